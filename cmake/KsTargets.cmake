@@ -1,0 +1,46 @@
+# Small helpers shared by every package's CMakeLists.txt.
+
+set(KS_PACKAGES_ROOT "${PROJECT_SOURCE_DIR}/packages")
+
+# ks_add_package(<name> [QT] SOURCES <files...> [PUBLIC_DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# One static library per package; includes are written from the packages/ root. QT turns on moc
+# for packages that declare QObjects.
+function(ks_add_package name)
+    cmake_parse_arguments(ARG "QT" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC "${KS_PACKAGES_ROOT}" "${PROJECT_BINARY_DIR}/generated")
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    if(ARG_QT)
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    endif()
+endfunction()
+
+# ks_add_test(<package> SOURCES <files...> [DEPS <targets...>] [QT])
+# One GoogleTest executable per package, registered under "<package>.". QT selects the main that
+# creates a KSApplication on the offscreen platform.
+function(ks_add_test package)
+    if(NOT KS_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
+    set(target ${package}_tests)
+    add_executable(${target} ${ARG_SOURCES})
+    if(ARG_QT)
+        target_link_libraries(${target} PRIVATE ks_testing_qt_main)
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    else()
+        target_link_libraries(${target} PRIVATE ks_testing_main)
+    endif()
+    target_link_libraries(${target} PRIVATE ${package} ${ARG_DEPS} GTest::gtest GTest::gmock)
+    gtest_discover_tests(${target}
+        TEST_PREFIX "${package}."
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+# ks_add_bench(<name> SOURCES <files...> DEPS <targets...>)
+function(ks_add_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

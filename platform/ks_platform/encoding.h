@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ks
+{
+
+// Standard base64 with padding.
+std::string base64Encode(std::string_view bytes);
+// None when the text is not base64 (whitespace is not skipped).
+std::optional<std::string> base64Decode(std::string_view text);
+
+// Percent-encodes the UTF-8 bytes of a text as a URI component: letters, digits and
+// "-_.!~*'()" stay, every other byte becomes "%XX" with upper-case digits.
+std::string encodeUriComponent(std::string_view text);
+// Percent-encodes a text as one URI path segment: unreserved characters, sub-delimiters, ":" and
+// "@" stay, everything else ("/", "?", "#", "%", blanks, non-ASCII bytes) is encoded.
+std::string encodePathSegment(std::string_view text);
+// Decodes "%XX" sequences; None for a malformed sequence.
+std::optional<std::string> decodePercent(std::string_view text);
+
+} // namespace ks
