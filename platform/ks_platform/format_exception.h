@@ -5,14 +5,13 @@
 namespace ks
 {
 
-// Text that a reader cannot make sense of: a version, a constraint, a number.
+// Text that does not have the form a reader expects (a version, a constraint, JSON).
 class FormatException : public Exception
 {
 public:
-    explicit FormatException(const std::string& message);
+    using Exception::Exception;
 
-    // "FormatException: <message>"
-    std::string toString() const override;
+    std::string toString() const override { return "FormatException: " + message(); }
 };
 
 } // namespace ks
