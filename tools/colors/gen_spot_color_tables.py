@@ -135,7 +135,7 @@ def guide_creation_order(numbers):
 # ---------------------------------------------------------------------------------------------
 # Reference rows: exact values that must not change
 
-TELLING = {
+REFERENCE = {
     "cmyk_uncoated": {
         "P 1-1 U": "FCFAF1", "P 1-16 U": "D1BC36", "P 2-1 U": "F1EABE", "P 9-16 U": "766847",
         "P 10-1 U": "FBE4B7", "P 90-9 U": "C8B8C6", "P 100-9 U": "D0CEDC", "P 100-10 U": "B1ACC3",
@@ -225,27 +225,27 @@ NAMED_SCHEME = {
 }
 
 
-def named_value(base, suffix, telling):
+def named_value(base, suffix, reference):
     coated = suffix == "C"
     for grey in ("Warm Gray ", "Cool Gray "):
         if base.startswith(grey):
             k = int(base[len(grey):])
-            return grey_value(grey.strip(), k, suffix, telling)
+            return grey_value(grey.strip(), k, suffix, reference)
     if base.startswith("Black ") and base[6:].isdigit():
         k = int(base[6:])
-        a = rgb_of(telling["Black 2 " + suffix])
-        b = rgb_of(telling["Black 7 " + suffix])
+        a = rgb_of(reference["Black 2 " + suffix])
+        b = rgb_of(reference["Black 7 " + suffix])
         return lerp_rgb(a, b, (k - 2) / 5.0)
     hue, light, sat = NAMED_SCHEME[base]
     light, sat = stock(coated, light, sat)
     return hls(hue, light, sat)
 
 
-def grey_value(grey, k, suffix, telling):
+def grey_value(grey, k, suffix, reference):
     coated = suffix == "C"
     if grey == "Warm Gray":
-        first = rgb_of(telling["Warm Gray 1 " + suffix])
-        tenth = rgb_of(telling["Warm Gray 10 " + suffix])
+        first = rgb_of(reference["Warm Gray 1 " + suffix])
+        tenth = rgb_of(reference["Warm Gray 10 " + suffix])
         return lerp_rgb(first, tenth, (k - 1) / 9.0)  # 11 runs on past 10
     if coated:
         points = {1: "D9D9D6", 2: "D0D0CE", 10: "63666A", 11: "53565A"}
@@ -282,7 +282,7 @@ class HexPool:
 
 
 def build_tables():
-    reserved = [v for table in TELLING.values() for v in table.values()]
+    reserved = [v for table in REFERENCE.values() for v in table.values()]
     assert len(reserved) == len(set(reserved)), "reference values must be distinct"
     pool = HexPool(reserved)
     numbers = guide_numbers()
@@ -292,30 +292,30 @@ def build_tables():
     for coated in (True, False):
         suffix = "C" if coated else "U"
         key = "cmyk_" + ("coated" if coated else "uncoated")
-        telling = TELLING[key]
+        reference = REFERENCE[key]
         rows = []
         for page in range(1, CMYK_PAGES + 1):
             for row in range(1, CMYK_ROWS + 1):
                 name = cmyk_name(page, row, suffix)
-                value = telling.get(name) or pool.take(cmyk_value(page, row, coated))
+                value = reference.get(name) or pool.take(cmyk_value(page, row, coated))
                 rows.append((value, cmyk_label(page, row, suffix), name))
-        assert all(n in {r[2] for r in rows} for n in telling)
+        assert all(n in {r[2] for r in rows} for n in reference)
         tables[key] = rows
     for coated in (True, False):
         suffix = "C" if coated else "U"
         key = "guide_" + ("coated" if coated else "uncoated")
-        telling = TELLING[key]
+        reference = REFERENCE[key]
         rows = []
         for base, where in order:
             name = "%s %s" % (base, suffix)
-            if name in telling:
-                value = telling[name]
+            if name in reference:
+                value = reference[name]
             elif where is None or not base.isdigit():
-                value = pool.take(named_value(base, suffix, telling))
+                value = pool.take(named_value(base, suffix, reference))
             else:
                 value = pool.take(strip_value(where[0], where[1], coated))
             rows.append((value, guide_label(base, suffix), name))
-        assert all(n in {r[2] for r in rows} for n in telling)
+        assert all(n in {r[2] for r in rows} for n in reference)
         tables[key] = rows
     check(tables)
     return tables
@@ -335,7 +335,7 @@ def check(tables):
         assert len({r[2] for r in rows}) == len(rows)
         assert len({r[1].lower() for r in rows}) == len(rows)
         ordered = sorted(rows, key=sort_key)
-        for name, value in TELLING[key].items():
+        for name, value in REFERENCE[key].items():
             assert any(r[2] == name and r[0] == value for r in ordered)
         if key.startswith("cmyk"):
             assert ordered == rows, "the CMYK stored order is the sorted order"

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 #include <tuple>
@@ -164,6 +165,12 @@ TEST(ColorTables, RalAndNamedTablesHoldTheirRows)
 TEST(ColorTables, Invariants)
 {
     ks::colorsInit();
+    std::vector<std::size_t> sizes;
+    for (const ks::ColorTable* table : ks::aCOLORS())
+        sizes.push_back(table->colors().size());
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{501, 2140, 2140, 2864, 2864, 213}));
+    EXPECT_EQ(std::accumulate(sizes.begin(), sizes.end(), std::size_t{0}), 10722u);
+
     std::set<std::string> allNames;
     for (const ks::ColorTable* table : ks::aCOLORS()) {
         std::set<std::string> hexes;
