@@ -1,0 +1,21 @@
+#include "pkg_core/exceptions/file_system_exception.h"
+
+namespace ks
+{
+
+FileSystemException::FileSystemException(const std::string& message, const std::string& path, std::error_code osError)
+    : Exception(message)
+    , m_path(path)
+    , m_osError(osError)
+{
+}
+
+std::string FileSystemException::toString() const
+{
+    std::string text = "FileSystemException: " + message() + ", path = '" + m_path + "'";
+    if (m_osError)
+        text += " (OS Error: " + m_osError.message() + ", errno = " + std::to_string(m_osError.value()) + ")";
+    return text;
+}
+
+} // namespace ks
