@@ -7,8 +7,12 @@ namespace ks
 
 void sortBySortLabels(std::vector<ColorEntry>& entries)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ColorEntry& a, const ColorEntry& b) { return compareSortLabels(a, b) < 0; });
+    const auto before = [](const ColorEntry& a, const ColorEntry& b) { return compareSortLabels(a, b) < 0; };
+    // Most tables are stored in their sorted order already: one pass of comparisons is far cheaper
+    // than a merge sort that moves every entry through a buffer.
+    if (std::is_sorted(entries.begin(), entries.end(), before))
+        return;
+    std::stable_sort(entries.begin(), entries.end(), before);
 }
 
 std::vector<ColorEntry> buildTableList(std::span<const ColorRow> rows)
