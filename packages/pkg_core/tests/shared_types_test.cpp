@@ -2,6 +2,7 @@
 #include "pkg_core/enums/error_severity.h"
 #include "pkg_core/exceptions/not_implemented_exception.h"
 #include "pkg_core/mixins/ks_formatters_mixin.h"
+#include "pkg_core/vo/ks_build_version.h"
 
 #include "ks_platform/date_time.h"
 
@@ -92,4 +93,15 @@ TEST(KSFormattersMixin, NullForEmpty)
     EXPECT_EQ(ks::KSFormattersMixin::nullForEmpty(""), std::nullopt);
     EXPECT_EQ(ks::KSFormattersMixin::nullForEmpty("--"), std::nullopt);
     EXPECT_EQ(ks::KSFormattersMixin::nullForEmpty("Name"), "Name");
+}
+
+TEST(KSBuildVersion, DefaultsToTheUnknownBuild)
+{
+    const ks::KSBuildVersion fallback;
+    EXPECT_EQ(fallback.name(), "unknown");
+    EXPECT_EQ(fallback.build(), "Build 1970-01-01 - 00:00:00");
+    EXPECT_EQ(fallback.revision(), "Revision 0");
+    EXPECT_EQ(fallback.version(), "Version 0.0.0");
+    EXPECT_NE(fallback, ks::KSBuildVersion("korvel_shop_duplicates_report", "Build 2025-01-07 - 10:56:09",
+                                           "Revision 27338", "Version 0.0.12"));
 }

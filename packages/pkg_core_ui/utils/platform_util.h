@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace ks
+{
+
+class PlatformUtil
+{
+public:
+    // The operating-system user: USER, else USERNAME, else the variable literally named
+    // "%username%"; none when all three are unset. Read once per thread.
+    static const std::optional<std::string>& username();
+};
+
+} // namespace ks
