@@ -1,0 +1,325 @@
+#include "ks_platform/http_client.h"
+
+#include "ks_platform/http_exception.h"
+
+#include "build_settings.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace ks
+{
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+using Kind = HttpException::Kind;
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Peer
+{
+    std::string host;
+    int port = 0;
+};
+
+// The host and port of an absolute http(s) URL, for error texts; the URL itself is never quoted.
+Peer peerOf(const std::string& url)
+{
+    CURLU* handle = curl_url();
+    if (!handle)
+        throw HttpException(Kind::Transport, "Out of memory.", {}, 0);
+    Peer peer;
+    std::string scheme;
+    bool valid = curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    auto read = [&](CURLUPart part, unsigned flags) {
+        char* value = nullptr;
+        std::string out;
+        if (curl_url_get(handle, part, &value, flags) == CURLUE_OK && value)
+            out = value;
+        curl_free(value);
+        return out;
+    };
+    if (valid) {
+        scheme = read(CURLUPART_SCHEME, 0);
+        peer.host = read(CURLUPART_HOST, 0);
+        const std::string port = read(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+        peer.port = port.empty() ? 0 : std::atoi(port.c_str());
+    }
+    curl_url_cleanup(handle);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (!valid || peer.host.empty())
+        throw HttpException(Kind::InvalidAddress, "The address is not an absolute http or https URL.", {}, 0);
+    if (scheme != "http" && scheme != "https")
+        throw HttpException(Kind::InvalidAddress,
+                            "Only http and https addresses are supported (host " + peer.host + ", port "
+                                + std::to_string(peer.port) + ").",
+                            peer.host, peer.port);
+    return peer;
+}
+
+std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool hasHeader(const std::vector<HttpHeader>& headers, std::string_view name)
+{
+    return std::any_of(headers.begin(), headers.end(), [&](const HttpHeader& h) {
+        return h.name.size() == name.size()
+            && std::equal(h.name.begin(), h.name.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    });
+}
+
+struct Transfer
+{
+    HttpResponse response;
+    Clock::time_point lastActivity = Clock::now();
+    curl_off_t lastBytes = 0;
+};
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    transfer->response.body.append(data, size * count);
+    transfer->lastActivity = Clock::now();
+    return size * count;
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    transfer->lastActivity = Clock::now();
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        // A new status line: an interim (1xx) reply's headers are not the final reply's.
+        transfer->response.headers.clear();
+        return size * count;
+    }
+    const auto colon = line.find(':');
+    if (colon != std::string_view::npos && colon > 0)
+        transfer->response.headers.push_back(
+            {std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
+    return size * count;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    if (downloaded + uploaded != transfer->lastBytes) {
+        transfer->lastBytes = downloaded + uploaded;
+        transfer->lastActivity = Clock::now();
+    }
+    return 0;
+}
+
+std::string reasonFor(CURLcode code, long osErrno)
+{
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+        return osErrno ? "Connection failed: " + std::string(std::strerror(int(osErrno))) : "Connection failed";
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return "Host not found";
+    case CURLE_GOT_NOTHING:
+        return "The server closed the connection without a reply";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return "The connection broke off: " + std::string(curl_easy_strerror(code));
+    default:
+        return curl_easy_strerror(code);
+    }
+}
+
+std::string withPeer(const std::string& reason, const Peer& peer)
+{
+    return reason + " (host " + peer.host + ", port " + std::to_string(peer.port) + ").";
+}
+
+} // namespace
+
+struct HttpClient::Handles
+{
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+
+    ~Handles()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (multi)
+            curl_multi_cleanup(multi);
+    }
+};
+
+HttpOptions HttpOptions::defaults()
+{
+    return HttpOptions{std::chrono::seconds(build::kHttpConnectTimeoutSeconds),
+                       std::chrono::seconds(build::kHttpStallTimeoutSeconds), true};
+}
+
+HttpClient::HttpClient(HttpOptions options)
+    : m_options(options)
+    , m_handles(std::make_unique<Handles>())
+{
+    initCurlOnce();
+    m_handles->multi = curl_multi_init();
+    m_handles->easy = curl_easy_init();
+    if (!m_handles->multi || !m_handles->easy)
+        throw HttpException(Kind::Transport, "The HTTP client could not be created.", {}, 0);
+}
+
+HttpClient::~HttpClient() = default;
+
+HttpClient& HttpClient::forThread()
+{
+    thread_local HttpClient client;
+    return client;
+}
+
+HttpResponse HttpClient::get(const std::string& url, std::vector<HttpHeader> headers, std::stop_token stop)
+{
+    return send({"GET", url, std::move(headers), {}}, std::move(stop));
+}
+
+HttpResponse HttpClient::post(const std::string& url,
+                              std::string body,
+                              std::vector<HttpHeader> headers,
+                              std::stop_token stop)
+{
+    return send({"POST", url, std::move(headers), std::move(body)}, std::move(stop));
+}
+
+HttpResponse HttpClient::put(const std::string& url,
+                             std::string body,
+                             std::vector<HttpHeader> headers,
+                             std::stop_token stop)
+{
+    return send({"PUT", url, std::move(headers), std::move(body)}, std::move(stop));
+}
+
+HttpResponse HttpClient::send(const HttpRequest& request, std::stop_token stop)
+{
+    const Peer peer = peerOf(request.url);
+    const bool withBody = request.method == "POST" || request.method == "PUT";
+    if (!withBody && request.method != "GET")
+        throw HttpException(Kind::InvalidAddress, "Unsupported HTTP method " + request.method + ".", peer.host,
+                            peer.port);
+    if (stop.stop_requested())
+        throw HttpException(Kind::Aborted, withPeer("The request was cancelled", peer), peer.host, peer.port);
+
+    CURL* easy = m_handles->easy;
+    CURLM* multi = m_handles->multi;
+    curl_easy_reset(easy);
+    Transfer transfer;
+
+    curl_slist* headerList = nullptr;
+    for (const HttpHeader& header : request.headers)
+        headerList = curl_slist_append(headerList, (header.name + ": " + header.value).c_str());
+    if (withBody) {
+        // No "Expect: 100-continue" round trip, and no content type the caller did not ask for.
+        headerList = curl_slist_append(headerList, "Expect:");
+        if (!hasHeader(request.headers, "Content-Type"))
+            headerList = curl_slist_append(headerList, "Content-Type:");
+    }
+    struct ListGuard
+    {
+        curl_slist* list;
+        ~ListGuard() { curl_slist_free_all(list); }
+    } listGuard{headerList};
+
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, m_options.reuseConnections ? 0L : 1L);
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, m_options.reuseConnections ? 0L : 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    if (withBody) {
+        if (request.method == "PUT")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
+        else
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+        throw HttpException(Kind::Transport, withPeer("The request could not be started", peer), peer.host, peer.port);
+    struct HandleGuard
+    {
+        CURLM* multi;
+        CURL* easy;
+        ~HandleGuard() { curl_multi_remove_handle(multi, easy); }
+    } handleGuard{multi, easy};
+
+    // Wakes the wait below as soon as the caller asks to stop.
+    std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
+
+    transfer.lastActivity = Clock::now();
+    int running = 1;
+    while (true) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            throw HttpException(Kind::Transport, withPeer("The request failed", peer), peer.host, peer.port);
+        if (!running)
+            break;
+        if (stop.stop_requested())
+            throw HttpException(Kind::Aborted, withPeer("The request was cancelled", peer), peer.host, peer.port);
+        const auto idle = Clock::now() - transfer.lastActivity;
+        if (idle >= m_options.stallTimeout)
+            throw HttpException(Kind::Timeout,
+                                withPeer("No data for " + std::to_string(m_options.stallTimeout.count()) + " ms", peer),
+                                peer.host, peer.port);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_options.stallTimeout - idle);
+        const int wait = int(std::clamp<long long>(left.count() + 1, 1, 1000));
+        curl_multi_poll(multi, nullptr, 0, wait, nullptr);
+    }
+
+    CURLcode result = CURLE_OK;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+            result = message->data.result;
+    }
+    if (result != CURLE_OK) {
+        long osErrno = 0;
+        curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+        const Kind kind = result == CURLE_OPERATION_TIMEDOUT ? Kind::Timeout : Kind::Transport;
+        const std::string reason = result == CURLE_OPERATION_TIMEDOUT
+            ? "No connection within " + std::to_string(m_options.connectTimeout.count()) + " ms"
+            : reasonFor(result, osErrno);
+        throw HttpException(kind, withPeer(reason, peer), peer.host, peer.port);
+    }
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer.response.status = int(status);
+    return std::move(transfer.response);
+}
+
+} // namespace ks

@@ -1,0 +1,19 @@
+#include "ks_platform/http_exception.h"
+
+namespace ks
+{
+
+HttpException::HttpException(Kind kind, const std::string& message, std::string host, int port)
+    : Exception(message)
+    , m_kind(kind)
+    , m_host(std::move(host))
+    , m_port(port)
+{
+}
+
+std::string HttpException::toString() const
+{
+    return "HttpException: " + message();
+}
+
+} // namespace ks

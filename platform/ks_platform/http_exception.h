@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ks_platform/exception.h"
+
+#include <string>
+
+namespace ks
+{
+
+// A request that failed before a reply was read. The text names the peer's host and port, never
+// the address: request paths carry session ids and encoded passwords.
+class HttpException : public Exception
+{
+public:
+    enum class Kind {
+        InvalidAddress, // not an absolute http or https URL
+        Transport, // refused, unknown host, broken connection, no reply, TLS failure
+        Timeout, // no connection within the connect timeout, or no byte within the stall timeout
+        Aborted, // the caller's stop token was triggered
+    };
+
+    HttpException(Kind kind, const std::string& message, std::string host, int port);
+
+    Kind kind() const { return m_kind; }
+    const std::string& host() const { return m_host; }
+    int port() const { return m_port; }
+
+    std::string toString() const override;
+
+private:
+    Kind m_kind;
+    std::string m_host;
+    int m_port;
+};
+
+} // namespace ks

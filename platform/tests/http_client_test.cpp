@@ -1,0 +1,174 @@
+#include "ks_platform/http_client.h"
+#include "ks_platform/http_exception.h"
+
+#include "ks_testing/stub_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using ks::HttpClient;
+using ks::HttpException;
+using ks::HttpOptions;
+using ks::testing::StubHttpServer;
+using ks::testing::StubReply;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+HttpOptions fastOptions(bool reuse = true)
+{
+    return HttpOptions{2000ms, 300ms, reuse};
+}
+
+// Runs `request` and returns the failure it ends with.
+template <class Request>
+HttpException failureOf(Request&& request)
+{
+    try {
+        request();
+    } catch (const HttpException& e) {
+        return e;
+    }
+    ADD_FAILURE() << "the request did not fail";
+    return HttpException(HttpException::Kind::Transport, "", "", 0);
+}
+
+} // namespace
+
+TEST(HttpClient, SendsGetPostAndPutAndReturnsTheReplyAsIs)
+{
+    StubHttpServer server;
+    server.enqueue(StubReply::text("plain", "text/plain", 200));
+    server.enqueue(StubReply::json("{\"status\":\"error\"}", 500));
+    server.enqueue(StubReply{204, {{"X-Thing", "a b"}}, "", {}, false});
+    HttpClient client(fastOptions());
+
+    const auto got = client.get(server.url() + "/api/version", {{"X-Extra", "1"}});
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.body, "plain");
+    EXPECT_EQ(got.header("content-type"), "text/plain");
+    const auto posted = client.post(server.url() + "/rest/id", "a=1&b=2",
+                                    {{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}});
+    EXPECT_EQ(posted.status, 500);
+    EXPECT_EQ(posted.text(), "{\"status\":\"error\"}");
+    const auto put = client.put(server.url() + "/api/record/p/1", "");
+    EXPECT_EQ(put.status, 204);
+    EXPECT_EQ(put.header("X-Thing"), "a b");
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    EXPECT_EQ(requests[0].raw, "GET /api/version HTTP/1.1\r\nHost: " + host + "\r\nAccept: */*\r\nX-Extra: 1\r\n\r\n");
+    EXPECT_EQ(requests[1].raw,
+              "POST /rest/id HTTP/1.1\r\nHost: " + host
+                  + "\r\nAccept: */*\r\nContent-Type: application/x-www-form-urlencoded; charset=utf-8\r\n"
+                    "Content-Length: 7\r\n\r\na=1&b=2");
+    // A body without a content type is sent without one; an empty body still has its length.
+    EXPECT_EQ(requests[2].raw, "PUT /api/record/p/1 HTTP/1.1\r\nHost: " + host + "\r\nAccept: */*\r\nContent-Length: 0\r\n\r\n");
+}
+
+TEST(HttpClient, SendsALargeBodyWithoutWaitingForContinue)
+{
+    StubHttpServer server;
+    server.enqueue(StubReply::text("ok", "text/plain"));
+    HttpClient client(fastOptions());
+    const std::string body(200000, 'x');
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.post(server.url() + "/upload", body).body, "ok");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].body, body);
+    EXPECT_EQ(server.requests()[0].header("Expect"), std::nullopt);
+}
+
+TEST(HttpClient, ReusesItsConnectionUnlessToldNotTo)
+{
+    StubHttpServer server;
+    server.setHandler([](const auto&) { return StubReply::text("x", "text/plain"); });
+    HttpClient keeping(fastOptions(true));
+    for (int i = 0; i < 3; ++i)
+        keeping.get(server.url() + "/");
+    EXPECT_EQ(server.connectionCount(), 1u);
+
+    HttpClient fresh(fastOptions(false));
+    for (int i = 0; i < 3; ++i)
+        fresh.get(server.url() + "/");
+    EXPECT_EQ(server.connectionCount(), 4u);
+}
+
+TEST(HttpClient, TransportFailuresNameHostAndPortButNotTheAddress)
+{
+    StubHttpServer server;
+    HttpClient client(fastOptions());
+
+    const auto closedPort = StubHttpServer::unusedPort();
+    const auto refused = failureOf([&] { client.get("http://127.0.0.1:" + std::to_string(closedPort) + "/rest/secret"); });
+    EXPECT_EQ(refused.kind(), HttpException::Kind::Transport);
+    EXPECT_EQ(std::string(refused.what()),
+              "Connection failed: Connection refused (host 127.0.0.1, port " + std::to_string(closedPort) + ").");
+
+    server.enqueue(StubReply::close());
+    const auto closed = failureOf([&] { client.post(server.url() + "/rest/secret", "data"); });
+    EXPECT_EQ(closed.kind(), HttpException::Kind::Transport);
+    EXPECT_EQ(std::string(closed.what()), "The server closed the connection without a reply (host 127.0.0.1, port "
+                                              + std::to_string(server.port()) + ").");
+
+    server.enqueue(StubReply{200, {}, "late", 3s, false});
+    const auto start = std::chrono::steady_clock::now();
+    const auto stalled = failureOf([&] { client.get(server.url() + "/rest/secret"); });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_EQ(stalled.kind(), HttpException::Kind::Timeout);
+    EXPECT_EQ(std::string(stalled.what()),
+              "No data for 300 ms (host 127.0.0.1, port " + std::to_string(server.port()) + ").");
+    EXPECT_EQ(stalled.host(), "127.0.0.1");
+    EXPECT_EQ(stalled.port(), server.port());
+
+    // The client is fine after a failure.
+    server.enqueue(StubReply::text("again", "text/plain"));
+    EXPECT_EQ(client.get(server.url() + "/").body, "again");
+}
+
+TEST(HttpClient, OnlyHttpAndHttpsAreAccepted)
+{
+    HttpClient client(fastOptions());
+    for (const char* url : {"ftp://127.0.0.1/secret", "file:///etc/secret", "no address secret", "/relative/secret",
+                            "gopher://127.0.0.1/secret"}) {
+        const auto failure = failureOf([&] { client.get(url); });
+        EXPECT_EQ(failure.kind(), HttpException::Kind::InvalidAddress) << url;
+        EXPECT_EQ(std::string(failure.what()).find("secret"), std::string::npos) << failure.what();
+    }
+}
+
+TEST(HttpClient, AStopTokenAbortsARequestInFlightPromptly)
+{
+    StubHttpServer server;
+    server.enqueue(StubReply{200, {}, "never", 10s, false});
+    HttpClient client(HttpOptions{2000ms, 30s, true});
+    std::stop_source stop;
+    std::jthread stopper([&] {
+        server.waitForRequests(1);
+        stop.request_stop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const auto aborted = failureOf([&] { client.get(server.url() + "/slow", {}, stop.get_token()); });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(aborted.kind(), HttpException::Kind::Aborted);
+
+    // A token stopped beforehand sends nothing.
+    const auto early = failureOf([&] { client.get(server.url() + "/other", {}, stop.get_token()); });
+    EXPECT_EQ(early.kind(), HttpException::Kind::Aborted);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST(HttpClient, EachThreadHasItsOwnClient)
+{
+    HttpClient* mine = &HttpClient::forThread();
+    HttpClient* other = nullptr;
+    std::thread([&] { other = &HttpClient::forThread(); }).join();
+    EXPECT_EQ(mine, &HttpClient::forThread());
+    EXPECT_NE(mine, other);
+    EXPECT_EQ(mine->options().connectTimeout, 30s);
+    EXPECT_EQ(mine->options().stallTimeout, 120s);
+}

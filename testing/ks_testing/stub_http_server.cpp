@@ -1,0 +1,398 @@
+#include "ks_testing/stub_http_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+
+namespace ks::testing
+{
+namespace
+{
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+std::string trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string formDecode(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+const char* reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+bool sendAll(int socket, const std::string& bytes)
+{
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += std::size_t(n);
+    }
+    return true;
+}
+
+// Reads more bytes into `buffer`; false when the peer closed or the socket failed.
+bool receiveMore(int socket, std::string& buffer)
+{
+    char chunk[16384];
+    while (true) {
+        const ssize_t n = ::recv(socket, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        buffer.append(chunk, std::size_t(n));
+        return true;
+    }
+}
+
+} // namespace
+
+std::optional<std::string> StubRequest::header(const std::string& name) const
+{
+    const std::string wanted = lower(name);
+    for (const auto& [key, value] : headers) {
+        if (lower(key) == wanted)
+            return value;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> StubRequest::formFields() const
+{
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::size_t start = 0;
+    while (start <= body.size() && !body.empty()) {
+        auto end = body.find('&', start);
+        if (end == std::string::npos)
+            end = body.size();
+        const std::string pair = body.substr(start, end - start);
+        const auto equals = pair.find('=');
+        if (equals == std::string::npos)
+            fields.emplace_back(formDecode(pair), "");
+        else
+            fields.emplace_back(formDecode(pair.substr(0, equals)), formDecode(pair.substr(equals + 1)));
+        start = end + 1;
+    }
+    return fields;
+}
+
+StubReply StubReply::json(std::string body, int status)
+{
+    return text(std::move(body), "application/json; charset=utf-8", status);
+}
+
+StubReply StubReply::text(std::string body, std::string contentType, int status)
+{
+    StubReply reply;
+    reply.status = status;
+    reply.headers.emplace_back("Content-Type", std::move(contentType));
+    reply.body = std::move(body);
+    return reply;
+}
+
+StubReply StubReply::close(std::chrono::milliseconds delay)
+{
+    StubReply reply;
+    reply.closeWithoutReply = true;
+    reply.delay = delay;
+    return reply;
+}
+
+StubHttpServer::StubHttpServer()
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listener < 0 || ::pipe2(m_wakePipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("stub server: cannot create a socket");
+    const int yes = 1;
+    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(m_listener, 128) != 0
+        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("stub server: cannot listen on the loopback interface");
+    m_port = ntohs(address.sin_port);
+    m_handler = [](const StubRequest&) { return StubReply::text("no reply scripted", "text/plain", 404); };
+    m_acceptThread = std::thread([this] { acceptLoop(); });
+}
+
+StubHttpServer::~StubHttpServer()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    const char wake = 1;
+    [[maybe_unused]] const auto written = ::write(m_wakePipe[1], &wake, 1);
+    m_acceptThread.join();
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const int socket : m_openSockets)
+            ::shutdown(socket, SHUT_RDWR);
+        threads.swap(m_connectionThreads);
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    ::close(m_listener);
+    ::close(m_wakePipe[0]);
+    ::close(m_wakePipe[1]);
+}
+
+std::string StubHttpServer::url() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+void StubHttpServer::enqueue(StubReply reply)
+{
+    std::lock_guard lock(m_mutex);
+    m_script.push_back(std::move(reply));
+}
+
+void StubHttpServer::setHandler(std::function<StubReply(const StubRequest&)> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_handler = std::move(handler);
+}
+
+std::vector<StubRequest> StubHttpServer::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+std::size_t StubHttpServer::connectionCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_connections;
+}
+
+bool StubHttpServer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_requests.size() >= count; });
+}
+
+std::uint16_t StubHttpServer::unusedPort()
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(socket);
+    return ntohs(address.sin_port);
+}
+
+void StubHttpServer::acceptLoop()
+{
+    while (true) {
+        pollfd fds[2] = {{m_listener, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents)
+            return;
+        const int socket = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (socket < 0)
+            continue;
+        std::lock_guard lock(m_mutex);
+        if (m_stopping) {
+            ::close(socket);
+            return;
+        }
+        ++m_connections;
+        m_openSockets.push_back(socket);
+        // Joins the threads of connections that have ended, so a long run does not pile them up.
+        for (const std::thread::id id : m_finishedThreads) {
+            const auto it = std::find_if(m_connectionThreads.begin(), m_connectionThreads.end(),
+                                         [&](const std::thread& t) { return t.get_id() == id; });
+            if (it != m_connectionThreads.end()) {
+                it->join();
+                m_connectionThreads.erase(it);
+            }
+        }
+        m_finishedThreads.clear();
+        m_connectionThreads.emplace_back([this, socket] { serve(socket); });
+    }
+}
+
+bool StubHttpServer::pause(std::chrono::milliseconds delay)
+{
+    std::unique_lock lock(m_mutex);
+    return !m_changed.wait_for(lock, delay, [&] { return m_stopping; });
+}
+
+StubReply StubHttpServer::replyFor(const StubRequest& request)
+{
+    std::function<StubReply(const StubRequest&)> handler;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_script.empty()) {
+            StubReply reply = std::move(m_script.front());
+            m_script.pop_front();
+            return reply;
+        }
+        handler = m_handler;
+    }
+    return handler(request);
+}
+
+void StubHttpServer::serve(int socket)
+{
+    std::string buffer;
+    while (true) {
+        std::size_t headEnd;
+        while ((headEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
+            if (!receiveMore(socket, buffer))
+                goto done;
+        }
+        {
+            StubRequest request;
+            const std::string head = buffer.substr(0, headEnd);
+            std::size_t lineEnd = head.find("\r\n");
+            const std::string requestLine = head.substr(0, lineEnd);
+            const auto firstBlank = requestLine.find(' ');
+            const auto lastBlank = requestLine.rfind(' ');
+            request.method = requestLine.substr(0, firstBlank);
+            request.target = requestLine.substr(firstBlank + 1, lastBlank - firstBlank - 1);
+            request.version = requestLine.substr(lastBlank + 1);
+            std::size_t contentLength = 0;
+            while (lineEnd != std::string::npos && lineEnd < head.size()) {
+                const std::size_t next = head.find("\r\n", lineEnd + 2);
+                const std::string line = head.substr(lineEnd + 2, next == std::string::npos ? std::string::npos
+                                                                                             : next - lineEnd - 2);
+                const auto colon = line.find(':');
+                if (colon != std::string::npos) {
+                    request.headers.emplace_back(line.substr(0, colon), trim(line.substr(colon + 1)));
+                    if (lower(line.substr(0, colon)) == "content-length")
+                        contentLength = std::stoul(trim(line.substr(colon + 1)));
+                }
+                lineEnd = next;
+            }
+            while (buffer.size() < headEnd + 4 + contentLength) {
+                if (!receiveMore(socket, buffer))
+                    goto done;
+            }
+            request.body = buffer.substr(headEnd + 4, contentLength);
+            request.raw = buffer.substr(0, headEnd + 4 + contentLength);
+            buffer.erase(0, headEnd + 4 + contentLength);
+            const bool closeAfter = lower(request.header("Connection").value_or("")) == "close";
+
+            StubReply reply = replyFor(request);
+            {
+                std::lock_guard lock(m_mutex);
+                m_requests.push_back(request);
+            }
+            m_changed.notify_all();
+
+            if (reply.delay.count() > 0 && !pause(reply.delay))
+                break;
+            if (reply.closeWithoutReply)
+                break;
+            std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
+            bool hasLength = false;
+            for (const auto& [name, value] : reply.headers) {
+                response += name + ": " + value + "\r\n";
+                hasLength = hasLength || lower(name) == "content-length";
+            }
+            if (!hasLength)
+                response += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+            response += "\r\n" + reply.body;
+            if (!sendAll(socket, response) || closeAfter)
+                break;
+        }
+    }
+done:
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase(m_openSockets, socket);
+        ::close(socket);
+        m_finishedThreads.push_back(std::this_thread::get_id());
+    }
+}
+
+} // namespace ks::testing
