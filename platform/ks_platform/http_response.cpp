@@ -1,6 +1,6 @@
 #include "ks_platform/http_response.h"
 
-#include "ks_platform/exception.h"
+#include "ks_platform/format_exception.h"
 
 #include <algorithm>
 #include <array>
@@ -170,12 +170,12 @@ std::string decodeHttpBody(std::string_view bytes, const std::optional<std::stri
     switch (charsetByName(*type.charset)) {
     case Charset::Utf8:
         if (const auto at = invalidUtf8At(bytes))
-            throw Exception("The reply is not valid UTF-8 (byte " + std::to_string(*at) + ").");
+            throw FormatException("The reply is not valid UTF-8 (byte " + std::to_string(*at) + ").");
         return std::string(bytes);
     case Charset::Ascii:
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             if (static_cast<unsigned char>(bytes[i]) > 0x7F)
-                throw Exception("The reply is not valid US-ASCII (byte " + std::to_string(i) + ").");
+                throw FormatException("The reply is not valid US-ASCII (byte " + std::to_string(i) + ").");
         }
         return std::string(bytes);
     case Charset::Latin1:

@@ -35,7 +35,7 @@ struct HttpResponse
 // "latin1", "l1", ...) byte by byte; names compare without regard to case. A JSON media type
 // (application/json or any "+json") without a charset is read as UTF-8, or as Latin-1 when the
 // bytes are not valid UTF-8. Anything else - no content type, no charset, an unknown name - is
-// Latin-1. Fails with a ks::Exception when the bytes are not valid in a strict charset.
+// Latin-1. Fails with a ks::FormatException when the bytes are not valid in a strict charset.
 std::string decodeHttpBody(std::string_view bytes, const std::optional<std::string>& contentType);
 
 } // namespace ks

@@ -1,6 +1,6 @@
 #include "ks_platform/uri.h"
 
-#include "ks_platform/exception.h"
+#include "ks_platform/format_exception.h"
 
 #include <vector>
 
@@ -49,7 +49,7 @@ char lower(char c)
 
 [[noreturn]] void fail(const std::string& reason)
 {
-    throw Exception("Invalid URI: " + reason + ".");
+    throw FormatException("Invalid URI: " + reason + ".");
 }
 
 enum class Component { UserInfo, Host, Path, Query };
@@ -253,7 +253,7 @@ std::optional<Uri> Uri::tryParse(std::string_view text)
 {
     try {
         return parse(text);
-    } catch (const Exception&) {
+    } catch (const FormatException&) {
         return std::nullopt;
     }
 }

@@ -16,7 +16,7 @@ class Uri
 public:
     Uri() = default;
 
-    // Fails with a ks::Exception ("Invalid URI: ...") when the text is not a URI reference.
+    // Fails with a ks::FormatException ("Invalid URI: ...") when the text is not a URI reference.
     static Uri parse(std::string_view text);
     static std::optional<Uri> tryParse(std::string_view text);
 

@@ -1,4 +1,4 @@
-#include "ks_platform/exception.h"
+#include "ks_platform/format_exception.h"
 #include "ks_platform/http_response.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ TEST(HttpResponse, DecodesTheBodyByItsCharset)
     for (const Case& c : cases) {
         const std::string label = c.contentType.value_or("(none)") + " / " + ::testing::PrintToString(c.bytes);
         if (c.expected == kFails) {
-            EXPECT_THROW(ks::decodeHttpBody(c.bytes, c.contentType), ks::Exception) << label;
+            EXPECT_THROW(ks::decodeHttpBody(c.bytes, c.contentType), ks::FormatException) << label;
         } else {
             EXPECT_EQ(ks::decodeHttpBody(c.bytes, c.contentType), c.expected) << label;
         }

@@ -1,4 +1,4 @@
-#include "ks_platform/exception.h"
+#include "ks_platform/format_exception.h"
 #include "ks_platform/uri.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ TEST(Uri, RejectsMalformedTextWithoutQuotingIt)
         try {
             Uri::parse(std::string(bad) + "secret");
             ADD_FAILURE() << bad << " was accepted";
-        } catch (const ks::Exception& e) {
+        } catch (const ks::FormatException& e) {
             EXPECT_TRUE(std::string(e.what()).starts_with("Invalid URI: ")) << e.what();
             EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos) << e.what();
         }
