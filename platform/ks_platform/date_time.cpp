@@ -45,8 +45,7 @@ std::string yearText(int year)
 DateTime::DateTime(TimePoint time, bool isUtc)
     : m_time(time)
     , m_isUtc(isUtc)
-{
-}
+{ }
 
 DateTime DateTime::now()
 {
@@ -63,7 +62,8 @@ DateTime DateTime::fromMicrosecondsSinceEpoch(std::int64_t microseconds, bool is
     return DateTime(TimePoint(std::chrono::microseconds(microseconds)), isUtc);
 }
 
-DateTime DateTime::local(int year, int month, int day, int hour, int minute, int second, int millisecond, int microsecond)
+DateTime
+DateTime::local(int year, int month, int day, int hour, int minute, int second, int millisecond, int microsecond)
 {
     std::tm tm = calendar(year, month, day, hour, minute, second);
     return DateTime(fromSeconds(std::mktime(&tm), millisecond, microsecond), false);
@@ -104,14 +104,7 @@ std::string DateTime::toIso8601String() const
 {
     const Fields f = fields();
     char buffer[48];
-    std::snprintf(buffer,
-                  sizeof buffer,
-                  "-%02d-%02dT%02d:%02d:%02d.%03d",
-                  f.month,
-                  f.day,
-                  f.hour,
-                  f.minute,
-                  f.second,
+    std::snprintf(buffer, sizeof buffer, "-%02d-%02dT%02d:%02d:%02d.%03d", f.month, f.day, f.hour, f.minute, f.second,
                   f.millisecond);
     std::string text = yearText(f.year) + buffer;
     if (f.microsecond != 0) {

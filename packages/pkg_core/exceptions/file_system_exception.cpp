@@ -7,8 +7,7 @@ FileSystemException::FileSystemException(const std::string& message, const std::
     : Exception(message)
     , m_path(path)
     , m_osError(osError)
-{
-}
+{ }
 
 std::string FileSystemException::toString() const
 {

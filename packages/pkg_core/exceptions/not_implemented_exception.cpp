@@ -15,8 +15,7 @@ std::string describe(const std::optional<std::string>& message)
 NotImplementedException::NotImplementedException(std::optional<std::string> message)
     : Exception(describe(message))
     , m_message(std::move(message))
-{
-}
+{ }
 
 std::string NotImplementedException::toString() const
 {

@@ -48,9 +48,8 @@ fs::path resolvedPath(const fs::path& file)
             pieces.emplace_back(std::move(piece), false);
     }
     for (;;) {
-        const auto dots = std::find_if(pieces.begin(), pieces.end(), [](const auto& piece) {
-            return piece.first == ".." && !piece.second;
-        });
+        const auto dots = std::find_if(pieces.begin(), pieces.end(),
+                                       [](const auto& piece) { return piece.first == ".." && !piece.second; });
         if (dots == pieces.end())
             break;
         if (dots == pieces.begin())

@@ -13,16 +13,8 @@ std::string KSFormattersMixin::formatTimestamp(std::int64_t milliseconds)
         return "--";
     const DateTime time = DateTime::fromMillisecondsSinceEpoch(milliseconds);
     char buffer[64];
-    std::snprintf(buffer,
-                  sizeof buffer,
-                  "%04d-%02d-%02d %02d:%02d:%02d.%03d",
-                  time.year(),
-                  time.month(),
-                  time.day(),
-                  time.hour(),
-                  time.minute(),
-                  time.second(),
-                  time.millisecond());
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", time.year(), time.month(), time.day(),
+                  time.hour(), time.minute(), time.second(), time.millisecond());
     return buffer;
 }
 

@@ -30,7 +30,10 @@ protected:
 
     fs::path nested() const { return m_dir.path() / "a" / "b"; }
     fs::path parent() const { return m_dir.path() / "a"; }
-    void write(const fs::path& folder, const std::string& text) const { std::ofstream(folder / "ks_build.env") << text; }
+    void write(const fs::path& folder, const std::string& text) const
+    {
+        std::ofstream(folder / "ks_build.env") << text;
+    }
 
 private:
     ks::testing::TempDir m_dir;

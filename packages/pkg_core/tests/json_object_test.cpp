@@ -188,15 +188,9 @@ TEST(JsonSniffers, TestTheEndsExactlyAndParse)
         bool object, array, parsable, json;
     };
     const Case cases[] = {
-        {"{}", true, false, true, true},
-        {"[1]", false, true, true, true},
-        {"{", false, false, false, false},
-        {"[", false, false, false, false},
-        {" {}", false, false, true, false},
-        {"[1,]", false, true, false, false},
-        {"{bad}", true, false, false, false},
-        {"5", false, false, true, false},
-        {"", false, false, false, false},
+        {"{}", true, false, true, true},      {"[1]", false, true, true, true},   {"{", false, false, false, false},
+        {"[", false, false, false, false},    {" {}", false, false, true, false}, {"[1,]", false, true, false, false},
+        {"{bad}", true, false, false, false}, {"5", false, false, true, false},   {"", false, false, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ks::looksLikeJsonObject(c.text), c.object) << '"' << c.text << '"';

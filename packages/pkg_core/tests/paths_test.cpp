@@ -44,8 +44,7 @@ std::string failureOfFirstRead()
 } // namespace
 
 class PathsTest : public ks::testing::TempHomeTest
-{
-};
+{ };
 
 TEST_F(PathsTest, ResolvesTheFoldersOfHomeAndLogsEach)
 {
@@ -64,11 +63,10 @@ TEST_F(PathsTest, ResolvesTheFoldersOfHomeAndLogsEach)
     });
     const std::string root = home.path().string();
     EXPECT_EQ(capture.lines("Paths"),
-              (std::vector<std::string>{"CONFIG: tmp: /tmp", "CONFIG: home: " + root,
-                                        "CONFIG: documents: " + root + "/Documents",
-                                        "CONFIG: downloads: " + root + "/Downloads",
-                                        "CONFIG: fonts: " + root + "/.fonts",
-                                        "CONFIG: executable: " + fs::canonical("/proc/self/exe").parent_path().string()}));
+              (std::vector<std::string>{
+                  "CONFIG: tmp: /tmp", "CONFIG: home: " + root, "CONFIG: documents: " + root + "/Documents",
+                  "CONFIG: downloads: " + root + "/Downloads", "CONFIG: fonts: " + root + "/.fonts",
+                  "CONFIG: executable: " + fs::canonical("/proc/self/exe").parent_path().string()}));
 }
 
 TEST_F(PathsTest, MissingDownloadsFailsAndALaterReadSucceedsOnceItExists)
@@ -96,7 +94,8 @@ TEST_F(PathsTest, MissingDocumentsNamesTheHomeFolder)
 TEST_F(PathsTest, WithoutAUsableHomeTheWorkingDirectoryServes)
 {
     // TempHome makes its folder the working directory, so ./Documents and ./Downloads exist.
-    for (const std::optional<std::string>& value : {std::optional<std::string>(), std::optional<std::string>("/nonexistent")}) {
+    for (const std::optional<std::string>& value :
+         {std::optional<std::string>(), std::optional<std::string>("/nonexistent")}) {
         ks::testing::ScopedEnv unset("HOME", value);
         onANewThread([] {
             EXPECT_EQ(ks::Paths::instance().home(), fs::path("."));

@@ -59,8 +59,8 @@ TEST(NotImplementedException, PrintsItsMessageOrNull)
 TEST(KSRegexes, HexColoursAndRecordIds)
 {
     const std::pair<const char*, bool> colours[] = {
-        {"#abc", true}, {"#A1B2C3", true}, {"#aBc123", true}, {"#abcd", false},
-        {"#abcde", false}, {"abc", false}, {"#abc ", false}, {"#ggg", false},
+        {"#abc", true},    {"#A1B2C3", true}, {"#aBc123", true}, {"#abcd", false},
+        {"#abcde", false}, {"abc", false},    {"#abc ", false},  {"#ggg", false},
     };
     for (const auto& [text, expected] : colours)
         EXPECT_EQ(ks::looksLikeHexColor(text), expected) << '"' << text << '"';
@@ -102,6 +102,7 @@ TEST(KSBuildVersion, DefaultsToTheUnknownBuild)
     EXPECT_EQ(fallback.build(), "Build 1970-01-01 - 00:00:00");
     EXPECT_EQ(fallback.revision(), "Revision 0");
     EXPECT_EQ(fallback.version(), "Version 0.0.0");
-    EXPECT_NE(fallback, ks::KSBuildVersion("korvel_shop_duplicates_report", "Build 2025-01-07 - 10:56:09",
-                                           "Revision 27338", "Version 0.0.12"));
+    EXPECT_NE(fallback,
+              ks::KSBuildVersion("korvel_shop_duplicates_report", "Build 2025-01-07 - 10:56:09", "Revision 27338",
+                                 "Version 0.0.12"));
 }

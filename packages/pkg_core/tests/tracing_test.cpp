@@ -39,9 +39,8 @@ TEST(KSTracerMixin, TraceNamesTheCallingClassAndMethodAtInfo)
     view.fromLambda();
     sample::Box<std::pair<int, int>>().open();
     EXPECT_EQ(capture.lines("SampleView"),
-              (std::vector<std::string>{
-                  "INFO: SampleView.EB_UserLoggedIn", "INFO: SampleView.onTap(count 3)",
-                  "INFO: SampleView.fromLambda(inner)"}));
+              (std::vector<std::string>{"INFO: SampleView.EB_UserLoggedIn", "INFO: SampleView.onTap(count 3)",
+                                        "INFO: SampleView.fromLambda(inner)"}));
     EXPECT_EQ(capture.lines("Box"), std::vector<std::string>{"INFO: Box.open"});
 }
 

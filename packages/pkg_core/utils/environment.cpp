@@ -11,8 +11,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <iterator>
+#include <optional>
 
 namespace ks
 {

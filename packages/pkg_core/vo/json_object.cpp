@@ -73,13 +73,11 @@ std::string kindOf(const JsonObject::Json& value)
 
 JsonObject::JsonObject()
     : m_json(Json::object())
-{
-}
+{ }
 
 JsonObject::JsonObject(Json value)
     : m_json(value.is_null() ? Json::object() : std::move(value))
-{
-}
+{ }
 
 JsonObject JsonObject::fromMap(Json map)
 {
@@ -127,12 +125,12 @@ std::string JsonObject::getString(const std::string& key, const std::string& def
 
 std::optional<JsonObject> JsonObject::getObject(const std::string& key) const
 {
-    Json value = (*this)[key];
+    const Json value = (*this)[key];
     if (value.is_null())
         return std::nullopt;
     if (!value.is_object())
         throw TypeError("the value of '" + key + "' is a " + kindOf(value) + ", not a map");
-    return JsonObject(std::move(value));
+    return JsonObject(value);
 }
 
 std::vector<JsonObject> JsonObject::getObjects(const std::string& key) const
@@ -152,7 +150,7 @@ std::vector<JsonObject> JsonObject::getObjects(const std::string& key) const
     return objects;
 }
 
-JsonObject::Json JsonObject::operator[](const std::string& key) const
+const JsonObject::Json JsonObject::operator[](const std::string& key) const
 {
     const auto* object = map();
     if (!object)
@@ -161,14 +159,15 @@ JsonObject::Json JsonObject::operator[](const std::string& key) const
     return it == object->end() ? Json() : it->second;
 }
 
-JsonObject::Json JsonObject::operator[](std::size_t index) const
+const JsonObject::Json JsonObject::operator[](std::size_t index) const
 {
     if (map())
         return Json();
     if (!m_json.is_array())
         throw TypeError("reading an index needs a list, but the JsonObject wraps a " + kindOf(m_json));
     if (index >= m_json.size())
-        throw RangeError("index " + std::to_string(index) + " is not below the length " + std::to_string(m_json.size()));
+        throw RangeError("index " + std::to_string(index) + " is not below the length "
+                         + std::to_string(m_json.size()));
     return m_json[index];
 }
 

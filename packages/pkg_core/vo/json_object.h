@@ -40,10 +40,11 @@ public:
     // when the value is not a list or an item is not a map.
     std::vector<JsonObject> getObjects(const std::string& key) const;
 
-    // The value under `key`, null when absent. TypeError when this object wraps no map.
-    Json operator[](const std::string& key) const;
+    // The value under `key`, null when absent. TypeError when this object wraps no map. The copy
+    // is const so that `object["k"] = v` does not compile (it would store nothing): use set().
+    const Json operator[](const std::string& key) const;
     // The item at `index` of a wrapped list (RangeError beyond it); null for a wrapped map.
-    Json operator[](std::size_t index) const;
+    const Json operator[](std::size_t index) const;
     // Stores `value` under `key` as it is. TypeError when this object wraps no map.
     void set(const std::string& key, Json value);
     // Removes `key` and returns its value, null when it was absent.
