@@ -38,7 +38,8 @@ std::optional<std::string> findExecutable(std::string_view name, const std::vect
         if (candidate.back() != '/')
             candidate += '/';
         candidate += name;
-        struct stat info{};
+        struct stat info
+        { };
         if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }

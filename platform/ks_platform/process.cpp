@@ -31,8 +31,7 @@ public:
     Fd() = default;
     explicit Fd(int fd)
         : m_fd(fd)
-    {
-    }
+    { }
     ~Fd() { reset(); }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -127,7 +126,8 @@ public:
         ::posix_spawnattr_setsigmask(&m_attributes, &none);
         ::posix_spawnattr_setsigdefault(&m_attributes, &defaults);
         ::posix_spawnattr_setpgroup(&m_attributes, 0);
-        ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+        ::posix_spawnattr_setflags(&m_attributes,
+                                   POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     }
     ~SpawnSettings()
     {
@@ -147,9 +147,8 @@ private:
 
 } // namespace
 
-ProcessResult runProcess(const std::string& program,
-                         const std::vector<std::string>& arguments,
-                         std::chrono::milliseconds timeout)
+ProcessResult
+runProcess(const std::string& program, const std::vector<std::string>& arguments, std::chrono::milliseconds timeout)
 {
     if (program.empty() || program.front() != '/')
         throw ProcessException("Cannot run \"" + program + "\": not an absolute path.");
@@ -170,7 +169,8 @@ ProcessResult runProcess(const std::string& program,
     int spawnError = 0;
     {
         const SpawnSettings settings(out.write.get(), err.write.get());
-        spawnError = ::posix_spawn(&pid, program.c_str(), settings.actions(), settings.attributes(), argv.data(), environ);
+        spawnError
+            = ::posix_spawn(&pid, program.c_str(), settings.actions(), settings.attributes(), argv.data(), environ);
     }
     out.write.reset();
     err.write.reset();

@@ -21,9 +21,8 @@ struct ProcessResult
 // Runs the program at an absolute path with exactly these arguments (never through a shell), its
 // input empty, and waits for it for at most `timeout`; a process that outruns it is killed with
 // everything it started. Fails with ProcessException when the program cannot be started.
-ProcessResult runProcess(const std::string& program,
-                         const std::vector<std::string>& arguments,
-                         std::chrono::milliseconds timeout);
+ProcessResult
+runProcess(const std::string& program, const std::vector<std::string>& arguments, std::chrono::milliseconds timeout);
 
 // What runs a command for a service; runProcess unless a test gives another.
 using ProcessRunner = std::function<ProcessResult(

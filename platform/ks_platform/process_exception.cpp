@@ -5,8 +5,7 @@ namespace ks
 
 ProcessException::ProcessException(const std::string& message)
     : Exception(message)
-{
-}
+{ }
 
 std::string ProcessException::toString() const
 {

@@ -161,11 +161,8 @@ Version Version::parse(std::string_view text)
     return version;
 }
 
-Version::Version(std::uint64_t major,
-                 std::uint64_t minor,
-                 std::uint64_t patch,
-                 std::string_view preRelease,
-                 std::string_view build)
+Version::Version(
+    std::uint64_t major, std::uint64_t minor, std::uint64_t patch, std::string_view preRelease, std::string_view build)
     : m_major(major)
     , m_minor(minor)
     , m_patch(patch)
@@ -298,10 +295,8 @@ VersionConstraint VersionConstraint::compatibleWith(const Version& version)
     return constraint;
 }
 
-VersionConstraint VersionConstraint::range(std::optional<Version> min,
-                                           std::optional<Version> max,
-                                           bool includeMin,
-                                           bool includeMax)
+VersionConstraint
+VersionConstraint::range(std::optional<Version> min, std::optional<Version> max, bool includeMin, bool includeMax)
 {
     VersionConstraint constraint;
     constraint.m_includeMin = min && includeMin;

@@ -74,10 +74,8 @@ public:
     static VersionConstraint exactly(const Version& version);
     // ">=version <version.nextBreaking()", written "^version".
     static VersionConstraint compatibleWith(const Version& version);
-    static VersionConstraint range(std::optional<Version> min,
-                                   std::optional<Version> max,
-                                   bool includeMin = true,
-                                   bool includeMax = false);
+    static VersionConstraint
+    range(std::optional<Version> min, std::optional<Version> max, bool includeMin = true, bool includeMax = false);
 
     bool isAny() const { return !m_empty && !m_min && !m_max; }
     bool isEmpty() const { return m_empty; }

@@ -66,8 +66,9 @@ TEST_F(ProcessTest, PassesArgumentsVerbatimAndSeparatesTheStreams)
 
 TEST_F(ProcessTest, ReadsLargeOutputOnBothStreams)
 {
-    const std::string tool = script("big", "i=0\nwhile [ $i -lt 2000 ]; do echo \"line $i of the output\"; "
-                                           "echo \"err $i\" >&2; i=$((i+1)); done\n");
+    const std::string tool = script("big",
+                                    "i=0\nwhile [ $i -lt 2000 ]; do echo \"line $i of the output\"; "
+                                    "echo \"err $i\" >&2; i=$((i+1)); done\n");
     const ks::ProcessResult result = ks::runProcess(tool, {}, 10s);
     EXPECT_EQ(std::count(result.standardOutput.begin(), result.standardOutput.end(), '\n'), 2000);
     EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 2000);
@@ -76,8 +77,8 @@ TEST_F(ProcessTest, ReadsLargeOutputOnBothStreams)
 
 TEST_F(ProcessTest, KillsAProcessThatOutrunsItsTime)
 {
-    const std::string tool = script("slow", "echo partial\nsleep 30 &\necho $! > " + (dir.path() / "pid").string()
-                                                + "\nsleep 30\n");
+    const std::string tool
+        = script("slow", "echo partial\nsleep 30 &\necho $! > " + (dir.path() / "pid").string() + "\nsleep 30\n");
     const auto start = std::chrono::steady_clock::now();
     const ks::ProcessResult result = ks::runProcess(tool, {}, 300ms);
     const auto elapsed = std::chrono::steady_clock::now() - start;

@@ -44,10 +44,10 @@ TEST(Version, RejectsMalformedTextWithAFormatError)
 TEST(Version, OrdersByPrecedenceWithBuildAsTieBreak)
 {
     // Each is older than the next.
-    const char* ascending[] = {"0.9.9",           "1.0.0-alpha",      "1.0.0-alpha.1",  "1.0.0-alpha.beta",
-                               "1.0.0-beta",      "1.0.0-beta.2",     "1.0.0-beta.11",  "1.0.0-rc.1",
-                               "1.0.0",           "1.0.0+1",          "1.0.0+2",        "1.0.0+10",
-                               "1.0.1",           "1.2.0",            "1.10.0",         "2.0.0"};
+    const char* ascending[] = {"0.9.9",      "1.0.0-alpha",  "1.0.0-alpha.1", "1.0.0-alpha.beta",
+                               "1.0.0-beta", "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1",
+                               "1.0.0",      "1.0.0+1",      "1.0.0+2",       "1.0.0+10",
+                               "1.0.1",      "1.2.0",        "1.10.0",        "2.0.0"};
     for (std::size_t i = 0; i + 1 < std::size(ascending); ++i) {
         const Version older = Version::parse(ascending[i]);
         const Version newer = Version::parse(ascending[i + 1]);
