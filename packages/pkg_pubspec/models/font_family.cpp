@@ -1,0 +1,31 @@
+#include "pkg_pubspec/models/font_family.h"
+
+namespace ks
+{
+
+FontFamily::FontFamily(std::optional<std::string> family, std::optional<std::vector<FontAsset>> fonts)
+{
+    m_family.setValue(std::move(family));
+    m_fonts.setValue(std::move(fonts));
+}
+
+void FontFamily::toJson(nlohmann::ordered_json& map) const
+{
+    if (!m_family.value() || !m_fonts.value())
+        return;
+    m_family.toJson(map);
+    nlohmann::ordered_json fonts = nlohmann::ordered_json::array();
+    for (const auto& font : *m_fonts.value()) {
+        nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+        font.toJson(entry);
+        fonts.push_back(entry);
+    }
+    map[m_fonts.key()] = fonts;
+}
+
+std::string FontFamily::toString() const
+{
+    return m_family.toString() + ", KeyList<FontAsset>";
+}
+
+} // namespace ks

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "pkg_pubspec/models/font_asset.h"
+#include "pkg_pubspec/models/key_list.h"
+#include "pkg_pubspec/models/key_value.h"
+
+namespace ks
+{
+
+// A font family of the toolkit section: its name and its font files.
+class FontFamily
+{
+public:
+    FontFamily(std::optional<std::string> family, std::optional<std::vector<FontAsset>> fonts);
+
+    const KeyValue<std::string>& family() const { return m_family; }
+    const KeyList<FontAsset>& fonts() const { return m_fonts; }
+
+    // Nothing when the family name or the font list is unset; otherwise "family" (when present)
+    // and "fonts", one map per font file.
+    void toJson(nlohmann::ordered_json& map) const;
+    // The family's text form, ", " and the name of the font list's type.
+    std::string toString() const;
+
+private:
+    KeyValue<std::string> m_family{"family", true};
+    KeyList<FontAsset> m_fonts{"fonts"};
+};
+
+} // namespace ks

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "pkg_pubspec/interfaces/dependency.h"
+#include "pkg_pubspec/models/key_value.h"
+
+namespace ks
+{
+
+// A dependency on a package that comes with an SDK; the value is the SDK's name.
+class SdkDependency : public KeyValue<std::string>, public Dependency
+{
+public:
+    SdkDependency(std::string name, std::optional<std::string> sdk);
+
+    const std::string& key() const override { return KeyValue::key(); }
+    std::string sortKey() const override;
+    // name -> a map of "sdk" (nothing when the SDK's name is unset).
+    void toJson(nlohmann::ordered_json& map) const override;
+};
+
+} // namespace ks

@@ -1,0 +1,230 @@
+#include "pkg_pubspec/utils/yaml_writer.h"
+
+#include "pkg_pubspec/utils/yaml_scalar_resolver.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace ks
+{
+
+namespace
+{
+
+// Characters that YAML reads as a line break or that may not appear unescaped: NEL, LS, PS, BOM.
+bool hasSpecialUnicode(const std::string& text)
+{
+    return text.find("\xC2\x85") != std::string::npos || text.find("\xE2\x80\xA8") != std::string::npos
+           || text.find("\xE2\x80\xA9") != std::string::npos || text.find("\xEF\xBB\xBF") != std::string::npos;
+}
+
+bool hasControl(const std::string& text, bool allowLineFeedAndTab)
+{
+    for (unsigned char c : text) {
+        if (allowLineFeedAndTab && (c == '\n' || c == '\t'))
+            continue;
+        if (c < 0x20 || c == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+std::string doubleQuoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = text[i];
+        switch (c) {
+        case '"': out += "\\\""; continue;
+        case '\\': out += "\\\\"; continue;
+        case '\0': out += "\\0"; continue;
+        case '\a': out += "\\a"; continue;
+        case '\b': out += "\\b"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\v': out += "\\v"; continue;
+        case '\f': out += "\\f"; continue;
+        case '\r': out += "\\r"; continue;
+        case 0x1B: out += "\\e"; continue;
+        default: break;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
+            out += buffer;
+        } else if (text.compare(i, 2, "\xC2\x85") == 0) {
+            out += "\\N";
+            i += 1;
+        } else if (text.compare(i, 3, "\xE2\x80\xA8") == 0) {
+            out += "\\L";
+            i += 2;
+        } else if (text.compare(i, 3, "\xE2\x80\xA9") == 0) {
+            out += "\\P";
+            i += 2;
+        } else if (text.compare(i, 3, "\xEF\xBB\xBF") == 0) {
+            out += "\\uFEFF";
+            i += 2;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string scalarText(const nlohmann::ordered_json& value)
+{
+    switch (value.type()) {
+    case nlohmann::ordered_json::value_t::null:
+        return "null";
+    case nlohmann::ordered_json::value_t::boolean:
+        return value.get<bool>() ? "true" : "false";
+    case nlohmann::ordered_json::value_t::number_float: {
+        const double d = value.get<double>();
+        if (std::isnan(d))
+            return ".nan";
+        if (std::isinf(d))
+            return d < 0 ? "-.inf" : ".inf";
+        return value.dump();
+    }
+    case nlohmann::ordered_json::value_t::string: {
+        const auto& text = value.get_ref<const std::string&>();
+        return YamlWriter::isPlainSafe(text) ? text : doubleQuoted(text);
+    }
+    case nlohmann::ordered_json::value_t::object:
+        return "{}";
+    case nlohmann::ordered_json::value_t::array:
+        return "[]";
+    default:
+        return value.dump(); // integers
+    }
+}
+
+bool isLiteralBlockFit(const std::string& text)
+{
+    return text.find('\n') != std::string::npos && text.find_first_not_of('\n') != std::string::npos
+           && !hasControl(text, true) && !hasSpecialUnicode(text);
+}
+
+} // namespace
+
+YamlWriter::YamlWriter(int indent)
+    : m_indent(indent)
+{
+}
+
+bool YamlWriter::isPlainSafe(const std::string& text)
+{
+    if (text.empty() || !resolvePlainScalar(text).isText())
+        return false;
+    if (std::string("-?:,[]{}#&*!|>'\"%@`").find(text.front()) != std::string::npos || text.starts_with("..."))
+        return false;
+    if (text.front() == ' ' || text.back() == ' ' || text.back() == ':')
+        return false;
+    if (text.find(": ") != std::string::npos || text.find(" #") != std::string::npos)
+        return false;
+    return !hasControl(text, false) && !hasSpecialUnicode(text);
+}
+
+std::vector<YamlWriter::Line> YamlWriter::writeLines(const nlohmann::ordered_json& value) const
+{
+    std::vector<Line> out;
+    if (value.is_object() && !value.empty()) {
+        writeMapping(value, 0, false, out);
+    } else if (value.is_array() && !value.empty()) {
+        writeSequence(value, 0, false, out);
+    } else {
+        out.push_back({});
+        writeValue(value, 0, 0, out);
+        if (out.front().text.starts_with(" "))
+            out.front().text.erase(0, 1);
+    }
+    return out;
+}
+
+std::string YamlWriter::write(const nlohmann::ordered_json& value) const
+{
+    std::string text;
+    for (const auto& line : writeLines(value))
+        text += line.text + "\n";
+    return text;
+}
+
+void YamlWriter::writeMapping(const nlohmann::ordered_json& map,
+                              int column,
+                              bool firstIndented,
+                              std::vector<Line>& out) const
+{
+    bool first = true;
+    for (const auto& [key, value] : map.items()) {
+        if (!(first && firstIndented))
+            out.push_back({std::string(column, ' ')});
+        first = false;
+        // A key is never a block: a line feed in it is escaped.
+        out.back().text += (isPlainSafe(key) ? key : doubleQuoted(key)) + ":";
+        if (value.is_object() && !value.empty()) {
+            writeMapping(value, column + m_indent, false, out);
+        } else if (value.is_array() && !value.empty()) {
+            writeSequence(value, column + m_indent, false, out);
+        } else {
+            writeValue(value, column + m_indent, m_indent, out);
+        }
+    }
+}
+
+void YamlWriter::writeSequence(const nlohmann::ordered_json& list,
+                               int column,
+                               bool firstIndented,
+                               std::vector<Line>& out) const
+{
+    bool first = true;
+    for (const auto& item : list) {
+        if (!(first && firstIndented))
+            out.push_back({std::string(column, ' ')});
+        first = false;
+        out.back().text += "-";
+        if (item.is_object() && !item.empty()) {
+            out.back().text += " ";
+            writeMapping(item, column + 2, true, out);
+        } else if (item.is_array() && !item.empty()) {
+            out.back().text += " ";
+            writeSequence(item, column + 2, true, out);
+        } else {
+            writeValue(item, column + 2, 2, out);
+        }
+    }
+}
+
+void YamlWriter::writeValue(const nlohmann::ordered_json& value,
+                            int column,
+                            int indicatorWidth,
+                            std::vector<Line>& out) const
+{
+    if (!value.is_string() || !isLiteralBlockFit(value.get_ref<const std::string&>())) {
+        out.back().text += " " + scalarText(value);
+        return;
+    }
+    std::string body = value.get<std::string>();
+    std::size_t trailing = 0;
+    while (!body.empty() && body.back() == '\n') {
+        body.pop_back();
+        ++trailing;
+    }
+    // The indentation is given explicitly when the first line could not show it.
+    const bool indicator = body.front() == ' ' || body.front() == '\n';
+    out.back().text += " |" + (indicator ? std::to_string(indicatorWidth) : std::string())
+                       + (trailing == 0 ? "-" : trailing == 1 ? "" : "+");
+    const std::string pad(column, ' ');
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = body.find('\n', start);
+        const std::string line = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        out.push_back({line.empty() ? std::string() : pad + line, true});
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    for (std::size_t i = 1; i < trailing; ++i)
+        out.push_back({std::string(), true});
+}
+
+} // namespace ks
