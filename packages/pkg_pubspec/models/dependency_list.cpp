@@ -1,5 +1,7 @@
 #include "pkg_pubspec/models/dependency_list.h"
 
+#include "pkg_core/extensions/string_extension.h"
+
 #include <algorithm>
 
 namespace ks
@@ -19,7 +21,7 @@ void DependencyList::remove(const std::string& name)
 {
     if (!m_value)
         return;
-    std::erase_if(*m_value, [&](const auto& dependency) { return dependency->key() == name; });
+    std::erase_if(*m_value, [&](const auto& dependency) { return equals(dependency->key(), name); });
 }
 
 void DependencyList::toJson(nlohmann::ordered_json& map) const

@@ -2,7 +2,7 @@
 
 #include "pkg_pubspec/interfaces/dependency.h"
 #include "pkg_pubspec/models/key_value.h"
-#include "pkg_pubspec/vo/uri.h"
+#include "ks_platform/uri.h"
 
 #include "ks_platform/semver.h"
 

@@ -13,7 +13,7 @@
 #include "pkg_pubspec/models/screenshots.h"
 #include "pkg_pubspec/models/toolkit_section.h"
 #include "pkg_pubspec/utils/yaml_value.h"
-#include "pkg_pubspec/vo/uri.h"
+#include "ks_platform/uri.h"
 
 #include "ks_platform/semver.h"
 

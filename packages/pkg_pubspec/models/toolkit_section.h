@@ -3,7 +3,7 @@
 #include "pkg_pubspec/models/font_family.h"
 #include "pkg_pubspec/models/key_list.h"
 #include "pkg_pubspec/models/key_value.h"
-#include "pkg_pubspec/vo/uri.h"
+#include "ks_platform/uri.h"
 
 namespace ks
 {

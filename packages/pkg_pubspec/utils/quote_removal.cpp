@@ -2,6 +2,8 @@
 
 #include "pkg_pubspec/utils/yaml_writer.h"
 
+#include "pkg_core/extensions/string_extension.h"
+
 namespace ks
 {
 
@@ -30,19 +32,17 @@ std::string removeQuotes(const std::string& line)
     if (end == std::string::npos)
         return line;
     const std::string trimmed = line.substr(0, end + 1);
-    const char quote = trimmed.back();
-    if (quote != '"' && quote != '\'')
+    const std::string quote = right(trimmed, 1);
+    if (quote != "\"" && quote != "'")
         return line;
 
-    const std::size_t open = trimmed.find(quote);
-    const std::size_t close = trimmed.find(quote, open + 1);
-    const std::string inner = trimmed.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
-    if (inner.starts_with(">") || inner.find_first_of("'\"") != std::string::npos)
+    const std::string inner = between(trimmed, quote, quote);
+    if (!notStartsWith(inner, ">") || !notContains(inner, "\"") || !notContains(inner, "'"))
         return line;
 
-    const std::string prefix = trimmed.substr(0, open);
-    const bool wholeLastValue = close == trimmed.size() - 1 && isValuePrefix(prefix);
-    const bool escaped = quote == '"' && inner.find('\\') != std::string::npos;
+    const std::string prefix = beforeFirst(trimmed, quote);
+    const bool wholeLastValue = prefix.size() + inner.size() + 2 == trimmed.size() && isValuePrefix(prefix);
+    const bool escaped = quote == "\"" && !notContains(inner, "\\");
     if (!wholeLastValue || escaped || (!inner.empty() && !YamlWriter::isPlainSafe(inner)))
         return line;
     return prefix + inner;
