@@ -5,8 +5,7 @@ namespace ks
 
 YamlException::YamlException(const std::string& message)
     : Exception(message)
-{
-}
+{ }
 
 std::string YamlException::toString() const
 {

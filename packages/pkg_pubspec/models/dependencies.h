@@ -11,8 +11,7 @@ class Dependencies : public DependencyList
 public:
     Dependencies()
         : DependencyList("dependencies")
-    {
-    }
+    { }
 };
 
 } // namespace ks

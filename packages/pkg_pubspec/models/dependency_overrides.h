@@ -11,8 +11,7 @@ class DependencyOverrides : public DependencyList
 public:
     DependencyOverrides()
         : DependencyList("dependency_overrides")
-    {
-    }
+    { }
 };
 
 } // namespace ks

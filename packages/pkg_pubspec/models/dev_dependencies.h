@@ -11,8 +11,7 @@ class DevDependencies : public DependencyList
 public:
     DevDependencies()
         : DependencyList("dev_dependencies")
-    {
-    }
+    { }
 };
 
 } // namespace ks

@@ -7,8 +7,7 @@ namespace ks
 
 Environment::Environment()
     : m_toolkit(ToolkitSection::toolkitKey, true)
-{
-}
+{ }
 
 void Environment::toJson(nlohmann::ordered_json& map) const
 {

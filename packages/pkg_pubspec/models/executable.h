@@ -11,8 +11,7 @@ class Executable : public KeyValue<std::string>
 public:
     Executable(std::string name, std::optional<std::string> script)
         : KeyValue(std::move(name), false, std::move(script))
-    {
-    }
+    { }
 };
 
 } // namespace ks

@@ -12,8 +12,7 @@ class Executables : public KeyList<Executable>
 public:
     Executables()
         : KeyList("executables")
-    {
-    }
+    { }
 
     // The executable names in list order; empty when the list is not present.
     std::vector<std::string> keys() const;

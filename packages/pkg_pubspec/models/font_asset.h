@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pkg_pubspec/models/key_value.h"
 #include "ks_platform/uri.h"
+#include "pkg_pubspec/models/key_value.h"
 
 namespace ks
 {

@@ -19,8 +19,7 @@ class KeyList
 public:
     explicit KeyList(std::string key)
         : m_key(std::move(key))
-    {
-    }
+    { }
 
     const std::string& key() const { return m_key; }
     const std::optional<std::vector<T>>& value() const { return m_value; }

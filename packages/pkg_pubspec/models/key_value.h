@@ -22,7 +22,10 @@ inline std::string valueText(bool value)
 }
 
 template <class T>
-    requires requires(const T& value) { value.toString(); }
+requires requires(const T& value)
+{
+    value.toString();
+}
 std::string valueText(const T& value)
 {
     return std::string(value.toString());
@@ -39,8 +42,7 @@ public:
         : m_key(std::move(key))
         , m_value(std::move(value))
         , m_optional(optional)
-    {
-    }
+    { }
     virtual ~KeyValue() = default;
 
     const std::string& key() const { return m_key; }

@@ -18,9 +18,9 @@ void MsixConfig::toJson(nlohmann::ordered_json& map) const
     if (!isPresent())
         return;
     nlohmann::ordered_json config = nlohmann::ordered_json::object();
-    for (const auto* member : {&m_displayName, &m_publisherDisplayName, &m_identityName, &m_msixVersion, &m_logoPath,
-                               &m_outputPath, &m_outputName, &m_certificatePath, &m_certificatePassword,
-                               &m_capabilities})
+    for (const auto* member :
+         {&m_displayName, &m_publisherDisplayName, &m_identityName, &m_msixVersion, &m_logoPath, &m_outputPath,
+          &m_outputName, &m_certificatePath, &m_certificatePassword, &m_capabilities})
         member->toJson(config);
     m_installCertificate.toJson(config);
     map[m_key] = config;

@@ -5,8 +5,7 @@ namespace ks
 
 PathDependency::PathDependency(std::string name, std::optional<Uri> path)
     : KeyValue(std::move(name), false, std::move(path))
-{
-}
+{ }
 
 std::string PathDependency::sortKey() const
 {

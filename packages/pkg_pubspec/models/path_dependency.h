@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ks_platform/uri.h"
 #include "pkg_pubspec/interfaces/dependency.h"
 #include "pkg_pubspec/models/key_value.h"
-#include "ks_platform/uri.h"
 
 namespace ks
 {

@@ -12,8 +12,7 @@ class Platforms : public KeyList<TargetPlatform>
 public:
     Platforms()
         : KeyList("platforms")
-    {
-    }
+    { }
 
     // The platform names in list order; empty when the list is not present.
     std::vector<std::string> keys() const;

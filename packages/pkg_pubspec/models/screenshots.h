@@ -12,8 +12,7 @@ class Screenshots : public KeyList<Screenshot>
 public:
     Screenshots()
         : KeyList("screenshots")
-    {
-    }
+    { }
 
     // A list of one map per screenshot in list order; one that is not present is an empty map.
     void toJson(nlohmann::ordered_json& map) const;

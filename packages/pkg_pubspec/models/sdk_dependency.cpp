@@ -5,8 +5,7 @@ namespace ks
 
 SdkDependency::SdkDependency(std::string name, std::optional<std::string> sdk)
     : KeyValue(std::move(name), false, std::move(sdk))
-{
-}
+{ }
 
 std::string SdkDependency::sortKey() const
 {

@@ -11,8 +11,7 @@ class TargetPlatform : public KeyValue<std::string>
 public:
     explicit TargetPlatform(std::string name)
         : KeyValue(std::move(name))
-    {
-    }
+    { }
 };
 
 } // namespace ks

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ks_platform/uri.h"
 #include "pkg_pubspec/models/font_family.h"
 #include "pkg_pubspec/models/key_list.h"
 #include "pkg_pubspec/models/key_value.h"
-#include "ks_platform/uri.h"
 
 namespace ks
 {

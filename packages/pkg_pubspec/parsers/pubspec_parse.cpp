@@ -70,7 +70,8 @@ std::vector<std::string> textsOf(const YamlValue& sequence)
     return texts;
 }
 
-std::shared_ptr<const Dependency> dependencyOf(const std::string& name, const YamlValue& value, const std::string& where)
+std::shared_ptr<const Dependency>
+dependencyOf(const std::string& name, const YamlValue& value, const std::string& where)
 {
     if (value.isText())
         return std::make_shared<HostedDependency>(name, VersionConstraint::parse(value.text()));
@@ -81,8 +82,8 @@ std::shared_ptr<const Dependency> dependencyOf(const std::string& name, const Ya
         if (hosted->isMapping()) {
             const auto server = Uri::tryParse(requiredText(hosted->find("url"), where + ".hosted.url"));
             const std::string version = hosted->contains("version")
-                                            ? requiredText(hosted->find("version"), where + ".hosted.version")
-                                            : requiredText(value.find("version"), where + ".version");
+                ? requiredText(hosted->find("version"), where + ".hosted.version")
+                : requiredText(value.find("version"), where + ".version");
             return std::make_shared<HostedDependency>(name, VersionConstraint::parse(version), server);
         }
         if (hosted->isText()) {
@@ -122,8 +123,7 @@ std::shared_ptr<const Dependency> dependencyOf(const std::string& name, const Ya
 
 PubspecParse::PubspecParse(KSPubspec& pubspec)
     : m_pubspec(pubspec)
-{
-}
+{ }
 
 KSPubspec& PubspecParse::parse(const std::string& text)
 {
@@ -274,10 +274,7 @@ void PubspecParse::parseFunding(const YamlValue& root, Keys& keys)
     parseUriList(root, keys, m_pubspec.m_funding);
 }
 
-void PubspecParse::parseDependencies(const YamlValue& root,
-                                     Keys& keys,
-                                     DependencyList& target,
-                                     const std::string& key)
+void PubspecParse::parseDependencies(const YamlValue& root, Keys& keys, DependencyList& target, const std::string& key)
 {
     const YamlValue* value = root.find(key);
     if (!value)
@@ -432,10 +429,10 @@ void PubspecParse::parseToolkitSection(const YamlValue& root, Keys& keys)
                         const auto asset = textOrNothing(file.find("asset"), where + ".asset");
                         const YamlValue* style = file.find("style");
                         const YamlValue* weight = file.find("weight");
-                        assets->emplace_back(Uri::tryParse(asset.value_or("")),
-                                             style && !style->isNull() ? std::optional(style->textForm()) : std::nullopt,
-                                             weight && !weight->isNull() ? std::optional(weight->textForm())
-                                                                         : std::nullopt);
+                        assets->emplace_back(
+                            Uri::tryParse(asset.value_or("")),
+                            style && !style->isNull() ? std::optional(style->textForm()) : std::nullopt,
+                            weight && !weight->isNull() ? std::optional(weight->textForm()) : std::nullopt);
                     }
                 }
                 families.emplace_back(textOrNothing(item.find("family"), where + ".family"), std::move(assets));

@@ -143,8 +143,10 @@ const Case cases[] = {
     {"dependencies:\n  1: ^1.0.0\n", nullptr, Failure::typeMismatch},
     {"dependencies:\n  a: not-a-constraint\n", nullptr, Failure::format},
     // Executables and platforms.
-    {"executables:\n  tool:\n  other: main\n  3: dropped\n", R"({"version":"0.0.0","executables":{"tool":"","other":"main"}})"},
-    {"executables:\n  - tool: main\n  - dropped\n  - other:\n", R"({"version":"0.0.0","executables":{"tool":"main","other":""}})"},
+    {"executables:\n  tool:\n  other: main\n  3: dropped\n",
+     R"({"version":"0.0.0","executables":{"tool":"","other":"main"}})"},
+    {"executables:\n  - tool: main\n  - dropped\n  - other:\n",
+     R"({"version":"0.0.0","executables":{"tool":"main","other":""}})"},
     {"executables:\n  - {}\n", nullptr, Failure::notImplemented},
     {"executables:\n", nullptr, Failure::notImplemented},
     {"executables:\n  tool: 5\n", nullptr, Failure::typeMismatch},
@@ -213,8 +215,9 @@ TEST(PubspecParse, ReadsEveryKeyOrFailsWithTheRightKind)
         std::string json;
         const Failure failure = failureOf(c.yaml, json);
         EXPECT_EQ(int(failure), int(c.failure)) << c.yaml;
-        if (c.failure == Failure::none && failure == Failure::none)
+        if (c.failure == Failure::none && failure == Failure::none) {
             EXPECT_EQ(json, c.json) << c.yaml;
+        }
     }
 }
 

@@ -33,8 +33,8 @@ public:
             throw YamlException("the document holds more than " + std::to_string(YamlReader::maxNodes)
                                 + " values once its aliases are expanded");
         if (depth > YamlReader::maxDepth)
-            throw YamlException("the document nests deeper than " + std::to_string(YamlReader::maxDepth)
-                                + " levels" + at(node));
+            throw YamlException("the document nests deeper than " + std::to_string(YamlReader::maxDepth) + " levels"
+                                + at(node));
 
         switch (node.Type()) {
         case YAML::NodeType::Scalar:
@@ -82,11 +82,10 @@ private:
             return YamlValue::text(text);
         const YamlValue resolved = resolvePlainScalar(text);
         const bool fits = (name == "null" && resolved.isNull())
-                          || (name == "bool" && resolved.kind() == YamlValue::Kind::boolean)
-                          || (name == "int" && resolved.kind() == YamlValue::Kind::integer)
-                          || (name == "float"
-                              && (resolved.kind() == YamlValue::Kind::real
-                                  || resolved.kind() == YamlValue::Kind::integer));
+            || (name == "bool" && resolved.kind() == YamlValue::Kind::boolean)
+            || (name == "int" && resolved.kind() == YamlValue::Kind::integer)
+            || (name == "float"
+                && (resolved.kind() == YamlValue::Kind::real || resolved.kind() == YamlValue::Kind::integer));
         if (name == "float" && resolved.kind() == YamlValue::Kind::integer)
             return YamlValue::real(resolved.toJson().get<double>(), text);
         if (fits)

@@ -141,9 +141,8 @@ YamlValue resolvePlainScalar(const std::string& text)
 
     const std::string unsignedText = (first == '-' || first == '+') ? text.substr(1) : text;
     if (unsignedText == ".inf" || unsignedText == ".Inf" || unsignedText == ".INF")
-        return YamlValue::real(first == '-' ? -std::numeric_limits<double>::infinity()
-                                            : std::numeric_limits<double>::infinity(),
-                               text);
+        return YamlValue::real(
+            first == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity(), text);
     if (text == ".nan" || text == ".NaN" || text == ".NAN")
         return YamlValue::real(std::numeric_limits<double>::quiet_NaN(), text);
     return YamlValue::text(text);

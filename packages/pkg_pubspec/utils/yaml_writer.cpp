@@ -15,7 +15,7 @@ namespace
 bool hasSpecialUnicode(const std::string& text)
 {
     return text.find("\xC2\x85") != std::string::npos || text.find("\xE2\x80\xA8") != std::string::npos
-           || text.find("\xE2\x80\xA9") != std::string::npos || text.find("\xEF\xBB\xBF") != std::string::npos;
+        || text.find("\xE2\x80\xA9") != std::string::npos || text.find("\xEF\xBB\xBF") != std::string::npos;
 }
 
 bool hasControl(const std::string& text, bool allowLineFeedAndTab)
@@ -35,25 +35,48 @@ std::string doubleQuoted(const std::string& text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = text[i];
         switch (c) {
-        case '"': out += "\\\""; continue;
-        case '\\': out += "\\\\"; continue;
-        case '\0': out += "\\0"; continue;
-        case '\a': out += "\\a"; continue;
-        case '\b': out += "\\b"; continue;
-        case '\t': out += "\\t"; continue;
-        case '\n': out += "\\n"; continue;
-        case '\v': out += "\\v"; continue;
-        case '\f': out += "\\f"; continue;
-        case '\r': out += "\\r"; continue;
-        case 0x1B: out += "\\e"; continue;
-        default: break;
+        case '"':
+            out += "\\\"";
+            continue;
+        case '\\':
+            out += "\\\\";
+            continue;
+        case '\0':
+            out += "\\0";
+            continue;
+        case '\a':
+            out += "\\a";
+            continue;
+        case '\b':
+            out += "\\b";
+            continue;
+        case '\t':
+            out += "\\t";
+            continue;
+        case '\n':
+            out += "\\n";
+            continue;
+        case '\v':
+            out += "\\v";
+            continue;
+        case '\f':
+            out += "\\f";
+            continue;
+        case '\r':
+            out += "\\r";
+            continue;
+        case 0x1B:
+            out += "\\e";
+            continue;
+        default:
+            break;
         }
         if (c < 0x20 || c == 0x7F) {
             char buffer[8];
             std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
             out += buffer;
         } else if (text.compare(i, 2, "\xC2\x85") == 0) {
-            out += "\\N";
+            out += "\\u0085"; // yaml-cpp reads the escape \N as a lone byte
             i += 1;
         } else if (text.compare(i, 3, "\xE2\x80\xA8") == 0) {
             out += "\\L";
@@ -102,15 +125,14 @@ std::string scalarText(const nlohmann::ordered_json& value)
 bool isLiteralBlockFit(const std::string& text)
 {
     return text.find('\n') != std::string::npos && text.find_first_not_of('\n') != std::string::npos
-           && !hasControl(text, true) && !hasSpecialUnicode(text);
+        && !hasControl(text, true) && !hasSpecialUnicode(text);
 }
 
 } // namespace
 
 YamlWriter::YamlWriter(int indent)
     : m_indent(indent)
-{
-}
+{ }
 
 bool YamlWriter::isPlainSafe(const std::string& text)
 {
@@ -212,7 +234,9 @@ void YamlWriter::writeValue(const nlohmann::ordered_json& value,
     // The indentation is given explicitly when the first line could not show it.
     const bool indicator = body.front() == ' ' || body.front() == '\n';
     out.back().text += " |" + (indicator ? std::to_string(indicatorWidth) : std::string())
-                       + (trailing == 0 ? "-" : trailing == 1 ? "" : "+");
+        + (trailing == 0       ? "-"
+               : trailing == 1 ? ""
+                               : "+");
     const std::string pad(column, ' ');
     std::size_t start = 0;
     while (true) {

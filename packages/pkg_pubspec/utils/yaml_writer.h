@@ -32,16 +32,11 @@ public:
 
 private:
     void writeMapping(const nlohmann::ordered_json& map, int column, bool firstIndented, std::vector<Line>& out) const;
-    void writeSequence(const nlohmann::ordered_json& list,
-                       int column,
-                       bool firstIndented,
-                       std::vector<Line>& out) const;
+    void
+    writeSequence(const nlohmann::ordered_json& list, int column, bool firstIndented, std::vector<Line>& out) const;
     // Appends `value` to the last line (after "key:" or "-") and, for a block, its lines at `column`,
     // which lies `indicatorWidth` blanks deeper than the node holding it.
-    void writeValue(const nlohmann::ordered_json& value,
-                    int column,
-                    int indicatorWidth,
-                    std::vector<Line>& out) const;
+    void writeValue(const nlohmann::ordered_json& value, int column, int indicatorWidth, std::vector<Line>& out) const;
 
     int m_indent;
 };

@@ -1,0 +1,152 @@
+#include "pkg_pubspec/exceptions/yaml_exception.h"
+#include "pkg_pubspec/models/ks_pubspec.h"
+
+#include "pkg_core/exceptions/type_error.h"
+
+#include <gtest/gtest.h>
+
+using ks::KSPubspec;
+
+namespace
+{
+
+const char* const fullManifest = R"(name: shop_tool
+description: 'A tool.'
+version: 1.2.3
+homepage: https://example.invalid/shop
+publish_to: none
+environment:
+  sdk: '>=3.0.0 <4.0.0'
+dependencies:
+  zeta: ^1.0.0
+  alpha:
+    git:
+      url: https://git.example.invalid/alpha.git
+      ref: main
+  beta:
+    path: ../beta
+  gamma:
+    sdk: flutter
+dev_dependencies:
+  test: any
+platforms:
+  macos:
+  linux:
+topics: [shop, duplicates, media]
+flutter:
+  uses-material-design: true
+  assets:
+    - assets/configuration/
+  fonts:
+    - family: Sans
+      fonts:
+        - asset: fonts/Sans.ttf
+          weight: 700
+msix_config:
+  display_name: Shop tool
+  certificate_password: 's3cret: yes'
+  install_certificate: false
+ks_status: "true"
+ks_before_make:
+  - make icons
+  - 'make: all'
+notes: |
+  first line
+  second line
+extra:
+  nested: {a: 1}
+)";
+
+} // namespace
+
+TEST(PubspecOutput, AnEmptyManifestWritesNothing)
+{
+    EXPECT_EQ(KSPubspec().toJson().dump(), "{}");
+    EXPECT_EQ(KSPubspec().toString(), "{}\n");
+}
+
+TEST(PubspecOutput, WritesTheKnownKeysInTheirOrderThenTheUnknownOnes)
+{
+    const KSPubspec pubspec = KSPubspec::fromString("x: 1\ndescription: d\nversion: 1.0.0\nname: n\n");
+    EXPECT_EQ(pubspec.toJson().dump(), R"({"name":"n","version":"1.0.0","description":"d","x":1})");
+}
+
+TEST(PubspecOutput, WritesYamlWithQuotesOnlyWhereNeeded)
+{
+    EXPECT_EQ(KSPubspec::fromString(fullManifest).toString(), R"(name: shop_tool
+version: 1.2.3
+description: A tool.
+publish_to: none
+homepage: https://example.invalid/shop
+environment:
+  sdk: ">=3.0.0 <4.0.0"
+platforms:
+  linux: 
+  macos: 
+topics:
+  - duplicates
+  - media
+  - shop
+dependencies:
+  zeta: ^1.0.0
+  gamma:
+    sdk: flutter
+  beta:
+    path: ../beta
+  alpha:
+    git:
+      url: https://git.example.invalid/alpha.git
+      ref: main
+dev_dependencies:
+  test: any
+flutter:
+  uses-material-design: true
+  assets:
+    - assets/configuration/
+  fonts:
+    - family: Sans
+      fonts:
+        - asset: fonts/Sans.ttf
+          weight: "700"
+msix_config:
+  display_name: Shop tool
+  certificate_password: "s3cret: yes"
+  install_certificate: false
+ks_status: "true"
+ks_before_make:
+  - make icons
+  - "make: all"
+notes: |
+  first line
+  second line
+extra:
+  nested:
+    a: 1
+)");
+}
+
+TEST(PubspecOutput, WrittenTextReadsBackAsTheSameManifest)
+{
+    const KSPubspec pubspec = KSPubspec::fromString(fullManifest);
+    const KSPubspec again = KSPubspec::fromString(pubspec.toString());
+    // The platforms' empty texts read back as nothing; everything else is the same.
+    EXPECT_EQ(again.toJson(), pubspec.toJson());
+}
+
+TEST(PubspecOutput, AnUnknownValueWithNonTextKeysFailsOnlyAsText)
+{
+    const KSPubspec pubspec = KSPubspec::fromString("name: n\nodd:\n  1: one\n  true: yes\n");
+    EXPECT_EQ(pubspec.toJson().dump(), R"({"name":"n","version":"0.0.0","odd":{"1":"one","true":"yes"}})");
+    EXPECT_THROW((void)pubspec.toString(), ks::YamlException);
+}
+
+TEST(PubspecOutput, ErrorsNeverQuoteAValue)
+{
+    try {
+        KSPubspec::fromString("msix_config:\n  display_name: Shop\n  certificate_password: 12345678\n");
+        FAIL();
+    } catch (const ks::TypeError& e) {
+        EXPECT_EQ(e.message(),
+                  "Type mismatch at \"msix_config.certificate_password\": expected a text, found a number");
+    }
+}
