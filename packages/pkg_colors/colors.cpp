@@ -7,6 +7,7 @@
 #include "pkg_colors/color/p_named.h"
 #include "pkg_colors/color/p_ral.h"
 #include "pkg_colors/utils/numbers.h"
+#include "pkg_core/extensions/string_extension.h"
 
 #include "ks_platform/logger.h"
 
@@ -35,38 +36,6 @@ std::string upperAscii(std::string text)
     return text;
 }
 
-std::string lowerAscii(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-// Characters counted as a user sees them: a UTF-8 continuation byte belongs to the character before.
-bool startsCharacter(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-}
-
-std::size_t characterCount(const std::string& text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), startsCharacter));
-}
-
-std::string lastCharacters(const std::string& text, std::size_t count)
-{
-    std::size_t start = text.size();
-    std::size_t taken = 0;
-    while (start > 0 && taken < count) {
-        --start;
-        if (startsCharacter(text[start]))
-            ++taken;
-    }
-    return text.substr(start);
-}
-
 // One channel of a hex text: the two digits at `start`, as far as the text goes; no digits or a
 // pair that is no base-16 number count as 0.
 std::int64_t hexPair(const std::string& hex, std::size_t start)
@@ -81,7 +50,10 @@ std::int64_t hexPair(const std::string& hex, std::size_t start)
 
 void normalizeHex(ColorEntry& entry)
 {
-    entry.setHex(upperAscii(entry.hex()));
+    // Tables store upper case already; only a lower-case hex is replaced.
+    const std::string& hex = entry.hex();
+    if (std::any_of(hex.begin(), hex.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        entry.setHex(upperAscii(hex));
 }
 
 // Brings a value into [0, max] as a fraction of max; the hue (max 360) is not clamped first.
@@ -157,12 +129,9 @@ void colorsInit()
 
 std::string shortHex(const std::string& text)
 {
-    if (lowerAscii(text) == "transparent")
+    if (equalsIgnoreCase(text, "transparent"))
         return "transparent";
-    std::string hex = upperAscii(text);
-    if (const std::size_t hash = hex.find('#'); hash != std::string::npos)
-        hex = hex.substr(hash + 1);
-    return lastCharacters(hex, 6);
+    return right(afterFirst(upperAscii(text), "#"), 6);
 }
 
 RGB HEX2RGB(const std::string& text)
@@ -170,11 +139,10 @@ RGB HEX2RGB(const std::string& text)
     if (text == "null")
         return RGB(255, 0, 0, 0);
     std::string hex = shortHex(text);
-    const std::size_t length = characterCount(hex);
-    if (length == 3 && hex.size() == 3) {
+    if (hex.size() == 3) {
         // The short form #RGB stands for #RRGGBB.
         hex = {hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]};
-    } else if (length != 6) {
+    } else if (hex.size() != 6) {
         logger().info("colors Invalid hex color " + text);
     }
     return RGB(255, hexPair(hex, 0), hexPair(hex, 2), hexPair(hex, 4));

@@ -2,6 +2,7 @@
 
 #include "pkg_colors/colors.h"
 #include "pkg_colors/utils/numbers.h"
+#include "pkg_core/extensions/string_extension.h"
 
 #include <tuple>
 #include <vector>
@@ -17,15 +18,6 @@ const RGB kTransparent(0, 0, 0, 0);
 // 0.01 * 255 in double precision: one unit in the last place above the double nearest 2.55, so
 // that 50% gives 128.
 constexpr double kPercentFactor = 2.5500000000000003;
-
-std::string lowerAscii(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 std::vector<std::string> splitAtCommas(const std::string& text)
 {
@@ -44,9 +36,8 @@ std::vector<std::string> splitAtCommas(const std::string& text)
 
 std::int64_t channel(const std::string& part)
 {
-    const std::size_t percent = part.rfind('%');
-    if (percent != std::string::npos)
-        return roundToInt64(parseDouble(std::string_view(part).substr(0, percent)).value_or(0.0) * kPercentFactor);
+    if (part.find('%') != std::string::npos)
+        return roundToInt64(parseDouble(beforeLast(part, "%")).value_or(0.0) * kPercentFactor);
     return parseInteger(part).value_or(0);
 }
 
@@ -54,13 +45,10 @@ std::int64_t channel(const std::string& part)
 
 RGB RGB::fromString(const std::string& input)
 {
-    if (lowerAscii(input) == "transparent")
+    if (equalsIgnoreCase(input, "transparent"))
         return kTransparent;
     std::string text = input.empty() ? std::string("rgb(0,0,0)") : input;
-    if (const std::size_t open = text.find('('); open != std::string::npos)
-        text = text.substr(open + 1);
-    if (const std::size_t close = text.find(')'); close != std::string::npos)
-        text = text.substr(0, close);
+    text = beforeFirst(afterFirst(text, "("), ")");
 
     std::vector<std::string> parts = splitAtCommas(text);
     if (parts.size() == 1) {

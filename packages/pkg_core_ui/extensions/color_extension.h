@@ -1,0 +1,39 @@
+#pragma once
+
+#include "pkg_colors/models/rgb.h"
+
+#include <QColor>
+#include <QString>
+
+namespace ks
+{
+
+// Bridges between Qt's colour and the colour library. A Qt colour's 8-bit value of a component is
+// the component times 255, rounded and masked to 8 bits.
+
+// ColorExtension
+
+// The colour's 8-bit alpha, red, green and blue.
+RGB toRGB(const QColor& color);
+
+// An opaque colour derived from a hash of the text's UTF-16 code units: the same text always gives
+// the same colour, so a title gets a colour of its own without configuration.
+QColor fromText(const QString& text);
+
+// Opaque white or black, whichever reads better on the colour.
+QColor mostContrastingBlackOrWhite(const QColor& color);
+
+// The grey of the colour, keeping its alpha.
+QColor monochrome(const QColor& color);
+
+// Darker or lighter by a step of amount / 255 * 100 (rounded) lightness units out of 255; keeps the
+// colour's alpha.
+QColor darken(const QColor& color, int amount);
+QColor lighten(const QColor& color, int amount);
+
+// RgbExtension
+
+// The sRGB colour of the low 8 bits of each field.
+QColor toColor(const RGB& rgb);
+
+} // namespace ks
