@@ -1,3 +1,5 @@
+#include "ks_testing/tsan_suppressions.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)

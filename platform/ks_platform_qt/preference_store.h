@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace ks
+{
+
+// The user's persistent key-value preferences: QSettings in the native format of the user
+// account, under the application's organisation and application names (set them before the
+// first use). Every call opens a fresh handle; QSettings shares the loaded data process-wide, so
+// that is cheap and always sees the latest writes. User-interface thread.
+//
+// Tests never reach the user's preferences: the widget-test main switches the store to a file of
+// its own with useTestFile().
+class PreferenceStore
+{
+public:
+    // A handle on the store (the test file while one is set).
+    static std::unique_ptr<QSettings> open();
+
+    // The value stored under `key`, of whatever kind it was stored as, or none.
+    static std::optional<QVariant> value(const QString& key);
+
+    // Stores `value` under `key` and writes the store out; fails with a ks::Exception naming the
+    // key and the reason when the store cannot be written.
+    static void setValue(const QString& key, const QVariant& value);
+
+    // Test mode: from now on every handle reads and writes the INI file `path` instead of the
+    // user's store; an empty path returns to the user's store.
+    static void useTestFile(const QString& path);
+    static QString testFile();
+};
+
+} // namespace ks
