@@ -17,11 +17,12 @@ void sequentialRequests(benchmark::State& state, bool reuse)
     options.reuseConnections = reuse;
     ks::HttpClient client(options);
     const std::string url = server.url() + "/rest/session";
-    const std::string body = "address=ks.customer.persister.get.customer.by.name&data=base64%3AeyJuYW1lIjoiS29ydmVsIn0%3D";
+    const std::string body
+        = "address=ks.customer.persister.get.customer.by.name&data=base64%3AeyJuYW1lIjoiS29ydmVsIn0%3D";
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
-            const auto response =
-                client.post(url, body, {{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}});
+            const auto response
+                = client.post(url, body, {{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}});
             benchmark::DoNotOptimize(response.body.data());
         }
     }

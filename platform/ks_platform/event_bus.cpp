@@ -26,8 +26,7 @@ struct EventBus::State
 
 EventBus::Subscription::Subscription(std::shared_ptr<Entry> entry)
     : m_entry(std::move(entry))
-{
-}
+{ }
 
 void EventBus::Subscription::cancel()
 {
@@ -45,8 +44,7 @@ bool EventBus::Subscription::isActive() const
 
 EventBus::EventBus()
     : m_state(std::make_shared<State>())
-{
-}
+{ }
 
 EventBus::~EventBus()
 {

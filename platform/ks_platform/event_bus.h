@@ -119,8 +119,7 @@ public:
 private:
     HandlerKey()
         : m_handlerType(typeid(void))
-    {
-    }
+    { }
     static std::string describeType(const std::type_info& type);
 
     const void* m_subscriber = nullptr;

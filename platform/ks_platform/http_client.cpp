@@ -195,18 +195,14 @@ HttpResponse HttpClient::get(const std::string& url, std::vector<HttpHeader> hea
     return send({"GET", url, std::move(headers), {}}, std::move(stop));
 }
 
-HttpResponse HttpClient::post(const std::string& url,
-                              std::string body,
-                              std::vector<HttpHeader> headers,
-                              std::stop_token stop)
+HttpResponse
+HttpClient::post(const std::string& url, std::string body, std::vector<HttpHeader> headers, std::stop_token stop)
 {
     return send({"POST", url, std::move(headers), std::move(body)}, std::move(stop));
 }
 
-HttpResponse HttpClient::put(const std::string& url,
-                             std::string body,
-                             std::vector<HttpHeader> headers,
-                             std::stop_token stop)
+HttpResponse
+HttpClient::put(const std::string& url, std::string body, std::vector<HttpHeader> headers, std::stop_token stop)
 {
     return send({"PUT", url, std::move(headers), std::move(body)}, std::move(stop));
 }

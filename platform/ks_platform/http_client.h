@@ -56,14 +56,10 @@ public:
     HttpResponse send(const HttpRequest& request, std::stop_token stop = {});
 
     HttpResponse get(const std::string& url, std::vector<HttpHeader> headers = {}, std::stop_token stop = {});
-    HttpResponse post(const std::string& url,
-                      std::string body,
-                      std::vector<HttpHeader> headers = {},
-                      std::stop_token stop = {});
-    HttpResponse put(const std::string& url,
-                     std::string body,
-                     std::vector<HttpHeader> headers = {},
-                     std::stop_token stop = {});
+    HttpResponse
+    post(const std::string& url, std::string body, std::vector<HttpHeader> headers = {}, std::stop_token stop = {});
+    HttpResponse
+    put(const std::string& url, std::string body, std::vector<HttpHeader> headers = {}, std::stop_token stop = {});
 
 private:
     struct Handles;

@@ -12,7 +12,8 @@ namespace ks
 class HttpException : public Exception
 {
 public:
-    enum class Kind {
+    enum class Kind
+    {
         InvalidAddress, // not an absolute http or https URL
         Transport, // refused, unknown host, broken connection, no reply, TLS failure
         Timeout, // no connection within the connect timeout, or no byte within the stall timeout

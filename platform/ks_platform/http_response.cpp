@@ -66,13 +66,19 @@ bool isJsonMediaType(const std::string& mediaType)
     return mediaType == "application/json" || (mediaType.size() > 5 && mediaType.ends_with("+json"));
 }
 
-enum class Charset { Utf8, Latin1, Ascii };
+enum class Charset
+{
+    Utf8,
+    Latin1,
+    Ascii
+};
 
 Charset charsetByName(const std::string& name)
 {
     static constexpr std::array<std::string_view, 2> utf8{"utf-8", "csutf8"};
-    static constexpr std::array<std::string_view, 11> ascii{"ansi_x3.4-1968", "iso-ir-6", "ansi_x3.4-1986",
-        "iso_646.irv:1991", "iso646-us", "us-ascii", "us", "ibm367", "cp367", "csascii", "ascii"};
+    static constexpr std::array<std::string_view, 11> ascii{
+        "ansi_x3.4-1968", "iso-ir-6", "ansi_x3.4-1986", "iso_646.irv:1991", "iso646-us", "us-ascii", "us", "ibm367",
+        "cp367",          "csascii",  "ascii"};
     if (std::find(utf8.begin(), utf8.end(), name) != utf8.end())
         return Charset::Utf8;
     if (std::find(ascii.begin(), ascii.end(), name) != ascii.end())

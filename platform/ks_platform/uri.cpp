@@ -52,7 +52,13 @@ char lower(char c)
     throw FormatException("Invalid URI: " + reason + ".");
 }
 
-enum class Component { UserInfo, Host, Path, Query };
+enum class Component
+{
+    UserInfo,
+    Host,
+    Path,
+    Query
+};
 
 bool allowedIn(Component component, char c)
 {

@@ -18,22 +18,20 @@ struct Ping : ks::BusEvent
     int n = 0;
     explicit Ping(int value)
         : n(value)
-    {
-    }
+    { }
 };
 struct LoudPing : Ping
 {
     using Ping::Ping;
 };
 struct Pong : ks::BusEvent
-{
-};
+{ };
 
 struct View
 {
-    void onPing(const Ping&) {}
-    void onOtherPing(const Ping&) {}
-    virtual void onVirtualPing(const Ping&) {}
+    void onPing(const Ping&) { }
+    void onOtherPing(const Ping&) { }
+    virtual void onVirtualPing(const Ping&) { }
     virtual ~View() = default;
 };
 

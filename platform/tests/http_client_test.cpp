@@ -66,7 +66,8 @@ TEST(HttpClient, SendsGetPostAndPutAndReturnsTheReplyAsIs)
                   + "\r\nAccept: */*\r\nContent-Type: application/x-www-form-urlencoded; charset=utf-8\r\n"
                     "Content-Length: 7\r\n\r\na=1&b=2");
     // A body without a content type is sent without one; an empty body still has its length.
-    EXPECT_EQ(requests[2].raw, "PUT /api/record/p/1 HTTP/1.1\r\nHost: " + host + "\r\nAccept: */*\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_EQ(requests[2].raw,
+              "PUT /api/record/p/1 HTTP/1.1\r\nHost: " + host + "\r\nAccept: */*\r\nContent-Length: 0\r\n\r\n");
 }
 
 TEST(HttpClient, SendsALargeBodyWithoutWaitingForContinue)
@@ -104,7 +105,8 @@ TEST(HttpClient, TransportFailuresNameHostAndPortButNotTheAddress)
     HttpClient client(fastOptions());
 
     const auto closedPort = StubHttpServer::unusedPort();
-    const auto refused = failureOf([&] { client.get("http://127.0.0.1:" + std::to_string(closedPort) + "/rest/secret"); });
+    const auto refused
+        = failureOf([&] { client.get("http://127.0.0.1:" + std::to_string(closedPort) + "/rest/secret"); });
     EXPECT_EQ(refused.kind(), HttpException::Kind::Transport);
     EXPECT_EQ(std::string(refused.what()),
               "Connection failed: Connection refused (host 127.0.0.1, port " + std::to_string(closedPort) + ").");
@@ -112,8 +114,9 @@ TEST(HttpClient, TransportFailuresNameHostAndPortButNotTheAddress)
     server.enqueue(StubReply::close());
     const auto closed = failureOf([&] { client.post(server.url() + "/rest/secret", "data"); });
     EXPECT_EQ(closed.kind(), HttpException::Kind::Transport);
-    EXPECT_EQ(std::string(closed.what()), "The server closed the connection without a reply (host 127.0.0.1, port "
-                                              + std::to_string(server.port()) + ").");
+    EXPECT_EQ(std::string(closed.what()),
+              "The server closed the connection without a reply (host 127.0.0.1, port " + std::to_string(server.port())
+                  + ").");
 
     server.enqueue(StubReply{200, {}, "late", 3s, false});
     const auto start = std::chrono::steady_clock::now();

@@ -184,8 +184,7 @@ StubHttpServer::StubHttpServer()
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof address;
-    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(m_listener, 128) != 0
+    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listener, 128) != 0
         || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("stub server: cannot listen on the loopback interface");
     m_port = ntohs(address.sin_port);
@@ -343,8 +342,8 @@ void StubHttpServer::serve(int socket)
             std::size_t contentLength = 0;
             while (lineEnd != std::string::npos && lineEnd < head.size()) {
                 const std::size_t next = head.find("\r\n", lineEnd + 2);
-                const std::string line = head.substr(lineEnd + 2, next == std::string::npos ? std::string::npos
-                                                                                             : next - lineEnd - 2);
+                const std::string line
+                    = head.substr(lineEnd + 2, next == std::string::npos ? std::string::npos : next - lineEnd - 2);
                 const auto colon = line.find(':');
                 if (colon != std::string::npos) {
                     request.headers.emplace_back(line.substr(0, colon), trim(line.substr(colon + 1)));
@@ -373,7 +372,8 @@ void StubHttpServer::serve(int socket)
                 break;
             if (reply.closeWithoutReply)
                 break;
-            std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
+            std::string response
+                = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
             bool hasLength = false;
             for (const auto& [name, value] : reply.headers) {
                 response += name + ": " + value + "\r\n";
@@ -386,13 +386,12 @@ void StubHttpServer::serve(int socket)
                 break;
         }
     }
-done:
-    {
-        std::lock_guard lock(m_mutex);
-        std::erase(m_openSockets, socket);
-        ::close(socket);
-        m_finishedThreads.push_back(std::this_thread::get_id());
-    }
+done : {
+    std::lock_guard lock(m_mutex);
+    std::erase(m_openSockets, socket);
+    ::close(socket);
+    m_finishedThreads.push_back(std::this_thread::get_id());
+}
 }
 
 } // namespace ks::testing

@@ -1,0 +1,23 @@
+#include "pkg_tessel_api/api/customer_persister.h"
+
+#include "pkg_tessel_api/api/vertx_request.h"
+
+namespace ks
+{
+
+CustomerPersister& CustomerPersister::singleton()
+{
+    thread_local CustomerPersister instance;
+    return instance;
+}
+
+CustomerPersisterGetCustomerByNameResult
+CustomerPersister::GetCustomerByName(const CustomerPersisterGetCustomerByNameParameters& parameters,
+                                     std::stop_token stop) const
+{
+    CustomerPersisterGetCustomerByNameResult result;
+    vertxRequest("ks.customer.persister.get.customer.by.name", parameters, result, true, std::move(stop));
+    return result;
+}
+
+} // namespace ks

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "pkg_tessel_api/api/message.h"
+
+#include <stop_token>
+#include <string>
+
+namespace ks
+{
+
+// Sends one back-end operation and fills `result` from the reply. With `rest` it posts the form
+// fields "address" and "data" (the parameters' JSON, base64) to "<restUrl>/rest/<session id>",
+// reading IConfiguration and KSApiUserModel from the calling thread's service locator.
+//
+// Fails with ErrorResultException when the reply's "status" is not "ok", with HttpException when
+// no reply could be read, with FormatException when the body is not valid in its charset and with
+// TypeError when the reply is no JSON object or an "ok" reply has no object under "result". Without
+// `rest` it fails at once: there is no socket transport.
+void vertxRequest(
+    const std::string& address, const Parameters& parameters, Result& result, bool rest, std::stop_token stop = {});
+
+// Encodes a text as a value of an HTML form (application/x-www-form-urlencoded): letters, digits
+// and "-._~" stay, a blank becomes "+", every other byte "%XX".
+std::string formEncode(std::string_view text);
+
+} // namespace ks

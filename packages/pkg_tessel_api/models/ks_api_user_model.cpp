@@ -1,0 +1,132 @@
+#include "pkg_tessel_api/models/ks_api_user_model.h"
+
+#include "pkg_core/extensions/string_extension.h"
+
+namespace ks
+{
+namespace
+{
+
+std::string setText(const std::set<std::string>& values)
+{
+    std::string text = "{";
+    bool first = true;
+    for (const std::string& value : values) {
+        if (!first)
+            text.append(", ");
+        text.append(value);
+        first = false;
+    }
+    return text.append("}");
+}
+
+} // namespace
+
+std::shared_ptr<KSApiUserModel> KSApiUserModel::clone() const
+{
+    auto copy = std::make_shared<KSApiUserModel>();
+    copy->m_userGroups = m_userGroups;
+    copy->m_effectiveUserGroups = m_effectiveUserGroups;
+    copy->m_version = m_version;
+    copy->m_userId = m_userId;
+    copy->m_userName = m_userName;
+    copy->m_customerId = m_customerId;
+    copy->m_customerName = m_customerName;
+    copy->m_sessionId = m_sessionId;
+    copy->m_realCustomerName = m_realCustomerName;
+    copy->m_realCustomerId = m_realCustomerId;
+    copy->m_prettyUserGroups = m_prettyUserGroups;
+    return copy;
+}
+
+void KSApiUserModel::setSessionId(const std::string& value)
+{
+    m_sessionId = value;
+    notifyListeners();
+}
+
+void KSApiUserModel::setUserId(const std::string& value)
+{
+    m_userId = value;
+    notifyListeners();
+}
+
+void KSApiUserModel::setUserName(const std::string& value)
+{
+    m_userName = value;
+    notifyListeners();
+}
+
+void KSApiUserModel::setCustomerId(const std::string& value)
+{
+    m_customerId = value;
+    notifyListeners();
+}
+
+void KSApiUserModel::setCustomerName(const std::string& value)
+{
+    m_customerName = value;
+    notifyListeners();
+}
+
+void KSApiUserModel::setRealCustomerId(const std::string& value)
+{
+    m_realCustomerId = value;
+    notifyListeners();
+}
+
+void KSApiUserModel::setRealCustomerName(const std::string& value)
+{
+    m_realCustomerName = value;
+    notifyListeners();
+}
+
+bool KSApiUserModel::isEmpty() const
+{
+    return isBlank(m_userId);
+}
+
+std::string KSApiUserModel::toString() const
+{
+    const std::string entries[] = {
+        "version=" + std::to_string(m_version),
+        "userName=" + m_userName,
+        "userId=" + m_userId,
+        "customerId=" + m_customerId,
+        "customerName=" + m_customerName,
+        "realCustomerId=" + m_realCustomerId,
+        "realCustomerName=" + m_realCustomerName,
+        "userGroups=" + setText(m_userGroups),
+        "effectiveUserGroups=" + setText(m_effectiveUserGroups),
+        "prettyUserGroups=" + setText(m_prettyUserGroups),
+    };
+    std::string text = "<KSApiUserModel(";
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        if (i > 0)
+            text.append(",\n");
+        text.append(entries[i]);
+    }
+    return text.append(")");
+}
+
+KSApiUserModel::ListenerId KSApiUserModel::addListener(Listener listener)
+{
+    const ListenerId id = m_nextListenerId++;
+    m_listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void KSApiUserModel::removeListener(ListenerId id)
+{
+    std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void KSApiUserModel::notifyListeners()
+{
+    // A listener may add or remove listeners while it runs.
+    const auto listeners = m_listeners;
+    for (const auto& [id, listener] : listeners)
+        listener();
+}
+
+} // namespace ks

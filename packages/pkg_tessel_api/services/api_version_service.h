@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ks_platform/http_response.h"
+
+#include <stop_token>
+#include <string>
+
+namespace ks
+{
+
+// The back-end's API level: the body of the reply to GET "<restUrl>/api/version".
+class ApiVersionService
+{
+public:
+    // Reads the REST address from the IConfiguration of the calling thread.
+    static HttpResponse getApiVersion(std::stop_token stop = {});
+    static HttpResponse getApiVersion(const std::string& restUrl, std::stop_token stop);
+};
+
+} // namespace ks

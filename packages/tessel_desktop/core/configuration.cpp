@@ -1,0 +1,62 @@
+#include "tessel_desktop/core/configuration.h"
+
+#include "pkg_tessel_api/models/ks_api_user_model.h"
+
+#include "ks_platform/format_exception.h"
+#include "ks_platform/service_locator.h"
+#include "ks_platform/uri.h"
+
+#include "build_settings.h"
+
+namespace ks
+{
+
+void Configuration::setOptions(std::map<std::string, std::string> options)
+{
+    m_options = std::move(options);
+}
+
+std::optional<std::string> Configuration::option(const std::string& name) const
+{
+    if (!m_options)
+        return std::nullopt;
+    const auto it = m_options->find(name);
+    return it == m_options->end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::string Configuration::restUrl() const
+{
+    return Uri::parse(option("rest").value_or(std::string("https://") + build::kTesselTestHost)).toString();
+}
+
+std::string Configuration::socketUrl() const
+{
+    const std::string text = option("socket").value_or(std::string("wss://") + build::kTesselTestHost + ":8182/stomp");
+    const auto userModel = ServiceLocator::instance().get<KSApiUserModel>();
+    return Uri::parse(text).withQuery(userModel->sessionId()).toString();
+}
+
+std::string Configuration::servername() const
+{
+    const Uri uri = Uri::parse(restUrl());
+    if (uri.host().empty())
+        throw FormatException("The REST address has no host.");
+    return uri.host();
+}
+
+std::shared_ptr<IConfiguration> Configuration::clone() const
+{
+    return std::make_shared<Configuration>(*this);
+}
+
+std::string Configuration::productionRestUrl()
+{
+    return std::string("https://") + build::kTesselProductionHost;
+}
+
+std::string Configuration::productionSocketUrl()
+{
+    return std::string("ws://") + build::kTesselProductionHost + "/stomp";
+}
+
+} // namespace ks
