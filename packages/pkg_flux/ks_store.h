@@ -2,6 +2,8 @@
 
 #include "pkg_flux/ks_stream.h"
 
+#include <memory>
+
 namespace ks
 {
 
@@ -19,6 +21,10 @@ public:
     Stream<KSStore*> changes() const { return m_changes; }
     void trigger();
 
+    // Expires when the store is destroyed: handlers that outlive a call (action listeners run in
+    // later microtasks) check it before they touch the store.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+
 protected:
     // The named constructor withTransformer of the kit's stores.
     explicit KSStore(const StreamTransformer<KSStore*>& transformer);
@@ -26,6 +32,7 @@ protected:
 private:
     StreamController<KSStore*> m_channel;
     Stream<KSStore*> m_changes;
+    std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };
 
 } // namespace ks

@@ -1,0 +1,8 @@
+#include "pkg_core_ui/navigation/navigator_key.h"
+
+namespace ks
+{
+
+QPointer<QStackedWidget> navigatorKey;
+
+} // namespace ks
