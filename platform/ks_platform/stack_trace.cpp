@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 namespace ks
 {
@@ -38,9 +39,16 @@ std::string captureStackTrace(int skip)
     std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, count), std::free);
     if (!symbols)
         return {};
+    // Start after this function's own frame; sanitizers interpose backtrace() and can add or hide
+    // a frame, so it is found by name rather than assumed to be the first.
+    int first = 1;
+    for (int i = 0; i < count && i < 4; ++i) {
+        if (std::string_view(symbols.get()[i]).find("captureStackTrace") != std::string_view::npos)
+            first = i + 1;
+    }
     std::ostringstream out;
     int number = 0;
-    for (int i = 1 + skip; i < count; ++i)
+    for (int i = first + skip; i < count; ++i)
         out << '#' << number++ << "      " << describeFrame(symbols.get()[i]) << '\n';
     return out.str();
 }
