@@ -1,9 +1,14 @@
 #include "pkg_pubspec/models/ks_pubspec.h"
 
+#include "pkg_pubspec/exceptions/missing_value_exception.h"
 #include "pkg_pubspec/exceptions/yaml_exception.h"
 #include "pkg_pubspec/parsers/pubspec_parse.h"
 #include "pkg_pubspec/utils/quote_removal.h"
 #include "pkg_pubspec/utils/yaml_writer.h"
+
+#include "pkg_core/extensions/string_extension.h"
+
+#include <algorithm>
 
 namespace ks
 {
@@ -67,6 +72,51 @@ std::string KSPubspec::toString() const
     for (const auto& line : YamlWriter(2).writeLines(toJson()))
         text += (line.blockContent ? line.text : removeQuotes(line.text)) + "\n";
     return text;
+}
+
+std::filesystem::path KSPubspec::getInstallerFile(InstallerType type, ICpuArchitectureProbe* probe) const
+{
+    const auto required = [](const auto& keyValue) -> const auto&
+    {
+        if (!keyValue.value())
+            throw MissingValueException("The manifest has no " + keyValue.key() + ".");
+        return *keyValue.value();
+    };
+    const Version& version = required(m_version);
+    const std::string& v = version.toString();
+
+    switch (type) {
+    case InstallerType::dmg:
+    case InstallerType::dmg64: {
+        const std::string d = removeTrailing(required(m_description));
+        // The kind only picks the rule; the machine decides which disk image fits.
+        if (isArm64(probe))
+            return d + " Installer (arm64)-" + v + ".dmg";
+        return d + " Installer-" + v + ".dmg";
+    }
+    default:
+        break;
+    }
+
+    const std::string& name = required(m_name);
+    std::string dashed = name;
+    std::replace(dashed.begin(), dashed.end(), '_', '-');
+    switch (type) {
+    case InstallerType::apk:
+        return dashed + "_" + v + ".apk";
+    case InstallerType::deb:
+        return dashed + "_" + v + "_all.deb";
+    case InstallerType::exe:
+        return name + "-" + v + ".exe";
+    case InstallerType::msix:
+        return name + "-" + std::to_string(version.major()) + "." + std::to_string(version.minor()) + "."
+            + std::to_string(version.patch()) + ".0.msix";
+    case InstallerType::zip:
+        return name + "_" + v + ".zip";
+    default:
+        break;
+    }
+    return {};
 }
 
 } // namespace ks

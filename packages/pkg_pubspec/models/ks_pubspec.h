@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ks_platform/uri.h"
+#include "pkg_pubspec/enums/installer_type.h"
 #include "pkg_pubspec/models/dependencies.h"
 #include "pkg_pubspec/models/dependency_overrides.h"
 #include "pkg_pubspec/models/dev_dependencies.h"
@@ -16,12 +17,15 @@
 
 #include "ks_platform/semver.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace ks
 {
+
+class ICpuArchitectureProbe;
 
 // A package manifest (a YAML document): one typed member per manifest key, and the keys that no
 // parser understood with their values as read, so that writing the manifest back keeps them.
@@ -46,6 +50,12 @@ public:
     // without them). Fails with YamlException when an unparsed value holds a mapping whose keys
     // are not texts.
     std::string toString() const;
+
+    // The installer's file name for `type` (no folder). The disk-image names ask `probe` (by
+    // default the CPU architecture service) whether this is an arm64 machine, whichever of the two
+    // disk-image kinds is given. Fails with MissingValueException when the name, version or
+    // description it needs is unset.
+    std::filesystem::path getInstallerFile(InstallerType type, ICpuArchitectureProbe* probe = nullptr) const;
 
     KeyValue<std::string>& name() { return m_name; }
     const KeyValue<std::string>& name() const { return m_name; }

@@ -222,7 +222,8 @@ void YamlWriter::writeValue(const nlohmann::ordered_json& value,
                             std::vector<Line>& out) const
 {
     if (!value.is_string() || !isLiteralBlockFit(value.get_ref<const std::string&>())) {
-        out.back().text += " " + scalarText(value);
+        out.back().text += ' ';
+        out.back().text += scalarText(value);
         return;
     }
     std::string body = value.get<std::string>();
