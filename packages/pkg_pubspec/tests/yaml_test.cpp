@@ -87,6 +87,15 @@ TEST(YamlReader, RefusesWhatIsNoSingleSoundDocument)
     for (const char* text : refused)
         EXPECT_THROW(YamlReader::read(text), ks::YamlException) << text;
 
+    // Deep nesting is refused, not followed down the stack.
+    const std::string deep = "a: " + std::string(100000, '[') + std::string(100000, ']');
+    try {
+        YamlReader::read(deep);
+        FAIL();
+    } catch (const ks::YamlException& e) {
+        EXPECT_TRUE(e.message().ends_with(": the document nests too deeply")) << e.message();
+    }
+
     // A number and a text with the same digits are different keys.
     EXPECT_EQ(YamlReader::read("1: a\n'1': b\n").entries().size(), 2u);
 }

@@ -4,6 +4,7 @@
 #include "pkg_pubspec/utils/yaml_scalar_resolver.h"
 
 #include <unordered_set>
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 namespace ks
@@ -106,6 +107,10 @@ YamlValue YamlReader::read(const std::string& text)
     std::vector<YAML::Node> documents;
     try {
         documents = YAML::LoadAll(text);
+    } catch (const YAML::DeepRecursion& e) {
+        // yaml-cpp calls this "bad file".
+        throw YamlException("error at line " + std::to_string(e.mark.line + 1) + ", column "
+                            + std::to_string(e.mark.column + 1) + ": the document nests too deeply");
     } catch (const YAML::Exception& e) {
         std::string message = e.what();
         if (message.starts_with("yaml-cpp: "))
