@@ -1,0 +1,59 @@
+#pragma once
+
+#include "pkg_simple_runner/vo/port_message.h"
+#include "pkg_simple_runner/vo/worker_error.h"
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <variant>
+
+namespace ks
+{
+
+class ReceivePort;
+
+// The end of one run in the background worker: completed when `failure` is empty.
+struct RunOutcome
+{
+    std::uint64_t runId = 0;
+    std::optional<WorkerError> failure;
+};
+
+// What travels on a channel: a message for the listener, or the outcome of a run, which is
+// queued behind the run's last message.
+using PortEnvelope = std::variant<PortMessage, RunOutcome>;
+
+// The shared state between the send ends of a port (any thread) and its receiving end (the
+// thread the ReceivePort lives on). Messages wait in a queue guarded by the mutex; each post
+// wakes the receiver with one queued call that takes one message, so messages keep their order
+// and are handled one at a time between the receiver's other events. The receiver clears its
+// pointer under the same mutex before it dies, which drops every later post.
+class PortChannel
+{
+public:
+    explicit PortChannel(ReceivePort* receiver);
+    PortChannel(const PortChannel&) = delete;
+    PortChannel& operator=(const PortChannel&) = delete;
+
+    // Any thread. Queues the envelope and wakes the receiver; false (and nothing queued) once
+    // the receiver is closed or gone.
+    bool post(PortEnvelope envelope);
+
+    // Receiver's thread: the oldest queued envelope, or none.
+    std::optional<PortEnvelope> takeNext();
+
+    // Receiver's thread: drops what is queued and everything posted from now on.
+    void close();
+
+    // Receiver's thread only: the live receiver, or nullptr once closed.
+    ReceivePort* receiver() const;
+
+private:
+    mutable std::mutex m_mutex;
+    ReceivePort* m_receiver;
+    std::deque<PortEnvelope> m_queue;
+};
+
+} // namespace ks

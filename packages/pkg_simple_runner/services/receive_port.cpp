@@ -1,0 +1,70 @@
+#include "pkg_simple_runner/services/receive_port.h"
+
+#include "pkg_simple_runner/services/port_channel.h"
+
+namespace ks
+{
+
+ReceivePort::ReceivePort(QObject* parent)
+    : QObject(parent)
+    , m_channel(std::make_shared<PortChannel>(this))
+{
+}
+
+ReceivePort::~ReceivePort()
+{
+    // Before QObject's destructor discards the queued wake calls: from here on no sender can
+    // reach this object.
+    m_channel->close();
+}
+
+SendPort ReceivePort::sendPort() const
+{
+    return SendPort(m_channel);
+}
+
+void ReceivePort::listen(Listener listener)
+{
+    m_listener = std::move(listener);
+}
+
+void ReceivePort::close()
+{
+    m_closed = true;
+    m_channel->close();
+    m_listener = nullptr;
+    m_outcomes.clear();
+}
+
+void ReceivePort::expectOutcome(std::uint64_t runId, OutcomeHandlers handlers)
+{
+    m_outcomes[runId] = std::move(handlers);
+}
+
+void ReceivePort::deliverNext()
+{
+    auto envelope = m_channel->takeNext();
+    if (!envelope)
+        return;
+    if (auto* message = std::get_if<PortMessage>(&*envelope)) {
+        if (m_listener) {
+            // A listener that replaces itself or closes the port must not destroy the function
+            // that is running.
+            const Listener listener = m_listener;
+            listener(*message);
+        }
+        return;
+    }
+    auto& outcome = std::get<RunOutcome>(*envelope);
+    auto handlers = m_outcomes.extract(outcome.runId);
+    if (handlers.empty())
+        return;
+    if (outcome.failure) {
+        if (handlers.mapped().onFailed)
+            handlers.mapped().onFailed(*outcome.failure);
+    } else if (handlers.mapped().onCompleted) {
+        handlers.mapped().onCompleted();
+    }
+}
+
+} // namespace ks

@@ -1,0 +1,138 @@
+#include "pkg_simple_runner/l10n/simple_runner_text.h"
+
+#include "ks_platform/exception.h"
+#include "ks_platform_qt/localizations.h"
+
+#include <QEvent>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace ks;
+
+namespace
+{
+
+std::shared_ptr<const SimpleRunnerText> load(const char* locale)
+{
+    return std::static_pointer_cast<const SimpleRunnerText>(SimpleRunnerText::delegate()->load(QLocale(locale)));
+}
+
+} // namespace
+
+TEST(SimpleRunnerText, EnglishAndDutchTexts)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<QString(const SimpleRunnerText&)> text;
+        const char* english;
+        const char* dutch;
+    };
+    const Case cases[] = {
+        {"startProcessing", &SimpleRunnerText::startProcessing, "Start processing", "Start verwerking"},
+        {"error", &SimpleRunnerText::error, "Error", "Fout"},
+        {"ready", &SimpleRunnerText::ready, "Ready", "Klaar"},
+        {"readyTimed", [](const SimpleRunnerText& t) { return t.readyTimed("0:00:03.512000"); },
+         "Ready (0:00:03.512000)", "Klaar (0:00:03.512000)"},
+        {"completedWithErrors", &SimpleRunnerText::completedWithErrors, "Completed with errors",
+         "Voltooid met fouten"},
+        {"completedWithWarnings", &SimpleRunnerText::completedWithWarnings, "Completed with warnings",
+         "Voltooid met waarschuwingen"},
+        {"processingAborted", &SimpleRunnerText::processingAborted,
+         "Processing is aborted, output may be incomplete (or removed)!",
+         "Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of verwijderd)!"},
+        {"brewOutdated", &SimpleRunnerText::brewOutdated,
+         "Please consider updating your brew dependencies in a terminal with the `brew upgrade` command...",
+         "Overweeg het updaten van uw brew-afhankelijkheden door in een terminal het commando `brew upgrade` uit te "
+         "voeren..."},
+        {"sqlServiceAddressInUse", &SimpleRunnerText::sqlServiceAddressInUse,
+         "Error: Cannot start SQL service connector. Address already in use.",
+         "Error: Kan de SQL service connector niet starten. Het adres is al in gebruik."},
+    };
+    const auto en = load("en_US");
+    const auto nl = load("nl_NL");
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.text(*en).toStdString(), c.english) << c.name;
+        EXPECT_EQ(c.text(*nl).toStdString(), c.dutch) << c.name;
+    }
+    EXPECT_EQ(en->localeName(), "en");
+    EXPECT_EQ(nl->localeName(), "nl");
+}
+
+TEST(SimpleRunnerText, TheDelegateChoosesByLanguageAndNamesAnUnsupportedLocale)
+{
+    const auto delegate = SimpleRunnerText::delegate();
+    const std::pair<const char*, bool> cases[] = {
+        {"en_US", true}, {"en_GB", true}, {"nl_NL", true}, {"nl_BE", true}, {"fr_FR", false}, {"de", false},
+    };
+    for (const auto& [locale, supported] : cases)
+        EXPECT_EQ(delegate->isSupported(QLocale(locale)), supported) << locale;
+    EXPECT_EQ(load("en_GB")->ready(), "Ready");
+    EXPECT_EQ(load("nl_BE")->ready(), "Klaar");
+
+    try {
+        load("fr_FR");
+        FAIL() << "expected a failure";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), "SimpleRunnerText.delegate failed to load unsupported locale \"fr_FR\". This is "
+                               "likely an issue with the generator of the localisation classes.");
+    }
+}
+
+namespace
+{
+
+// Re-reads its text whenever the language changes, as every view that shows texts does.
+class Label : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QString text;
+    int languageChanges = 0;
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange) {
+            ++languageChanges;
+            text = SimpleRunnerText::of(this)->startProcessing();
+        }
+        QWidget::changeEvent(event);
+    }
+};
+
+} // namespace
+
+TEST(SimpleRunnerText, OfGivesTheVariantOfTheScopesLocale)
+{
+    QWidget root;
+    auto* scope = new Localizations(&root, QLocale("en_US"), {SimpleRunnerText::delegate()});
+    auto* inner = new QWidget(&root);
+    auto* label = new Label(inner);
+    EXPECT_EQ(SimpleRunnerText::of(label)->startProcessing(), "Start processing");
+
+    scope->setLocale(QLocale("nl_NL"));
+    EXPECT_EQ(SimpleRunnerText::of(label)->startProcessing(), "Start verwerking");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->languageChanges > 0; }, 5000));
+    EXPECT_EQ(label->text, "Start verwerking");
+}
+
+TEST(SimpleRunnerText, OfFailsWithoutAScopeOrWithoutTheTexts)
+{
+    QWidget outside;
+    EXPECT_THROW(SimpleRunnerText::of(&outside), Exception);
+
+    QWidget root;
+    new Localizations(&root, QLocale("fr_FR"), {SimpleRunnerText::delegate()});
+    auto* child = new QWidget(&root);
+    try {
+        SimpleRunnerText::of(child);
+        FAIL() << "expected a failure";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), "The localisation scope holds no SimpleRunnerText for the locale \"fr_FR\"");
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "pkg_simple_runner/vo/port_message.h"
+
+#include <memory>
+#include <type_traits>
+
+namespace ks
+{
+
+class PortChannel;
+
+// The sending end of a run's port: a small handle that may be copied to any thread. Sending never
+// blocks and never fails: once the receiving end is closed or gone, messages are dropped.
+class SendPort
+{
+public:
+    // A port that reaches nobody.
+    SendPort() = default;
+
+    void send(PortMessage message) const;
+
+    // Any other object goes as an event of its own type (ClearEvent, ExceptionEvent, ...).
+    template <class E>
+        requires(!std::is_constructible_v<PortMessage, E>)
+    void send(E event) const
+    {
+        send(PortMessage(PortEvent(std::move(event))));
+    }
+
+    // Whether both ends belong to the same port.
+    friend bool operator==(const SendPort& a, const SendPort& b) { return a.m_channel == b.m_channel; }
+
+private:
+    friend class ReceivePort;
+    friend class BackgroundWorker;
+
+    explicit SendPort(std::shared_ptr<PortChannel> channel);
+
+    std::shared_ptr<PortChannel> m_channel;
+};
+
+} // namespace ks
