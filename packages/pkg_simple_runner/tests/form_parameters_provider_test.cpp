@@ -1,6 +1,7 @@
 #include "pkg_simple_runner/providers/form_parameters_provider.h"
 
 #include "ks_platform/exception.h"
+#include "ks_platform/format_exception.h"
 #include "ks_platform/microtasks.h"
 
 #include "ks_testing/temp_home.h"
