@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ks_platform/event_bus.h"
+
 namespace ks
 {
 
 // A run has started: the runner page turns busy. Carries nothing; every instance is the same.
-class BusyEvent
+class BusyEvent : public BusEvent
 {
-public:
-    friend bool operator==(const BusyEvent&, const BusyEvent&) = default;
 };
 
 } // namespace ks

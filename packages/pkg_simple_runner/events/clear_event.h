@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ks_platform/event_bus.h"
+
 namespace ks
 {
 
 // Empties the log and the step trail. Fired at Start; a job may also send it on its port.
-class ClearEvent
+class ClearEvent : public BusEvent
 {
-public:
-    friend bool operator==(const ClearEvent&, const ClearEvent&) = default;
 };
 
 } // namespace ks

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ks_platform/event_bus.h"
+
 namespace ks
 {
 
 // Handled by the runner as ClearEvent.
-class FormClearEvent
+class FormClearEvent : public BusEvent
 {
-public:
-    friend bool operator==(const FormClearEvent&, const FormClearEvent&) = default;
 };
 
 } // namespace ks

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "ks_platform/event_bus.h"
+
 #include <string>
 
 namespace ks
 {
 
 // A form reports an error to the runner.
-class FormErrorEvent
+class FormErrorEvent : public BusEvent
 {
 public:
-    std::string message;
+    explicit FormErrorEvent(std::string message)
+        : message(std::move(message))
+    {
+    }
 
-    friend bool operator==(const FormErrorEvent&, const FormErrorEvent&) = default;
+    std::string message;
 };
 
 } // namespace ks

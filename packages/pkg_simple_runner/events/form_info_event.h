@@ -1,17 +1,22 @@
 #pragma once
 
+#include "ks_platform/event_bus.h"
+
 #include <string>
 
 namespace ks
 {
 
 // A form reports information to the runner.
-class FormInfoEvent
+class FormInfoEvent : public BusEvent
 {
 public:
-    std::string message;
+    explicit FormInfoEvent(std::string message)
+        : message(std::move(message))
+    {
+    }
 
-    friend bool operator==(const FormInfoEvent&, const FormInfoEvent&) = default;
+    std::string message;
 };
 
 } // namespace ks

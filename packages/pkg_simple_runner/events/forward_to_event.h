@@ -1,17 +1,22 @@
 #pragma once
 
+#include "ks_platform/event_bus.h"
+
 #include <string>
 
 namespace ks
 {
 
 // Asks the runner to move on to another route once a run allows it (see CanForwardToProvider).
-class ForwardToEvent
+class ForwardToEvent : public BusEvent
 {
 public:
-    std::string route;
+    explicit ForwardToEvent(std::string route)
+        : route(std::move(route))
+    {
+    }
 
-    friend bool operator==(const ForwardToEvent&, const ForwardToEvent&) = default;
+    std::string route;
 };
 
 } // namespace ks

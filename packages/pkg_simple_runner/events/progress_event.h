@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ks_platform/event_bus.h"
+
 #include <optional>
 #include <string>
 
@@ -8,15 +10,21 @@ namespace ks
 
 // Progress of a job. With `secondary` false: item `current` of `total`. With `secondary` true:
 // progress within the current item, and `message` names what is being worked on when present.
-class ProgressEvent
+class ProgressEvent : public BusEvent
 {
 public:
-    int current = 0;
-    int total = 0;
-    bool secondary = false;
-    std::optional<std::string> message;
+    ProgressEvent(int current, int total, bool secondary = false, std::optional<std::string> message = std::nullopt)
+        : current(current)
+        , total(total)
+        , secondary(secondary)
+        , message(std::move(message))
+    {
+    }
 
-    friend bool operator==(const ProgressEvent&, const ProgressEvent&) = default;
+    int current;
+    int total;
+    bool secondary;
+    std::optional<std::string> message;
 };
 
 } // namespace ks

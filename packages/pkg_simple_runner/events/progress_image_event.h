@@ -1,17 +1,22 @@
 #pragma once
 
+#include "ks_platform/event_bus.h"
+
 #include <string>
 
 namespace ks
 {
 
 // An image that the runner page may show beside the progress of a run (a file path).
-class ProgressImageEvent
+class ProgressImageEvent : public BusEvent
 {
 public:
-    std::string imagePath;
+    explicit ProgressImageEvent(std::string imagePath)
+        : imagePath(std::move(imagePath))
+    {
+    }
 
-    friend bool operator==(const ProgressImageEvent&, const ProgressImageEvent&) = default;
+    std::string imagePath;
 };
 
 } // namespace ks

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ks_platform/event_bus.h"
+
 namespace ks
 {
 
 // A run has ended, completed or failed: the runner page turns idle. Carries nothing.
-class ReadyEvent
+class ReadyEvent : public BusEvent
 {
-public:
-    friend bool operator==(const ReadyEvent&, const ReadyEvent&) = default;
 };
 
 } // namespace ks

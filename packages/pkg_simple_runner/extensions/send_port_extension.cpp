@@ -35,17 +35,17 @@ void sendWarning(const SendPort& port, const std::string& text)
 
 void sendProgress(const SendPort& port, int current, int total)
 {
-    port.send(ProgressEvent{current, total, false, std::nullopt});
+    port.send(ProgressEvent(current, total, false));
 }
 
 void sendProgressSecondary(const SendPort& port, int current, int total)
 {
-    port.send(ProgressEvent{current, total, true, std::nullopt});
+    port.send(ProgressEvent(current, total, true));
 }
 
 void sendProgressMessage(const SendPort& port, const std::string& text)
 {
-    port.send(ProgressEvent{0, 0, true, text});
+    port.send(ProgressEvent(0, 0, true, text));
 }
 
 void sendBreadCrumb(const SendPort& port, const std::string& text)
@@ -59,7 +59,7 @@ void sendException(const SendPort& port, const WorkerError& error)
     try {
         if (error.isException() && error.hasStackTrace()) {
             stackLines = splitLines(error.stackTrace());
-            port.send(ExceptionEvent{error});
+            port.send(ExceptionEvent(error));
             return;
         }
     } catch (...) {

@@ -1,7 +1,7 @@
 #include "pkg_simple_runner/providers/form_parameters_provider.h"
 
 #include "pkg_core/extensions/file_extension.h"
-#include "pkg_core/utils/platform_util.h"
+#include "pkg_core_ui/utils/platform_util.h"
 
 #include "ks_platform/exception.h"
 #include "ks_platform/format_exception.h"

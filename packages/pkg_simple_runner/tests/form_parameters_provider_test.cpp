@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <iterator>
 
 using namespace ks;
@@ -61,15 +63,34 @@ struct Notifications
 {
     explicit Notifications(KSChangeNotifier& model)
     {
-        model.addListener([this] { ++count; });
+        model.addListener(&context, [this] { ++count; });
     }
     int delivered()
     {
         Microtasks::drain();
         return count;
     }
+    QObject context;
     int count = 0;
 };
+
+// The user name is read once per thread: each user's view of the side file runs on a thread of
+// its own.
+void asUser(const std::string& name, const std::function<void()>& work)
+{
+    ScopedEnv user("USER", name);
+    ScopedEnv fallback("USERNAME", std::nullopt);
+    std::exception_ptr failure;
+    std::thread([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }).join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
 
 } // namespace
 
@@ -77,40 +98,41 @@ TEST(FormParametersProvider, TheSideFileKeepsTheUserNameAsAPlaceholder)
 {
     TempDir dir;
     const fs::path output = dir.path() / "out" / "report_2025.log";
-    {
-        ScopedEnv user("USER", "staff");
+    asUser("staff", [&] {
         FolderForm form;
         form.setFile(output);
         form.folder = "/Users/staff/Downloads/x";
         form.doWriteToGuiJson();
-    }
+    });
     const fs::path side = dir.path() / "out" / "report_2025.gui";
     const std::string expected = "{\n  \"file\": \"" + output.string()
         + "\",\n  \"folder\": \"/Users/<username>/Downloads/x\"\n}";
     EXPECT_EQ(readAll(side), expected);
 
-    {
-        ScopedEnv user("USER", "staff");
+    std::string readBack;
+    asUser("staff", [&] {
         FolderForm form;
         form.setFile(output);
-        EXPECT_EQ(form.folder, "/Users/staff/Downloads/x");
-    }
-    {
-        ScopedEnv user("USER", "other");
+        readBack = form.folder;
+    });
+    EXPECT_EQ(readBack, "/Users/staff/Downloads/x");
+    asUser("other", [&] {
         FolderForm form;
         form.setFile(output);
-        EXPECT_EQ(form.folder, "/Users/other/Downloads/x");
-    }
+        readBack = form.folder;
+    });
+    EXPECT_EQ(readBack, "/Users/other/Downloads/x");
 }
 
 TEST(FormParametersProvider, ReplacesTheUserNameOnlyBetweenSlashes)
 {
     TempDir dir;
-    ScopedEnv user("USER", "staff");
-    FolderForm form;
-    form.setFile(dir.path() / "a.log");
-    form.folder = "/staff/staff/staffing/mystaff/staff";
-    form.doWriteToGuiJson();
+    asUser("staff", [&] {
+        FolderForm form;
+        form.setFile(dir.path() / "a.log");
+        form.folder = "/staff/staff/staffing/mystaff/staff";
+        form.doWriteToGuiJson();
+    });
     EXPECT_NE(readAll(dir.path() / "a.gui").find("\"/<username>/<username>/staffing/mystaff/staff\""),
               std::string::npos);
 }

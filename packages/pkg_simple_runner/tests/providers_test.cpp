@@ -23,7 +23,8 @@ public:
 int notificationsOf(KSChangeNotifier& model, const std::function<void()>& change)
 {
     int count = 0;
-    model.addListener([&] { ++count; });
+    QObject context;
+    model.addListener(&context, [&] { ++count; });
     change();
     Microtasks::drain();
     return count;

@@ -1,45 +1,39 @@
 #pragma once
 
-#include <any>
-#include <type_traits>
+#include "ks_platform/event_bus.h"
+
+#include <concepts>
+#include <memory>
 #include <typeinfo>
-#include <utility>
 
 namespace ks
 {
 
-// Any other object a job sends on its port (ClearEvent, ExceptionEvent, an application's own
-// event): kept with its type, so that the window can hand it to its event bus as what it is.
-// The object is copied in; it must be a plain value.
+// Any other event a job sends on its port (ClearEvent, ExceptionEvent, an application's own
+// event), which the window hands on to its event bus as what it is. The event is made when it is
+// sent and is not changed afterwards; the sender keeps no reference to it.
 class PortEvent
 {
 public:
     template <class E>
-        requires(!std::is_same_v<std::decay_t<E>, PortEvent>)
+        requires std::derived_from<E, BusEvent>
     explicit PortEvent(E event)
-        : m_event(std::move(event))
+        : m_event(std::make_shared<const E>(std::move(event)))
     {
     }
 
-    const std::type_info& type() const { return m_event.type(); }
+    const std::shared_ptr<const BusEvent>& event() const { return m_event; }
+    const std::type_info& type() const { return typeid(*m_event); }
 
-    template <class E>
-    bool is() const
-    {
-        return m_event.type() == typeid(E);
-    }
-
-    // The object when it is an E, else nullptr.
+    // The event when it is an E (or derives from it), else nullptr.
     template <class E>
     const E* as() const
     {
-        return std::any_cast<E>(&m_event);
+        return dynamic_cast<const E*>(m_event.get());
     }
 
-    const std::any& value() const { return m_event; }
-
 private:
-    std::any m_event;
+    std::shared_ptr<const BusEvent> m_event;
 };
 
 } // namespace ks

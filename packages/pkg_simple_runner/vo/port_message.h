@@ -12,7 +12,7 @@ namespace ks
 {
 
 // One message on a run's port: a text (lines separated by "\n"), a log entry, a progress
-// update, a step of the trail, or any other event.
+// update, a step of the trail, or any other event for the window's event bus.
 using PortMessage = std::variant<std::string, KSLogInfo, ProgressEvent, BreadCrumbItem, PortEvent>;
 
 } // namespace ks

@@ -2,8 +2,8 @@
 
 #include "pkg_simple_runner/vo/port_message.h"
 
+#include <concepts>
 #include <memory>
-#include <type_traits>
 
 namespace ks
 {
@@ -20,9 +20,9 @@ public:
 
     void send(PortMessage message) const;
 
-    // Any other object goes as an event of its own type (ClearEvent, ExceptionEvent, ...).
+    // Any other event goes as what it is (ClearEvent, ExceptionEvent, ...).
     template <class E>
-        requires(!std::is_constructible_v<PortMessage, E>)
+        requires(std::derived_from<E, BusEvent> && !std::same_as<E, ProgressEvent>)
     void send(E event) const
     {
         send(PortMessage(PortEvent(std::move(event))));
