@@ -84,7 +84,8 @@ void BackgroundWorker::loop(std::stop_token stop)
         Task task;
         {
             std::unique_lock lock(m_mutex);
-            if (!m_wake.wait(lock, stop, [this] { return !m_tasks.empty(); }))
+            // After a stop the jobs that still wait are dropped, not run.
+            if (!m_wake.wait(lock, stop, [this] { return !m_tasks.empty(); }) || stop.stop_requested())
                 return;
             task = std::move(m_tasks.front());
             m_tasks.pop_front();

@@ -228,8 +228,11 @@ TEST(BackgroundWorker, AClosedPortDropsWhatIsStillOnItsWay)
             parameters.sendPort().send("queued");
         done = true;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 5000));
-    QTest::qWait(20); // lets the outcome reach the queue too
+    // Waits without running the event loop, so that everything stays queued.
+    for (int i = 0; i < 5000 && !done; ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(done);
+    std::this_thread::sleep_for(20ms); // lets the outcome reach the queue too
     recorder.port().close();
     PortRecorder::settle();
     EXPECT_TRUE(recorder.lines().empty());
