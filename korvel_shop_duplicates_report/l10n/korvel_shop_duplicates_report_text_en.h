@@ -1,0 +1,15 @@
+#pragma once
+
+#include "korvel_shop_duplicates_report/l10n/korvel_shop_duplicates_report_text.h"
+
+namespace korvel
+{
+
+// The application's texts in English.
+class KorvelShopDuplicatesReportTextEn final : public KorvelShopDuplicatesReportText
+{
+public:
+    QString validate() const override;
+};
+
+} // namespace korvel

@@ -1,0 +1,509 @@
+#include "korvel_shop_duplicates_report/process/korvel_shop_duplicates_report_worker.h"
+
+#include "korvel_shop_duplicates_report/l10n/korvel_shop_duplicates_report_text.h"
+#include "korvel_shop_duplicates_report/vo/korvel_shop_duplicates_report_worker_parameters.h"
+
+#include "pkg_simple_runner/extensions/send_port_extension.h"
+#include "pkg_tessel_api/api/tessel.h"
+#include "pkg_tessel_api/interfaces/i_configuration.h"
+#include "pkg_tessel_api/io/vertx_event_bus.h"
+#include "pkg_tessel_api/models/ks_api_user_model.h"
+#include "pkg_tessel_api/utils/is_record_id.h"
+
+#include "ks_platform/exception.h"
+#include "ks_platform/service_locator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvel
+{
+namespace
+{
+
+using ks::JsonObject;
+
+const std::string kCustomerName = "Korvel";
+const std::string kRootFolderName = "Shop";
+const std::string kFileGroup = "Shop";
+const std::string kLinkInputType = "FileLink";
+const std::string kOrderButtonInputType = "ShopTrunkOrderButton";
+const char* const kCountedPrefixes[] = {"media_", "trunk_", "stock_", "shop_"};
+constexpr int kLeastCountedDefinitions = 4;
+constexpr std::chrono::milliseconds kPause(10);
+
+// U+2022 and U+2002; the indented form starts with U+2003.
+const std::string kBullet = "\xE2\x80\xA2\xE2\x80\x82";
+const std::string kIndentedBullet = "\xE2\x80\x83\xE2\x80\xA2\xE2\x80\x82";
+
+// What the set-up gathers for the two phases of one run.
+struct RunState
+{
+    std::string userId;
+    std::string customerId;
+    std::vector<JsonObject> linkDefinitions;
+    std::vector<JsonObject> orderButtonDefinitions;
+    std::vector<JsonObject> allDefinitions;
+    std::string rootFolderId;
+    std::vector<std::string> treeIds;
+    std::vector<std::string> duplicateNames;
+};
+
+// A map from text to text that keeps the order in which keys were first entered; entering a key
+// again replaces its value in place.
+class OrderedTextMap
+{
+public:
+    void enter(const std::string& key, const std::string& value)
+    {
+        const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e.first == key; });
+        if (it == m_entries.end())
+            m_entries.emplace_back(key, value);
+        else
+            it->second = value;
+    }
+    const std::string& at(const std::string& key) const
+    {
+        return std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e.first == key; })->second;
+    }
+    std::size_t size() const { return m_entries.size(); }
+    std::set<std::string> distinctValues() const
+    {
+        std::set<std::string> values;
+        for (const auto& entry : m_entries)
+            values.insert(entry.second);
+        return values;
+    }
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_entries;
+};
+
+// The 1-based place where `item` first stands in `list`.
+int placeOf(const std::vector<std::string>& list, const std::string& item)
+{
+    return static_cast<int>(std::find(list.begin(), list.end(), item) - list.begin()) + 1;
+}
+
+int sizeOf(const std::vector<std::string>& list)
+{
+    return static_cast<int>(list.size());
+}
+
+std::string joined(const std::vector<std::string>& parts, const std::string& separator)
+{
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : separator) + parts[i];
+    return text;
+}
+
+// A failure that an absorbing handler may swallow; a stop request is never swallowed, so that the
+// run ends at once instead of hurrying through its remaining requests.
+void rethrowIfStopped(const std::stop_token& stop)
+{
+    if (stop.stop_requested())
+        throw;
+}
+
+// Waits for `duration` unless a stop is requested first, which ends the run.
+void pause(std::chrono::milliseconds duration, const std::stop_token& stop)
+{
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    wake.wait_for(lock, stop, duration, [] { return false; });
+    if (stop.stop_requested())
+        throw ks::Exception("The report was stopped");
+}
+
+// The names of the stack's objects joined by "/".
+std::string stackPath(const ks::Tessel& tessel,
+                      const std::string& customerId,
+                      const std::string& file,
+                      const std::stop_token& stop)
+{
+    ks::FilePersisterGetFileStackParameters parameters;
+    parameters.setCustomer(customerId);
+    parameters.setFile(file);
+    std::vector<std::string> names;
+    for (const JsonObject& object : tessel.FilePersister().GetFileStack(parameters, stop).objects())
+        names.push_back(object.getString("name"));
+    return joined(names, "/");
+}
+
+// Registers the run's configuration, event-bus shell and user model in this thread's service
+// locator, where the back-end client finds the REST address and the session id, and removes them
+// in the same order however the run ends.
+class RunRegistrations
+{
+public:
+    explicit RunRegistrations(const KorvelShopDuplicatesReportWorkerParameters& parameters)
+    {
+        auto& locator = ks::ServiceLocator::instance();
+        try {
+            locator.registerSingleton<ks::IConfiguration>(parameters.configuration());
+            m_count = 1;
+            locator.registerSingleton<ks::VertxEventBus>(parameters.eventBus());
+            m_count = 2;
+            locator.registerSingleton<ks::KSApiUserModel>(parameters.userModel());
+            m_count = 3;
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+    ~RunRegistrations() { release(); }
+    RunRegistrations(const RunRegistrations&) = delete;
+    RunRegistrations& operator=(const RunRegistrations&) = delete;
+
+private:
+    void release()
+    {
+        auto& locator = ks::ServiceLocator::instance();
+        if (m_count >= 1)
+            locator.unregister<ks::IConfiguration>();
+        if (m_count >= 2)
+            locator.unregister<ks::VertxEventBus>();
+        if (m_count >= 3)
+            locator.unregister<ks::KSApiUserModel>();
+        m_count = 0;
+    }
+
+    int m_count = 0;
+};
+
+// One run: the set-up, the metadata check and the duplicate-name validation.
+class ReportRun
+{
+public:
+    ReportRun(const KorvelShopDuplicatesReportWorkerParameters& parameters, std::stop_token stop)
+        : m_parameters(parameters)
+        , m_port(parameters.sendPort())
+        , m_tessel(*parameters.tessel())
+        , m_stop(std::move(stop))
+    {
+    }
+
+    void run()
+    {
+        m_port.send(std::string("File: '" + m_parameters.file().string() + "'"));
+        m_port.send(std::string("."));
+        ks::sendBreadCrumb(m_port, "Data");
+        setUp();
+        ks::sendBreadCrumb(m_port, "Metadata");
+        requestDuplicateNames();
+        checkMetadata();
+        ks::sendProgressMessage(m_port, "");
+        ks::sendProgress(m_port, 0, 0);
+        ks::sendProgressSecondary(m_port, 0, 0);
+        ks::sendBreadCrumb(m_port, m_parameters.reportText().validate().toStdString());
+        pause(kPause, m_stop);
+        for (const std::string& name : m_state.duplicateNames)
+            validateDuplicateName(name);
+        ks::sendProgressMessage(m_port, "");
+        ks::sendProgress(m_port, 0, 0);
+    }
+
+private:
+    void setUp()
+    {
+        m_state.userId = m_parameters.userModel()->userId();
+
+        ks::CustomerPersisterGetCustomerByNameParameters customer;
+        customer.setName(kCustomerName);
+        m_state.customerId = m_tessel.CustomerPersister().GetCustomerByName(customer, m_stop).json().getString("@rid");
+
+        m_state.linkDefinitions = definitionsOfInputType(kLinkInputType);
+        m_state.orderButtonDefinitions = definitionsOfInputType(kOrderButtonInputType);
+
+        ks::MetadataDefinitionPersisterGetMetadataDefinitionsParameters definitions;
+        definitions.setCustomer(m_state.customerId);
+        m_state.allDefinitions
+            = m_tessel.MetadataDefinitionPersister().GetMetadataDefinitions(definitions, m_stop).objects();
+
+        ks::FolderPersisterGetFolderByNameParameters root;
+        root.setCustomer(m_state.customerId);
+        root.setName(kRootFolderName);
+        m_state.rootFolderId
+            = m_tessel.FolderPersister().GetFolderByName(root, /*rest=*/true, m_stop).json().getString("@rid");
+
+        ks::FolderPersisterGetFolderTreeIdsParameters tree;
+        tree.setCustomer(m_state.customerId);
+        tree.setUser(m_state.userId);
+        tree.setFolder(m_state.rootFolderId);
+        m_state.treeIds = m_tessel.FolderPersister().GetFolderTreeIds(tree, m_stop).ids();
+    }
+
+    std::vector<JsonObject> definitionsOfInputType(const std::string& inputType)
+    {
+        ks::MetadataDefinitionPersisterGetMetadataDefinitionNamesByInputTypeParameters parameters;
+        parameters.setCustomer(m_state.customerId);
+        parameters.setInputType(inputType);
+        return m_tessel.MetadataDefinitionPersister().GetMetadataDefinitionNamesByInputType(parameters, m_stop).objects();
+    }
+
+    void requestDuplicateNames()
+    {
+        ks::FilePersisterGetDuplicateFileNamesFromFileGroupParameters parameters;
+        parameters.setCustomer(m_state.customerId);
+        parameters.setUser(m_state.userId);
+        parameters.setRootFolder(m_state.rootFolderId);
+        parameters.setFileGroup(kFileGroup);
+        parameters.setIds(m_state.treeIds);
+        m_state.duplicateNames = m_tessel.FilePersister().GetDuplicateFileNamesFromFileGroup(parameters, m_stop).names();
+    }
+
+    // ---- The metadata check ----
+
+    void checkMetadata()
+    {
+        for (const std::string& folderId : m_state.treeIds) {
+            ks::FilePersisterGetFileIdsFromFolderIdParameters folder;
+            folder.setCustomer(m_state.customerId);
+            folder.setFolder(folderId);
+            const std::vector<std::string> fileIds
+                = ks::textList(m_tessel.FilePersister().GetFileIdsFromFolderId(folder, m_stop).json(), "ids");
+            ks::sendProgress(m_port, placeOf(m_state.treeIds, folderId), sizeOf(m_state.treeIds));
+
+            for (const std::string& fileId : fileIds) {
+                ks::FilePersisterGetFileByIdParameters file;
+                file.setFile(fileId);
+                const ks::FilePersisterGetFileByIdResult record = m_tessel.FilePersister().GetFileById(file, m_stop);
+                ks::sendProgressMessage(m_port, record.json().getString("name"));
+                ks::sendProgressSecondary(m_port, placeOf(fileIds, fileId), sizeOf(fileIds));
+
+                const int count = countedDefinitions(record);
+                if (count < kLeastCountedDefinitions) {
+                    ks::FilePersisterGetPhysicalPathFragmentByIdParameters path;
+                    path.setFile(fileId);
+                    const std::string fragment
+                        = m_tessel.FilePersister().GetPhysicalPathFragmentById(path, m_stop).json().getString(
+                            "pathFragment");
+                    ks::sendError(m_port,
+                                  kBullet + fragment + ": not enough metadata attached (" + std::to_string(count) + ").");
+                }
+            }
+        }
+    }
+
+    // The names of the file's definitions, one per listed entry (an entry listed twice counts
+    // twice), that begin with a counted prefix, compared case-sensitively.
+    int countedDefinitions(const ks::FilePersisterGetFileByIdResult& record) const
+    {
+        int count = 0;
+        for (const JsonObject::Json& entry : record.metadataDefinitions()) {
+            if (!entry.is_string())
+                continue;
+            for (const JsonObject& definition : m_state.allDefinitions) {
+                if (definition.getString("@rid") != entry.get<std::string>())
+                    continue;
+                const std::string name = definition.getString("name");
+                for (const char* prefix : kCountedPrefixes) {
+                    if (name.starts_with(prefix)) {
+                        ++count;
+                        break;
+                    }
+                }
+            }
+        }
+        return count;
+    }
+
+    // ---- The duplicate-name validation ----
+
+    void validateDuplicateName(const std::string& name)
+    {
+        ks::sendProgressMessage(m_port, name);
+        ks::sendProgress(m_port, placeOf(m_state.duplicateNames, name), sizeOf(m_state.duplicateNames));
+
+        ks::FilePersisterGetDuplicateIdsByFileNameFromFileGroupParameters duplicates;
+        duplicates.setCustomer(m_state.customerId);
+        duplicates.setUser(m_state.userId);
+        duplicates.setRootFolder(m_state.rootFolderId);
+        duplicates.setFileGroup(kFileGroup);
+        duplicates.setName(name);
+        duplicates.setIds(m_state.treeIds);
+        const std::vector<std::string> ids = ks::textList(
+            m_tessel.FilePersister().GetDuplicateIdsByFileNameFromFileGroup(duplicates, m_stop).json(), "ids");
+
+        OrderedTextMap targets;
+        for (const std::string& id : ids)
+            resolve(id, targets);
+
+        if (targets.size() != ids.size()) {
+            ks::sendError(m_port,
+                          name + " : resolved id count does not match (" + std::to_string(targets.size()) + " vs "
+                              + std::to_string(ids.size()) + ")",
+                          true);
+        } else {
+            const std::set<std::string> distinct = targets.distinctValues();
+            // One target that is a record: all files lead to the same media. Files that all failed
+            // to resolve share only the empty target, which proves nothing; they are compared below
+            // and reported there.
+            if (distinct.size() != 1 || distinct.begin()->empty())
+                compareContent(name, targets);
+        }
+        pause(kPause, m_stop);
+    }
+
+    // Enters the file's link target under its key, or nothing for a file with several links.
+    void resolve(const std::string& id, OrderedTextMap& targets)
+    {
+        ks::FilePersisterGetFileByIdResult record;
+        std::vector<std::string> links;
+        bool hasOrderButton = false;
+        std::string recordId;
+        try {
+            ks::FilePersisterGetFileByIdParameters file;
+            file.setFile(id);
+            file.setWithFingerprint(false);
+            record = m_tessel.FilePersister().GetFileById(file, m_stop);
+
+            std::vector<std::string> definitionIds;
+            for (const JsonObject::Json& entry : record.metadataDefinitions()) {
+                if (entry.is_string()
+                    && std::find(definitionIds.begin(), definitionIds.end(), entry.get<std::string>())
+                        == definitionIds.end())
+                    definitionIds.push_back(entry.get<std::string>());
+            }
+            for (const std::string& definitionId : definitionIds) {
+                if (hasDefinitionWithId(m_state.linkDefinitions, definitionId))
+                    links.push_back(definitionId);
+                if (hasDefinitionWithId(m_state.orderButtonDefinitions, definitionId))
+                    hasOrderButton = true;
+            }
+            if (links.size() == 1)
+                recordId = record.recordId();
+        } catch (...) {
+            rethrowIfStopped(m_stop);
+            targets.enter(id, "");
+            return;
+        }
+
+        // An order button makes the file its own media, whatever it links to.
+        if (links.empty() || hasOrderButton) {
+            targets.enter(id, id);
+        } else if (links.size() == 1) {
+            std::string target;
+            try {
+                ks::MetadataDefinitionPersisterGetMetadataDefinitionByIdParameters definition;
+                definition.setMetadataDefinition(links.front());
+                const std::string definitionName
+                    = m_tessel.MetadataDefinitionPersister().GetMetadataDefinitionById(definition, m_stop).name();
+                const std::string value = record.json().getString(definitionName);
+                target = ks::isRecordId(value) ? value : recordId;
+            } catch (...) {
+                rethrowIfStopped(m_stop);
+                target.clear();
+            }
+            targets.enter(recordId, target);
+        } else {
+            reportMultipleLinks(id, record, links);
+        }
+    }
+
+    bool hasDefinitionWithId(const std::vector<JsonObject>& definitions, const std::string& id) const
+    {
+        return std::any_of(definitions.begin(), definitions.end(),
+                           [&](const JsonObject& definition) { return definition.getString("id") == id; });
+    }
+
+    void reportMultipleLinks(const std::string& id,
+                             const ks::FilePersisterGetFileByIdResult& record,
+                             const std::vector<std::string>& links)
+    {
+        std::string line;
+        try {
+            std::vector<std::string> linkNames;
+            for (const std::string& link : links) {
+                const auto definition
+                    = std::find_if(m_state.linkDefinitions.begin(), m_state.linkDefinitions.end(),
+                                   [&](const JsonObject& candidate) { return candidate.getString("id") == link; });
+                linkNames.push_back(definition->getString("name"));
+            }
+            line = kBullet + stackPath(m_tessel, m_state.customerId, id, m_stop) + record.json().getString("name")
+                + ": Contains multiple file links (not allowed): " + joined(linkNames, ", ") + ".";
+        } catch (...) {
+            rethrowIfStopped(m_stop);
+            return;
+        }
+        ks::sendError(m_port, line);
+    }
+
+    void compareContent(const std::string& name, const OrderedTextMap& targets)
+    {
+        OrderedTextMap hashes;
+        for (const auto& [key, target] : targets) {
+            std::string hash;
+            try {
+                ks::FilePersisterGetFileHashByIdParameters parameters;
+                parameters.setFile(target);
+                hash = m_tessel.FilePersister().GetFileHashById(parameters, m_stop).hash();
+            } catch (...) {
+                rethrowIfStopped(m_stop);
+                hash.clear();
+            }
+            hashes.enter(target, hash);
+        }
+
+        const std::set<std::string> distinct = hashes.distinctValues();
+        if (distinct.empty() || (distinct.size() == 1 && !distinct.begin()->empty()))
+            return;
+        if (distinct.size() == 1) {
+            ks::sendError(m_port, kBullet + name + ": error: files link to nothing.");
+            for (const auto& [key, target] : targets)
+                sendStackLine(key, {});
+            return;
+        }
+        ks::sendError(m_port, kBullet + name + ": error: not all files link to the same media.");
+        for (const auto& [key, target] : targets) {
+            const std::string& hash = hashes.at(target);
+            sendStackLine(key, " -> " + (hash.empty() ? std::string("nothing") : hash));
+        }
+        ks::sendError(m_port, name + " : error: not all files link to the same media", true);
+    }
+
+    // An indented line naming where the file lies; nothing when its stack cannot be had.
+    void sendStackLine(const std::string& key, const std::string& suffix)
+    {
+        std::string line;
+        try {
+            line = kIndentedBullet + stackPath(m_tessel, m_state.customerId, key, m_stop) + suffix;
+        } catch (...) {
+            rethrowIfStopped(m_stop);
+            return;
+        }
+        ks::sendError(m_port, line);
+    }
+
+    const KorvelShopDuplicatesReportWorkerParameters& m_parameters;
+    const ks::SendPort& m_port;
+    const ks::Tessel& m_tessel;
+    std::stop_token m_stop;
+    RunState m_state;
+};
+
+} // namespace
+
+KorvelShopDuplicatesReportWorker::KorvelShopDuplicatesReportWorker(
+    const KorvelShopDuplicatesReportWorkerParameters& parameters)
+    : m_parameters(parameters)
+{
+}
+
+void KorvelShopDuplicatesReportWorker::run(std::stop_token stop)
+{
+    const RunRegistrations registrations(m_parameters);
+    ReportRun(m_parameters, std::move(stop)).run();
+}
+
+} // namespace korvel
