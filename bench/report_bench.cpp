@@ -10,9 +10,9 @@
 
 #include "pkg_simple_runner/l10n/simple_runner_text_en.h"
 #include "pkg_tessel_api/api/tessel.h"
-#include "pkg_tessel_api/interfaces/i_configuration.h"
 #include "pkg_tessel_api/io/vertx_event_bus_stomp.h"
 #include "pkg_tessel_api/models/ks_api_user_model.h"
+#include "tessel_desktop/core/configuration.h"
 
 #include "tessel_stub/tessel_stub_server.h"
 
@@ -30,22 +30,6 @@ constexpr int kUniqueFiles = 1200;
 constexpr int kDuplicateNames = 120;
 constexpr std::chrono::milliseconds kDelay(1);
 constexpr std::chrono::milliseconds kPause(10);
-
-class BenchConfiguration : public ks::IConfiguration
-{
-public:
-    explicit BenchConfiguration(std::string restUrl)
-        : m_restUrl(std::move(restUrl))
-    {
-    }
-    std::string restUrl() const override { return m_restUrl; }
-    std::string socketUrl() const override { return {}; }
-    std::string servername() const override { return {}; }
-    std::shared_ptr<ks::IConfiguration> clone() const override { return std::make_shared<BenchConfiguration>(*this); }
-
-private:
-    std::string m_restUrl;
-};
 
 // A shop in ten folders: every tenth file lacks a definition; the duplicate names alternate
 // between two and three files, a third of them linking to one record, a quarter differing in
@@ -118,9 +102,11 @@ void BM_ReportRunAgainstTheStub(benchmark::State& state)
         userModel->setSessionId("s-bench");
         userModel->setUserId("#5:1");
         // A port that reaches nobody: the messages cost their making only.
+        auto configuration = std::make_shared<ks::Configuration>();
+        configuration->setOptions({{"rest", server.url()}});
         const korvel::KorvelShopDuplicatesReportWorkerParameters parameters(
             ks::SendPort(), std::make_shared<const ks::SimpleRunnerTextEn>(), std::make_shared<ks::Tessel>(),
-            std::make_shared<BenchConfiguration>(server.url()), std::make_shared<ks::VertxEventBusSTOMP>(), userModel,
+            configuration, std::make_shared<ks::VertxEventBusSTOMP>(), userModel,
             "/tmp/Korvel_shop_report.txt", std::make_shared<const korvel::KorvelShopDuplicatesReportTextEn>());
 
         const auto start = std::chrono::steady_clock::now();

@@ -5,21 +5,30 @@
 
 #include "ks_platform_qt/localizations.h"
 
+#include "ks_platform/exception.h"
+
 namespace korvel
 {
 namespace
 {
 
-using Delegate = ks::TextsDelegate<KorvelShopDuplicatesReportText>;
-
-const std::shared_ptr<const Delegate>& textsDelegate()
+// The delegate of the application's texts: English and Dutch by the language code alone.
+class KorvelShopDuplicatesReportTextDelegate final : public ks::LocalizationsDelegate
 {
-    static const auto instance = std::make_shared<const Delegate>(std::vector<std::pair<QString, Delegate::Factory>>{
-        {QStringLiteral("en"), [] { return std::make_shared<const KorvelShopDuplicatesReportTextEn>(); }},
-        {QStringLiteral("nl"), [] { return std::make_shared<const KorvelShopDuplicatesReportTextNl>(); }},
-    });
-    return instance;
-}
+public:
+    std::type_index type() const override { return typeid(KorvelShopDuplicatesReportText); }
+
+    bool isSupported(const QLocale& locale) const override
+    {
+        const QString language = languageCode(locale);
+        return language == QLatin1String("en") || language == QLatin1String("nl");
+    }
+
+    std::shared_ptr<const void> load(const QLocale& locale) const override
+    {
+        return lookupKorvelShopDuplicatesReportText(locale);
+    }
+};
 
 } // namespace
 
@@ -30,12 +39,22 @@ std::shared_ptr<const KorvelShopDuplicatesReportText> KorvelShopDuplicatesReport
 
 std::shared_ptr<const ks::LocalizationsDelegate> KorvelShopDuplicatesReportText::delegate()
 {
-    return textsDelegate();
+    static const auto instance = std::make_shared<const KorvelShopDuplicatesReportTextDelegate>();
+    return instance;
 }
 
 std::shared_ptr<const KorvelShopDuplicatesReportText> lookupKorvelShopDuplicatesReportText(const QLocale& locale)
 {
-    return textsDelegate()->loadTexts(locale);
+    const QString language = ks::LocalizationsDelegate::languageCode(locale);
+    if (language == QLatin1String("en"))
+        return std::make_shared<const KorvelShopDuplicatesReportTextEn>();
+    if (language == QLatin1String("nl"))
+        return std::make_shared<const KorvelShopDuplicatesReportTextNl>();
+    throw ks::Exception("KorvelShopDuplicatesReportText.delegate failed to load unsupported locale \""
+                        + locale.name().toStdString()
+                        + "\". This is likely an issue with the localizations generation tool. Please file an issue "
+                          "with a reproducible sample application and the configuration of the text generator that "
+                          "was used.");
 }
 
 } // namespace korvel

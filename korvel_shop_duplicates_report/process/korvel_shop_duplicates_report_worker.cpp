@@ -8,7 +8,7 @@
 #include "pkg_tessel_api/interfaces/i_configuration.h"
 #include "pkg_tessel_api/io/vertx_event_bus.h"
 #include "pkg_tessel_api/models/ks_api_user_model.h"
-#include "pkg_tessel_api/utils/is_record_id.h"
+#include "tessel_desktop/core/util/record_util.h"
 
 #include "ks_platform/exception.h"
 #include "ks_platform/service_locator.h"

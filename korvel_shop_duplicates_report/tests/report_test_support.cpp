@@ -7,9 +7,11 @@
 #include "pkg_tessel_api/api/tessel.h"
 #include "pkg_tessel_api/io/vertx_event_bus_stomp.h"
 #include "pkg_tessel_api/models/ks_api_user_model.h"
+#include "tessel_desktop/core/configuration.h"
 
 #include "ks_testing/stub_http_server.h"
 
+#include "ks_platform/encoding.h"
 #include "ks_platform/http_exception.h"
 #include "ks_platform/service_locator.h"
 #include "ks_platform/type_name.h"
@@ -94,14 +96,11 @@ std::string describe(const ks::PortMessage& message)
     return std::visit(Visitor{}, message);
 }
 
-TestConfiguration::TestConfiguration(std::string restUrl)
-    : m_restUrl(std::move(restUrl))
+std::shared_ptr<ks::IConfiguration> configurationFor(const std::string& restUrl)
 {
-}
-
-std::shared_ptr<ks::IConfiguration> TestConfiguration::clone() const
-{
-    return std::make_shared<TestConfiguration>(m_restUrl);
+    auto configuration = std::make_shared<ks::Configuration>();
+    configuration->setOptions({{"rest", restUrl}});
+    return configuration;
 }
 
 FixtureTransport::FixtureTransport(std::shared_ptr<ks::testing::TesselFixture> fixture,
@@ -188,7 +187,7 @@ std::unique_ptr<KorvelShopDuplicatesReportWorkerParameters> ReportRunner::parame
     userModel->setCustomerName("Korvel");
     return std::make_unique<KorvelShopDuplicatesReportWorkerParameters>(
         m_port->sendPort(), std::make_shared<const ks::SimpleRunnerTextEn>(), std::make_shared<ks::Tessel>(),
-        std::make_shared<TestConfiguration>(restUrl), std::make_shared<ks::VertxEventBusSTOMP>(), userModel,
+        configurationFor(restUrl), std::make_shared<ks::VertxEventBusSTOMP>(), userModel,
         kGoldenOutputFile, reportText ? reportText : std::make_shared<const KorvelShopDuplicatesReportTextEn>());
 }
 
@@ -238,7 +237,8 @@ bool ReportRunner::workerHoldsRegistrations()
         },
         ks::WorkerParameters(port.sendPort(), std::make_shared<const ks::SimpleRunnerTextEn>()), [&] { ended = true; },
         [&](const ks::WorkerError&) { ended = true; });
-    QTest::qWaitFor([&] { return ended; }, 10000);
+    if (!QTest::qWaitFor([&] { return ended; }, 10000))
+        throw std::runtime_error("the background worker did not answer");
     if (*held < 0)
         throw std::runtime_error("the background worker did not answer");
     return *held == 1;

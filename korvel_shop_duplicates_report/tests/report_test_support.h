@@ -34,19 +34,8 @@ extern const char* const kGoldenOutputFile;
 // ending in ":".
 std::string describe(const ks::PortMessage& message);
 
-// A configuration that only knows its REST address.
-class TestConfiguration : public ks::IConfiguration
-{
-public:
-    explicit TestConfiguration(std::string restUrl);
-    std::string restUrl() const override { return m_restUrl; }
-    std::string socketUrl() const override { return {}; }
-    std::string servername() const override { return {}; }
-    std::shared_ptr<ks::IConfiguration> clone() const override;
-
-private:
-    std::string m_restUrl;
-};
+// The configuration of a command line that names `restUrl` as the REST address.
+std::shared_ptr<ks::IConfiguration> configurationFor(const std::string& restUrl);
 
 // Serves a fixture in place of HTTP, for the whole process, while it lives: each request's form
 // fields go to the fixture as the stub would receive them. A closed connection and a stop request

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <map>
+#include <set>
 
 using namespace korvel;
 using namespace korvel::testing;
@@ -140,7 +141,19 @@ TEST(ReportWorker, GoldenRunOverHttpAgainstTheStub)
     ReportRunner runner;
     EXPECT_EQ(runner.run(*runner.parameters(server.url())), goldenTranscript());
     EXPECT_EQ(runner.end(), "completed");
-    EXPECT_EQ(summary(server.calls()), inProcess);
+    // The HTTP client sends a request once more when a kept-alive connection closes without a
+    // reply; the fixture closes on two requests.
+    const std::set<std::string> closed = {
+        R"(s-golden ks.file.persister.get.file.hash.by.id {"file":"#41:24"})",
+        R"(s-golden ks.file.persister.get.file.by.id {"file":"#41:25","_withFingerprint":false})",
+    };
+    std::vector<std::string> expected;
+    for (const auto& call : inProcess) {
+        expected.push_back(call);
+        if (closed.contains(call))
+            expected.push_back(call);
+    }
+    EXPECT_EQ(summary(server.calls()), expected);
     EXPECT_FALSE(runner.workerHoldsRegistrations());
 }
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using korvel::KorvelShopDuplicatesReportWorkerParameters;
-using korvel::testing::TestConfiguration;
+using korvel::testing::configurationFor;
 
 namespace
 {
@@ -20,7 +20,7 @@ struct Fields
     ks::SendPort port;
     std::shared_ptr<const ks::SimpleRunnerText> text = std::make_shared<const ks::SimpleRunnerTextEn>();
     std::shared_ptr<ks::Tessel> tessel = std::make_shared<ks::Tessel>();
-    std::shared_ptr<ks::IConfiguration> configuration = std::make_shared<TestConfiguration>("http://tessel.invalid");
+    std::shared_ptr<ks::IConfiguration> configuration = configurationFor("http://tessel.invalid");
     std::shared_ptr<ks::VertxEventBus> eventBus = std::make_shared<ks::VertxEventBusSTOMP>();
     std::shared_ptr<ks::KSApiUserModel> userModel = std::make_shared<ks::KSApiUserModel>();
     std::filesystem::path file = "/home/anna/Downloads/Korvel_shop_report.txt";

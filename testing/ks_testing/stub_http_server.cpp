@@ -172,7 +172,7 @@ StubReply StubReply::close(std::chrono::milliseconds delay)
     return reply;
 }
 
-StubHttpServer::StubHttpServer()
+StubHttpServer::StubHttpServer(std::uint16_t port)
 {
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_listener < 0 || ::pipe2(m_wakePipe, O_CLOEXEC) != 0)
@@ -182,11 +182,16 @@ StubHttpServer::StubHttpServer()
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(port);
     socklen_t length = sizeof address;
     if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listener, 128) != 0
-        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("stub server: cannot listen on the loopback interface");
+        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(m_listener);
+        ::close(m_wakePipe[0]);
+        ::close(m_wakePipe[1]);
+        throw std::runtime_error("stub server: cannot listen on port " + std::to_string(port)
+                                 + " of the loopback interface");
+    }
     m_port = ntohs(address.sin_port);
     m_handler = [](const StubRequest&) { return StubReply::text("no reply scripted", "text/plain", 404); };
     m_acceptThread = std::thread([this] { acceptLoop(); });

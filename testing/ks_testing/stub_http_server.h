@@ -45,13 +45,14 @@ struct StubReply
     static StubReply close(std::chrono::milliseconds delay = {});
 };
 
-// A loopback HTTP/1.1 server on 127.0.0.1 and a port of the system's choice. It answers from a
+// A loopback HTTP/1.1 server on 127.0.0.1 and a port of the system's choice (or a given one). It answers from a
 // script: queued replies in order, then the handler (by default a 404). It records every request
 // and keeps connections alive unless the client asks to close. Everything stops with the object.
 class StubHttpServer
 {
 public:
-    StubHttpServer();
+    // Port 0 lets the system choose; a given port that is taken fails with std::runtime_error.
+    explicit StubHttpServer(std::uint16_t port = 0);
     ~StubHttpServer();
     StubHttpServer(const StubHttpServer&) = delete;
     StubHttpServer& operator=(const StubHttpServer&) = delete;

@@ -90,7 +90,7 @@ TesselFixture::TesselFixture(Json document)
     }
 }
 
-TesselFixture TesselFixture::fromFile(const std::string& path)
+TesselFixture::Json TesselFixture::readDocument(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -98,7 +98,7 @@ TesselFixture TesselFixture::fromFile(const std::string& path)
     std::stringstream buffer;
     buffer << in.rdbuf();
     try {
-        return TesselFixture(Json::parse(buffer.str()));
+        return Json::parse(buffer.str());
     } catch (const Json::exception& error) {
         throw std::runtime_error("fixture: " + path + " is no JSON: " + error.what());
     }

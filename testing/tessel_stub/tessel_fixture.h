@@ -52,7 +52,8 @@ public:
 
     // Throws std::runtime_error naming what is wrong when the document is not a fixture.
     explicit TesselFixture(Json document);
-    static TesselFixture fromFile(const std::string& path);
+    // The document in a JSON file; std::runtime_error when it cannot be read or is no JSON.
+    static Json readDocument(const std::string& path);
 
     // One persister operation: its event-bus address and its decoded parameters.
     Answer answer(const std::string& address, const Json& data);
