@@ -106,8 +106,8 @@ void BM_ReportRunAgainstTheStub(benchmark::State& state)
         configuration->setOptions({{"rest", server.url()}});
         const korvel::KorvelShopDuplicatesReportWorkerParameters parameters(
             ks::SendPort(), std::make_shared<const ks::SimpleRunnerTextEn>(), std::make_shared<ks::Tessel>(),
-            configuration, std::make_shared<ks::VertxEventBusSTOMP>(), userModel,
-            "/tmp/Korvel_shop_report.txt", std::make_shared<const korvel::KorvelShopDuplicatesReportTextEn>());
+            configuration, std::make_shared<ks::VertxEventBusSTOMP>(), userModel, "/tmp/Korvel_shop_report.txt",
+            std::make_shared<const korvel::KorvelShopDuplicatesReportTextEn>());
 
         const auto start = std::chrono::steady_clock::now();
         korvel::KorvelShopDuplicatesReportWorker(parameters).run();

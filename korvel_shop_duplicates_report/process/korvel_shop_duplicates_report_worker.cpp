@@ -126,10 +126,8 @@ void pause(std::chrono::milliseconds duration, const std::stop_token& stop)
 }
 
 // The names of the stack's objects joined by "/".
-std::string stackPath(const ks::Tessel& tessel,
-                      const std::string& customerId,
-                      const std::string& file,
-                      const std::stop_token& stop)
+std::string
+stackPath(const ks::Tessel& tessel, const std::string& customerId, const std::string& file, const std::stop_token& stop)
 {
     ks::FilePersisterGetFileStackParameters parameters;
     parameters.setCustomer(customerId);
@@ -190,8 +188,7 @@ public:
         , m_port(parameters.sendPort())
         , m_tessel(*parameters.tessel())
         , m_stop(std::move(stop))
-    {
-    }
+    { }
 
     void run()
     {
@@ -248,7 +245,9 @@ private:
         ks::MetadataDefinitionPersisterGetMetadataDefinitionNamesByInputTypeParameters parameters;
         parameters.setCustomer(m_state.customerId);
         parameters.setInputType(inputType);
-        return m_tessel.MetadataDefinitionPersister().GetMetadataDefinitionNamesByInputType(parameters, m_stop).objects();
+        return m_tessel.MetadataDefinitionPersister()
+            .GetMetadataDefinitionNamesByInputType(parameters, m_stop)
+            .objects();
     }
 
     void requestDuplicateNames()
@@ -259,7 +258,8 @@ private:
         parameters.setRootFolder(m_state.rootFolderId);
         parameters.setFileGroup(kFileGroup);
         parameters.setIds(m_state.treeIds);
-        m_state.duplicateNames = m_tessel.FilePersister().GetDuplicateFileNamesFromFileGroup(parameters, m_stop).names();
+        m_state.duplicateNames
+            = m_tessel.FilePersister().GetDuplicateFileNamesFromFileGroup(parameters, m_stop).names();
     }
 
     // ---- The metadata check ----
@@ -285,11 +285,12 @@ private:
                 if (count < kLeastCountedDefinitions) {
                     ks::FilePersisterGetPhysicalPathFragmentByIdParameters path;
                     path.setFile(fileId);
-                    const std::string fragment
-                        = m_tessel.FilePersister().GetPhysicalPathFragmentById(path, m_stop).json().getString(
-                            "pathFragment");
-                    ks::sendError(m_port,
-                                  kBullet + fragment + ": not enough metadata attached (" + std::to_string(count) + ").");
+                    const std::string fragment = m_tessel.FilePersister()
+                                                     .GetPhysicalPathFragmentById(path, m_stop)
+                                                     .json()
+                                                     .getString("pathFragment");
+                    ks::sendError(
+                        m_port, kBullet + fragment + ": not enough metadata attached (" + std::to_string(count) + ").");
                 }
             }
         }
@@ -497,8 +498,7 @@ private:
 KorvelShopDuplicatesReportWorker::KorvelShopDuplicatesReportWorker(
     const KorvelShopDuplicatesReportWorkerParameters& parameters)
     : m_parameters(parameters)
-{
-}
+{ }
 
 void KorvelShopDuplicatesReportWorker::run(std::stop_token stop)
 {

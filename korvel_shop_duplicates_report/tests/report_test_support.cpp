@@ -169,9 +169,8 @@ ReportRunner::~ReportRunner()
     m_worker.close();
 }
 
-std::unique_ptr<KorvelShopDuplicatesReportWorkerParameters> ReportRunner::parameters(
-    const std::string& restUrl,
-    std::shared_ptr<const KorvelShopDuplicatesReportText> reportText)
+std::unique_ptr<KorvelShopDuplicatesReportWorkerParameters>
+ReportRunner::parameters(const std::string& restUrl, std::shared_ptr<const KorvelShopDuplicatesReportText> reportText)
 {
     m_port = std::make_unique<ks::ReceivePort>();
     m_lines.clear();
@@ -187,8 +186,8 @@ std::unique_ptr<KorvelShopDuplicatesReportWorkerParameters> ReportRunner::parame
     userModel->setCustomerName("Korvel");
     return std::make_unique<KorvelShopDuplicatesReportWorkerParameters>(
         m_port->sendPort(), std::make_shared<const ks::SimpleRunnerTextEn>(), std::make_shared<ks::Tessel>(),
-        configurationFor(restUrl), std::make_shared<ks::VertxEventBusSTOMP>(), userModel,
-        kGoldenOutputFile, reportText ? reportText : std::make_shared<const KorvelShopDuplicatesReportTextEn>());
+        configurationFor(restUrl), std::make_shared<ks::VertxEventBusSTOMP>(), userModel, kGoldenOutputFile,
+        reportText ? reportText : std::make_shared<const KorvelShopDuplicatesReportTextEn>());
 }
 
 void ReportRunner::start(const KorvelShopDuplicatesReportWorkerParameters& parameters,

@@ -71,9 +71,8 @@ public:
 
     // Parameters of a run for the user "#5:1" with the golden session id; English texts unless
     // `reportText` is given.
-    std::unique_ptr<KorvelShopDuplicatesReportWorkerParameters> parameters(
-        const std::string& restUrl,
-        std::shared_ptr<const KorvelShopDuplicatesReportText> reportText = {});
+    std::unique_ptr<KorvelShopDuplicatesReportWorkerParameters>
+    parameters(const std::string& restUrl, std::shared_ptr<const KorvelShopDuplicatesReportText> reportText = {});
 
     // Hands a run over and returns at once; `stop` replaces the worker's own stop token when given.
     void start(const KorvelShopDuplicatesReportWorkerParameters& parameters,

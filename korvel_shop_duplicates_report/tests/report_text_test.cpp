@@ -40,9 +40,10 @@ TEST(KorvelShopDuplicatesReportText, AnotherLanguageIsNotSupported)
         korvel::lookupKorvelShopDuplicatesReportText(german);
         FAIL() << "German texts were loaded";
     } catch (const std::exception& error) {
-        EXPECT_TRUE(std::string(error.what()).starts_with(
-            "KorvelShopDuplicatesReportText.delegate failed to load unsupported locale \"de_DE\". This is likely an "
-            "issue with the localizations generation tool. "))
+        EXPECT_TRUE(std::string(error.what())
+                        .starts_with("KorvelShopDuplicatesReportText.delegate failed to load unsupported locale "
+                                     "\"de_DE\". This is likely an "
+                                     "issue with the localizations generation tool. "))
             << error.what();
     }
     EXPECT_ANY_THROW(KorvelShopDuplicatesReportText::delegate()->load(german));
@@ -52,8 +53,8 @@ TEST(KorvelShopDuplicatesReportText, OfGivesTheTextsOfTheScopeAboveAView)
 {
     QObject root;
     QObject view(&root);
-    auto* scope = new ks::Localizations(&root, QLocale(QStringLiteral("nl_NL")),
-                                        {KorvelShopDuplicatesReportText::delegate()});
+    auto* scope
+        = new ks::Localizations(&root, QLocale(QStringLiteral("nl_NL")), {KorvelShopDuplicatesReportText::delegate()});
     EXPECT_EQ(KorvelShopDuplicatesReportText::of(&view)->validate(), "Valideren");
     scope->setLocale(QLocale(QStringLiteral("en_US")));
     EXPECT_EQ(KorvelShopDuplicatesReportText::of(&view)->validate(), "Validate");

@@ -90,7 +90,10 @@ TEST(ReportWorker, GoldenRunAgainstAFakeAtTheRequestSeam)
         {"folder", {{"customer", "#11:0"}, {"name", "Shop"}}},
         {"tree", {{"customer", "#11:0"}, {"user", "#5:1"}, {"folder", "#31:0"}}},
         {"names",
-         {{"customer", "#11:0"}, {"user", "#5:1"}, {"rootFolder", "#31:0"}, {"fileGroup", "Shop"},
+         {{"customer", "#11:0"},
+          {"user", "#5:1"},
+          {"rootFolder", "#31:0"},
+          {"fileGroup", "Shop"},
           {"ids", {"#31:0", "#31:1", "#31:3", "#31:2", "#31:4", "#31:5"}}}},
         {"fileIds", {{"customer", "#11:0"}, {"folder", "#31:0"}}},
         {"file", {{"file", "#41:0"}}},
@@ -107,8 +110,12 @@ TEST(ReportWorker, GoldenRunAgainstAFakeAtTheRequestSeam)
     });
     ASSERT_NE(firstDuplicate, calls.end());
     EXPECT_EQ(firstDuplicate->data,
-              Json({{"customer", "#11:0"}, {"user", "#5:1"}, {"rootFolder", "#31:0"}, {"fileGroup", "Shop"},
-                    {"name", "same.jpg"}, {"ids", {"#31:0", "#31:1", "#31:3", "#31:2", "#31:4", "#31:5"}}}));
+              Json({{"customer", "#11:0"},
+                    {"user", "#5:1"},
+                    {"rootFolder", "#31:0"},
+                    {"fileGroup", "Shop"},
+                    {"name", "same.jpg"},
+                    {"ids", {"#31:0", "#31:1", "#31:3", "#31:2", "#31:4", "#31:5"}}}));
     EXPECT_EQ((firstDuplicate + 1)->data, Json({{"file", "#41:10"}, {"_withFingerprint", false}}));
 
     // One request per file and per listed entry: links to one record ask no hash, a shared target is
@@ -117,9 +124,13 @@ TEST(ReportWorker, GoldenRunAgainstAFakeAtTheRequestSeam)
     for (const auto& call : calls)
         ++counts[call.address];
     const std::map<std::string, int> expected = {
-        {"customer", 1}, {"definitionsOfType", 2}, {"definitions", 1}, {"folder", 1}, {"tree", 1},
-        {"names", 1},    {"fileIds", 6},           {"file", 34 + 28},  {"path", 4},   {"duplicateIds", 13},
-        {"definition", 11}, {"stack", 15},         {"hash", 18},
+        {"customer", 1},    {"definitionsOfType", 2},
+        {"definitions", 1}, {"folder", 1},
+        {"tree", 1},        {"names", 1},
+        {"fileIds", 6},     {"file", 34 + 28},
+        {"path", 4},        {"duplicateIds", 13},
+        {"definition", 11}, {"stack", 15},
+        {"hash", 18},
     };
     for (const auto& [name, count] : expected)
         EXPECT_EQ(counts[kAddresses.at(name)], count) << name;
@@ -171,34 +182,50 @@ TEST(ReportWorker, RunsThatEndEarly)
     const auto refused = Json::parse(R"({"status": "error", "message": "Not allowed"})");
     const auto ok = [](const char* result) { return Json{{"status", "ok"}, {"result", Json::parse(result)}}; };
     const Case cases[] = {
-        {"refused customer lookup", {{"address", kAddresses.at("customer")}, {"reply", refused}}, 3,
+        {"refused customer lookup",
+         {{"address", kAddresses.at("customer")}, {"reply", refused}},
+         3,
          "ErrorResultException"},
-        {"customer lookup without a reply", {{"address", kAddresses.at("customer")}, {"close", true}}, 3,
+        {"customer lookup without a reply",
+         {{"address", kAddresses.at("customer")}, {"close", true}},
+         3,
          "HttpException"},
         {"customer id of the wrong kind",
-         {{"address", kAddresses.at("customer")}, {"reply", ok(R"({"@rid": ["#11:0"]})")}}, 3, "TypeError"},
-        {"tree ids of the wrong kind", {{"address", kAddresses.at("tree")}, {"reply", ok(R"({"ids": "#31:0"})")}}, 3,
+         {{"address", kAddresses.at("customer")}, {"reply", ok(R"({"@rid": ["#11:0"]})")}},
+         3,
+         "TypeError"},
+        {"tree ids of the wrong kind",
+         {{"address", kAddresses.at("tree")}, {"reply", ok(R"({"ids": "#31:0"})")}},
+         3,
          "TypeError"},
         {"duplicate names of the wrong kind",
-         {{"address", kAddresses.at("names")}, {"reply", ok(R"({"names": "same.jpg"})")}}, 4, "TypeError"},
+         {{"address", kAddresses.at("names")}, {"reply", ok(R"({"names": "same.jpg"})")}},
+         4,
+         "TypeError"},
         {"refused file ids of a folder",
-         {{"address", kAddresses.at("fileIds")}, {"when", {{"folder", "#31:3"}}}, {"reply", refused}}, 51,
+         {{"address", kAddresses.at("fileIds")}, {"when", {{"folder", "#31:3"}}}, {"reply", refused}},
+         51,
          "ErrorResultException"},
         {"file definitions of the wrong kind",
          {{"address", kAddresses.at("file")},
           {"when", {{"file", "#41:1"}}},
           {"reply", ok(R"({"@rid": "#41:1", "name": "three.jpg", "metadataDefinitions": "#21:0"})")}},
-         9, "TypeError"},
+         9,
+         "TypeError"},
         {"refused path fragment",
-         {{"address", kAddresses.at("path")}, {"when", {{"file", "#41:1"}}}, {"reply", refused}}, 9,
+         {{"address", kAddresses.at("path")}, {"when", {{"file", "#41:1"}}}, {"reply", refused}},
+         9,
          "ErrorResultException"},
         {"failed duplicate-id lookup",
-         {{"address", kAddresses.at("duplicateIds")}, {"when", {{"name", "differ.jpg"}}}, {"close", true}}, 90,
+         {{"address", kAddresses.at("duplicateIds")}, {"when", {{"name", "differ.jpg"}}}, {"close", true}},
+         90,
          "HttpException"},
         {"duplicate ids of the wrong kind",
-         {{"address", kAddresses.at("duplicateIds")}, {"when", {{"name", "same.jpg"}}},
+         {{"address", kAddresses.at("duplicateIds")},
+          {"when", {{"name", "same.jpg"}}},
           {"reply", ok(R"({"ids": [7]})")}},
-         88, "TypeError"},
+         88,
+         "TypeError"},
     };
 
     const auto golden = goldenTranscript();
@@ -271,12 +298,18 @@ TEST(ReportWorker, AStopEndsTheRunAtTheNextRequestOrPause)
         const char* name;
         Json stopAt; // the call during which the stop is requested, and its occurrence
         int occurrence;
+        Json lastCall;
         std::size_t lines;
         const char* failure;
     };
     const Case cases[] = {
-        {"in an absorbing handler", {{"file", "#41:10"}, {"_withFingerprint", false}}, 1, 88, "HttpException"},
-        {"before the pause", {{"file", "#41:6"}}, 2, 86, "Exception"},
+        {"in an absorbing handler",
+         {{"file", "#41:10"}, {"_withFingerprint", false}},
+         1,
+         {{"file", "#41:11"}, {"_withFingerprint", false}},
+         88,
+         "HttpException"},
+        {"before the pause", {{"file", "#41:6"}}, 2, {{"file", "#41:6"}}, 86, "Exception"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,6 +323,7 @@ TEST(ReportWorker, AStopEndsTheRunAtTheNextRequestOrPause)
         ASSERT_TRUE(runner.waitForEnd());
         EXPECT_EQ(runner.end(), std::string("failed: ") + c.failure);
         EXPECT_EQ(runner.lines(), firstLines(golden, c.lines));
+        EXPECT_EQ(transport.calls().back().data, c.lastCall);
         EXPECT_FALSE(runner.workerHoldsRegistrations());
     }
 }

@@ -56,8 +56,7 @@ KorvelShopDuplicatesReportWorkerParameters::KorvelShopDuplicatesReportWorkerPara
     , m_file(other.m_file)
     // Texts hold no state and never change: the copy may share them.
     , m_reportText(other.m_reportText)
-{
-}
+{ }
 
 KorvelShopDuplicatesReportWorkerParameters::~KorvelShopDuplicatesReportWorkerParameters() = default;
 

@@ -304,10 +304,21 @@ void StubHttpServer::acceptLoop()
     }
 }
 
-bool StubHttpServer::pause(std::chrono::milliseconds delay)
+bool StubHttpServer::pauseUntil(std::chrono::steady_clock::time_point deadline)
 {
-    std::unique_lock lock(m_mutex);
-    return !m_changed.wait_for(lock, delay, [&] { return m_stopping; });
+    // A timed wait oversleeps by the scheduler's slack (a tenth of a millisecond and more on a busy
+    // machine), which would make a back-end of 1 ms per reply look 10% slower than it is: the last
+    // stretch is spent yielding instead.
+    constexpr auto kSlack = std::chrono::microseconds(300);
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_changed.wait_until(lock, deadline - kSlack, [&] { return m_stopping; }))
+            return false;
+    }
+    while (std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    std::lock_guard lock(m_mutex);
+    return !m_stopping;
 }
 
 StubReply StubHttpServer::replyFor(const StubRequest& request)
@@ -365,6 +376,7 @@ void StubHttpServer::serve(int socket)
             request.raw = buffer.substr(0, headEnd + 4 + contentLength);
             buffer.erase(0, headEnd + 4 + contentLength);
             const bool closeAfter = lower(request.header("Connection").value_or("")) == "close";
+            const auto received = std::chrono::steady_clock::now();
 
             StubReply reply = replyFor(request);
             {
@@ -373,7 +385,7 @@ void StubHttpServer::serve(int socket)
             }
             m_changed.notify_all();
 
-            if (reply.delay.count() > 0 && !pause(reply.delay))
+            if (reply.delay.count() > 0 && !pauseUntil(received + reply.delay))
                 break;
             if (reply.closeWithoutReply)
                 break;

@@ -37,7 +37,7 @@ struct StubReply
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers; // Content-Length is added unless given
     std::string body;
-    std::chrono::milliseconds delay{0}; // wait before answering (or closing)
+    std::chrono::milliseconds delay{0}; // wait before answering (or closing), from the request's arrival
     bool closeWithoutReply = false; // close the connection instead of answering
 
     static StubReply json(std::string body, int status = 200); // Content-Type: application/json; charset=utf-8
@@ -77,8 +77,8 @@ private:
     void acceptLoop();
     void serve(int socket);
     StubReply replyFor(const StubRequest& request);
-    // Sleeps, but wakes when the server stops; false when it stopped.
-    bool pause(std::chrono::milliseconds delay);
+    // Sleeps until `deadline`, but wakes when the server stops; false when it stopped.
+    bool pauseUntil(std::chrono::steady_clock::time_point deadline);
 
     int m_listener = -1;
     int m_wakePipe[2] = {-1, -1};

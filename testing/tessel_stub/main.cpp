@@ -59,7 +59,8 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     try {
-        auto fixture = std::make_shared<ks::testing::TesselFixture>(ks::testing::TesselFixture::readDocument(fixturePath));
+        auto fixture
+            = std::make_shared<ks::testing::TesselFixture>(ks::testing::TesselFixture::readDocument(fixturePath));
         ks::testing::TesselStubServer server(fixture, std::chrono::milliseconds(delayMs),
                                              static_cast<std::uint16_t>(port));
         std::cout << server.port() << std::endl;

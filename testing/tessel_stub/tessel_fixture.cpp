@@ -74,12 +74,21 @@ TesselFixture::TesselFixture(Json document)
     section(m_document, "stacks", Json::value_t::object);
     section(m_document, "hashes", Json::value_t::object);
 
-    const Json& folders = section(m_document, "folders", Json::value_t::array);
-    for (std::size_t i = 0; i < folders.size(); ++i)
-        m_folderIndex.emplace(text(folders[i], "@rid"), i);
-    const Json& files = section(m_document, "files", Json::value_t::array);
-    for (std::size_t i = 0; i < files.size(); ++i)
-        m_fileIndex.emplace(text(files[i], "@rid"), i);
+    for (const Json& item : section(m_document, "folders", Json::value_t::array)) {
+        m_folderIndex.emplace(text(item, "@rid"), m_folders.size());
+        m_folders.push_back({text(item, "@rid"), text(item, "name"), text(item, "parent"), {}, {}});
+    }
+    for (std::size_t i = 0; i < m_folders.size(); ++i) {
+        if (const auto parent = m_folderIndex.find(m_folders[i].parent); parent != m_folderIndex.end())
+            m_folders[parent->second].children.push_back(i);
+    }
+    for (const Json& item : section(m_document, "files", Json::value_t::array)) {
+        const std::string group = item.contains("fileGroup") ? text(item, "fileGroup") : "Shop";
+        m_fileIndex.emplace(text(item, "@rid"), m_files.size());
+        if (const auto folder = m_folderIndex.find(text(item, "folder")); folder != m_folderIndex.end())
+            m_folders[folder->second].files.push_back(m_files.size());
+        m_files.push_back({text(item, "@rid"), text(item, "name"), text(item, "folder"), group, &item});
+    }
 
     for (const Json& fault : section(m_document, "faults", Json::value_t::array)) {
         if (!fault.contains("reply") && !fault.value("close", false))
@@ -114,9 +123,8 @@ std::string TesselFixture::refused(const std::string& message)
     return Json{{"status", "error"}, {"message", message}}.dump();
 }
 
-TesselFixture::Answer TesselFixture::answerRest(const std::string& sessionId,
-                                                const std::string& address,
-                                                const std::string& data)
+TesselFixture::Answer
+TesselFixture::answerRest(const std::string& sessionId, const std::string& address, const std::string& data)
 {
     if (const std::string expected = text(m_document, "sessionId"); !expected.empty() && sessionId != expected)
         return {refused("Invalid session")};
@@ -171,24 +179,24 @@ std::optional<TesselFixture::Answer> TesselFixture::injectedFault(const std::str
     return std::nullopt;
 }
 
-const Json* TesselFixture::folder(const std::string& id) const
+const TesselFixture::FolderEntry* TesselFixture::folder(const std::string& id) const
 {
     const auto it = m_folderIndex.find(id);
-    return it == m_folderIndex.end() ? nullptr : &m_document["folders"][it->second];
+    return it == m_folderIndex.end() ? nullptr : &m_folders[it->second];
 }
 
-const Json* TesselFixture::file(const std::string& id) const
+const TesselFixture::FileEntry* TesselFixture::file(const std::string& id) const
 {
     const auto it = m_fileIndex.find(id);
-    return it == m_fileIndex.end() ? nullptr : &m_document["files"][it->second];
+    return it == m_fileIndex.end() ? nullptr : &m_files[it->second];
 }
 
 std::vector<std::string> TesselFixture::folderChain(const std::string& folderId) const
 {
     std::vector<std::string> names;
     std::set<std::string> seen;
-    for (const Json* at = folder(folderId); at && seen.insert(text(*at, "@rid")).second; at = folder(text(*at, "parent")))
-        names.insert(names.begin(), text(*at, "name"));
+    for (const FolderEntry* at = folder(folderId); at && seen.insert(at->id).second; at = folder(at->parent))
+        names.insert(names.begin(), at->name);
     return names;
 }
 
@@ -196,35 +204,31 @@ std::vector<std::string> TesselFixture::folderChain(const std::string& folderId)
 std::vector<std::string> TesselFixture::treeIds(const std::string& rootId) const
 {
     std::vector<std::string> ids;
-    if (!folder(rootId))
-        return ids;
-    std::set<std::string> seen;
-    std::function<void(const std::string&)> visit = [&](const std::string& id) {
-        if (!seen.insert(id).second)
+    std::set<std::size_t> seen;
+    std::function<void(std::size_t)> visit = [&](std::size_t index) {
+        if (!seen.insert(index).second)
             return;
-        ids.push_back(id);
-        for (const Json& child : m_document["folders"])
-            if (text(child, "parent") == id)
-                visit(text(child, "@rid"));
+        ids.push_back(m_folders[index].id);
+        for (const std::size_t child : m_folders[index].children)
+            visit(child);
     };
-    visit(rootId);
+    if (const auto root = m_folderIndex.find(rootId); root != m_folderIndex.end())
+        visit(root->second);
     return ids;
 }
 
 // The files of the given folders in the folders' order, of one file group.
-std::vector<const Json*> TesselFixture::filesIn(const Json& folderIds, const std::string& fileGroup) const
+std::vector<const TesselFixture::FileEntry*> TesselFixture::filesIn(const Json& folderIds,
+                                                                    const std::string& fileGroup) const
 {
-    std::vector<const Json*> files;
-    if (!folderIds.is_array())
-        return files;
+    std::vector<const FileEntry*> files;
     for (const Json& folderId : folderIds) {
-        if (!folderId.is_string())
+        const FolderEntry* at = folderId.is_string() ? folder(folderId.get<std::string>()) : nullptr;
+        if (!at)
             continue;
-        for (const Json& item : section(m_document, "files", Json::value_t::array)) {
-            const std::string group = item.contains("fileGroup") ? text(item, "fileGroup") : "Shop";
-            if (text(item, "folder") == folderId && group == fileGroup)
-                files.push_back(&item);
-        }
+        for (const std::size_t index : at->files)
+            if (m_files[index].fileGroup == fileGroup)
+                files.push_back(&m_files[index]);
     }
     return files;
 }
@@ -271,32 +275,32 @@ Json TesselFixture::dispatch(const std::string& address, const Json& data) const
     if (address == "ks.file.persister.get.duplicate.names.from.file.group") {
         std::vector<std::string> names;
         std::map<std::string, int> counts;
-        for (const Json* item : filesIn(listParam(data, "ids"), param(data, "fileGroup"))) {
-            const std::string name = text(*item, "name");
-            if (++counts[name] == 2)
-                names.push_back(name);
-        }
+        for (const FileEntry* entry : filesIn(listParam(data, "ids"), param(data, "fileGroup")))
+            if (++counts[entry->name] == 2)
+                names.push_back(entry->name);
         return Json{{"names", names}};
     }
     if (address == "ks.file.persister.get.duplicate.ids.by.file.name.from.file.group") {
         Json ids = Json::array();
-        for (const Json* item : filesIn(listParam(data, "ids"), param(data, "fileGroup")))
-            if (text(*item, "name") == param(data, "name"))
-                ids.push_back(text(*item, "@rid"));
+        const std::string name = param(data, "name");
+        for (const FileEntry* entry : filesIn(listParam(data, "ids"), param(data, "fileGroup")))
+            if (entry->name == name)
+                ids.push_back(entry->id);
         return Json{{"ids", ids}};
     }
     if (address == "ks.file.persister.get.file.ids.from.folder.id") {
         Json ids = Json::array();
-        for (const Json& item : section(m_document, "files", Json::value_t::array))
-            if (text(item, "folder") == param(data, "folder"))
-                ids.push_back(text(item, "@rid"));
+        if (const FolderEntry* at = folder(param(data, "folder")))
+            for (const std::size_t index : at->files)
+                ids.push_back(m_files[index].id);
         return Json{{"ids", ids}};
     }
     if (address == "ks.file.persister.get.file.by.id") {
-        const Json* item = file(param(data, "file"));
-        if (!item)
+        const FileEntry* entry = file(param(data, "file"));
+        if (!entry)
             throw std::invalid_argument("No file " + param(data, "file"));
-        Json record{{"@rid", text(*item, "@rid")}, {"name", text(*item, "name")}};
+        const Json* item = entry->item;
+        Json record{{"@rid", entry->id}, {"name", entry->name}};
         if (item->contains("metadataDefinitions"))
             record["metadataDefinitions"] = (*item)["metadataDefinitions"];
         if (const auto values = item->find("values"); values != item->end() && values->is_object())
@@ -305,13 +309,13 @@ Json TesselFixture::dispatch(const std::string& address, const Json& data) const
         return record;
     }
     if (address == "ks.file.persister.get.physical.path.fragment.by.id") {
-        const Json* item = file(param(data, "file"));
-        if (!item)
+        const FileEntry* entry = file(param(data, "file"));
+        if (!entry)
             throw std::invalid_argument("No file " + param(data, "file"));
-        if (item->contains("pathFragment"))
-            return Json{{"pathFragment", (*item)["pathFragment"]}};
-        std::vector<std::string> parts = folderChain(text(*item, "folder"));
-        parts.push_back(text(*item, "name"));
+        if (entry->item->contains("pathFragment"))
+            return Json{{"pathFragment", (*entry->item)["pathFragment"]}};
+        std::vector<std::string> parts = folderChain(entry->folder);
+        parts.push_back(entry->name);
         return Json{{"pathFragment", joined(parts, "/")}};
     }
     if (address == "ks.file.persister.get.file.stack") {
@@ -320,9 +324,9 @@ Json TesselFixture::dispatch(const std::string& address, const Json& data) const
         const Json& stacks = section(m_document, "stacks", Json::value_t::object);
         if (const auto it = stacks.find(id); it != stacks.end()) {
             names = it->get<std::vector<std::string>>();
-        } else if (const Json* item = file(id)) {
-            names = folderChain(text(*item, "folder"));
-            names.push_back(text(*item, "name"));
+        } else if (const FileEntry* entry = file(id)) {
+            names = folderChain(entry->folder);
+            names.push_back(entry->name);
         }
         Json objects = Json::array();
         for (const auto& name : names)

@@ -71,15 +71,35 @@ private:
     std::optional<Answer> injectedFault(const std::string& address, const Json& data);
     Json dispatch(const std::string& address, const Json& data) const;
 
-    const Json* folder(const std::string& id) const;
-    const Json* file(const std::string& id) const;
+    struct FolderEntry
+    {
+        std::string id;
+        std::string name;
+        std::string parent;
+        std::vector<std::size_t> children; // folder entries, in the document's order
+        std::vector<std::size_t> files; // file entries, in the document's order
+    };
+    struct FileEntry
+    {
+        std::string id;
+        std::string name;
+        std::string folder;
+        std::string fileGroup;
+        const Json* item;
+    };
+
+    const FolderEntry* folder(const std::string& id) const;
+    const FileEntry* file(const std::string& id) const;
     std::vector<std::string> folderChain(const std::string& folderId) const;
     std::vector<std::string> treeIds(const std::string& rootId) const;
-    std::vector<const Json*> filesIn(const Json& folderIds, const std::string& fileGroup) const;
+    std::vector<const FileEntry*> filesIn(const Json& folderIds, const std::string& fileGroup) const;
 
     Json m_document;
-    std::map<std::string, std::size_t> m_fileIndex;
+    // Indexes over the document, so that a large fixture answers as fast as a small one.
+    std::vector<FolderEntry> m_folders;
+    std::vector<FileEntry> m_files;
     std::map<std::string, std::size_t> m_folderIndex;
+    std::map<std::string, std::size_t> m_fileIndex;
 
     std::mutex m_mutex;
     std::vector<long> m_faultsLeft; // per fault; -1: unlimited

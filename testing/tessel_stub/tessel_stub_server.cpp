@@ -62,8 +62,7 @@ TesselStubServer::TesselStubServer(std::shared_ptr<TesselFixture> fixture,
             const std::string_view rest = target.substr(kLoginPrefix.size());
             const auto slash = rest.find('/');
             const auto user = loginSegment(rest.substr(0, slash));
-            const auto password
-                = slash == std::string_view::npos ? std::nullopt : loginSegment(rest.substr(slash + 1));
+            const auto password = slash == std::string_view::npos ? std::nullopt : loginSegment(rest.substr(slash + 1));
             reply = StubReply::json(user && password ? fixture->login(*user, *password)
                                                      : TesselFixture::refused("Invalid user or password"));
         } else {
@@ -92,8 +91,8 @@ std::vector<TesselStubCall> TesselStubServer::calls() const
     for (const StubRequest& request : m_server->requests()) {
         if (request.method != "POST" || !std::string_view(request.target).starts_with(kRestPrefix))
             continue;
-        calls.push_back({request.target.substr(kRestPrefix.size()), field(request, "address"),
-                         decodeData(field(request, "data"))});
+        calls.push_back(
+            {request.target.substr(kRestPrefix.size()), field(request, "address"), decodeData(field(request, "data"))});
     }
     return calls;
 }

@@ -62,8 +62,8 @@ Json result(const TesselFixture::Answer& answer)
 
 std::string formBody(const std::string& address, const Json& data)
 {
-    return "address=" + ks::encodeUriComponent(address) + "&data="
-        + ks::encodeUriComponent("base64:" + ks::base64Encode(data.dump()));
+    return "address=" + ks::encodeUriComponent(address)
+        + "&data=" + ks::encodeUriComponent("base64:" + ks::base64Encode(data.dump()));
 }
 
 } // namespace
@@ -80,16 +80,18 @@ TEST(TesselFixture, AnswersEachOperationFromTheDocument)
     EXPECT_EQ(result(fixture.answer("ks.metadata.definition.persister.get.metadatadefinition.names.by.input.type",
                                     {{"customer", "#11:0"}, {"inputType", "FileLink"}})),
               Json::parse(R"({"objects": [{"id": "#21:7", "name": "shop_link"}]})"));
-    EXPECT_EQ(result(fixture.answer("ks.metadata.definition.persister.get.metadatadefinitions", customer))["objects"].size(),
-              2u);
-    EXPECT_EQ(result(fixture.answer("ks.folder.persister.get.folder.by.name", {{"customer", "#11:0"}, {"name", "Shop"}})),
-              Json::parse(R"({"@rid": "#31:0", "name": "Shop"})"));
+    EXPECT_EQ(
+        result(fixture.answer("ks.metadata.definition.persister.get.metadatadefinitions", customer))["objects"].size(),
+        2u);
+    EXPECT_EQ(
+        result(fixture.answer("ks.folder.persister.get.folder.by.name", {{"customer", "#11:0"}, {"name", "Shop"}})),
+        Json::parse(R"({"@rid": "#31:0", "name": "Shop"})"));
     // Depth first, children in the document's order.
     const Json tree = result(fixture.answer("ks.folder.persister.get.folder.tree.ids",
                                             {{"customer", "#11:0"}, {"user", "#5:1"}, {"folder", "#31:0"}}));
     EXPECT_EQ(tree, Json::parse(R"({"ids": ["#31:0", "#31:1", "#31:2", "#31:3"]})"));
-    Json group{{"customer", "#11:0"}, {"user", "#5:1"}, {"rootFolder", "#31:0"}, {"fileGroup", "Shop"},
-               {"ids", tree["ids"]}};
+    Json group{
+        {"customer", "#11:0"}, {"user", "#5:1"}, {"rootFolder", "#31:0"}, {"fileGroup", "Shop"}, {"ids", tree["ids"]}};
     EXPECT_EQ(result(fixture.answer("ks.file.persister.get.duplicate.names.from.file.group", group)),
               Json::parse(R"({"names": ["x.jpg"]})"));
     group["name"] = "x.jpg";
@@ -154,7 +156,8 @@ TEST(TesselFixture, FaultsMatchTheirAddressAndKeysInOrderAndRunOut)
     EXPECT_EQ(*fixture.answer("ks.file.persister.get.file.by.id", plain).body, TesselFixture::refused("busy"));
     EXPECT_EQ(result(fixture.answer("ks.file.persister.get.file.by.id", plain))["@rid"], "#41:0");
     EXPECT_EQ(result(fixture.answer("ks.file.persister.get.file.by.id", {{"file", "#41:1"}}))["@rid"], "#41:1");
-    EXPECT_EQ(*fixture.answer("ks.file.persister.get.file.hash.by.id", {{"file", "#51:0"}}).body, "<html>no json</html>");
+    EXPECT_EQ(*fixture.answer("ks.file.persister.get.file.hash.by.id", {{"file", "#51:0"}}).body,
+              "<html>no json</html>");
 }
 
 TEST(TesselStubServer, AnswersTheRequestProtocolUnderItsSessionOnly)
@@ -164,14 +167,14 @@ TEST(TesselStubServer, AnswersTheRequestProtocolUnderItsSessionOnly)
     const std::vector<ks::HttpHeader> form{{"Content-Type", "application/x-www-form-urlencoded"}};
     const Json data{{"name", "Korvel"}};
 
-    const auto answered = client.post(server.url() + "/rest/s-1",
-                                      formBody("ks.customer.persister.get.customer.by.name", data), form);
+    const auto answered
+        = client.post(server.url() + "/rest/s-1", formBody("ks.customer.persister.get.customer.by.name", data), form);
     EXPECT_EQ(answered.status, 200);
     EXPECT_EQ(answered.header("Content-Type"), "application/json; charset=utf-8");
     EXPECT_EQ(Json::parse(answered.body)["result"]["@rid"], "#11:0");
 
-    const auto otherSession = client.post(server.url() + "/rest/s-2",
-                                          formBody("ks.customer.persister.get.customer.by.name", data), form);
+    const auto otherSession
+        = client.post(server.url() + "/rest/s-2", formBody("ks.customer.persister.get.customer.by.name", data), form);
     EXPECT_EQ(Json::parse(otherSession.body), Json::parse(TesselFixture::refused("Invalid session")));
     const auto notBase64 = client.post(server.url() + "/rest/s-1", "address=x&data=%7B%7D", form);
     EXPECT_EQ(Json::parse(notBase64.body)["status"], "error");
@@ -189,9 +192,8 @@ TEST(TesselStubServer, LogsInAndTellsItsApiVersion)
 {
     TesselStubServer server(std::make_shared<TesselFixture>(smallShop()));
     ks::HttpClient client;
-    const auto segment = [](const std::string& text) {
-        return ks::encodePathSegment(ks::base64Encode(ks::encodeUriComponent(text)));
-    };
+    const auto segment
+        = [](const std::string& text) { return ks::encodePathSegment(ks::base64Encode(ks::encodeUriComponent(text))); };
 
     const auto login = client.get(server.url() + "/authentication/login/" + segment("anna") + "/" + segment("p/ss w"));
     EXPECT_EQ(Json::parse(login.body), Json::parse(R"({"status": "ok", "result": {"sessionId": "s-1",
