@@ -36,6 +36,11 @@ std::string upperAscii(std::string text)
     return text;
 }
 
+bool isHexDigit(char c)
+{
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
 // One channel of a hex text: the two digits at `start`, as far as the text goes; no digits or a
 // pair that is no base-16 number count as 0.
 std::int64_t hexPair(const std::string& hex, std::size_t start)
@@ -43,7 +48,7 @@ std::int64_t hexPair(const std::string& hex, std::size_t start)
     if (start >= hex.size())
         return 0;
     const std::string pair = hex.substr(start, 2);
-    if (!std::all_of(pair.begin(), pair.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    if (!std::all_of(pair.begin(), pair.end(), isHexDigit))
         return 0;
     return parseInteger(pair, 16).value_or(0);
 }
@@ -139,8 +144,8 @@ RGB HEX2RGB(const std::string& text)
     if (text == "null")
         return RGB(255, 0, 0, 0);
     std::string hex = shortHex(text);
-    if (hex.size() == 3) {
-        // The short form #RGB stands for #RRGGBB.
+    if (hex.size() == 3 && std::all_of(hex.begin(), hex.end(), isHexDigit)) {
+        // The short form #RGB stands for #RRGGBB. Three other characters ("red") are no colour.
         hex = {hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]};
     } else if (hex.size() != 6) {
         logger().info("colors Invalid hex color " + text);

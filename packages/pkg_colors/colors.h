@@ -24,8 +24,8 @@ std::string name2hex(const std::string& name);
 // Builds every table (if not yet built) and upper-cases every hex. Calling it again changes nothing.
 void colorsInit();
 
-// The colour of a hex text "RRGGBB" (with or without "#"; only the last six digits count). "ABC"
-// reads as "AABBCC"; other lengths are logged as invalid and read as far as they go.
+// The colour of a hex text "RRGGBB" (with or without "#"; only the last six digits count). Three
+// hex digits "ABC" read as "AABBCC"; other lengths are logged as invalid and read as far as they go.
 RGB HEX2RGB(const std::string& hex);
 
 // The upper-cased hex digits of a colour text: what follows the first "#", at most the last six

@@ -64,6 +64,10 @@ TEST(ColorTable, KeepsItsListAndMapsNamesToHex)
     // The map holds the hex as it was when the table was made.
     table.colors()[0].setHex("445566");
     EXPECT_EQ(table.name2hex().at("Bee"), "112233");
+
+    // Of two entries with one name, the later one's hex is mapped.
+    const ks::ColorTable twice({ks::ColorEntry("111111", "a", "Ant"), ks::ColorEntry("222222", "b", "Ant")});
+    EXPECT_EQ(twice.name2hex(), (std::unordered_map<std::string, std::string>{{"Ant", "222222"}}));
 }
 
 TEST(CompareSortLabels, IgnoresCaseAndPutsPrefixesFirst)

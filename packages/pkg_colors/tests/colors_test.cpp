@@ -82,6 +82,9 @@ TEST(Hex2Rgb, ReadsPairsAndLogsInvalidLengths)
         {"#FF000080", ks::RGB(255, 0, 0, 128), false},
         {"#abcdef", ks::RGB(255, 171, 205, 239), false},
         {"#abc", ks::RGB(255, 170, 187, 204), false},
+        // Three characters that are not all hex digits are no short form: logged, read as pairs.
+        {"red", ks::RGB(255, 0, 13, 0), true},
+        {"#1G2", ks::RGB(255, 0, 2, 0), true},
         {"1G2233", ks::RGB(255, 0, 34, 51), false},
     };
     for (const Case& c : cases) {
