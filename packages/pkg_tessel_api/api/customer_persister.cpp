@@ -15,9 +15,8 @@ CustomerPersisterGetCustomerByNameResult
 CustomerPersister::GetCustomerByName(const CustomerPersisterGetCustomerByNameParameters& parameters,
                                      std::stop_token stop) const
 {
-    CustomerPersisterGetCustomerByNameResult result;
-    vertxRequest("ks.customer.persister.get.customer.by.name", parameters, result, true, std::move(stop));
-    return result;
+    return vertxRequest<CustomerPersisterGetCustomerByNameResult>("ks.customer.persister.get.customer.by.name",
+                                                                  parameters, true, std::move(stop));
 }
 
 } // namespace ks

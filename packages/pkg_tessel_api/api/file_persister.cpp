@@ -14,60 +14,52 @@ FilePersister& FilePersister::singleton()
 FilePersisterGetFileStackResult FilePersister::GetFileStack(const FilePersisterGetFileStackParameters& parameters,
                                                             std::stop_token stop) const
 {
-    FilePersisterGetFileStackResult result;
-    vertxRequest("ks.file.persister.get.file.stack", parameters, result, true, std::move(stop));
-    return result;
+    return vertxRequest<FilePersisterGetFileStackResult>("ks.file.persister.get.file.stack", parameters, true,
+                                                         std::move(stop));
 }
 
 FilePersisterGetDuplicateFileNamesFromFileGroupResult FilePersister::GetDuplicateFileNamesFromFileGroup(
     const FilePersisterGetDuplicateFileNamesFromFileGroupParameters& parameters, std::stop_token stop) const
 {
-    FilePersisterGetDuplicateFileNamesFromFileGroupResult result;
-    vertxRequest("ks.file.persister.get.duplicate.names.from.file.group", parameters, result, true, std::move(stop));
-    return result;
+    return vertxRequest<FilePersisterGetDuplicateFileNamesFromFileGroupResult>(
+        "ks.file.persister.get.duplicate.names.from.file.group", parameters, true, std::move(stop));
 }
 
 FilePersisterGetFileIdsFromFolderIdResult
 FilePersister::GetFileIdsFromFolderId(const FilePersisterGetFileIdsFromFolderIdParameters& parameters,
                                       std::stop_token stop) const
 {
-    FilePersisterGetFileIdsFromFolderIdResult result;
-    vertxRequest("ks.file.persister.get.file.ids.from.folder.id", parameters, result, true, std::move(stop));
-    return result;
+    return vertxRequest<FilePersisterGetFileIdsFromFolderIdResult>("ks.file.persister.get.file.ids.from.folder.id",
+                                                                   parameters, true, std::move(stop));
 }
 
 FilePersisterGetFileByIdResult FilePersister::GetFileById(const FilePersisterGetFileByIdParameters& parameters,
                                                           std::stop_token stop) const
 {
-    FilePersisterGetFileByIdResult result;
-    vertxRequest("ks.file.persister.get.file.by.id", parameters, result, true, std::move(stop));
-    return result;
+    return vertxRequest<FilePersisterGetFileByIdResult>("ks.file.persister.get.file.by.id", parameters, true,
+                                                        std::move(stop));
 }
 
 FilePersisterGetPhysicalPathFragmentByIdResult
 FilePersister::GetPhysicalPathFragmentById(const FilePersisterGetPhysicalPathFragmentByIdParameters& parameters,
                                            std::stop_token stop) const
 {
-    FilePersisterGetPhysicalPathFragmentByIdResult result;
-    vertxRequest("ks.file.persister.get.physical.path.fragment.by.id", parameters, result, true, std::move(stop));
-    return result;
+    return vertxRequest<FilePersisterGetPhysicalPathFragmentByIdResult>(
+        "ks.file.persister.get.physical.path.fragment.by.id", parameters, true, std::move(stop));
 }
 
 FilePersisterGetDuplicateIdsByFileNameFromFileGroupResult FilePersister::GetDuplicateIdsByFileNameFromFileGroup(
     const FilePersisterGetDuplicateIdsByFileNameFromFileGroupParameters& parameters, std::stop_token stop) const
 {
-    FilePersisterGetDuplicateIdsByFileNameFromFileGroupResult result;
-    vertxRequest("ks.file.persister.get.duplicate.ids.by.file.name.from.file.group", parameters, result, true,
-                 std::move(stop));
-    return result;
+    return vertxRequest<FilePersisterGetDuplicateIdsByFileNameFromFileGroupResult>(
+        "ks.file.persister.get.duplicate.ids.by.file.name.from.file.group", parameters, true, std::move(stop));
 }
 
 FilePersisterGetFileHashByIdResult
 FilePersister::GetFileHashById(const FilePersisterGetFileHashByIdParameters& parameters, std::stop_token stop) const
 {
-    FilePersisterGetFileHashByIdResult result;
-    vertxRequest("ks.file.persister.get.file.hash.by.id", parameters, result, true, std::move(stop));
-    return result;
+    return vertxRequest<FilePersisterGetFileHashByIdResult>("ks.file.persister.get.file.hash.by.id", parameters, true,
+                                                            std::move(stop));
 }
 
 } // namespace ks

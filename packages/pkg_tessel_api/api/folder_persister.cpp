@@ -15,17 +15,15 @@ FolderPersisterGetFolderTreeIdsResult
 FolderPersister::GetFolderTreeIds(const FolderPersisterGetFolderTreeIdsParameters& parameters,
                                   std::stop_token stop) const
 {
-    FolderPersisterGetFolderTreeIdsResult result;
-    vertxRequest("ks.folder.persister.get.folder.tree.ids", parameters, result, true, std::move(stop));
-    return result;
+    return vertxRequest<FolderPersisterGetFolderTreeIdsResult>("ks.folder.persister.get.folder.tree.ids", parameters,
+                                                               true, std::move(stop));
 }
 
 FolderPersisterGetFolderByNameResult FolderPersister::GetFolderByName(
     const FolderPersisterGetFolderByNameParameters& parameters, bool rest, std::stop_token stop) const
 {
-    FolderPersisterGetFolderByNameResult result;
-    vertxRequest("ks.folder.persister.get.folder.by.name", parameters, result, rest, std::move(stop));
-    return result;
+    return vertxRequest<FolderPersisterGetFolderByNameResult>("ks.folder.persister.get.folder.by.name", parameters,
+                                                              rest, std::move(stop));
 }
 
 } // namespace ks

@@ -14,9 +14,8 @@ MetadataDefinitionPersister& MetadataDefinitionPersister::singleton()
 MetadataDefinitionPersisterGetMetadataDefinitionsResult MetadataDefinitionPersister::GetMetadataDefinitions(
     const MetadataDefinitionPersisterGetMetadataDefinitionsParameters& parameters, std::stop_token stop) const
 {
-    MetadataDefinitionPersisterGetMetadataDefinitionsResult result;
-    vertxRequest("ks.metadata.definition.persister.get.metadatadefinitions", parameters, result, true, std::move(stop));
-    return result;
+    return vertxRequest<MetadataDefinitionPersisterGetMetadataDefinitionsResult>(
+        "ks.metadata.definition.persister.get.metadatadefinitions", parameters, true, std::move(stop));
 }
 
 MetadataDefinitionPersisterGetMetadataDefinitionNamesByInputTypeResult
@@ -24,19 +23,16 @@ MetadataDefinitionPersister::GetMetadataDefinitionNamesByInputType(
     const MetadataDefinitionPersisterGetMetadataDefinitionNamesByInputTypeParameters& parameters,
     std::stop_token stop) const
 {
-    MetadataDefinitionPersisterGetMetadataDefinitionNamesByInputTypeResult result;
-    vertxRequest("ks.metadata.definition.persister.get.metadatadefinition.names.by.input.type", parameters, result,
-                 true, std::move(stop));
-    return result;
+    return vertxRequest<MetadataDefinitionPersisterGetMetadataDefinitionNamesByInputTypeResult>(
+        "ks.metadata.definition.persister.get.metadatadefinition.names.by.input.type", parameters, true,
+        std::move(stop));
 }
 
 MetadataDefinitionPersisterGetMetadataDefinitionByIdResult MetadataDefinitionPersister::GetMetadataDefinitionById(
     const MetadataDefinitionPersisterGetMetadataDefinitionByIdParameters& parameters, std::stop_token stop) const
 {
-    MetadataDefinitionPersisterGetMetadataDefinitionByIdResult result;
-    vertxRequest("ks.metadata.definition.persister.get.metadatadefinition.by.id", parameters, result, true,
-                 std::move(stop));
-    return result;
+    return vertxRequest<MetadataDefinitionPersisterGetMetadataDefinitionByIdResult>(
+        "ks.metadata.definition.persister.get.metadatadefinition.by.id", parameters, true, std::move(stop));
 }
 
 } // namespace ks

@@ -4,6 +4,7 @@
 
 #include <stop_token>
 #include <string>
+#include <utility>
 
 namespace ks
 {
@@ -18,6 +19,15 @@ namespace ks
 // `rest` it fails at once: there is no socket transport.
 void vertxRequest(
     const std::string& address, const Parameters& parameters, Result& result, bool rest, std::stop_token stop = {});
+
+// The body of every persister operation: a new, empty R, filled by the request above and returned.
+template <class R>
+R vertxRequest(const std::string& address, const Parameters& parameters, bool rest, std::stop_token stop)
+{
+    R result;
+    vertxRequest(address, parameters, result, rest, std::move(stop));
+    return result;
+}
 
 // Encodes a text as a value of an HTML form (application/x-www-form-urlencoded): letters, digits
 // and "-._~" stay, a blank becomes "+", every other byte "%XX".
