@@ -2,6 +2,8 @@
 
 #include "pkg_core/extensions/string_extension.h"
 
+#include <algorithm>
+
 namespace ks
 {
 namespace
@@ -123,10 +125,21 @@ void KSApiUserModel::removeListener(ListenerId id)
 
 void KSApiUserModel::notifyListeners()
 {
-    // A listener may add or remove listeners while it runs.
-    const auto listeners = m_listeners;
-    for (const auto& [id, listener] : listeners)
+    // A listener may add or remove listeners while it runs: one added now hears the next change,
+    // one removed now (say by a view that goes) is not called any more.
+    std::vector<ListenerId> ids;
+    ids.reserve(m_listeners.size());
+    for (const auto& entry : m_listeners)
+        ids.push_back(entry.first);
+    for (const ListenerId id : ids) {
+        const auto it = std::find_if(m_listeners.begin(), m_listeners.end(),
+                                     [id](const auto& entry) { return entry.first == id; });
+        if (it == m_listeners.end())
+            continue;
+        // A copy: the list may change while the listener runs.
+        const Listener listener = it->second;
         listener();
+    }
 }
 
 } // namespace ks

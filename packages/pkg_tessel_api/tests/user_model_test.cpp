@@ -32,6 +32,28 @@ TEST(KSApiUserModel, ARemovedListenerHearsNothing)
     EXPECT_EQ(count, 1);
 }
 
+TEST(KSApiUserModel, AListenerRemovedDuringANotificationIsNotCalledAfterwards)
+{
+    // The first listener closes a view, which removes the view's listener: the closed view must not
+    // hear the change it is no longer there for. A listener added meanwhile hears the next one.
+    KSApiUserModel model;
+    std::vector<std::string> seen;
+    KSApiUserModel::ListenerId viewListener = 0;
+    bool added = false;
+    model.addListener([&] {
+        seen.push_back("closer");
+        model.removeListener(viewListener);
+        if (!added) {
+            added = true;
+            model.addListener([&] { seen.push_back("new"); });
+        }
+    });
+    viewListener = model.addListener([&] { seen.push_back("view"); });
+    model.setUserId("a");
+    model.setUserId("b");
+    EXPECT_EQ(seen, (std::vector<std::string>{"closer", "closer", "new"}));
+}
+
 TEST(KSApiUserModel, IsEmptyWhileTheUserIdIsBlank)
 {
     KSApiUserModel model;
