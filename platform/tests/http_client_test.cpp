@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <thread>
 
 using ks::HttpClient;
@@ -34,6 +39,44 @@ HttpException failureOf(Request&& request)
     ADD_FAILURE() << "the request did not fail";
     return HttpException(HttpException::Kind::Transport, "", "", 0);
 }
+
+// A loopback port that takes no new connection: its listener never accepts and its backlog is
+// full, so the kernel drops further connection attempts and a client waits for its connect timeout.
+class FullBacklog
+{
+public:
+    FullBacklog()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 0);
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        for (int& filler : m_fillers) {
+            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        }
+    }
+    ~FullBacklog()
+    {
+        for (const int filler : m_fillers)
+            ::close(filler);
+        ::close(m_listener);
+    }
+    FullBacklog(const FullBacklog&) = delete;
+    FullBacklog& operator=(const FullBacklog&) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    int m_fillers[3] = {-1, -1, -1};
+    int m_port = 0;
+};
 
 } // namespace
 
@@ -128,9 +171,30 @@ TEST(HttpClient, TransportFailuresNameHostAndPortButNotTheAddress)
     EXPECT_EQ(stalled.host(), "127.0.0.1");
     EXPECT_EQ(stalled.port(), server.port());
 
+    const FullBacklog unanswered;
+    HttpClient impatient(HttpOptions{200ms, 5s, true});
+    const auto notConnected
+        = failureOf([&] { impatient.get("http://127.0.0.1:" + std::to_string(unanswered.port()) + "/rest/secret"); });
+    EXPECT_EQ(notConnected.kind(), HttpException::Kind::Timeout);
+    EXPECT_EQ(std::string(notConnected.what()),
+              "No connection within 200 ms (host 127.0.0.1, port " + std::to_string(unanswered.port()) + ").");
+
     // The client is fine after a failure.
     server.enqueue(StubReply::text("again", "text/plain"));
     EXPECT_EQ(client.get(server.url() + "/").body, "again");
+}
+
+TEST(HttpClient, ARedirectIsAReplyNotFollowed)
+{
+    // Following it would carry a session id or an encoded password to wherever it points.
+    StubHttpServer server;
+    server.enqueue(StubReply{302, {{"Location", server.url() + "/elsewhere"}}, "", {}, false});
+    server.enqueue(StubReply::text("followed", "text/plain"));
+    HttpClient client(fastOptions());
+    const auto reply = client.get(server.url() + "/rest/secret");
+    EXPECT_EQ(reply.status, 302);
+    EXPECT_EQ(reply.header("Location"), server.url() + "/elsewhere");
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST(HttpClient, OnlyHttpAndHttpsAreAccepted)
