@@ -28,6 +28,14 @@ std::optional<std::string> loginSegment(std::string_view segment)
     return decoded ? decodePercent(*decoded) : std::nullopt;
 }
 
+// The session id of a target "/rest/<session id>": its one path segment, percent-decoded.
+std::string restSession(std::string_view target)
+{
+    std::string_view segment = target.substr(kRestPrefix.size());
+    segment = segment.substr(0, segment.find('?'));
+    return decodePercent(segment).value_or(std::string(segment));
+}
+
 TesselFixture::Json decodeData(const std::string& data)
 {
     constexpr std::string_view prefix = "base64:";
@@ -52,9 +60,8 @@ TesselStubServer::TesselStubServer(std::shared_ptr<TesselFixture> fixture,
         StubReply reply;
         std::string_view target = request.target;
         if (request.method == "POST" && target.starts_with(kRestPrefix)) {
-            const std::string sessionId(target.substr(kRestPrefix.size()));
             const TesselFixture::Answer answer
-                = fixture->answerRest(sessionId, field(request, "address"), field(request, "data"));
+                = fixture->answerRest(restSession(target), field(request, "address"), field(request, "data"));
             reply = answer.isClose() ? StubReply::close() : StubReply::json(*answer.body);
         } else if (request.method == "GET" && target == "/api/version") {
             reply = StubReply::text(fixture->apiVersion(), "text/plain; charset=utf-8");
@@ -91,8 +98,7 @@ std::vector<TesselStubCall> TesselStubServer::calls() const
     for (const StubRequest& request : m_server->requests()) {
         if (request.method != "POST" || !std::string_view(request.target).starts_with(kRestPrefix))
             continue;
-        calls.push_back(
-            {request.target.substr(kRestPrefix.size()), field(request, "address"), decodeData(field(request, "data"))});
+        calls.push_back({restSession(request.target), field(request, "address"), decodeData(field(request, "data"))});
     }
     return calls;
 }

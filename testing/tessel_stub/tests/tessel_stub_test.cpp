@@ -186,6 +186,17 @@ TEST(TesselStubServer, AnswersTheRequestProtocolUnderItsSessionOnly)
     EXPECT_EQ(calls[0].address, "ks.customer.persister.get.customer.by.name");
     EXPECT_EQ(calls[0].data, data);
     EXPECT_TRUE(calls[2].data.is_null());
+
+    // The session id is one percent-encoded path segment, whatever it holds.
+    Json document = smallShop();
+    document["sessionId"] = "a/b c+d";
+    TesselStubServer encoded(std::make_shared<TesselFixture>(document));
+    const auto underEncodedSession
+        = client.post(encoded.url() + "/rest/" + ks::encodePathSegment("a/b c+d"),
+                      formBody("ks.customer.persister.get.customer.by.name", data), form);
+    EXPECT_EQ(Json::parse(underEncodedSession.body)["result"]["@rid"], "#11:0");
+    ASSERT_EQ(encoded.calls().size(), 1u);
+    EXPECT_EQ(encoded.calls()[0].sessionId, "a/b c+d");
 }
 
 TEST(TesselStubServer, LogsInAndTellsItsApiVersion)
@@ -243,6 +254,18 @@ TEST(TesselStubExecutable, PrintsItsPortAndServesUntilTerminated)
     ASSERT_EQ(posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    // A check that fails before the end must not leave the server running.
+    struct Reaper
+    {
+        pid_t pid;
+        ~Reaper()
+        {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } reaper{pid};
 
     std::string line;
     pollfd readable{out[0], POLLIN, 0};
@@ -269,10 +292,8 @@ TEST(TesselStubExecutable, PrintsItsPortAndServesUntilTerminated)
     pid_t reaped = 0;
     for (int i = 0; i < 100 && (reaped = waitpid(pid, &status, WNOHANG)) == 0; ++i)
         usleep(50'000);
-    if (reaped != pid) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+    if (reaped != pid)
         FAIL() << "tessel_stub did not end on SIGTERM";
-    }
+    reaper.pid = 0;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
