@@ -223,24 +223,37 @@ std::vector<std::string> ReportRunner::lines() const
     return m_lines;
 }
 
-bool ReportRunner::workerHoldsRegistrations()
+void ReportRunner::onWorker(std::function<void()> job)
 {
-    auto held = std::make_shared<std::atomic<int>>(-1);
-    ks::ReceivePort port;
+    // Shared with the job, which may outlive a wait that timed out.
+    auto failure = std::make_shared<std::exception_ptr>();
     bool ended = false;
+    ks::ReceivePort port;
     m_worker.run(
-        [held](ks::WorkerParameters&, std::stop_token) {
-            const auto& locator = ks::ServiceLocator::instance();
-            *held = locator.isRegistered<ks::IConfiguration>() || locator.isRegistered<ks::VertxEventBus>()
-                || locator.isRegistered<ks::KSApiUserModel>();
+        [job = std::move(job), failure](ks::WorkerParameters&, std::stop_token) {
+            try {
+                job();
+            } catch (...) {
+                *failure = std::current_exception();
+            }
         },
         ks::WorkerParameters(port.sendPort(), std::make_shared<const ks::SimpleRunnerTextEn>()), [&] { ended = true; },
         [&](const ks::WorkerError&) { ended = true; });
     if (!QTest::qWaitFor([&] { return ended; }, 10000))
         throw std::runtime_error("the background worker did not answer");
-    if (*held < 0)
-        throw std::runtime_error("the background worker did not answer");
-    return *held == 1;
+    if (*failure)
+        std::rethrow_exception(*failure);
+}
+
+bool ReportRunner::workerHoldsRegistrations()
+{
+    auto held = std::make_shared<bool>(false);
+    onWorker([held] {
+        const auto& locator = ks::ServiceLocator::instance();
+        *held = locator.isRegistered<ks::IConfiguration>() || locator.isRegistered<ks::VertxEventBus>()
+            || locator.isRegistered<ks::KSApiUserModel>();
+    });
+    return *held;
 }
 
 } // namespace korvel::testing

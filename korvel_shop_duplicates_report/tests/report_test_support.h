@@ -88,6 +88,8 @@ public:
     const std::string& end() const { return m_end; }
     const std::optional<ks::WorkerError>& failure() const { return m_failure; }
 
+    // Runs `job` on the background worker, between runs, and waits for it; rethrows its failure.
+    void onWorker(std::function<void()> job);
     // Whether any of the run's registrations is left in the background worker's service locator.
     bool workerHoldsRegistrations();
 

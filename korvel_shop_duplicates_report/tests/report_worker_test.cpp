@@ -2,7 +2,10 @@
 
 #include "korvel_shop_duplicates_report/l10n/korvel_shop_duplicates_report_text_nl.h"
 
+#include "pkg_tessel_api/io/vertx_event_bus_stomp.h"
 #include "pkg_tessel_api/models/ks_api_user_model.h"
+
+#include "ks_platform/service_locator.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,21 @@ TEST(ReportWorker, GoldenRunAgainstAFakeAtTheRequestSeam)
                     {"name", "same.jpg"},
                     {"ids", {"#31:0", "#31:1", "#31:3", "#31:2", "#31:4", "#31:5"}}}));
     EXPECT_EQ((firstDuplicate + 1)->data, Json({{"file", "#41:10"}, {"_withFingerprint", false}}));
+
+    // The first request to each remaining address, with exactly its keys.
+    const std::vector<std::pair<std::string, Json>> firstOfTheRest = {
+        {"path", {{"file", "#41:1"}}},
+        {"hash", {{"file", "#41:10"}}},
+        {"stack", {{"customer", "#11:0"}, {"file", "#41:12"}}},
+        {"definition", {{"metadataDefinition", "#21:7"}}},
+    };
+    for (const auto& [name, data] : firstOfTheRest) {
+        const auto first = std::find_if(calls.begin(), calls.end(), [&, &name = name](const TesselStubCall& call) {
+            return call.address == kAddresses.at(name);
+        });
+        ASSERT_NE(first, calls.end()) << name;
+        EXPECT_EQ(first->data, data) << name;
+    }
 
     // One request per file and per listed entry: links to one record ask no hash, a shared target is
     // asked once per file, a failed or multi-link file asks no definition.
@@ -243,6 +261,33 @@ TEST(ReportWorker, RunsThatEndEarly)
         EXPECT_EQ(runner.run(*runner.parameters("http://tessel.invalid")), golden);
         EXPECT_EQ(runner.end(), "completed");
     }
+}
+
+// A registration that fails partway (the worker's locator holds an event-bus shell already): the run
+// ends before its first line and request, takes back the configuration it did register, and leaves
+// the shell it found.
+TEST(ReportWorker, ARegistrationThatFailsPartwayIsTakenBack)
+{
+    FixtureTransport transport(std::make_shared<TesselFixture>(goldenFixture()));
+    ReportRunner runner;
+    const std::shared_ptr<ks::VertxEventBus> found = std::make_shared<ks::VertxEventBusSTOMP>();
+    runner.onWorker([found] { ks::ServiceLocator::instance().registerSingleton<ks::VertxEventBus>(found); });
+
+    EXPECT_EQ(runner.run(*runner.parameters("http://tessel.invalid")), std::vector<std::string>());
+    EXPECT_EQ(runner.end(), "failed: Exception");
+    EXPECT_TRUE(transport.calls().empty());
+
+    auto left = std::make_shared<std::vector<bool>>();
+    runner.onWorker([found, left] {
+        auto& locator = ks::ServiceLocator::instance();
+        *left = {locator.isRegistered<ks::IConfiguration>(), locator.get<ks::VertxEventBus>() == found,
+                 locator.isRegistered<ks::KSApiUserModel>()};
+        locator.unregister<ks::VertxEventBus>();
+    });
+    EXPECT_EQ(*left, std::vector<bool>({false, true, false}));
+
+    EXPECT_EQ(runner.run(*runner.parameters("http://tessel.invalid")), goldenTranscript());
+    EXPECT_EQ(runner.end(), "completed");
 }
 
 // A customer the back-end does not know: every lookup gets the empty id, the tree is empty, and
