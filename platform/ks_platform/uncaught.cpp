@@ -15,7 +15,7 @@ UncaughtHandler g_handler;
 
 } // namespace
 
-void reportUncaught(std::exception_ptr error)
+void reportUncaught(std::exception_ptr error) noexcept
 {
     UncaughtHandler handler;
     {
@@ -30,14 +30,19 @@ void reportUncaught(std::exception_ptr error)
             // A failing handler must not take the event loop down; fall back to the log.
         }
     }
-    std::string stack;
     try {
-        std::rethrow_exception(error);
-    } catch (const Exception& e) {
-        stack = e.stackTrace();
+        std::string stack;
+        try {
+            std::rethrow_exception(error);
+        } catch (const Exception& e) {
+            stack = e.stackTrace();
+        } catch (...) {
+        }
+        Logger::get("Uncaught").severe(describeException(error), error, stack);
     } catch (...) {
+        // A log listener failed on the report itself: nothing is left to tell. Throwing from here
+        // would leave the event loop or a draining microtask queue half-way.
     }
-    Logger::get("Uncaught").severe(describeException(error), error, stack);
 }
 
 UncaughtHandler setUncaughtHandler(UncaughtHandler handler)

@@ -1,3 +1,4 @@
+#include "ks_platform/logger.h"
 #include "ks_platform/microtasks.h"
 #include "ks_platform/uncaught.h"
 
@@ -49,4 +50,21 @@ TEST(Microtasks, EachThreadHasItsOwnQueue)
     EXPECT_FALSE(ran);
     Microtasks::drain();
     EXPECT_TRUE(ran);
+}
+
+TEST(Microtasks, AFailureWhoseReportFailsTooDoesNotStopTheQueue)
+{
+    // A log listener that throws on the very record that reports a failed task.
+    const auto listener = ks::Logger::listen([](const ks::LogRecord& record) {
+        if (record.loggerName == "Uncaught")
+            throw std::runtime_error("listener failed");
+    });
+    std::vector<std::string> ran;
+    Microtasks::post([] { throw std::runtime_error("task failed"); });
+    Microtasks::post([&] { ran.push_back("next task"); });
+    EXPECT_NO_THROW(Microtasks::drain());
+    Microtasks::post([&] { ran.push_back("later drain"); });
+    Microtasks::drain();
+    ks::Logger::unlisten(listener);
+    EXPECT_EQ(ran, (std::vector<std::string>{"next task", "later drain"}));
 }
