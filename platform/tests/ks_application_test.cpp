@@ -1,7 +1,8 @@
 #include "ks_platform_qt/ks_application.h"
 
 #include "ks_platform/microtasks.h"
-#include "ks_platform/uncaught.h"
+
+#include "ks_testing/uncaught_capture.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -20,30 +21,6 @@ using ks::Microtasks;
 
 namespace
 {
-
-// Collects what reaches reportUncaught while it lives.
-class UncaughtCapture
-{
-public:
-    UncaughtCapture()
-    {
-        m_previous = ks::setUncaughtHandler([this](std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                messages.push_back(e.what());
-            } catch (...) {
-                messages.push_back("?");
-            }
-        });
-    }
-    ~UncaughtCapture() { ks::setUncaughtHandler(m_previous); }
-
-    std::vector<std::string> messages;
-
-private:
-    ks::UncaughtHandler m_previous;
-};
 
 // Runs the event loop until `done` holds, at most one second.
 template <class Predicate>
@@ -119,7 +96,7 @@ TEST(KSApplication, RunsMicrotasksPostedOutsideAnyDispatchWhenTheLoopGoesIdle)
 
 TEST(KSApplication, AnExceptionEscapingASlotIsReportedAndTheApplicationKeepsRunning)
 {
-    UncaughtCapture uncaught;
+    ks::testing::UncaughtCapture uncaught;
     std::vector<std::string> ran;
     QObject context;
     QTimer::singleShot(0, &context, [&] {
@@ -136,7 +113,7 @@ TEST(KSApplication, AnExceptionEscapingASlotIsReportedAndTheApplicationKeepsRunn
 
     ASSERT_TRUE(spinUntil([&] { return ran.size() == 2 && !watch; }));
     EXPECT_EQ(ran, (std::vector<std::string>{"microtask of the failing slot", "later slot"}));
-    EXPECT_EQ(uncaught.messages, (std::vector<std::string>{"slot failed", "handler failed"}));
+    EXPECT_EQ(uncaught.messages(), (std::vector<std::string>{"slot failed", "handler failed"}));
 }
 
 TEST(KSApplication, KnowsItsUserInterfaceThread)

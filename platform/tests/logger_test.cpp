@@ -65,3 +65,12 @@ TEST(Uncaught, DefaultsToASevereRecordAndCanBeReplaced)
     EXPECT_EQ(seen, "caught");
     EXPECT_EQ(capture.lines("Uncaught").size(), 1u);
 }
+
+TEST(Uncaught, AFailingHandlerFallsBackToTheLog)
+{
+    ks::testing::LogCapture capture;
+    auto previous = ks::setUncaughtHandler([](std::exception_ptr) { throw std::runtime_error("handler failed"); });
+    ks::reportUncaught(std::make_exception_ptr(std::runtime_error("lost")));
+    ks::setUncaughtHandler(previous);
+    EXPECT_EQ(capture.lines("Uncaught"), std::vector<std::string>{"SEVERE: lost"});
+}

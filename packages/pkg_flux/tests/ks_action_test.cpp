@@ -1,7 +1,8 @@
 #include "pkg_flux/ks_action.h"
 
 #include "ks_platform/microtasks.h"
-#include "ks_platform/uncaught.h"
+
+#include "ks_testing/uncaught_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -60,26 +61,18 @@ TEST(KSAction, CancellingTwiceOrAfterTheActionIsGoneHasNoFurtherEffect)
 
 TEST(KSAction, AFailingListenerDoesNotStopTheOthersAndTheFirstFailureIsReportedOnce)
 {
-    std::vector<std::string> reported;
-    auto previous = ks::setUncaughtHandler([&](std::exception_ptr error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            reported.push_back(e.what());
-        }
-    });
+    ks::testing::UncaughtCapture uncaught;
     KSAction<int> action;
     std::vector<int> seen;
     action.listen([&](int) { throw std::runtime_error("first failure"); });
     action.listen([&](int v) { seen.push_back(v); });
     action.listen([&](int) {
-        EXPECT_TRUE(reported.empty()); // reported only once every listener has run
+        EXPECT_TRUE(uncaught.messages().empty()); // reported only once every listener has run
         throw std::runtime_error("second failure");
     });
     action.listen([&](int v) { seen.push_back(v * 10); });
     action(4);
     Microtasks::drain();
-    ks::setUncaughtHandler(previous);
     EXPECT_EQ(seen, (std::vector<int>{4, 40}));
-    EXPECT_EQ(reported, std::vector<std::string>{"first failure"});
+    EXPECT_EQ(uncaught.messages(), std::vector<std::string>{"first failure"});
 }

@@ -1,7 +1,8 @@
 #include "pkg_state_management/ks_change_notifier.h"
 
 #include "ks_platform/microtasks.h"
-#include "ks_platform/uncaught.h"
+
+#include "ks_testing/uncaught_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +54,7 @@ TEST(KSChangeNotifier, ANotificationPendingWhenTheModelIsDestroyedIsDropped)
 
 TEST(ChangeNotifier, TellsAtOnceAndAFailingListenerDoesNotStopTheOthers)
 {
-    std::vector<std::string> reported;
-    auto previous = ks::setUncaughtHandler([&](std::exception_ptr error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            reported.push_back(e.what());
-        }
-    });
+    ks::testing::UncaughtCapture uncaught;
     ks::ChangeNotifier model;
     QObject view;
     std::vector<std::string> calls;
@@ -75,7 +69,6 @@ TEST(ChangeNotifier, TellsAtOnceAndAFailingListenerDoesNotStopTheOthers)
     }
 
     model.notifyListeners();
-    ks::setUncaughtHandler(previous);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
-    EXPECT_EQ(reported, std::vector<std::string>{"listener failed"});
+    EXPECT_EQ(uncaught.messages(), std::vector<std::string>{"listener failed"});
 }

@@ -4,7 +4,8 @@
 #include "pkg_state_management/ks_selector.h"
 
 #include "ks_platform/microtasks.h"
-#include "ks_platform/uncaught.h"
+
+#include "ks_testing/uncaught_capture.h"
 
 #include <QWidget>
 
@@ -112,21 +113,13 @@ TEST(KSConsumer, SeveralModelsShareOneRefreshAndPlainValuesAreReadToo)
 
 TEST(KSConsumer, AMissingModelFailsTheViewsPolishWithTheTypesName)
 {
-    std::vector<std::string> reported;
-    auto previous = ks::setUncaughtHandler([&](std::exception_ptr error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            reported.push_back(e.what());
-        }
-    });
+    ks::testing::UncaughtCapture uncaught;
     QWidget lonely;
     bool built = false;
     new ks::KSConsumer2<Title, FlagModel>(&lonely, [&](QObject*, const auto&, const auto&) { built = true; });
     lonely.ensurePolished();
-    ks::setUncaughtHandler(previous);
     EXPECT_FALSE(built);
-    EXPECT_EQ(reported, std::vector<std::string>{"Provider not found: Title"});
+    EXPECT_EQ(uncaught.messages(), std::vector<std::string>{"Provider not found: Title"});
 }
 
 TEST(KSSelector, RefreshesOnlyWhenTheSelectedValueChanges)
