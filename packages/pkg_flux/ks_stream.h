@@ -90,8 +90,10 @@ public:
             if (state->listener)
                 throw std::logic_error("The stream already has a listener");
             state->listener = std::make_shared<StreamHandlers<T>>(std::move(handlers));
-            return StreamSubscription([weak, listener = state->listener] {
-                if (auto s = weak.lock(); s && s->listener == listener)
+            // Weak: the handlers often own whoever keeps this subscription (a rate limiter's
+            // state), and a strong hold would keep both alive after the controller is gone.
+            return StreamSubscription([weak, listener = std::weak_ptr(state->listener)] {
+                if (auto s = weak.lock(); s && s->listener && s->listener == listener.lock())
                     s->listener.reset();
             });
         });

@@ -65,8 +65,9 @@ public:
             };
 
             state->trailing = trailing;
-            // The source's handlers own the state until the subscription ends; the timer only
-            // refers to it.
+            // The source's handlers own the state while the source runs; once it has ended, the
+            // state owns itself until its open window closes. The timer and the output's
+            // subscription only refer to it.
             state->sourceSubscription = source.listen(StreamHandlers<T>{
                 [state, delay, leading, timers, onTimer](const T& value) {
                     const auto& s = state;
@@ -100,6 +101,8 @@ public:
                     s->sourceDone = true;
                     if (!s->timer)
                         s->finish();
+                    else
+                        s->self = s; // the source drops its handlers after this
                 },
                 false});
             return StreamSubscription([weak] {
@@ -115,6 +118,7 @@ private:
         StreamHandlers<T> output;
         StreamSubscription sourceSubscription;
         std::unique_ptr<TimerHandle> timer;
+        std::shared_ptr<Listener> self; // set only while a window outlives the source
         std::optional<T> latest;
         bool pending = false;
         bool trailing = true;
@@ -128,6 +132,8 @@ private:
             cancelled = true;
             timer.reset();
             sourceSubscription.cancel();
+            // Every caller holds its own reference, so this is never the last one.
+            self.reset();
         }
 
         void finish()

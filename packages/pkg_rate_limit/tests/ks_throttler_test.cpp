@@ -168,3 +168,22 @@ TEST(KSThrottler, RunsOnRealTimersByDefault)
     EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }, 2000));
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
 }
+
+TEST(KSThrottler, LetsGoOfWhatItHoldsWhenTheSourceGoesAway)
+{
+    FakeClock clock;
+    ks::KSThrottler<std::shared_ptr<int>> throttler(clock.timers());
+    std::weak_ptr<int> latest;
+    ks::StreamSubscription subscription; // kept, never cancelled
+    {
+        StreamController<std::shared_ptr<int>> source;
+        subscription = throttler.bind(source.stream()).listen([](const std::shared_ptr<int>&) {});
+        auto value = std::make_shared<int>(1);
+        latest = value;
+        source.add(value);
+        source.add(value); // pending in the open window
+    }
+    EXPECT_TRUE(latest.expired());
+    clock.advanceTo(200); // the window's timer went with the rest
+    subscription.cancel();
+}
