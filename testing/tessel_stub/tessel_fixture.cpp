@@ -2,6 +2,7 @@
 
 #include "ks_platform/encoding.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -71,7 +72,10 @@ TesselFixture::TesselFixture(Json document)
             if (!item.is_object())
                 throw std::runtime_error(std::string("fixture: every item of \"") + list + "\" must be a map");
     }
-    section(m_document, "stacks", Json::value_t::object);
+    for (const auto& [id, names] : section(m_document, "stacks", Json::value_t::object).items()) {
+        if (!names.is_array() || !std::all_of(names.begin(), names.end(), [](const Json& n) { return n.is_string(); }))
+            throw std::runtime_error("fixture: the stack of \"" + id + "\" must be a list of names");
+    }
     section(m_document, "hashes", Json::value_t::object);
 
     for (const Json& item : section(m_document, "folders", Json::value_t::array)) {
@@ -91,6 +95,9 @@ TesselFixture::TesselFixture(Json document)
     }
 
     for (const Json& fault : section(m_document, "faults", Json::value_t::array)) {
+        if ((fault.contains("close") && !fault["close"].is_boolean())
+            || (fault.contains("times") && !fault["times"].is_number_unsigned()))
+            throw std::runtime_error("fixture: the \"close\" of a fault must be true or false, its \"times\" a count");
         if (!fault.contains("reply") && !fault.value("close", false))
             throw std::runtime_error("fixture: a fault needs a \"reply\" or \"close\": true");
         if (fault.contains("when") && !fault["when"].is_object())

@@ -134,6 +134,10 @@ TEST(TesselFixture, RefusesUnknownRecordsAndAddresses)
     }
     EXPECT_THROW(TesselFixture(Json::parse(R"({"files": {}})")), std::runtime_error);
     EXPECT_THROW(TesselFixture(Json::parse(R"({"faults": [{"address": "a"}]})")), std::runtime_error);
+    EXPECT_THROW(TesselFixture(Json::parse(R"({"stacks": {"#41:0": "Shop/x.jpg"}})")), std::runtime_error);
+    EXPECT_THROW(TesselFixture(Json::parse(R"({"faults": [{"address": "a", "close": "yes"}]})")), std::runtime_error);
+    EXPECT_THROW(TesselFixture(Json::parse(R"({"faults": [{"address": "a", "reply": "", "times": -1}]})")),
+                 std::runtime_error);
 }
 
 TEST(TesselFixture, FaultsMatchTheirAddressAndKeysInOrderAndRunOut)
@@ -191,9 +195,8 @@ TEST(TesselStubServer, AnswersTheRequestProtocolUnderItsSessionOnly)
     Json document = smallShop();
     document["sessionId"] = "a/b c+d";
     TesselStubServer encoded(std::make_shared<TesselFixture>(document));
-    const auto underEncodedSession
-        = client.post(encoded.url() + "/rest/" + ks::encodePathSegment("a/b c+d"),
-                      formBody("ks.customer.persister.get.customer.by.name", data), form);
+    const auto underEncodedSession = client.post(encoded.url() + "/rest/" + ks::encodePathSegment("a/b c+d"),
+                                                 formBody("ks.customer.persister.get.customer.by.name", data), form);
     EXPECT_EQ(Json::parse(underEncodedSession.body)["result"]["@rid"], "#11:0");
     ASSERT_EQ(encoded.calls().size(), 1u);
     EXPECT_EQ(encoded.calls()[0].sessionId, "a/b c+d");
