@@ -3,11 +3,13 @@
 // Included by the test mains only. Under ThreadSanitizer (scripts/test --tsan) it silences the
 // races the sanitizer sees inside Qt's uninstrumented libraries: Qt's mutexes use futexes
 // directly, so their hand-overs look unordered. Our own code orders everything it shares with
-// instrumented std::mutex / std::atomic and is checked in full.
+// instrumented std::mutex / std::atomic and is checked in full. "race_top" matches only the racing
+// access itself: a plain "race:" pattern would also hide every race of our own code that runs
+// under Qt's event dispatch (port listeners, slots, timers), since QtCore is then on the stack.
 #if defined(__SANITIZE_THREAD__)
 extern "C" const char* __tsan_default_suppressions()
 {
     return "called_from_lib:libQt6Core.so.6\n"
-           "race:libQt6Core.so.6\n";
+           "race_top:libQt6Core.so.6\n";
 }
 #endif
