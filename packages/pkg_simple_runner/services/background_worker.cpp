@@ -44,11 +44,12 @@ void BackgroundWorker::run(Worker::Callback job,
                         + (copy ? unqualifiedTypeName(typeid(*copy)) : std::string("nothing")));
 
     std::lock_guard lock(m_mutex);
+    // The thread first: when it cannot start, nothing is queued that a later run would set off.
+    if (!m_thread.joinable())
+        m_thread = std::jthread([this](std::stop_token stop) { loop(stop); });
     const std::uint64_t runId = m_nextRunId++;
     receiver->expectOutcome(runId, {std::move(onCompleted), std::move(onFailed)});
     m_tasks.push_back(Task{runId, std::move(job), std::move(copy), port});
-    if (!m_thread.joinable())
-        m_thread = std::jthread([this](std::stop_token stop) { loop(stop); });
     m_wake.notify_one();
 }
 

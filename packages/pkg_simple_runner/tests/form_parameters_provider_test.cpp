@@ -187,6 +187,8 @@ TEST(FormParametersProvider, SetFileNotifiesOnlyForANewFileAndFailsOnAMalformedS
         EXPECT_THROW(form.setFile(dir.path() / "b.log"), FormatException) << malformed;
         EXPECT_EQ(form.file(), dir.path() / "b.log") << malformed;
         EXPECT_EQ(notifications.delivered(), 0) << malformed;
+        // The same file again reads nothing, so the malformed side file goes unnoticed.
+        EXPECT_NO_THROW(form.setFile(dir.path() / "b.log")) << malformed;
     }
 }
 
