@@ -43,8 +43,10 @@ void postActionListener(std::function<void()> run, std::shared_ptr<ActionCallOut
 //
 // A call delivers to the listeners as they stand at the moment of the call, each in a microtask
 // of its own, in subscription order, all after the caller's current step: a listener added or
-// cancelled after the call does not change who receives that payload. A failing listener does
-// not stop the others; when the last of them has run, the first failure goes to
+// cancelled after the call does not change who receives that payload. So a listener that refers
+// to an object which may end meanwhile (a view) guards that reference itself, e.g. with a
+// QPointer: cancelling in the object's destructor does not stop a delivery already due. A failing
+// listener does not stop the others; when the last of them has run, the first failure goes to
 // ks::reportUncaught. User-interface thread only.
 template <class T = void>
 class KSAction

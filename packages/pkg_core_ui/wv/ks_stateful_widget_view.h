@@ -7,8 +7,10 @@ namespace ks
 
 // The view of a screen split into controller, model and view: a widget that shows what its
 // controller (`state`) holds. widget() is the stateful widget that the controller belongs to,
-// i.e. the screen's configuration. The controller outlives its view: the screen owns both and
-// destroys the view first.
+// i.e. the screen's configuration. The view only refers to its controller. A screen that holds
+// the controller as a member and the view as a child widget destroys the controller first
+// (members go before ~QWidget deletes the children), so such a view must not use state() in its
+// destructor.
 template <class State>
 class KSStatefulWidgetView : public QWidget
 {
