@@ -1,9 +1,11 @@
+#include "ks_testing/test_environment.h"
 #include "ks_testing/tsan_suppressions.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    ks::testing::isolateTestEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

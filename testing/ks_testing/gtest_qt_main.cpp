@@ -5,6 +5,7 @@
 #include "ks_platform_qt/preference_store.h"
 
 #include "ks_testing/temp_home.h"
+#include "ks_testing/test_environment.h"
 #include "ks_testing/tsan_suppressions.h"
 
 #include <QStandardPaths>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
 {
     // No display is needed or wanted, whatever the environment says.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ks::testing::isolateTestEnvironment();
     QStandardPaths::setTestModeEnabled(true);
     ks::testing::TempDir preferences;
     ks::PreferenceStore::useTestFile(QString::fromStdString((preferences.path() / "preferences.ini").string()));
