@@ -24,8 +24,7 @@ class ActionCallOutcome
 public:
     explicit ActionCallOutcome(std::size_t listeners)
         : m_remaining(listeners)
-    {
-    }
+    { }
     void listenerFailed(std::exception_ptr error);
     void listenerDone();
 
@@ -77,28 +76,12 @@ public:
         });
     }
 
-    void call() const
-        requires std::is_void_v<T>
-    {
-        deliver(Payload{});
-    }
-    void call(Payload payload) const
-        requires(!std::is_void_v<T>)
-    {
-        deliver(std::move(payload));
-    }
+    void call() const requires std::is_void_v<T> { deliver(Payload{}); }
+    void call(Payload payload) const requires(!std::is_void_v<T>) { deliver(std::move(payload)); }
 
     // `actions.add(entry)` reads as the call it is.
-    void operator()() const
-        requires std::is_void_v<T>
-    {
-        call();
-    }
-    void operator()(Payload payload) const
-        requires(!std::is_void_v<T>)
-    {
-        call(std::move(payload));
-    }
+    void operator()() const requires std::is_void_v<T> { call(); }
+    void operator()(Payload payload) const requires(!std::is_void_v<T>) { call(std::move(payload)); }
 
     std::size_t listenerCount() const { return m_state->listeners.size(); }
 

@@ -5,8 +5,7 @@ namespace ks
 
 KSActionSubscription::KSActionSubscription(std::function<void()> remove)
     : m_remove(std::move(remove))
-{
-}
+{ }
 
 void KSActionSubscription::cancel()
 {

@@ -5,8 +5,7 @@ namespace ks
 
 KSStore::KSStore(const StreamTransformer<KSStore*>& transformer)
     : m_changes(asBroadcastStream(transformer.bind(m_channel.stream())))
-{
-}
+{ }
 
 KSStore::~KSStore() = default;
 

@@ -27,8 +27,7 @@ public:
     StreamSubscription() = default;
     explicit StreamSubscription(std::function<void()> cancel)
         : m_cancel(std::make_shared<std::function<void()>>(std::move(cancel)))
-    {
-    }
+    { }
 
     void cancel()
     {
@@ -51,8 +50,7 @@ public:
 
     explicit Stream(Listen listen)
         : m_listen(std::move(listen))
-    {
-    }
+    { }
 
     StreamSubscription listen(StreamHandlers<T> handlers) const { return m_listen(std::move(handlers)); }
     StreamSubscription listen(std::function<void(const T&)> onData) const
@@ -146,8 +144,7 @@ Stream<T> asBroadcastStream(Stream<T> source)
     {
         explicit Shared(Stream<T> s)
             : source(std::move(s))
-        {
-        }
+        { }
         Stream<T> source;
         StreamSubscription subscription;
         std::map<int, std::shared_ptr<StreamHandlers<T>>> listeners;
@@ -174,30 +171,29 @@ Stream<T> asBroadcastStream(Stream<T> source)
                         deliver(*listener);
                 }
             };
-            shared->subscription = shared->source.listen(StreamHandlers<T>{
-                [each](const T& value) {
-                    each([&](StreamHandlers<T>& h) {
-                        if (h.onData)
-                            h.onData(value);
-                    });
-                },
-                [each](std::exception_ptr error) {
-                    each([&](StreamHandlers<T>& h) {
-                        if (h.onError)
-                            h.onError(error);
-                    });
-                },
-                [weak, each] {
-                    if (auto s = weak.lock())
-                        s->done = true;
-                    each([](StreamHandlers<T>& h) {
-                        if (h.onDone)
-                            h.onDone();
-                    });
-                    if (auto s = weak.lock())
-                        s->listeners.clear();
-                },
-                false});
+            shared->subscription = shared->source.listen(StreamHandlers<T>{[each](const T& value) {
+                                                                               each([&](StreamHandlers<T>& h) {
+                                                                                   if (h.onData)
+                                                                                       h.onData(value);
+                                                                               });
+                                                                           },
+                                                                           [each](std::exception_ptr error) {
+                                                                               each([&](StreamHandlers<T>& h) {
+                                                                                   if (h.onError)
+                                                                                       h.onError(error);
+                                                                               });
+                                                                           },
+                                                                           [weak, each] {
+                                                                               if (auto s = weak.lock())
+                                                                                   s->done = true;
+                                                                               each([](StreamHandlers<T>& h) {
+                                                                                   if (h.onDone)
+                                                                                       h.onDone();
+                                                                               });
+                                                                               if (auto s = weak.lock())
+                                                                                   s->listeners.clear();
+                                                                           },
+                                                                           false});
         }
         return StreamSubscription([weak, id] {
             auto s = weak.lock();

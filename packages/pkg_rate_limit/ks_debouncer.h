@@ -34,8 +34,7 @@ public:
         , m_leading(leading)
         , m_trailing(trailing)
         , m_timers(std::move(timers))
-    {
-    }
+    { }
 
     std::chrono::milliseconds delay() const { return m_delay; }
     std::chrono::milliseconds maxWait() const { return m_maxWait; }
@@ -68,43 +67,43 @@ public:
             // The source's handlers own the state while the source runs; once it has ended, the
             // state owns itself until its open window closes. The timer and the output's
             // subscription only refer to it.
-            state->sourceSubscription = source.listen(StreamHandlers<T>{
-                [state, delay, leading, timers, onTimer](const T& value) {
-                    const auto& s = state;
-                    if (s->cancelled)
-                        return;
-                    s->latest = value;
-                    s->pending = true;
-                    if (s->timer)
-                        return; // the open window is not extended
-                    s->timer = timers(delay, onTimer);
-                    if (leading) {
-                        s->pending = false;
-                        if (s->output.onData)
-                            s->output.onData(value);
-                    }
-                },
-                [state](std::exception_ptr error) {
-                    auto s = state; // cancelling drops the handler that holds `state`
-                    if (s->cancelled)
-                        return;
-                    auto output = s->output;
-                    if (output.cancelOnError)
-                        s->cancel();
-                    if (output.onError)
-                        output.onError(error);
-                },
-                [state] {
-                    auto s = state;
-                    if (s->cancelled)
-                        return;
-                    s->sourceDone = true;
-                    if (!s->timer)
-                        s->finish();
-                    else
-                        s->self = s; // the source drops its handlers after this
-                },
-                false});
+            state->sourceSubscription
+                = source.listen(StreamHandlers<T>{[state, delay, leading, timers, onTimer](const T& value) {
+                                                      const auto& s = state;
+                                                      if (s->cancelled)
+                                                          return;
+                                                      s->latest = value;
+                                                      s->pending = true;
+                                                      if (s->timer)
+                                                          return; // the open window is not extended
+                                                      s->timer = timers(delay, onTimer);
+                                                      if (leading) {
+                                                          s->pending = false;
+                                                          if (s->output.onData)
+                                                              s->output.onData(value);
+                                                      }
+                                                  },
+                                                  [state](std::exception_ptr error) {
+                                                      auto s = state; // cancelling drops the handler that holds `state`
+                                                      if (s->cancelled)
+                                                          return;
+                                                      auto output = s->output;
+                                                      if (output.cancelOnError)
+                                                          s->cancel();
+                                                      if (output.onError)
+                                                          output.onError(error);
+                                                  },
+                                                  [state] {
+                                                      auto s = state;
+                                                      if (s->cancelled)
+                                                          return;
+                                                      s->sourceDone = true;
+                                                      if (!s->timer)
+                                                          s->finish();
+                                                      else
+                                                          s->self = s; // the source drops its handlers after this
+                                                  },
+                                                  false});
             return StreamSubscription([weak] {
                 if (auto s = weak.lock())
                     s->cancel();

@@ -13,8 +13,7 @@ class KSThrottler : public StreamTransformer<T>
 public:
     explicit KSThrottler(TimerFactory timers = qtTimerFactory())
         : m_debounce(std::chrono::milliseconds(100), std::chrono::milliseconds(100), true, true, std::move(timers))
-    {
-    }
+    { }
 
     Stream<T> bind(Stream<T> source) const override { return m_debounce.bind(std::move(source)); }
 

@@ -16,7 +16,8 @@ public:
 
 // Starts a one-shot timer that calls `onFire` after `delay` on the calling thread. The rate
 // limiters take one, so that tests can run them on a fake clock.
-using TimerFactory = std::function<std::unique_ptr<TimerHandle>(std::chrono::milliseconds delay, std::function<void()> onFire)>;
+using TimerFactory
+    = std::function<std::unique_ptr<TimerHandle>(std::chrono::milliseconds delay, std::function<void()> onFire)>;
 
 // One-shot QTimers on the calling thread's event loop.
 TimerFactory qtTimerFactory();

@@ -7,8 +7,7 @@ namespace ks
 
 ChangeNotifier::ChangeNotifier(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 QMetaObject::Connection ChangeNotifier::addListener(const QObject* context, std::function<void()> listener)
 {

@@ -9,8 +9,7 @@ namespace ks
 
 KSChangeNotifier::KSChangeNotifier(QObject* parent)
     : ChangeNotifier(parent)
-{
-}
+{ }
 
 void KSChangeNotifier::notifyListeners()
 {

@@ -11,8 +11,7 @@ namespace detail
 {
 // What an empty KSMultiProvider provides, so that it still places something.
 class NullProvider
-{
-};
+{ };
 } // namespace detail
 
 // A list of providers placed on one host in list order: each create sees the ones before it, and

@@ -21,8 +21,7 @@ public:
 protected:
     explicit KSProviderBase(std::function<void(QObject*)> attach)
         : m_attach(std::move(attach))
-    {
-    }
+    { }
 
 private:
     std::function<void(QObject*)> m_attach;
@@ -51,8 +50,7 @@ public:
             detail::ProviderScope::provide(
                 host, detail::ProvidedValue{typeid(T), typeName<T>(), std::move(value), notifier, dispose});
         })
-    {
-    }
+    { }
 
     // The value of the nearest provider of exactly T seen from `context` (on it or on one of its
     // parents), or null. A provider of a subclass of T does not count.

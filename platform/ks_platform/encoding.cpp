@@ -82,8 +82,8 @@ std::string base64Encode(std::string_view bytes)
         out += kBase64Alphabet[(n >> 12) & 63];
         out += "==";
     } else if (rest == 2) {
-        const std::uint32_t n =
-            (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+        const std::uint32_t n
+            = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
         out += kBase64Alphabet[(n >> 18) & 63];
         out += kBase64Alphabet[(n >> 12) & 63];
         out += kBase64Alphabet[(n >> 6) & 63];

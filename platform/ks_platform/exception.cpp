@@ -7,14 +7,12 @@ namespace ks
 
 Exception::Exception(const std::string& message)
     : std::runtime_error(message)
-{
-}
+{ }
 
 Exception::Exception(const std::string& message, std::string stackTrace)
     : std::runtime_error(message)
     , m_stackTrace(std::move(stackTrace))
-{
-}
+{ }
 
 Exception Exception::withStackTrace(const std::string& message)
 {

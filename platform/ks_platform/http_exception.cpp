@@ -8,8 +8,7 @@ HttpException::HttpException(Kind kind, const std::string& message, std::string 
     , m_kind(kind)
     , m_host(std::move(host))
     , m_port(port)
-{
-}
+{ }
 
 std::string HttpException::toString() const
 {

@@ -17,8 +17,8 @@ struct Registry
     std::mutex mutex;
     std::map<std::string, std::unique_ptr<Logger>, std::less<>> loggers;
     // Copy-on-write, so emitting never holds the lock while listeners run.
-    std::shared_ptr<const std::vector<std::pair<Logger::ListenerId, Logger::Listener>>> listeners =
-        std::make_shared<std::vector<std::pair<Logger::ListenerId, Logger::Listener>>>();
+    std::shared_ptr<const std::vector<std::pair<Logger::ListenerId, Logger::Listener>>> listeners
+        = std::make_shared<std::vector<std::pair<Logger::ListenerId, Logger::Listener>>>();
     Logger::ListenerId nextId = 1;
 };
 
@@ -33,16 +33,8 @@ std::atomic<std::uint64_t> g_sequence{0};
 
 Level levelFor(int value)
 {
-    for (const Level& level : {Level::ALL,
-                               Level::FINEST,
-                               Level::FINER,
-                               Level::FINE,
-                               Level::CONFIG,
-                               Level::INFO,
-                               Level::WARNING,
-                               Level::SEVERE,
-                               Level::SHOUT,
-                               Level::OFF}) {
+    for (const Level& level : {Level::ALL, Level::FINEST, Level::FINER, Level::FINE, Level::CONFIG, Level::INFO,
+                               Level::WARNING, Level::SEVERE, Level::SHOUT, Level::OFF}) {
         if (level.value == value)
             return level;
     }
@@ -53,8 +45,7 @@ Level levelFor(int value)
 
 Logger::Logger(std::string name)
     : m_name(std::move(name))
-{
-}
+{ }
 
 Logger& Logger::get(std::string_view name)
 {

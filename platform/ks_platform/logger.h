@@ -77,10 +77,8 @@ public:
     const std::string& name() const { return m_name; }
     bool isLoggable(Level level) const;
 
-    void log(Level level,
-             std::string_view message,
-             std::exception_ptr error = nullptr,
-             std::string stackTrace = {}) const;
+    void
+    log(Level level, std::string_view message, std::exception_ptr error = nullptr, std::string stackTrace = {}) const;
     void finest(std::string_view message) const { log(Level::FINEST, message); }
     void finer(std::string_view message) const { log(Level::FINER, message); }
     void fine(std::string_view message) const { log(Level::FINE, message); }

@@ -23,8 +23,8 @@ std::string describeFrame(const char* symbol)
         return text;
     const std::string mangled = text.substr(open + 1, plus - open - 1);
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                                     std::free);
     const std::string name = status == 0 && demangled ? demangled.get() : mangled;
     return name + " (" + text.substr(0, open) + ")";
 }

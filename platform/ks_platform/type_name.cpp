@@ -13,8 +13,8 @@ namespace ks
 std::string unqualifiedTypeName(const std::type_info& type)
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
     std::string full = status == 0 && demangled ? demangled.get() : type.name();
     static constexpr std::string_view kAnonymous = "(anonymous namespace)::";
     for (auto at = full.find(kAnonymous); at != std::string::npos; at = full.find(kAnonymous))

@@ -36,8 +36,7 @@ void reportUncaught(std::exception_ptr error) noexcept
             std::rethrow_exception(error);
         } catch (const Exception& e) {
             stack = e.stackTrace();
-        } catch (...) {
-        }
+        } catch (...) { }
         Logger::get("Uncaught").severe(describeException(error), error, stack);
     } catch (...) {
         // A log listener failed on the report itself: nothing is left to tell. Throwing from here

@@ -40,8 +40,7 @@ private:
     template <std::size_t I, class V>
     AsyncResult(std::in_place_index_t<I> index, V&& value)
         : m_outcome(index, std::forward<V>(value))
-    {
-    }
+    { }
 
     void rethrowIfFailed() const
     {
@@ -71,8 +70,7 @@ public:
 private:
     explicit AsyncResult(std::exception_ptr error)
         : m_error(error)
-    {
-    }
+    { }
 
     std::exception_ptr m_error;
 };

@@ -46,8 +46,7 @@ public:
 
     explicit TextsDelegate(std::vector<std::pair<QString, Factory>> variants)
         : m_variants(std::move(variants))
-    {
-    }
+    { }
 
     std::type_index type() const override { return typeid(T); }
 

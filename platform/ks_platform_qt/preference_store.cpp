@@ -39,8 +39,8 @@ void PreferenceStore::setValue(const QString& key, const QVariant& value)
     settings->setValue(key, value);
     settings->sync();
     if (settings->status() != QSettings::NoError) {
-        const char* reason = settings->status() == QSettings::AccessError ? "it cannot be written"
-                                                                          : "its content is malformed";
+        const char* reason
+            = settings->status() == QSettings::AccessError ? "it cannot be written" : "its content is malformed";
         throw Exception("Cannot store the preference \"" + key.toStdString() + "\" in "
                         + settings->fileName().toStdString() + ": " + reason);
     }

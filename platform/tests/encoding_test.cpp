@@ -28,10 +28,8 @@ TEST(Encoding, Base64RoundTripsAndRejectsMalformedText)
 TEST(Encoding, UriComponentKeepsOnlyTheUnreservedMarks)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"abcXYZ019", "abcXYZ019"},
-        {"-_.!~*'()", "-_.!~*'()"},
-        {"a b", "a%20b"},
-        {"p@ss/w:rd?&=#%+", "p%40ss%2Fw%3Ard%3F%26%3D%23%25%2B"},
+        {"abcXYZ019", "abcXYZ019"}, {"-_.!~*'()", "-_.!~*'()"},
+        {"a b", "a%20b"},           {"p@ss/w:rd?&=#%+", "p%40ss%2Fw%3Ard%3F%26%3D%23%25%2B"},
         {"\xC3\xA9", "%C3%A9"},
     };
     for (const auto& [text, encoded] : cases) {

@@ -71,13 +71,8 @@ TEST(KSApplication, RunsMicrotasksAfterTheOutermostDispatchAndBeforeTheNextEvent
     QCoreApplication::postEvent(&outer, new QEvent(QEvent::User));
     ASSERT_TRUE(spinUntil([&] { return order.size() == 7; }));
     EXPECT_EQ(order,
-              (std::vector<std::string>{"inner handler",
-                                        "after nested dispatch",
-                                        "handler 1",
-                                        "microtask 1",
-                                        "inner microtask",
-                                        "handler 2",
-                                        "microtask 2"}));
+              (std::vector<std::string>{"inner handler", "after nested dispatch", "handler 1", "microtask 1",
+                                        "inner microtask", "handler 2", "microtask 2"}));
 }
 
 TEST(KSApplication, RunsMicrotasksPostedOutsideAnyDispatchWhenTheLoopGoesIdle)

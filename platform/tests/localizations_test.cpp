@@ -14,8 +14,7 @@ class Greeting
 public:
     explicit Greeting(std::string text)
         : text(std::move(text))
-    {
-    }
+    { }
     std::string text;
 };
 
@@ -62,8 +61,9 @@ TEST(Localizations, TheUnsupportedLocaleErrorNamesTheClassAndTheLocale)
         std::static_pointer_cast<const TextsDelegate<Greeting>>(englishOnly("Hi"))->loadTexts(QLocale("de_DE"));
         FAIL() << "expected a failure";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.message(), "Greeting.delegate failed to load unsupported locale \"de_DE\". This is likely an "
-                               "issue with the generator of the localisation classes.");
+        EXPECT_EQ(e.message(),
+                  "Greeting.delegate failed to load unsupported locale \"de_DE\". This is likely an "
+                  "issue with the generator of the localisation classes.");
     }
     EXPECT_EQ(LocalizationsDelegate::languageCode(QLocale("iw")), "he");
 }

@@ -7,12 +7,10 @@
 namespace outer::inner
 {
 struct Thing
-{
-};
+{ };
 template <class T>
 struct Box
-{
-};
+{ };
 } // namespace outer::inner
 
 __attribute__((noinline)) std::string captureHere()

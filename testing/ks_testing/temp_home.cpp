@@ -66,8 +66,7 @@ ScopedEnv::~ScopedEnv()
 
 TempDir::TempDir()
     : m_path(makeTempDir())
-{
-}
+{ }
 
 TempDir::~TempDir()
 {

@@ -41,9 +41,8 @@ TEST(KSFluxStoreTriggerExtension, HandlesEachPayloadThenAnnouncesTheStore)
     ks::KSAction<std::string> add;
     std::vector<std::string> log;
     NamesStore store(add, log);
-    auto changes = store.changes().listen([&](ks::KSStore* changed) {
-        log.push_back(changed == &store ? "announced" : "announced another store");
-    });
+    auto changes = store.changes().listen(
+        [&](ks::KSStore* changed) { log.push_back(changed == &store ? "announced" : "announced another store"); });
 
     add("a");
     add("b");

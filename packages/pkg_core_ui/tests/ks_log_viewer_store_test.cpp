@@ -124,12 +124,13 @@ TEST(KSLogViewerStore, ErrorsAndWarningsAreFoundBySeverity)
 TEST(KSLogViewerStore, FetchAllGivesTheLastEntriesOldestFirst)
 {
     KSLogViewerStore store;
-    fill(store, {KSLogInfo(ErrorSeverity::info, "a"), KSLogInfo(ErrorSeverity::info, "b"),
-                 KSLogInfo(ErrorSeverity::info, "c")});
+    fill(store,
+         {KSLogInfo(ErrorSeverity::info, "a"), KSLogInfo(ErrorSeverity::info, "b"),
+          KSLogInfo(ErrorSeverity::info, "c")});
     const double infinity = std::numeric_limits<double>::infinity();
     const std::pair<double, std::vector<std::string>> cases[] = {
-        {2, {"b", "c"}},   {2.9, {"b", "c"}}, {0, {}},           {0.5, {}},
-        {5, {"a", "b", "c"}}, {3, {"a", "b", "c"}}, {infinity, {"a", "b", "c"}},
+        {2, {"b", "c"}},      {2.9, {"b", "c"}},           {0, {}}, {0.5, {}}, {5, {"a", "b", "c"}},
+        {3, {"a", "b", "c"}}, {infinity, {"a", "b", "c"}},
     };
     for (const auto& [max, expected] : cases)
         EXPECT_EQ(messages(store.fetchAll(max)), expected) << max;
@@ -156,10 +157,11 @@ TEST(KSLogViewerStore, WritesTheReportWithExactlyOneLinePerEntry)
     Microtasks::drain();
     store.writeToFile(report);
 
-    EXPECT_EQ(readAll(report), "2025-01-07 10:56:09.123  Start\n"
-                               "2025-01-07 10:56:11.000  Error: two\nlines\n"
-                               "2025-01-07 10:56:11.000  caf\xc3\xa9\n"
-                               "2025-01-07 10:56:11.000  \n");
+    EXPECT_EQ(readAll(report),
+              "2025-01-07 10:56:09.123  Start\n"
+              "2025-01-07 10:56:11.000  Error: two\nlines\n"
+              "2025-01-07 10:56:11.000  caf\xc3\xa9\n"
+              "2025-01-07 10:56:11.000  \n");
 }
 
 TEST(KSLogViewerStore, AReportThatCannotBeWrittenFailsNamingThePathAndTheReason)

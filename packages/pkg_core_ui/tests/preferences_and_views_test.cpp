@@ -98,8 +98,7 @@ class RunnerController : public QObject
 public:
     explicit RunnerController(Runner& runner)
         : m_runner(runner)
-    {
-    }
+    { }
     Runner& widget() const { return m_runner; }
 
 private:

@@ -12,8 +12,7 @@ KSLogInfo::KSLogInfo(ErrorSeverity severity, std::string message, bool bold)
     , m_message(std::move(message))
     , m_severity(severity)
     , m_bold(bold)
-{
-}
+{ }
 
 std::string KSLogInfo::toString() const
 {

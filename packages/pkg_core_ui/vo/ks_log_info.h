@@ -21,11 +21,10 @@ public:
 
     // A message that is not a text is kept as its text form (toString(), or what << writes).
     template <class Message>
-        requires(!std::is_convertible_v<const Message&, std::string>)
-    KSLogInfo(ErrorSeverity severity, const Message& message, bool bold = false)
+    requires(!std::is_convertible_v<const Message&, std::string>)
+        KSLogInfo(ErrorSeverity severity, const Message& message, bool bold = false)
         : KSLogInfo(severity, textForm(message), bold)
-    {
-    }
+    { }
 
     const std::string& id() const { return m_id; }
     const std::string& time() const { return m_time; }
@@ -41,7 +40,9 @@ private:
     static std::string textForm(const Message& message)
     {
         if constexpr (requires {
-                          { message.toString() } -> std::convertible_to<std::string>;
+                          {
+                              message.toString()
+                              } -> std::convertible_to<std::string>;
                       }) {
             return message.toString();
         } else if constexpr (std::is_same_v<Message, bool>) {

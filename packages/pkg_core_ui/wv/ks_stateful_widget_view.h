@@ -18,8 +18,7 @@ public:
     explicit KSStatefulWidgetView(State& state, QWidget* parent = nullptr)
         : QWidget(parent)
         , m_state(&state)
-    {
-    }
+    { }
 
     State& state() const { return *m_state; }
     decltype(auto) widget() const { return m_state->widget(); }

@@ -18,8 +18,7 @@ class CounterStore : public ks::KSStore
 public:
     CounterStore()
         : KSStore(PassThrough())
-    {
-    }
+    { }
 };
 
 } // namespace

@@ -24,11 +24,12 @@ public:
 
     ks::TimerFactory timers()
     {
-        return [this](std::chrono::milliseconds delay, std::function<void()> onFire) -> std::unique_ptr<ks::TimerHandle> {
-            auto entry = std::make_shared<Entry>(Entry{now + static_cast<int>(delay.count()), std::move(onFire)});
-            m_entries.push_back(entry);
-            return std::make_unique<Handle>(entry);
-        };
+        return
+            [this](std::chrono::milliseconds delay, std::function<void()> onFire) -> std::unique_ptr<ks::TimerHandle> {
+                auto entry = std::make_shared<Entry>(Entry{now + static_cast<int>(delay.count()), std::move(onFire)});
+                m_entries.push_back(entry);
+                return std::make_unique<Handle>(entry);
+            };
     }
 
     void advanceTo(int time)
@@ -58,8 +59,7 @@ private:
     {
         explicit Handle(std::shared_ptr<Entry> e)
             : entry(std::move(e))
-        {
-        }
+        { }
         ~Handle() override { entry->cancelled = true; }
         std::shared_ptr<Entry> entry;
     };
@@ -103,11 +103,14 @@ TEST(KSThrottler, PassesTheFirstValueAtOnceAndTheLastOfEachWindowAtItsEnd)
         std::vector<Emission> seen;
         ks::KSThrottler<int> throttler(clock.timers());
         auto subscription = throttler.bind(source.stream())
-                                .listen(StreamHandlers<int>{
-                                    [&](const int& v) { seen.push_back({clock.now, std::to_string(v)}); },
-                                    {},
-                                    [&] { seen.push_back({clock.now, "closed"}); },
-                                    false});
+                                .listen(StreamHandlers<int>{[&](const int& v) {
+                                                                seen.push_back({clock.now, std::to_string(v)});
+                                                            },
+                                                            {},
+                                                            [&] {
+                                                                seen.push_back({clock.now, "closed"});
+                                                            },
+                                                            false});
         for (int at : c.valuesAt) {
             if (c.sourceEndsAt && *c.sourceEndsAt < at)
                 break;
@@ -131,9 +134,16 @@ TEST(KSThrottler, ErrorsPassAtOnceAndCancellingEndsTheWindow)
     std::vector<Emission> seen;
     auto output = throttler.bind(source.stream());
     auto record = [&](const std::string& tag, bool cancelOnError) {
-        return StreamHandlers<int>{[&, tag](const int& v) { seen.push_back({clock.now, tag + std::to_string(v)}); },
-                                   [&, tag](std::exception_ptr) { seen.push_back({clock.now, tag + "error"}); },
-                                   [&, tag] { seen.push_back({clock.now, tag + "closed"}); }, cancelOnError};
+        return StreamHandlers<int>{[&, tag](const int& v) {
+                                       seen.push_back({clock.now, tag + std::to_string(v)});
+                                   },
+                                   [&, tag](std::exception_ptr) {
+                                       seen.push_back({clock.now, tag + "error"});
+                                   },
+                                   [&, tag] {
+                                       seen.push_back({clock.now, tag + "closed"});
+                                   },
+                                   cancelOnError};
     };
 
     auto keeps = output.listen(record("", false));

@@ -14,8 +14,7 @@ class ExceptionEvent : public BusEvent
 public:
     explicit ExceptionEvent(WorkerError error)
         : error(std::move(error))
-    {
-    }
+    { }
 
     WorkerError error;
 };

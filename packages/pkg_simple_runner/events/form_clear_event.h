@@ -7,7 +7,6 @@ namespace ks
 
 // Handled by the runner as ClearEvent.
 class FormClearEvent : public BusEvent
-{
-};
+{ };
 
 } // namespace ks

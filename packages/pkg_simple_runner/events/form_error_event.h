@@ -13,8 +13,7 @@ class FormErrorEvent : public BusEvent
 public:
     explicit FormErrorEvent(std::string message)
         : message(std::move(message))
-    {
-    }
+    { }
 
     std::string message;
 };

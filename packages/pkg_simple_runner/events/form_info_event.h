@@ -13,8 +13,7 @@ class FormInfoEvent : public BusEvent
 public:
     explicit FormInfoEvent(std::string message)
         : message(std::move(message))
-    {
-    }
+    { }
 
     std::string message;
 };

@@ -13,8 +13,7 @@ class ForwardToEvent : public BusEvent
 public:
     explicit ForwardToEvent(std::string route)
         : route(std::move(route))
-    {
-    }
+    { }
 
     std::string route;
 };

@@ -18,8 +18,7 @@ public:
         , total(total)
         , secondary(secondary)
         , message(std::move(message))
-    {
-    }
+    { }
 
     int current;
     int total;

@@ -13,8 +13,7 @@ class ProgressImageEvent : public BusEvent
 public:
     explicit ProgressImageEvent(std::string imagePath)
         : imagePath(std::move(imagePath))
-    {
-    }
+    { }
 
     std::string imagePath;
 };

@@ -7,7 +7,6 @@ namespace ks
 
 // A run has ended, completed or failed: the runner page turns idle. Carries nothing.
 class ReadyEvent : public BusEvent
-{
-};
+{ };
 
 } // namespace ks

@@ -70,8 +70,7 @@ void sendException(const SendPort& port, const WorkerError& error)
         lines.insert(lines.end(), stackLines.begin(), stackLines.end());
         for (const auto& line : lines)
             sendError(port, line);
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 void sendException(const SendPort& port, std::exception_ptr error)

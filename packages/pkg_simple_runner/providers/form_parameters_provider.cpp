@@ -49,8 +49,7 @@ std::optional<std::string> jsonUsername()
 
 FormParametersProvider::FormParametersProvider()
     : m_uuid(uuidV1())
-{
-}
+{ }
 
 FormParametersProvider::~FormParametersProvider() = default;
 
@@ -103,9 +102,7 @@ void FormParametersProvider::doWriteToGuiJson() const
     writeFileWhole(side, text);
 }
 
-void FormParametersProvider::applyGuiJson(const nlohmann::ordered_json&)
-{
-}
+void FormParametersProvider::applyGuiJson(const nlohmann::ordered_json&) { }
 
 void FormParametersProvider::readGuiJson()
 {

@@ -7,8 +7,7 @@ namespace ks
 
 QueueItemProvider::QueueItemProvider(std::shared_ptr<FormParametersProvider> form)
     : m_form(std::move(form))
-{
-}
+{ }
 
 void QueueItemProvider::setWarnings(std::vector<KSLogInfo> warnings)
 {

@@ -39,9 +39,8 @@ void QueueProvider::setWarnings(const FormParametersProvider& form, std::vector<
 
 QueueItemProvider* QueueProvider::itemOf(const FormParametersProvider& form) const
 {
-    const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const auto& item) {
-        return item->form() && item->form()->uuid() == form.uuid();
-    });
+    const auto it = std::find_if(m_items.begin(), m_items.end(),
+                                 [&](const auto& item) { return item->form() && item->form()->uuid() == form.uuid(); });
     return it == m_items.end() ? nullptr : it->get();
 }
 

@@ -9,8 +9,7 @@ namespace ks
 
 PortChannel::PortChannel(ReceivePort* receiver)
     : m_receiver(receiver)
-{
-}
+{ }
 
 bool PortChannel::post(PortEnvelope envelope)
 {

@@ -8,8 +8,7 @@ namespace ks
 ReceivePort::ReceivePort(QObject* parent)
     : QObject(parent)
     , m_channel(std::make_shared<PortChannel>(this))
-{
-}
+{ }
 
 ReceivePort::~ReceivePort()
 {

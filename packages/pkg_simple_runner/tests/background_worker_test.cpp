@@ -34,8 +34,7 @@ public:
     NamedParameters(const WorkerParameters& base, std::string name)
         : WorkerParameters(base)
         , m_name(std::move(name))
-    {
-    }
+    { }
     std::unique_ptr<WorkerParameters> clone() const override { return std::make_unique<NamedParameters>(*this); }
 
     const std::string& name() const { return m_name; }
@@ -55,8 +54,9 @@ public:
 // Runs `job` on `worker` with base parameters on the recorder's port.
 void runOn(BackgroundWorker& worker, PortRecorder& recorder, Worker::Callback job)
 {
-    worker.run(std::move(job), WorkerParameters(recorder.sendPort(), english()), [&] { recorder.onCompleted(); },
-               [&](const WorkerError& error) { recorder.onFailed(error); });
+    worker.run(
+        std::move(job), WorkerParameters(recorder.sendPort(), english()), [&] { recorder.onCompleted(); },
+        [&](const WorkerError& error) { recorder.onFailed(error); });
 }
 
 } // namespace
@@ -99,8 +99,9 @@ TEST(BackgroundWorker, RunsJobsOneAfterAnotherOnOneThread)
         });
     }
     ASSERT_TRUE(recorder.waitForLines(6));
-    EXPECT_EQ(recorder.lines(), (std::vector<std::string>{"text: job 0", "completed", "text: job 1", "completed",
-                                                          "text: job 2", "completed"}));
+    EXPECT_EQ(
+        recorder.lines(),
+        (std::vector<std::string>{"text: job 0", "completed", "text: job 1", "completed", "text: job 2", "completed"}));
     EXPECT_FALSE(overlapped);
     EXPECT_EQ(threads[0], threads[1]);
     EXPECT_EQ(threads[1], threads[2]);
@@ -122,10 +123,10 @@ TEST(BackgroundWorker, FailuresCrossAsValuesBehindTheJobsMessages)
     const Case cases[] = {
         {"ks exception with a stack trace", [] { throw Exception::withStackTrace("boom"); }, "Exception", "boom",
          "Exception: boom", true, true},
-        {"ks exception without one", [] { throw Exception("quiet"); }, "Exception", "quiet", "Exception: quiet",
-         false, true},
-        {"standard exception", [] { throw std::out_of_range("index 9"); }, "out_of_range", "index 9", "index 9",
-         false, true},
+        {"ks exception without one", [] { throw Exception("quiet"); }, "Exception", "quiet", "Exception: quiet", false,
+         true},
+        {"standard exception", [] { throw std::out_of_range("index 9"); }, "out_of_range", "index 9", "index 9", false,
+         true},
         {"thrown text", [] { throw std::string("plain"); }, "string", "plain", "plain", false, false},
         {"thrown number", [] { throw 42; }, "int", "Unknown error (int)", "Unknown error (int)", false, false},
     };

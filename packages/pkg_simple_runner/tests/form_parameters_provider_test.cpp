@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <iterator>
+#include <thread>
 
 using namespace ks;
 using ks::testing::ScopedEnv;
@@ -105,8 +105,8 @@ TEST(FormParametersProvider, TheSideFileKeepsTheUserNameAsAPlaceholder)
         form.doWriteToGuiJson();
     });
     const fs::path side = dir.path() / "out" / "report_2025.gui";
-    const std::string expected = "{\n  \"file\": \"" + output.string()
-        + "\",\n  \"folder\": \"/Users/<username>/Downloads/x\"\n}";
+    const std::string expected
+        = "{\n  \"file\": \"" + output.string() + "\",\n  \"folder\": \"/Users/<username>/Downloads/x\"\n}";
     EXPECT_EQ(readAll(side), expected);
 
     std::string readBack;

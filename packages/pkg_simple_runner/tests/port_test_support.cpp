@@ -2,7 +2,6 @@
 
 #include "ks_platform/type_name.h"
 
-
 namespace ks::testing
 {
 

@@ -36,13 +36,25 @@ TEST(FrameProviders, FlagsNotifyOnlyWhenTheyChange)
 {
     BusyProvider busy;
     EXPECT_TRUE(busy.isNotBusy());
-    EXPECT_EQ(notificationsOf(busy, [&] { busy.setBusy(false); busy.setBusy(true); busy.setBusy(true); }), 1);
+    EXPECT_EQ(notificationsOf(busy,
+                              [&] {
+                                  busy.setBusy(false);
+                                  busy.setBusy(true);
+                                  busy.setBusy(true);
+                              }),
+              1);
     EXPECT_TRUE(busy.busy());
     EXPECT_FALSE(busy.isNotBusy());
 
     MyFormIsValidProvider valid;
     EXPECT_FALSE(valid.valid());
-    EXPECT_EQ(notificationsOf(valid, [&] { valid.setValid(true); valid.setValid(true); valid.setValid(false); }), 2);
+    EXPECT_EQ(notificationsOf(valid,
+                              [&] {
+                                  valid.setValid(true);
+                                  valid.setValid(true);
+                                  valid.setValid(false);
+                              }),
+              2);
 
     CanForwardToProvider forward;
     EXPECT_FALSE(forward.canForwardTo());
@@ -58,8 +70,13 @@ TEST(QueueProvider, GivesErrorsAndWarningsToTheItemOfTheSameFormOnly)
     queue.items().push_back(item);
 
     const std::vector<KSLogInfo> errors{KSLogInfo(ErrorSeverity::error, "e")};
-    const std::vector<KSLogInfo> warnings{KSLogInfo(ErrorSeverity::warning, "w"), KSLogInfo(ErrorSeverity::warning, "v")};
-    EXPECT_EQ(notificationsOf(*item, [&] { queue.setErrors(*other, errors); queue.setWarnings(*other, warnings); }),
+    const std::vector<KSLogInfo> warnings{KSLogInfo(ErrorSeverity::warning, "w"),
+                                          KSLogInfo(ErrorSeverity::warning, "v")};
+    EXPECT_EQ(notificationsOf(*item,
+                              [&] {
+                                  queue.setErrors(*other, errors);
+                                  queue.setWarnings(*other, warnings);
+                              }),
               0);
     EXPECT_TRUE(item->errors().empty());
 
@@ -85,6 +102,11 @@ TEST(QueueProvider, RemoveUnselectsEveryItemFirstAndClearNotifiesOnlyWhenItHeldI
     ASSERT_EQ(queue.items().size(), 1u);
     EXPECT_EQ(queue.items()[0], second);
 
-    EXPECT_EQ(notificationsOf(queue, [&] { queue.clear(); queue.clear(); }), 1);
+    EXPECT_EQ(notificationsOf(queue,
+                              [&] {
+                                  queue.clear();
+                                  queue.clear();
+                              }),
+              1);
     EXPECT_TRUE(queue.isEmpty());
 }

@@ -23,8 +23,7 @@ class RefusedCall : public Exception
 public:
     RefusedCall()
         : Exception("refused")
-    {
-    }
+    { }
     std::string toString() const override { return "{\n  \"status\": \"denied\"\n\n}"; }
 };
 
@@ -95,7 +94,8 @@ TEST(SendPortExtension, SendExceptionChoosesAnEventOnlyForAnErrorWithAStackTrace
          [](const SendPort& p) { sendException(p, RefusedCall()); },
          {"log: ErrorSeverity.error plain {", "log: ErrorSeverity.error plain   \"status\": \"denied\"",
           "log: ErrorSeverity.error plain ", "log: ErrorSeverity.error plain }"}},
-        {"standard exception", [](const SendPort& p) { sendException(p, std::runtime_error("no disk")); },
+        {"standard exception",
+         [](const SendPort& p) { sendException(p, std::runtime_error("no disk")); },
          {"log: ErrorSeverity.error plain no disk"}},
         {"thrown text",
          [](const SendPort& p) { sendException(p, std::make_exception_ptr(std::string("just text"))); },

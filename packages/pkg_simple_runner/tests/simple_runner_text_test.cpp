@@ -38,8 +38,7 @@ TEST(SimpleRunnerText, EnglishAndDutchTexts)
         {"ready", &SimpleRunnerText::ready, "Ready", "Klaar"},
         {"readyTimed", [](const SimpleRunnerText& t) { return t.readyTimed("0:00:03.512000"); },
          "Ready (0:00:03.512000)", "Klaar (0:00:03.512000)"},
-        {"completedWithErrors", &SimpleRunnerText::completedWithErrors, "Completed with errors",
-         "Voltooid met fouten"},
+        {"completedWithErrors", &SimpleRunnerText::completedWithErrors, "Completed with errors", "Voltooid met fouten"},
         {"completedWithWarnings", &SimpleRunnerText::completedWithWarnings, "Completed with warnings",
          "Voltooid met waarschuwingen"},
         {"processingAborted", &SimpleRunnerText::processingAborted,
@@ -78,8 +77,9 @@ TEST(SimpleRunnerText, TheDelegateChoosesByLanguageAndNamesAnUnsupportedLocale)
         load("fr_FR");
         FAIL() << "expected a failure";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.message(), "SimpleRunnerText.delegate failed to load unsupported locale \"fr_FR\". This is "
-                               "likely an issue with the generator of the localisation classes.");
+        EXPECT_EQ(e.message(),
+                  "SimpleRunnerText.delegate failed to load unsupported locale \"fr_FR\". This is "
+                  "likely an issue with the generator of the localisation classes.");
     }
 }
 

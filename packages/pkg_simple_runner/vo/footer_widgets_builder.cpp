@@ -5,7 +5,6 @@ namespace ks
 
 FooterWidgetsBuilder::FooterWidgetsBuilder(Builder builder)
     : m_builder(std::move(builder))
-{
-}
+{ }
 
 } // namespace ks

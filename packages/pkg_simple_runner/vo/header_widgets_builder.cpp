@@ -7,12 +7,10 @@ namespace ks
 
 HeaderWidgetsBuilder::HeaderWidgetsBuilder()
     : m_builder([](QWidget*) { return new QWidget(); })
-{
-}
+{ }
 
 HeaderWidgetsBuilder::HeaderWidgetsBuilder(Builder builder)
     : m_builder(std::move(builder))
-{
-}
+{ }
 
 } // namespace ks

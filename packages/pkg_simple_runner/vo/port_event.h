@@ -16,11 +16,10 @@ class PortEvent
 {
 public:
     template <class E>
-        requires std::derived_from<E, BusEvent>
+    requires std::derived_from<E, BusEvent>
     explicit PortEvent(E event)
         : m_event(std::make_shared<const E>(std::move(event)))
-    {
-    }
+    { }
 
     const std::shared_ptr<const BusEvent>& event() const { return m_event; }
     const std::type_info& type() const { return typeid(*m_event); }

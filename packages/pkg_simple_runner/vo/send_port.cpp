@@ -7,8 +7,7 @@ namespace ks
 
 SendPort::SendPort(std::shared_ptr<PortChannel> channel)
     : m_channel(std::move(channel))
-{
-}
+{ }
 
 void SendPort::send(PortMessage message) const
 {

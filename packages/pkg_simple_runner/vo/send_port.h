@@ -22,8 +22,7 @@ public:
 
     // Any other event goes as what it is (ClearEvent, ExceptionEvent, ...).
     template <class E>
-        requires(std::derived_from<E, BusEvent> && !std::same_as<E, ProgressEvent>)
-    void send(E event) const
+    requires(std::derived_from<E, BusEvent> && !std::same_as<E, ProgressEvent>) void send(E event) const
     {
         send(PortMessage(PortEvent(std::move(event))));
     }

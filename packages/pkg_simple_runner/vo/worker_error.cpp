@@ -8,14 +8,14 @@
 namespace ks
 {
 
-WorkerError::WorkerError(std::string kind, std::string message, std::string text, std::string stackTrace, bool isException)
+WorkerError::WorkerError(
+    std::string kind, std::string message, std::string text, std::string stackTrace, bool isException)
     : m_kind(std::move(kind))
     , m_message(std::move(message))
     , m_text(std::move(text))
     , m_stackTrace(std::move(stackTrace))
     , m_isException(isException)
-{
-}
+{ }
 
 WorkerError WorkerError::fromException(const std::exception& error)
 {

@@ -38,8 +38,8 @@ ProviderScope::~ProviderScope()
             it->notifier->dispose();
         } catch (...) {
             Logger::get("KSProvider")
-                .severe("Disposing the provided " + it->typeName + " failed: "
-                            + describeException(std::current_exception()),
+                .severe("Disposing the provided " + it->typeName
+                            + " failed: " + describeException(std::current_exception()),
                         std::current_exception());
         }
     }

@@ -11,8 +11,7 @@ class ProviderNotFoundException : public Exception
 public:
     explicit ProviderNotFoundException(const std::string& typeName)
         : Exception("Provider not found: " + typeName)
-    {
-    }
+    { }
 
     std::string toString() const override { return message(); }
 };

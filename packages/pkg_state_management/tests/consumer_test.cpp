@@ -51,12 +51,12 @@ struct Page
 {
     Page()
     {
-        ks::KSMultiProvider({
-                                KSProvider<FlagModel>([this](QObject*) { return flag; }, false),
-                                KSProvider<CountModel>([this](QObject*) { return count; }, false),
-                                KSProvider<Title>([](QObject*) { return std::make_shared<Title>(Title{"Runner"}); },
-                                                  false),
-                            })
+        ks::KSMultiProvider(
+            {
+                KSProvider<FlagModel>([this](QObject*) { return flag; }, false),
+                KSProvider<CountModel>([this](QObject*) { return count; }, false),
+                KSProvider<Title>([](QObject*) { return std::make_shared<Title>(Title{"Runner"}); }, false),
+            })
             .attachTo(&root);
     }
 

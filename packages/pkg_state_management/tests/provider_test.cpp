@@ -25,16 +25,13 @@ struct Named
 };
 
 class BaseModel : public ks::KSChangeNotifier
-{
-};
+{ };
 
 class DerivedModel : public BaseModel
-{
-};
+{ };
 
 class BusyProvider
-{
-};
+{ };
 
 // Writes its name into a shared list when disposed; fails instead when asked to.
 class DisposeProbe : public BaseModel
@@ -44,8 +41,7 @@ public:
         : m_name(std::move(name))
         , m_log(log)
         , m_fails(fails)
-    {
-    }
+    { }
     void dispose() override
     {
         BaseModel::dispose();
@@ -145,17 +141,17 @@ TEST(KSProvider, TheHostsEndDisposesItsCreatedNotifiersNewestFirstAndLogsAFailur
     auto given = std::make_shared<DisposeProbe>("given", disposed);
     {
         QWidget root;
-        KSMultiProvider({
-                            KSProvider<DisposeProbe>(
-                                [&](QObject*) { return std::make_shared<DisposeProbe>("first", disposed); }, true),
-                            KSProvider<BaseModel>(
-                                [&](QObject*) { return std::make_shared<DisposeProbe>("failing", disposed, true); },
-                                true),
-                            providerOf(given, false),
-                            KSProvider<Named>([](QObject*) { return std::make_shared<Named>(); }, true),
-                            KSProvider<ks::KSChangeNotifier>(
-                                [&](QObject*) { return std::make_shared<DisposeProbe>("last", disposed); }, true),
-                        })
+        KSMultiProvider(
+            {
+                KSProvider<DisposeProbe>([&](QObject*) { return std::make_shared<DisposeProbe>("first", disposed); },
+                                         true),
+                KSProvider<BaseModel>(
+                    [&](QObject*) { return std::make_shared<DisposeProbe>("failing", disposed, true); }, true),
+                providerOf(given, false),
+                KSProvider<Named>([](QObject*) { return std::make_shared<Named>(); }, true),
+                KSProvider<ks::KSChangeNotifier>(
+                    [&](QObject*) { return std::make_shared<DisposeProbe>("last", disposed); }, true),
+            })
             .attachTo(&root);
     }
     EXPECT_EQ(disposed, (std::vector<std::string>{"last", "first"}));
