@@ -140,7 +140,7 @@ void SqlQueryService::launch(const std::shared_ptr<QPromise<qint64>>& promise)
                                                                                      : process->readAllStandardError());
             if (text.isEmpty())
                 return;
-            if (m_process == process)
+            if (m_watched == process)
                 m_buffer += text;
             echo(text);
         };
@@ -167,6 +167,7 @@ void SqlQueryService::launch(const std::shared_ptr<QPromise<qint64>>& promise)
         });
 
     m_process = process;
+    m_watched = process;
     QTimer::singleShot(m_options.startCheckDelay, m_context.get(),
                        [this, promise, watched = QPointer<QProcess>(process)] { decide(promise, watched); });
     process->start(QIODevice::ReadOnly);
@@ -174,6 +175,11 @@ void SqlQueryService::launch(const std::shared_ptr<QPromise<qint64>>& promise)
 
 void SqlQueryService::decide(const std::shared_ptr<QPromise<qint64>>& promise, const QPointer<QProcess>& process)
 {
+    QString output;
+    if (m_watched == process) {
+        output = std::exchange(m_buffer, QString());
+        m_watched = nullptr;
+    }
     if (promise->future().isFinished())
         return; // it could not be started
     const bool current = process && m_process == process;
@@ -184,7 +190,6 @@ void SqlQueryService::decide(const std::shared_ptr<QPromise<qint64>>& promise, c
         complete(*promise, -1);
         return;
     }
-    const QString output = std::exchange(m_buffer, QString());
     if (output.contains(QLatin1String("Address already in use"))
         || output.contains(QLatin1String("System.Net.Sockets.SocketException"))) {
         stopThen([promise] { complete(*promise, -1); });
@@ -205,7 +210,10 @@ QFuture<void> SqlQueryService::stop()
 void SqlQueryService::stopThen(std::function<void()> done)
 {
     QPointer<QProcess> process = std::exchange(m_process, nullptr);
-    m_buffer.clear();
+    if (m_watched == process) {
+        m_watched = nullptr;
+        m_buffer.clear();
+    }
     // A connector that has ended is not signalled: its process id may belong to another by now.
     if (!process || process->state() == QProcess::NotRunning) {
         done();

@@ -81,7 +81,9 @@ private:
     // Parent of the connector processes and context of the timers: both end with the service.
     std::unique_ptr<QObject> m_context;
     QPointer<QProcess> m_process;
-    // The current connector's output until its start is decided.
+    // The connector whose start is being decided, and its output so far; nothing is kept after the
+    // decision, however long the connector runs and writes.
+    QPointer<QProcess> m_watched;
     QString m_buffer;
 };
 

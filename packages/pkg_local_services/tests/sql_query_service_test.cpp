@@ -91,10 +91,17 @@ protected:
 
     std::string pidFile() const { return (tools.root() / "pid").string(); }
     std::string writePid() const { return "echo $$ > '" + pidFile() + "'\n"; }
+    // The process id the connector script wrote; waits (bounded) until it has, since a busy
+    // machine may start the script later than the start check.
     pid_t connectorPid() const
     {
         pid_t pid = 0;
-        std::ifstream(pidFile()) >> pid;
+        (void)QTest::qWaitFor(
+            [&] {
+                std::ifstream(pidFile()) >> pid;
+                return pid > 0;
+            },
+            5000);
         return pid;
     }
 
@@ -191,11 +198,14 @@ TEST_F(SqlQueryServiceTest, ABusyPortStopsTheConnector)
     for (const char* body : bodies) {
         SCOPED_TRACE(body);
         output.clear();
+        fs::remove(pidFile()); // the connector of the case before wrote it too
         auto service = makeService(writePid() + body + "\nexec sleep 30", 700ms);
         const QFuture<qint64> started = service->start();
         ASSERT_TRUE(finishes(started));
         EXPECT_EQ(started.result(), -1);
-        EXPECT_TRUE(eventually([&] { return reaped(connectorPid()); }));
+        const pid_t pid = connectorPid();
+        ASSERT_GT(pid, 0);
+        EXPECT_TRUE(eventually([&] { return reaped(pid); }));
         EXPECT_TRUE(output.find("in use") != std::string::npos || output.find("SocketException") != std::string::npos);
         // Nothing is left to stop.
         EXPECT_TRUE(service->stop().isFinished());
@@ -236,6 +246,7 @@ TEST_F(SqlQueryServiceTest, ASecondStartStopsTheFirstConnector)
     const pid_t firstPid = connectorPid();
     EXPECT_EQ(first.result(), firstPid);
 
+    fs::remove(pidFile());
     const QFuture<qint64> second = service->start();
     ASSERT_TRUE(finishes(second));
     const pid_t secondPid = connectorPid();
