@@ -83,6 +83,10 @@ TEST(YamlReader, RefusesWhatIsNoSingleSoundDocument)
         "---\na: 1\n---\nb: 2\n", // two documents
         "a: !!int abc\n", // a scalar that does not fit its tag
         "a: !!bool 1\n",
+        // A "," where a block node begins, which yaml-cpp reads as endless empty documents.
+        ",",
+        "- a\n,\n",
+        "name: a\nversion: 1.0.0\ndescription: x\n---\n,\n",
     };
     for (const char* text : refused)
         EXPECT_THROW(YamlReader::read(text), ks::YamlException) << text;

@@ -3,8 +3,10 @@
 #include "pkg_pubspec/exceptions/yaml_exception.h"
 #include "pkg_pubspec/utils/yaml_scalar_resolver.h"
 
+#include <sstream>
 #include <unordered_set>
 #include <yaml-cpp/depthguard.h>
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 namespace ks
@@ -100,13 +102,45 @@ private:
     std::size_t m_nodes = 0;
 };
 
+// Parses documents without building them.
+class IgnoreEvents : public YAML::EventHandler
+{
+public:
+    void OnDocumentStart(const YAML::Mark&) override { }
+    void OnDocumentEnd() override { }
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override { }
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override { }
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override { }
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override { }
+    void OnSequenceEnd() override { }
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override { }
+    void OnMapEnd() override { }
+};
+
+// The number of documents in the text, counting no further than `limit`. yaml-cpp reads a ","
+// where a block node should begin (",", "- a\n,", "a: b\n---\n,") as an endless run of empty
+// documents, so reading them all would never end.
+std::size_t countDocuments(const std::string& text, std::size_t limit)
+{
+    std::istringstream stream(text);
+    YAML::Parser parser(stream);
+    IgnoreEvents ignore;
+    std::size_t count = 0;
+    while (count < limit && parser.HandleNextDocument(ignore))
+        ++count;
+    return count;
+}
+
 } // namespace
 
 YamlValue YamlReader::read(const std::string& text)
 {
-    std::vector<YAML::Node> documents;
+    std::size_t documents = 0;
+    YAML::Node root;
     try {
-        documents = YAML::LoadAll(text);
+        documents = countDocuments(text, 2);
+        if (documents == 1)
+            root = YAML::Load(text);
     } catch (const YAML::DeepRecursion& e) {
         // yaml-cpp calls this "bad file".
         throw YamlException("error at line " + std::to_string(e.mark.line + 1) + ", column "
@@ -117,11 +151,11 @@ YamlValue YamlReader::read(const std::string& text)
             message.erase(0, 10);
         throw YamlException(message);
     }
-    if (documents.empty())
+    if (documents == 0)
         return {};
-    if (documents.size() > 1)
-        throw YamlException("expected one YAML document, found " + std::to_string(documents.size()));
-    return Converter().convert(documents.front(), 0);
+    if (documents > 1)
+        throw YamlException("expected one YAML document, found more");
+    return Converter().convert(root, 0);
 }
 
 } // namespace ks
