@@ -199,9 +199,12 @@ TEST_F(SqlQueryServiceTest, ABusyPortStopsTheConnector)
         SCOPED_TRACE(body);
         output.clear();
         fs::remove(pidFile()); // the connector of the case before wrote it too
-        auto service = makeService(writePid() + body + "\nexec sleep 30", 700ms);
+        auto service = makeService(writePid() + body + "\nexec sleep 30", 700ms, 300ms);
+        const auto begin = std::chrono::steady_clock::now();
         const QFuture<qint64> started = service->start();
         ASSERT_TRUE(finishes(started));
+        // The start check, then the stop's wait for the port to come free.
+        EXPECT_GE(std::chrono::steady_clock::now() - begin, 1000ms);
         EXPECT_EQ(started.result(), -1);
         const pid_t pid = connectorPid();
         ASSERT_GT(pid, 0);
