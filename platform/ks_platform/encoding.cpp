@@ -1,5 +1,6 @@
 #include "ks_platform/encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -137,6 +138,32 @@ std::string encodePathSegment(std::string_view text)
 {
     static constexpr std::string_view kKeep = "-._~!$&'()*+,;=:@";
     return percentEncode(text, [](unsigned char c) { return isAlnum(c) || kKeep.find(char(c)) != kKeep.npos; });
+}
+
+std::string encodeFormComponent(std::string_view text)
+{
+    std::string out = percentEncode(text, [](unsigned char c) {
+        return isAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == ' ';
+    });
+    std::replace(out.begin(), out.end(), ' ', '+');
+    return out;
+}
+
+std::string decodeFormComponent(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 std::optional<std::string> decodePercent(std::string_view text)

@@ -40,6 +40,22 @@ TEST(Encoding, UriComponentKeepsOnlyTheUnreservedMarks)
     EXPECT_EQ(ks::decodePercent("%G0"), std::nullopt);
 }
 
+TEST(Encoding, FormComponentsRoundTrip)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"ks.customer.persister.get.customer.by.name", "ks.customer.persister.get.customer.by.name"},
+        {"base64:eyJhIjoxfQ==", "base64%3AeyJhIjoxfQ%3D%3D"},
+        {"a b+c&d=e", "a+b%2Bc%26d%3De"},
+        {"-._~", "-._~"},
+        {"\xC3\xA9", "%C3%A9"},
+    };
+    for (const auto& [text, encoded] : cases) {
+        EXPECT_EQ(ks::encodeFormComponent(text), encoded) << text;
+        EXPECT_EQ(ks::decodeFormComponent(encoded), text) << encoded;
+    }
+    EXPECT_EQ(ks::decodeFormComponent("100%+%zz%4"), "100% %zz%4");
+}
+
 TEST(Encoding, PathSegmentEncodesOnlyWhatWouldChangeThePath)
 {
     const std::pair<const char*, const char*> cases[] = {

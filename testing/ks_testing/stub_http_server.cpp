@@ -1,5 +1,7 @@
 #include "ks_testing/stub_http_server.h"
 
+#include "ks_platform/encoding.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -29,33 +31,6 @@ std::string trim(const std::string& text)
         return {};
     const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string formDecode(const std::string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 const char* reasonPhrase(int status)
@@ -142,9 +117,9 @@ std::vector<std::pair<std::string, std::string>> StubRequest::formFields() const
         const std::string pair = body.substr(start, end - start);
         const auto equals = pair.find('=');
         if (equals == std::string::npos)
-            fields.emplace_back(formDecode(pair), "");
+            fields.emplace_back(ks::decodeFormComponent(pair), "");
         else
-            fields.emplace_back(formDecode(pair.substr(0, equals)), formDecode(pair.substr(equals + 1)));
+            fields.emplace_back(ks::decodeFormComponent(pair.substr(0, equals)), ks::decodeFormComponent(pair.substr(equals + 1)));
         start = end + 1;
     }
     return fields;

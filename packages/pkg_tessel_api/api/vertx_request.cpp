@@ -13,33 +13,6 @@
 
 namespace ks
 {
-namespace
-{
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-} // namespace
-
-std::string formEncode(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
-            || c == '_' || c == '~') {
-            out += ch;
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += kHexDigits[c >> 4];
-            out += kHexDigits[c & 0x0F];
-        }
-    }
-    return out;
-}
-
 void vertxRequest(
     const std::string& address, const Parameters& parameters, Result& result, bool rest, std::stop_token stop)
 {
@@ -55,7 +28,7 @@ void vertxRequest(
 
     const std::string data = "base64:" + base64Encode(parameters.json().toString());
     std::string body = "address=";
-    body.append(formEncode(address)).append("&data=").append(formEncode(data));
+    body.append(encodeFormComponent(address)).append("&data=").append(encodeFormComponent(data));
     const HttpResponse response = TesselTransport::send(
         {"POST", url, {{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}}, std::move(body)},
         std::move(stop));

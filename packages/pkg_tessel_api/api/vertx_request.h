@@ -29,8 +29,4 @@ R vertxRequest(const std::string& address, const Parameters& parameters, bool re
     return result;
 }
 
-// Encodes a text as a value of an HTML form (application/x-www-form-urlencoded): letters, digits
-// and "-._~" stay, a blank becomes "+", every other byte "%XX".
-std::string formEncode(std::string_view text);
-
 } // namespace ks
