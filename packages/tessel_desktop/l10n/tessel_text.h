@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QLocale;
+class QObject;
+
+namespace ks
+{
+
+class LocalizationsDelegate;
+
+// The texts of the session user interface (login dialog and its notices), one subclass per
+// language. The objects hold no state.
+class TesselText
+{
+public:
+    virtual ~TesselText() = default;
+
+    // The texts of the nearest localisation scope above `context`; fails when it holds none.
+    static std::shared_ptr<const TesselText> of(const QObject* context);
+
+    // The one delegate of these texts: English ("en") and Dutch ("nl"), whatever the country.
+    static std::shared_ptr<const LocalizationsDelegate> delegate();
+
+    virtual QString login() const = 0;
+    virtual QString username() const = 0;
+    virtual QString password() const = 0;
+    virtual QString forgotPassword() const = 0;
+    virtual QString restorePassword() const = 0;
+    virtual QString restore() const = 0;
+    virtual QString cancel() const = 0;
+    virtual QString email() const = 0;
+    virtual QString invalidCredentials() const = 0;
+    virtual QString invalidRestoreCredentials() const = 0;
+    virtual QString connectionRefused() const = 0;
+    // The notice that a new password went to `email`.
+    virtual QString newPasswordEmailed(const QString& email) const = 0;
+    virtual QString length() const = 0;
+    virtual QString remove() const = 0;
+};
+
+// A new text object for the locale's language; fails with the unsupported-locale message for a
+// language other than English or Dutch.
+std::shared_ptr<const TesselText> lookupTesselText(const QLocale& locale);
+
+} // namespace ks

@@ -1,0 +1,76 @@
+#include "tessel_desktop/l10n/tessel_text_nl.h"
+
+namespace ks
+{
+
+QString TesselTextNl::login() const
+{
+    return QStringLiteral("Inloggen");
+}
+
+QString TesselTextNl::username() const
+{
+    return QStringLiteral("Gebruikersnaam");
+}
+
+QString TesselTextNl::password() const
+{
+    return QStringLiteral("Wachtwoord");
+}
+
+QString TesselTextNl::forgotPassword() const
+{
+    return QStringLiteral("Wachtwoord vergeten?");
+}
+
+QString TesselTextNl::restorePassword() const
+{
+    return QStringLiteral("Wachtwoord herstellen");
+}
+
+QString TesselTextNl::restore() const
+{
+    return QStringLiteral("Herstellen");
+}
+
+QString TesselTextNl::cancel() const
+{
+    return QStringLiteral("Annuleren");
+}
+
+QString TesselTextNl::email() const
+{
+    return QStringLiteral("E-Mail");
+}
+
+QString TesselTextNl::invalidCredentials() const
+{
+    return QStringLiteral("Voer valide inlog gegevens in...");
+}
+
+QString TesselTextNl::invalidRestoreCredentials() const
+{
+    return QStringLiteral("Voer valide herstel gegevens in...");
+}
+
+QString TesselTextNl::connectionRefused() const
+{
+    return QStringLiteral("Verbinding  geweigerd (server onbereikbaar?)");
+}
+
+QString TesselTextNl::newPasswordEmailed(const QString& email) const
+{
+    return QStringLiteral("Een nieuw wachtwoord is u toegezonden naar ") + email;
+}
+
+QString TesselTextNl::length() const
+{
+    return QStringLiteral("Lengte");
+}
+
+QString TesselTextNl::remove() const
+{
+    return QStringLiteral("Verwijderen");
+}
+
+} // namespace ks
