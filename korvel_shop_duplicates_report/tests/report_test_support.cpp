@@ -193,12 +193,16 @@ ReportRunner::parameters(const std::string& restUrl, std::shared_ptr<const Korve
 void ReportRunner::start(const KorvelShopDuplicatesReportWorkerParameters& parameters,
                          std::optional<std::stop_token> stop)
 {
+    start(parameters, [stop](ks::WorkerParameters& copy, std::stop_token workerStop) {
+        KorvelShopDuplicatesReportWorker(dynamic_cast<KorvelShopDuplicatesReportWorkerParameters&>(copy))
+            .run(stop.value_or(workerStop));
+    });
+}
+
+void ReportRunner::start(const ks::WorkerParameters& parameters, ks::Worker::Callback job)
+{
     m_worker.run(
-        [stop](ks::WorkerParameters& copy, std::stop_token workerStop) {
-            KorvelShopDuplicatesReportWorker(dynamic_cast<KorvelShopDuplicatesReportWorkerParameters&>(copy))
-                .run(stop.value_or(workerStop));
-        },
-        parameters, [this] { m_end = "completed"; },
+        std::move(job), parameters, [this] { m_end = "completed"; },
         [this](const ks::WorkerError& error) {
             m_failure = error;
             m_end = "failed: " + error.kind();

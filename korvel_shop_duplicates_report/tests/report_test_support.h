@@ -4,6 +4,7 @@
 
 #include "pkg_simple_runner/services/background_worker.h"
 #include "pkg_simple_runner/services/receive_port.h"
+#include "pkg_simple_runner/vo/worker.h"
 #include "pkg_tessel_api/api/tessel_transport.h"
 #include "pkg_tessel_api/interfaces/i_configuration.h"
 
@@ -77,6 +78,8 @@ public:
     // Hands a run over and returns at once; `stop` replaces the worker's own stop token when given.
     void start(const KorvelShopDuplicatesReportWorkerParameters& parameters,
                std::optional<std::stop_token> stop = std::nullopt);
+    // Hands a run of `job` over, as the frame hands over the application's worker callback.
+    void start(const ks::WorkerParameters& parameters, ks::Worker::Callback job);
     // Lets the event loop run until the run has ended (false after `timeout`).
     bool waitForEnd(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // start() and waitForEnd().

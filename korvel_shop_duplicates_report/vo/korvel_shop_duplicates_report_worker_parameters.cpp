@@ -33,7 +33,24 @@ KorvelShopDuplicatesReportWorkerParameters::KorvelShopDuplicatesReportWorkerPara
     std::shared_ptr<ks::KSApiUserModel> userModel,
     std::filesystem::path file,
     std::shared_ptr<const KorvelShopDuplicatesReportText> reportText)
-    : WorkerParameters(std::move(sendPort), std::move(text))
+    : KorvelShopDuplicatesReportWorkerParameters(ks::WorkerParameters(std::move(sendPort), std::move(text)),
+                                                 std::move(tessel),
+                                                 std::move(configuration),
+                                                 std::move(eventBus),
+                                                 std::move(userModel),
+                                                 std::move(file),
+                                                 std::move(reportText))
+{ }
+
+KorvelShopDuplicatesReportWorkerParameters::KorvelShopDuplicatesReportWorkerParameters(
+    const ks::WorkerParameters& base,
+    std::shared_ptr<ks::Tessel> tessel,
+    std::shared_ptr<ks::IConfiguration> configuration,
+    std::shared_ptr<ks::VertxEventBus> eventBus,
+    std::shared_ptr<ks::KSApiUserModel> userModel,
+    std::filesystem::path file,
+    std::shared_ptr<const KorvelShopDuplicatesReportText> reportText)
+    : WorkerParameters(base)
     , m_tessel(required(std::move(tessel), "tessel"))
     , m_configuration(required(std::move(configuration), "configuration"))
     , m_eventBus(required(std::move(eventBus), "eventBus"))

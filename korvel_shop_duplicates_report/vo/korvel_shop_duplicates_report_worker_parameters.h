@@ -33,6 +33,15 @@ public:
                                                std::shared_ptr<ks::KSApiUserModel> userModel,
                                                std::filesystem::path file,
                                                std::shared_ptr<const KorvelShopDuplicatesReportText> reportText);
+    // The base's send port and texts carried over unchanged, as the frame's parameters callback
+    // must; the other fields as above.
+    KorvelShopDuplicatesReportWorkerParameters(const ks::WorkerParameters& base,
+                                               std::shared_ptr<ks::Tessel> tessel,
+                                               std::shared_ptr<ks::IConfiguration> configuration,
+                                               std::shared_ptr<ks::VertxEventBus> eventBus,
+                                               std::shared_ptr<ks::KSApiUserModel> userModel,
+                                               std::filesystem::path file,
+                                               std::shared_ptr<const KorvelShopDuplicatesReportText> reportText);
     ~KorvelShopDuplicatesReportWorkerParameters() override;
 
     const std::shared_ptr<ks::Tessel>& tessel() const { return m_tessel; }

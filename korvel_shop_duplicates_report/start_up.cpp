@@ -1,0 +1,118 @@
+#include "korvel_shop_duplicates_report/start_up.h"
+
+#include "pkg_tessel_api/services/api_version_service.h"
+#include "tessel_desktop/core/configuration.h"
+
+#include "ks_platform/date_time.h"
+#include "ks_platform/exception.h"
+#include "ks_platform/logger.h"
+
+#include <QDebug>
+#include <QtGlobal>
+
+#include <map>
+
+namespace korvel
+{
+namespace
+{
+
+const ks::Logger& mainLogger()
+{
+    return ks::Logger::get("Main");
+}
+
+void discardDebugOutput(QtMsgType, const QMessageLogContext&, const QString&) { }
+
+// "[a, b]", "[]" for none.
+std::string listText(const std::vector<std::string>& items)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i ? ", " : "") + items[i];
+    return text + "]";
+}
+
+} // namespace
+
+void initLogging()
+{
+    qInstallMessageHandler(discardDebugOutput);
+    ks::Logger::setRootLevel(ks::Level::WARNING);
+    ks::Logger::listen([](const ks::LogRecord& record) {
+        if (record.loggerName == "KSLogViewer")
+            return;
+        qDebug().noquote() << QString::fromStdString(formatLogLine(record));
+    });
+}
+
+std::string formatLogLine(const ks::LogRecord& record)
+{
+    const auto micros = std::chrono::time_point_cast<std::chrono::microseconds>(record.time);
+    std::string time = ks::DateTime(ks::DateTime::TimePoint(micros.time_since_epoch())).toIso8601String();
+    time.replace(time.find('T'), 1, " ");
+    return std::string(record.level.name) + ": " + time + ": " + record.loggerName + ":" + record.message;
+}
+
+ks::ArgParser commandLineParser()
+{
+    ks::ArgParser parser;
+    parser.addFlag("help", "", "Display help", false, /*negatable=*/false);
+    parser.addOption("rest", "r", "url for rest web-service calls");
+    parser.addOption("socket", "s", "url for socket connection");
+    return parser;
+}
+
+std::optional<int> initCommandLineArguments(ks::Configuration& configuration, const std::vector<std::string>& arguments)
+{
+    const ks::ArgParser parser = commandLineParser();
+    // Without arguments the production back-end; with some, an option left out falls back to the
+    // test back-end.
+    const auto results = parser.parse(
+        arguments.empty() ? std::vector<std::string>{"--rest=" + ks::Configuration::productionRestUrl(),
+                                                     "--socket=" + ks::Configuration::productionSocketUrl()}
+                          : arguments);
+    std::map<std::string, std::string> options;
+    for (const char* name : {"rest", "socket"}) {
+        if (const auto value = results.option(name))
+            options[name] = *value;
+    }
+    configuration.setOptions(std::move(options));
+
+    const bool help = results.flag("help");
+    mainLogger().info("ARGS: " + listText(arguments));
+    if (help) {
+        mainLogger().info("Usage:\n" + parser.usage() + "\n\n");
+        return 0;
+    }
+    return std::nullopt;
+}
+
+void logConfiguration(const ks::Configuration& configuration)
+{
+    const ks::Logger& log = mainLogger();
+    log.info("mutable data store: true");
+    log.info("restUrl:            " + configuration.restUrl());
+    log.info("socketUrl:          " + configuration.socketUrl());
+    log.info(std::string("useRestForSocket:   ") + (configuration.useRestForSocket() ? "true" : "false"));
+    log.info("folder:             configuration");
+    log.info("rootCustomer:       Kestrane");
+    log.info("servername:         " + configuration.servername());
+}
+
+void logApiLevel()
+{
+    const ks::Logger& log = mainLogger();
+    log.info("Client API Level:   1");
+    std::string answer;
+    try {
+        answer = ks::ApiVersionService::getApiVersion().text();
+    } catch (const ks::Exception& error) {
+        answer = error.toString();
+    } catch (const std::exception& error) {
+        answer = error.what();
+    }
+    log.info("Server API Level:   " + answer);
+}
+
+} // namespace korvel

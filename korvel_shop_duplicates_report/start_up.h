@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ks_platform/arg_parser.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ks
+{
+class Configuration;
+struct LogRecord;
+} // namespace ks
+
+namespace korvel
+{
+
+// Discards the toolkit's debug output, sets the root level to WARNING (so INFO lines such as the
+// start-up's are not produced) and hands every record but those of "KSLogViewer" to the debug
+// output as "<LEVEL>: <time>: <logger>:<message>".
+void initLogging();
+
+// The record line that initLogging() hands to the debug output.
+std::string formatLogLine(const ks::LogRecord& record);
+
+// The parser of the application's command line: the flag "help" and the options "rest" (-r) and
+// "socket" (-s).
+ks::ArgParser commandLineParser();
+
+// Parses `arguments` (the production addresses when there are none) into `configuration`, logs
+// "ARGS: [...]" on the logger "Main" and, when "help" is given, the usage. Answers 0 when the
+// process is to end because of the help, none otherwise. A rejected command line fails with an
+// ks::ArgParserException and leaves the configuration as it was.
+std::optional<int> initCommandLineArguments(ks::Configuration& configuration,
+                                            const std::vector<std::string>& arguments);
+
+// Logs the connection settings on the logger "Main" at INFO.
+void logConfiguration(const ks::Configuration& configuration);
+
+// Logs the client's API level, asks the back-end for its own ("api/version", through the
+// registered configuration) and logs the answer's body, whatever its status, or the failure's
+// text. Never fails. Blocks until the request has ended; the HTTP client's connect and stall
+// timeouts bound the wait.
+void logApiLevel();
+
+} // namespace korvel
