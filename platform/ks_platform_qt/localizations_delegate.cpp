@@ -5,8 +5,19 @@ namespace ks
 
 std::string LocalizationsDelegate::unsupportedLocaleMessage(const std::string& className, const QLocale& locale)
 {
-    return className + ".delegate failed to load unsupported locale \"" + locale.name().toStdString()
-        + "\". This is likely an issue with the generator of the localisation classes.";
+    return unsupportedLocaleMessage(className, locale, defaultRemark());
+}
+
+std::string LocalizationsDelegate::unsupportedLocaleMessage(const std::string& className,
+                                                            const QLocale& locale,
+                                                            const std::string& remark)
+{
+    return className + ".delegate failed to load unsupported locale \"" + locale.name().toStdString() + "\". " + remark;
+}
+
+std::string LocalizationsDelegate::defaultRemark()
+{
+    return "This is likely an issue with the generator of the localisation classes.";
 }
 
 QString LocalizationsDelegate::languageCode(const QLocale& locale)

@@ -29,23 +29,29 @@ public:
     // The texts for `locale`; fails with unsupportedLocaleMessage() when it is not supported.
     virtual std::shared_ptr<const void> load(const QLocale& locale) const = 0;
 
-    // `<className>.delegate failed to load unsupported locale "<locale>". ...`
+    // `<className>.delegate failed to load unsupported locale "<locale>". ` followed by `remark`,
+    // by default defaultRemark().
     static std::string unsupportedLocaleMessage(const std::string& className, const QLocale& locale);
+    static std::string
+    unsupportedLocaleMessage(const std::string& className, const QLocale& locale, const std::string& remark);
+    // "This is likely an issue with the generator of the localisation classes."
+    static std::string defaultRemark();
 
     // The language code of `locale`, with the legacy codes replaced ("iw" reads "he").
     static QString languageCode(const QLocale& locale);
 };
 
 // The delegate of a localisation class T that has one variant per language ("en", "nl", ...).
-// Its errors name T.
+// Its errors name T and end in `remark` (a class may word its own).
 template <class T>
 class TextsDelegate final : public LocalizationsDelegate
 {
 public:
     using Factory = std::function<std::shared_ptr<const T>()>;
 
-    explicit TextsDelegate(std::vector<std::pair<QString, Factory>> variants)
+    explicit TextsDelegate(std::vector<std::pair<QString, Factory>> variants, std::string remark = defaultRemark())
         : m_variants(std::move(variants))
+        , m_remark(std::move(remark))
     { }
 
     std::type_index type() const override { return typeid(T); }
@@ -58,7 +64,7 @@ public:
     {
         if (const Factory* factory = find(locale))
             return (*factory)();
-        throw Exception(unsupportedLocaleMessage(typeName<T>(), locale));
+        throw Exception(unsupportedLocaleMessage(typeName<T>(), locale, m_remark));
     }
 
 private:
@@ -72,6 +78,7 @@ private:
     }
 
     std::vector<std::pair<QString, Factory>> m_variants;
+    std::string m_remark;
 };
 
 } // namespace ks

@@ -1,0 +1,16 @@
+#include "pkg_locale/l10n/pkg_locale_text_en.h"
+
+namespace ks
+{
+
+QString PkgLocaleTextEn::dutch() const
+{
+    return QStringLiteral("Nederlands");
+}
+
+QString PkgLocaleTextEn::english() const
+{
+    return QStringLiteral("English");
+}
+
+} // namespace ks

@@ -1,0 +1,16 @@
+#include "pkg_locale/l10n/pkg_locale_text_nl.h"
+
+namespace ks
+{
+
+QString PkgLocaleTextNl::dutch() const
+{
+    return QStringLiteral("Nederlands");
+}
+
+QString PkgLocaleTextNl::english() const
+{
+    return QStringLiteral("English");
+}
+
+} // namespace ks

@@ -1,0 +1,199 @@
+#include "locale_fixture.h"
+
+#include "pkg_locale/l10n/pkg_locale_text.h"
+#include "pkg_locale/widgets/ks_locale_picker.h"
+
+#include "ks_platform_qt/localizations.h"
+#include "ks_testing/uncaught_capture.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLayout>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ks;
+using ks::testing::LocaleTest;
+using ks::testing::UncaughtCapture;
+
+namespace
+{
+
+// A picker in the navigator's page, under the provided locale model and the texts' scope.
+class KSLocalePickerTest : public LocaleTest
+{
+protected:
+    void SetUp() override
+    {
+        LocaleTest::SetUp();
+        KSProvider<KSLocaleModel>([this](QObject*) { return model; }, false).attachTo(&root);
+        new Localizations(&root, QLocale("en_US"), {PkgLocaleText::delegate()});
+        root.resize(300, 100);
+        model->setLocale("nl_NL");
+        Microtasks::drain();
+        notified = 0;
+        model->addListener(&root, [this] { ++notified; });
+    }
+
+    KSLocalePicker* makePicker(bool disabled)
+    {
+        auto* picker = new KSLocalePicker(disabled, "userlocale");
+        navigator->addWidget(picker);
+        navigator->setGeometry(0, 0, 300, 100);
+        root.show();
+        picker->ensurePolished();
+        picker->layout()->activate();
+        Microtasks::drain();
+        return picker;
+    }
+
+    static QComboBox* dropdown(KSLocalePicker* picker) { return picker->findChild<QComboBox*>(); }
+
+    // The colour at the middle of the dropdown arrow.
+    static QColor arrowColor(QComboBox* box)
+    {
+        const QImage image = box->grab().toImage();
+        return image.pixelColor(box->width() - 12, (box->height() - 24) / 2 + 11);
+    }
+
+    std::shared_ptr<KSLocaleModel> model = std::make_shared<KSLocaleModel>();
+    int notified = 0;
+};
+
+} // namespace
+
+TEST_F(KSLocalePickerTest, OffersTheNetherlandsAndTheUnitedStatesAndFollowsTheModel)
+{
+    auto* box = dropdown(makePicker(false));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemData(0).toString(), "NL");
+    EXPECT_EQ(box->itemText(0), "Nederlands");
+    EXPECT_EQ(box->itemData(1).toString(), "US");
+    EXPECT_EQ(box->itemText(1), "English");
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_EQ(box->height(), 48);
+    // Centred in the space it is given.
+    EXPECT_EQ(box->geometry().center(), box->parentWidget()->rect().center());
+
+    // A change through another model object is not announced to this one's listeners.
+    KSLocaleModel other;
+    other.setLocale("en_US");
+    Microtasks::drain();
+    EXPECT_EQ(box->currentIndex(), 0);
+
+    model->setLocale("nl_NL");
+    model->setLocale("en_US");
+    Microtasks::drain();
+    EXPECT_EQ(box->currentIndex(), 1);
+    EXPECT_TRUE(application->writes.empty()); // only a pick stores
+}
+
+TEST_F(KSLocalePickerTest, APickSwitchesTheLocaleAndStoresItEachTime)
+{
+    auto* box = dropdown(makePicker(false));
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->visualRect(list->model()->index(1, 0)).height(), 48);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    Microtasks::drain();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(model->locale(), "en_US");
+    EXPECT_EQ(stored(), "en_US");
+    EXPECT_EQ(notified, 2);
+    EXPECT_EQ(box->currentIndex(), 1);
+
+    // The same flag again: nobody is notified, the choice is stored again.
+    box->showPopup();
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    Microtasks::drain();
+    EXPECT_EQ(notified, 2);
+    using Writes = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(application->writes, (Writes{{"userlocale", "en_US"}, {"userlocale", "en_US"}}));
+
+    // The keyboard picks as well.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Up);
+    Microtasks::drain();
+    EXPECT_EQ(model->locale(), "nl_NL");
+    EXPECT_EQ(stored(), "nl_NL");
+}
+
+TEST_F(KSLocalePickerTest, TheStoredPickDecidesTheNextStart)
+{
+    auto* box = dropdown(makePicker(false));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    Microtasks::drain();
+    ASSERT_EQ(stored(), "en_US");
+
+    // The next start on a Dutch system.
+    LocaleServices::clearDefaultLocale();
+    systemName("nl_NL");
+    KSLocaleModel next;
+    next.initLocale();
+    Microtasks::drain();
+    EXPECT_EQ(next.locale(), "en_US");
+}
+
+TEST_F(KSLocalePickerTest, WhileBusyItTakesNoInputAndShowsItsSelectionInGrey)
+{
+    auto* picker = makePicker(true);
+    auto* box = dropdown(picker);
+    EXPECT_TRUE(picker->disabled());
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(arrowColor(box), QColor::fromRgba(0xFFDCDCDC));
+    EXPECT_EQ(box->currentIndex(), 0); // the selection stays visible
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(box->view()->isVisible());
+    QTest::keyClick(box, Qt::Key_Down);
+    Microtasks::drain();
+    EXPECT_EQ(model->locale(), "nl_NL");
+    EXPECT_EQ(notified, 0);
+    EXPECT_TRUE(application->writes.empty());
+
+    // Not busy any more: the ambient foreground colour, and input again.
+    picker->setEnabled(true);
+    EXPECT_EQ(arrowColor(box), box->palette().color(QPalette::Active, QPalette::WindowText));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    Microtasks::drain();
+    EXPECT_EQ(model->locale(), "en_US");
+}
+
+TEST_F(KSLocalePickerTest, WithoutTheApplicationOrWithAFailingStoreThePickStillSwitches)
+{
+    auto* box = dropdown(makePicker(false));
+    navigatorKey = nullptr;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    Microtasks::drain();
+    EXPECT_EQ(model->locale(), "en_US");
+    EXPECT_TRUE(application->writes.empty());
+
+    navigatorKey = navigator;
+    application->failWrite = true;
+    UncaughtCapture uncaught;
+    QTest::keyClick(box, Qt::Key_Up);
+    Microtasks::drain();
+    EXPECT_EQ(model->locale(), "nl_NL");
+    EXPECT_EQ(uncaught.messages(), std::vector<std::string>{"preferences are read-only"});
+}
+
+TEST_F(KSLocalePickerTest, OnlyTheTwoOfferedCountriesHaveALabel)
+{
+    auto* picker = makePicker(false);
+    EXPECT_EQ(picker->translateCountry("NL"), "Nederlands");
+    EXPECT_EQ(picker->translateCountry("US"), "English");
+    try {
+        picker->translateCountry("DE");
+        FAIL() << "expected a failure";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), "Unhandled DE isoCode");
+    }
+}

@@ -1,0 +1,249 @@
+#include "pkg_locale/widgets/ks_locale_picker.h"
+
+#include "pkg_locale/l10n/pkg_locale_text.h"
+#include "pkg_locale/models/ks_locale_model.h"
+
+#include "pkg_core/interfaces/i_application.h"
+#include "pkg_core_ui/navigation/navigator_key.h"
+#include "pkg_state_management/ks_consumer.h"
+#include "pkg_state_management/ks_provider.h"
+
+#include "ks_platform/exception.h"
+#include "ks_platform/logger.h"
+#include "ks_platform/uncaught.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+namespace ks
+{
+namespace
+{
+
+const Logger& logger()
+{
+    static const Logger& instance = Logger::get("KSLocalePicker");
+    return instance;
+}
+
+// The countries offered, in the dropdown's order (by country name).
+const QString kCountries[] = {QStringLiteral("NL"), QStringLiteral("US")};
+
+constexpr int kEntryHeight = 48;
+constexpr QSize kFlagSize(32, 24);
+constexpr int kFlagPadding = 1;
+constexpr int kGap = 8;
+constexpr int kIconSize = 24;
+// Horizontal padding of an entry in the open list (which is as wide as the closed dropdown), and
+// before the closed entry.
+constexpr int kListPadding = 8;
+constexpr int kClosedPadding = 8;
+
+// The flag of an ISO country code, drawn from the embedded SVG at the device's pixel ratio.
+QPixmap flagPixmap(const QString& code, qreal pixelRatio)
+{
+    static QHash<QString, QPixmap> cache;
+    const QString key = code + u'@' + QString::number(pixelRatio);
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+    QImage image(kFlagSize * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(QStringLiteral(":/pkg_locale/flags/") + code.toLower() + QStringLiteral(".svg"));
+    if (renderer.isValid()) {
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    }
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    cache.insert(key, pixmap);
+    return pixmap;
+}
+
+QSize flagBoxSize()
+{
+    return kFlagSize + QSize(2 * kFlagPadding, 2 * kFlagPadding);
+}
+
+// One entry: the flag in a white box, a gap and the language name, centred vertically in `row`.
+void paintEntry(QPainter& painter, const QRect& row, const QString& code, const QString& text, const QColor& color)
+{
+    const QRect box(QPoint(row.left(), row.top() + (row.height() - flagBoxSize().height()) / 2), flagBoxSize());
+    painter.fillRect(box, Qt::white);
+    painter.drawPixmap(box.topLeft() + QPoint(kFlagPadding, kFlagPadding),
+                       flagPixmap(code, painter.device()->devicePixelRatioF()));
+    const QRect textRect(box.right() + 1 + kGap, row.top(), row.right() - box.right() - kGap, row.height());
+    painter.setPen(color);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+}
+
+int entryWidth(const QFont& font, const QString& text)
+{
+    // The exact advance, rounded up: a rounded-down width would elide the text it was made for.
+    return flagBoxSize().width() + kGap + static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+}
+
+// The entries of the open list: 48 high, flag and language name.
+class FlagItemDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        background.icon = QIcon();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : nullptr;
+        if (style)
+            style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor color
+            = option.palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
+        painter->save();
+        painter->setFont(option.font);
+        paintEntry(*painter, option.rect.adjusted(kListPadding, 0, -kListPadding, 0),
+                   index.data(Qt::UserRole).toString(), index.data(Qt::DisplayRole).toString(), color);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {2 * kListPadding + entryWidth(option.font, index.data(Qt::DisplayRole).toString()), kEntryHeight};
+    }
+};
+
+// The closed dropdown: the selected entry and the dropdown arrow, as wide as its widest entry.
+class LocaleDropdown final : public QComboBox
+{
+public:
+    explicit LocaleDropdown(QWidget* parent)
+        : QComboBox(parent)
+    {
+        setAttribute(Qt::WA_Hover);
+        setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        setItemDelegate(new FlagItemDelegate(this));
+    }
+
+    QSize sizeHint() const override
+    {
+        int widest = 0;
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, entryWidth(font(), itemText(i)));
+        return {kClosedPadding + widest + kIconSize, kEntryHeight};
+    }
+
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor color = isEnabled() ? palette().color(QPalette::Active, QPalette::WindowText)
+                                         : QColor::fromRgba(KSLocalePicker::disabledColor);
+        if (isEnabled() && (underMouse() || hasFocus())) {
+            QColor shade = color;
+            shade.setAlphaF(hasFocus() ? 0.12 : 0.08);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(shade);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0, 4, 0, -4), 4, 4);
+        }
+        const QRect content = rect().adjusted(kClosedPadding, 0, -kIconSize, 0);
+        if (currentIndex() >= 0)
+            paintEntry(painter, content, currentData(Qt::UserRole).toString(), currentText(), color);
+        // The dropdown arrow: a downward triangle in a 24 by 24 box.
+        const QPointF origin(width() - kIconSize, (height() - kIconSize) / 2.0);
+        QPainterPath arrow;
+        arrow.moveTo(origin + QPointF(7, 10));
+        arrow.lineTo(origin + QPointF(17, 10));
+        arrow.lineTo(origin + QPointF(12, 15));
+        arrow.closeSubpath();
+        painter.fillPath(arrow, color);
+    }
+};
+
+} // namespace
+
+KSLocalePicker::KSLocalePicker(bool disabled, QString cookieName, QWidget* parent)
+    : QWidget(parent)
+    , m_cookieName(std::move(cookieName))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_dropdown = new LocaleDropdown(this);
+    for (const QString& code : kCountries)
+        m_dropdown->addItem(QString(), code);
+    m_dropdown->setCurrentIndex(-1);
+    layout->addWidget(m_dropdown, 0, Qt::AlignCenter);
+    setEnabled(!disabled);
+    connect(m_dropdown, &QComboBox::activated, this,
+            [this](int index) { ON_ValuePicked(m_dropdown->itemData(index, Qt::UserRole).toString()); });
+    new KSConsumer<KSLocaleModel>(this,
+                                  [this](QObject*, const std::shared_ptr<KSLocaleModel>& model) { build(model); });
+}
+
+QString KSLocalePicker::translateCountry(const QString& country) const
+{
+    if (country == u"NL")
+        return PkgLocaleText::of(this)->dutch();
+    if (country == u"US")
+        return PkgLocaleText::of(this)->english();
+    throw Exception("Unhandled " + country.toStdString() + " isoCode");
+}
+
+void KSLocalePicker::build(const std::shared_ptr<KSLocaleModel>& model)
+{
+    m_model = model;
+    retranslate();
+    // Follows the model's country; a country that is not offered shows no selection.
+    const QSignalBlocker blocker(m_dropdown);
+    m_dropdown->setCurrentIndex(m_dropdown->findData(model->country(), Qt::UserRole));
+    m_dropdown->update();
+}
+
+void KSLocalePicker::retranslate()
+{
+    for (int i = 0; i < m_dropdown->count(); ++i)
+        m_dropdown->setItemText(i, translateCountry(m_dropdown->itemData(i, Qt::UserRole).toString()));
+    m_dropdown->updateGeometry();
+}
+
+void KSLocalePicker::changeEvent(QEvent* event)
+{
+    // Texts are read once the model is known (first polish), then again on every change of language.
+    if (event->type() == QEvent::LanguageChange && m_model)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void KSLocalePicker::ON_ValuePicked(const QString& country)
+{
+    trace(logger(), country.toStdString());
+    const QString locale = country == u"NL" ? QStringLiteral("nl_NL") : QStringLiteral("en_US");
+    if (const auto model = KSProvider<KSLocaleModel>::maybeOf(this))
+        model->setLocale(locale);
+    if (const auto application = KSProvider<IApplication>::maybeOf(navigatorKey.data())) {
+        // Stored on the side: a failed write is reported, the switch stands.
+        try {
+            application->setCookie(m_cookieName.toStdString(), locale.toStdString());
+        } catch (...) {
+            reportUncaught(std::current_exception());
+        }
+    }
+    if (m_model)
+        m_model->setLocale(locale);
+}
+
+} // namespace ks
