@@ -1,0 +1,164 @@
+#include "pkg_themes/services/theme_applier.h"
+
+#include "pkg_themes/models/ks_theme_model.h"
+#include "pkg_themes/utils/theme.h"
+#include "pkg_themes/utils/theme_colors.h"
+
+#include "pkg_core_ui/extensions/color_extension.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QSet>
+#include <QStyleFactory>
+#include <QWidget>
+
+#include <cmath>
+
+namespace ks
+{
+
+namespace
+{
+
+QColor mixed(const RGB& from, const RGB& to, double t)
+{
+    return toColor(*lerpColor(from, to, t));
+}
+
+QString cssColor(const RGB& color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red() & 0xFF)
+        .arg(color.green() & 0xFF)
+        .arg(color.blue() & 0xFF)
+        .arg(color.alpha() & 0xFF);
+}
+
+QString px(double value)
+{
+    return QString::number(std::lround(value)) + QStringLiteral("px");
+}
+
+// Notes which objects Qt tells of a palette change.
+class PaletteChangeRecorder : public QObject
+{
+public:
+    QSet<const QObject*> told;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            told.insert(watched);
+        return false;
+    }
+};
+
+} // namespace
+
+void ThemeApplier::apply(const ThemeData& data)
+{
+    Theme::setCurrent(data);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    // Once per process: the kit is drawn for Fusion, whatever the platform's own style is.
+    static bool fusion = false;
+    if (!fusion) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        fusion = true;
+    }
+    // Qt tells only the shown widgets whose palette changes; the others are told here, so every
+    // widget refreshes, also when only the theme's other values changed.
+    PaletteChangeRecorder recorder;
+    app->installEventFilter(&recorder);
+    QApplication::setPalette(paletteFor(data));
+    // After the palette: a new sheet repolishes the widgets, which then keep the new palette.
+    const QString sheet = styleSheetFor(data);
+    if (app->styleSheet() != sheet)
+        app->setStyleSheet(sheet);
+    app->removeEventFilter(&recorder);
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (recorder.told.contains(widget))
+            continue;
+        QEvent event(QEvent::PaletteChange);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+}
+
+void ThemeApplier::apply(const KSThemeModel& model, ThemeMode mode)
+{
+    apply(select(model.light(), model.dark(), mode));
+}
+
+const ThemeData& ThemeApplier::select(const ThemeData& light, const ThemeData& dark, ThemeMode mode)
+{
+    return mode == ThemeMode::dark ? dark : light;
+}
+
+QPalette ThemeApplier::paletteFor(const ThemeData& data)
+{
+    const ColorScheme& scheme = data.colorScheme;
+    const RGB& ground = data.scaffoldBackgroundColor;
+    const QColor text = toColor(scheme.onSurface);
+    const QColor button = mixed(ground, scheme.onSurface, 0.12);
+
+    // Fusion derives its bevel shades (light, midlight, mid, dark, shadow) from these two.
+    QPalette palette(button, toColor(ground));
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, toColor(data.canvasColor));
+    palette.setColor(QPalette::AlternateBase, mixed(data.canvasColor, scheme.onSurface, 0.06));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, toColor(scheme.onError));
+    palette.setColor(QPalette::PlaceholderText, toColor(scheme.onSurfaceVariant));
+    palette.setColor(QPalette::Highlight, toColor(scheme.primary));
+    palette.setColor(QPalette::HighlightedText, toColor(scheme.onPrimary));
+    palette.setColor(QPalette::Link, toColor(scheme.primary));
+    palette.setColor(QPalette::LinkVisited, toColor(scheme.secondary));
+
+    const auto& tooltip = data.tooltipTheme;
+    const RGB tooltipGround
+        = tooltip.decoration && tooltip.decoration->color ? *tooltip.decoration->color : scheme.inverseSurface;
+    const RGB tooltipText
+        = tooltip.textStyle && tooltip.textStyle->color ? *tooltip.textStyle->color : scheme.onInverseSurface;
+    palette.setColor(QPalette::ToolTipBase, toColor(tooltipGround));
+    palette.setColor(QPalette::ToolTipText, toColor(tooltipText));
+
+    // Disabled text: the text colour at 38 % opacity.
+    const QColor disabledText = toColor(withAlpha(scheme.onSurface, 97));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, mixed(ground, scheme.onSurface, 0.25));
+    return palette;
+}
+
+QString ThemeApplier::styleSheetFor(const ThemeData& data)
+{
+    const auto& tooltip = data.tooltipTheme;
+    if (!tooltip.decoration && !tooltip.padding && !tooltip.textStyle)
+        return {};
+    QString rule = QStringLiteral("QToolTip {");
+    if (tooltip.decoration) {
+        if (tooltip.decoration->color)
+            rule += QStringLiteral(" background-color: %1;").arg(cssColor(*tooltip.decoration->color));
+        if (tooltip.decoration->border)
+            rule += QStringLiteral(" border: %1 solid %2;")
+                        .arg(px(tooltip.decoration->border->width), cssColor(tooltip.decoration->border->color));
+        rule += QStringLiteral(" border-radius: %1;").arg(px(tooltip.decoration->borderRadius));
+    }
+    if (tooltip.padding)
+        rule += QStringLiteral(" padding: %1 %2 %3 %4;")
+                    .arg(px(tooltip.padding->top), px(tooltip.padding->right), px(tooltip.padding->bottom),
+                         px(tooltip.padding->left));
+    if (tooltip.textStyle) {
+        if (tooltip.textStyle->color)
+            rule += QStringLiteral(" color: %1;").arg(cssColor(*tooltip.textStyle->color));
+        if (tooltip.textStyle->fontSize)
+            rule += QStringLiteral(" font-size: %1;").arg(px(*tooltip.textStyle->fontSize));
+    }
+    rule += QStringLiteral(" }");
+    return rule;
+}
+
+} // namespace ks

@@ -1,0 +1,143 @@
+// The applier: the palette and style sheet made from a theme, and what applying does to the
+// application and its widgets.
+
+#include "pkg_themes/models/ks_theme_model.h"
+#include "pkg_themes/services/theme_applier.h"
+#include "pkg_themes/themes/theme_default.h"
+#include "pkg_themes/themes/theme_kestrane.h"
+#include "pkg_themes/themes/theme_korvel.h"
+#include "pkg_themes/utils/theme.h"
+
+#include "ks_platform/microtasks.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QStyle>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ks;
+
+namespace
+{
+
+QString name(const QColor& color)
+{
+    return color.name(QColor::HexArgb).toUpper();
+}
+
+// Counts the palette changes it is told about.
+class Probe : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int changes = 0;
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            ++changes;
+        QWidget::changeEvent(event);
+    }
+};
+
+class ThemeApplierTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { ThemeApplier::apply(ThemeData::standardLight()); }
+};
+
+} // namespace
+
+TEST_F(ThemeApplierTest, PaletteOfTheMakersThemeInLightAndDark)
+{
+    struct Row
+    {
+        QPalette::ColorRole role;
+        const char* light;
+        const char* dark;
+    };
+    const Row rows[] = {
+        {QPalette::Window, "#FFFFFFFF", "#FF000000"},
+        {QPalette::Base, "#FFFFFFFF", "#FF000000"},
+        {QPalette::Highlight, "#FF005CB2", "#FF4A4A4A"},
+        {QPalette::HighlightedText, "#FFFFFFFF", "#FFFFFFFF"},
+        {QPalette::Link, "#FF005CB2", "#FF4A4A4A"},
+        {QPalette::ToolTipBase, "#FF009688", "#FF009688"},
+        {QPalette::ToolTipText, "#FFFFFFFF", "#FFFFFFFF"},
+        // The standard theme's text colours stay: dark text on white, light text on black.
+        {QPalette::WindowText, "#FF1D1B20", "#FFE6E0E9"},
+        {QPalette::Text, "#FF1D1B20", "#FFE6E0E9"},
+        {QPalette::ButtonText, "#FF1D1B20", "#FFE6E0E9"},
+    };
+    const QPalette light = ThemeApplier::paletteFor(ThemeKestrane::instance().light());
+    const QPalette dark = ThemeApplier::paletteFor(ThemeKestrane::instance().dark());
+    for (const Row& row : rows) {
+        EXPECT_EQ(name(light.color(QPalette::Active, row.role)), row.light) << row.role;
+        EXPECT_EQ(name(dark.color(QPalette::Active, row.role)), row.dark) << row.role;
+    }
+    // Buttons are a shade off the ground, disabled text is faded.
+    EXPECT_LT(light.color(QPalette::Button).lightness(), 255);
+    EXPECT_GT(dark.color(QPalette::Button).lightness(), 0);
+    EXPECT_LT(light.color(QPalette::Disabled, QPalette::Text).alpha(), 255);
+}
+
+TEST_F(ThemeApplierTest, StyleSheetSaysOnlyWhatThePaletteCannot)
+{
+    const QString sheet = ThemeApplier::styleSheetFor(ThemeKestrane::instance().light());
+    EXPECT_EQ(sheet,
+              "QToolTip { background-color: rgba(0, 150, 136, 255); border: 1px solid rgba(207, 216, 220, 255); "
+              "border-radius: 0px; padding: 7px 7px 7px 7px; color: rgba(255, 255, 255, 255); font-size: 12px; }");
+    EXPECT_EQ(ThemeApplier::styleSheetFor(ThemeDefault::instance().light()), "") << "no tooltip style to add";
+}
+
+TEST_F(ThemeApplierTest, ApplyMakesTheThemeCurrentInFusionAndTellsEveryWidget)
+{
+    Probe window;
+    auto* shown = new Probe(&window);
+    auto* hidden = new Probe(&window);
+    window.show();
+    hidden->hide();
+    auto* unpolished = new Probe(&window);
+
+    ThemeApplier::apply(ThemeKorvel::instance().light());
+    EXPECT_EQ(Theme::of(shown), ThemeKorvel::instance().light());
+    EXPECT_EQ(name(QApplication::palette().color(QPalette::Highlight)), "#FF1E358C");
+    EXPECT_EQ(name(shown->palette().color(QPalette::Highlight)), "#FF1E358C");
+    EXPECT_EQ(qApp->styleSheet(), ThemeApplier::styleSheetFor(ThemeKorvel::instance().light()));
+    std::vector<int> before;
+    for (const Probe* probe : {&window, shown, hidden, unpolished}) {
+        EXPECT_GE(probe->changes, 1);
+        before.push_back(probe->changes);
+    }
+
+    // A theme whose palette and style sheet are the same as the last one's still reaches every
+    // widget, once.
+    ThemeData sameColours = ThemeKorvel::instance().light();
+    sameColours.setExtensions({});
+    ThemeApplier::apply(sameColours);
+    int i = 0;
+    for (const Probe* probe : {&window, shown, hidden, unpolished})
+        EXPECT_EQ(probe->changes, before[i++] + 1);
+    EXPECT_EQ(Theme::of(shown).extensionCount(), 0u);
+
+    // Without a style sheet the application's style is plainly Fusion.
+    ThemeApplier::apply(ThemeDefault::instance().light());
+    EXPECT_EQ(qApp->styleSheet(), "");
+    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+}
+
+TEST_F(ThemeApplierTest, TheModelAndModeChooseTheThemeData)
+{
+    KSThemeModel model;
+    model.setTheme(KSTheme::Korvel);
+    ThemeApplier::apply(model, ThemeMode::dark);
+    EXPECT_EQ(Theme::current(), ThemeKorvel::instance().dark());
+    ThemeApplier::apply(model, ThemeMode::light);
+    EXPECT_EQ(Theme::current(), ThemeKorvel::instance().light());
+    ThemeApplier::apply(model, ThemeMode::system);
+    EXPECT_EQ(Theme::current(), ThemeKorvel::instance().light());
+    Microtasks::drain();
+}
