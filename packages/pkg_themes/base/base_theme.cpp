@@ -207,6 +207,10 @@ ThemeData BaseTheme::from(const ThemeData& base) const
     RGB foreground = contrastOf(w.primary);
     if (m_options.onAppBar)
         foreground = light ? *m_options.onAppBar : contrastOf(m_options.onAppBar->monochrome());
+    // A bar colour given for both brightnesses stays as it is in dark; a foreground as light (or
+    // as dark) as that bar would hide the title, so it takes the bar's own contrast instead.
+    if (!light && m_options.appBar && contrastOf(foreground) == contrastOf(*m_options.appBar))
+        foreground = contrastOf(*m_options.appBar);
     AppBarTheme& appBar = data.appBarTheme;
     appBar.backgroundColor = m_options.appBar.value_or(w.primary);
     appBar.foregroundColor = foreground;

@@ -100,18 +100,25 @@ QPalette ThemeApplier::paletteFor(const ThemeData& data)
 {
     const ColorScheme& scheme = data.colorScheme;
     const RGB& ground = data.scaffoldBackgroundColor;
-    const QColor text = toColor(scheme.onSurface);
-    const QColor button = mixed(ground, scheme.onSurface, 0.12);
+    // Running text takes the text theme's colour, as the kit's texts do; the scheme's on-surface
+    // colour only where the text theme has none.
+    const RGB textColor = data.textTheme.bodyMedium.color.value_or(scheme.onSurface);
+    const QColor text = toColor(textColor);
+    const QColor button = mixed(ground, textColor, 0.12);
+    // Fusion outlines fields and check boxes in a shade of the window colour, which vanishes on a
+    // black ground: there the fields are lifted a little off it.
+    const bool darkGround = contrastOf(ground) == RGB(255, 255, 255, 255);
+    const QColor base = darkGround ? mixed(data.canvasColor, textColor, 0.08) : toColor(data.canvasColor);
 
     // Fusion derives its bevel shades (light, midlight, mid, dark, shadow) from these two.
     QPalette palette(button, toColor(ground));
     palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, toColor(data.canvasColor));
-    palette.setColor(QPalette::AlternateBase, mixed(data.canvasColor, scheme.onSurface, 0.06));
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, mixed(toRGB(base), textColor, 0.06));
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::BrightText, toColor(scheme.onError));
-    palette.setColor(QPalette::PlaceholderText, toColor(scheme.onSurfaceVariant));
+    palette.setColor(QPalette::PlaceholderText, toColor(withAlpha(textColor, 153)));
     palette.setColor(QPalette::Highlight, toColor(scheme.primary));
     palette.setColor(QPalette::HighlightedText, toColor(scheme.onPrimary));
     palette.setColor(QPalette::Link, toColor(scheme.primary));
@@ -126,10 +133,10 @@ QPalette ThemeApplier::paletteFor(const ThemeData& data)
     palette.setColor(QPalette::ToolTipText, toColor(tooltipText));
 
     // Disabled text: the text colour at 38 % opacity.
-    const QColor disabledText = toColor(withAlpha(scheme.onSurface, 97));
+    const QColor disabledText = toColor(withAlpha(textColor, 97));
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, disabledText);
-    palette.setColor(QPalette::Disabled, QPalette::Highlight, mixed(ground, scheme.onSurface, 0.25));
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, mixed(ground, textColor, 0.25));
     return palette;
 }
 

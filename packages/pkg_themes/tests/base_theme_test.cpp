@@ -267,10 +267,16 @@ TEST(BaseTheme, AppBarOptions)
     const BaseTheme white = brand(whiteBar);
     EXPECT_EQ(hex(white.light().appBarTheme.backgroundColor), "0xFFFFFFFF");
     EXPECT_EQ(hex(white.dark().appBarTheme.backgroundColor), "0xFFFFFFFF");
-    // onAppBar: itself in light, the contrast of its grey in dark (E4007A -> 52 -> white).
+    // onAppBar: itself in light; in dark the contrast of its grey (E4007A -> 82 -> white)...
     EXPECT_EQ(hex(white.light().appBarTheme.foregroundColor), "0xFFE4007A");
-    EXPECT_EQ(hex(white.dark().appBarTheme.foregroundColor), "0xFFFFFFFF");
-    EXPECT_EQ(hex(white.dark().appBarTheme.iconTheme->color), "0xFFFFFFFF");
+    BaseTheme::Options magentaOnly;
+    magentaOnly.onAppBar = argb(0xFFE4007A);
+    const BaseTheme onGrey = brand(magentaOnly);
+    EXPECT_EQ(hex(onGrey.dark().appBarTheme.foregroundColor), "0xFFFFFFFF");
+    EXPECT_EQ(hex(onGrey.dark().appBarTheme.iconTheme->color), "0xFFFFFFFF");
+    // ... unless that would be white on the white bar that stays in dark: then black.
+    EXPECT_EQ(hex(white.dark().appBarTheme.foregroundColor), "0xFF000000");
+    EXPECT_EQ(hex(white.dark().appBarTheme.iconTheme->color), "0xFF000000");
     // A light onAppBar turns black in dark.
     BaseTheme::Options paleBar;
     paleBar.onAppBar = argb(0xFFF0F0F0);

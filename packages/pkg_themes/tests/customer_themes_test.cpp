@@ -131,7 +131,8 @@ TEST(CustomerThemes, AppBars)
         {"Grelstad light", &ThemeGrelstad::instance().light(), "0xFFF7F7F7", "0xFF1A255E", "0xFF1A255E", 56.0},
         {"Grelstad dark", &ThemeGrelstad::instance().dark(), "0xFFD8D8D8", "0xFF000000", "0xFF000000", 56.0},
         {"QD light", &ThemeQD::instance().light(), "0xFFFFFFFF", "0xFFE4007A", "0xFFE4007A", 56.0},
-        {"QD dark", &ThemeQD::instance().dark(), "0xFFFFFFFF", "0xFFFFFFFF", "0xFFFFFFFF", 56.0},
+        // White stays white in dark; its foreground turns black so the title stays readable.
+        {"QD dark", &ThemeQD::instance().dark(), "0xFFFFFFFF", "0xFF000000", "0xFF000000", 56.0},
         {"Ruvo light", &ThemeRuvo::instance().light(), "0xFFB01842", "0xFFFFFFFF", "0xFFFFFFFF", 56.0},
         {"Tarv dark", &ThemeTarv::instance().dark(), "0xFF4F4F4F", "0xFFFFFFFF", "0xFFFFFFFF", 56.0},
     };

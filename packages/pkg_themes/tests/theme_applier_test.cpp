@@ -61,7 +61,8 @@ TEST_F(ThemeApplierTest, PaletteOfTheMakersThemeInLightAndDark)
     };
     const Row rows[] = {
         {QPalette::Window, "#FFFFFFFF", "#FF000000"},
-        {QPalette::Base, "#FFFFFFFF", "#FF000000"},
+        // Fields are lifted off a black ground, so Fusion's outlines stay visible.
+        {QPalette::Base, "#FFFFFFFF", "#FF121112"},
         {QPalette::Highlight, "#FF005CB2", "#FF4A4A4A"},
         {QPalette::HighlightedText, "#FFFFFFFF", "#FFFFFFFF"},
         {QPalette::Link, "#FF005CB2", "#FF4A4A4A"},
@@ -78,6 +79,11 @@ TEST_F(ThemeApplierTest, PaletteOfTheMakersThemeInLightAndDark)
         EXPECT_EQ(name(light.color(QPalette::Active, row.role)), row.light) << row.role;
         EXPECT_EQ(name(dark.color(QPalette::Active, row.role)), row.dark) << row.role;
     }
+    // The default theme's dark data keeps its light colour scheme, but its text is the dark
+    // standard text: light on the dark ground.
+    const QPalette defaultDark = ThemeApplier::paletteFor(ThemeDefault::instance().dark());
+    EXPECT_EQ(name(defaultDark.color(QPalette::WindowText)), "#FFE6E0E9");
+    EXPECT_EQ(name(defaultDark.color(QPalette::Window)), "#FF141218");
     // Buttons are a shade off the ground, disabled text is faded.
     EXPECT_LT(light.color(QPalette::Button).lightness(), 255);
     EXPECT_GT(dark.color(QPalette::Button).lightness(), 0);
