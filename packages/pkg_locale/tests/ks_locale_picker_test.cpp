@@ -3,6 +3,9 @@
 #include "pkg_locale/l10n/pkg_locale_text.h"
 #include "pkg_locale/widgets/ks_locale_picker.h"
 
+#include "pkg_themes/utils/theme.h"
+#include "pkg_themes/utils/theme_colors.h"
+
 #include "ks_platform_qt/localizations.h"
 #include "ks_testing/uncaught_capture.h"
 
@@ -157,9 +160,12 @@ TEST_F(KSLocalePickerTest, WhileBusyItTakesNoInputAndShowsItsSelectionInGrey)
     EXPECT_EQ(notified, 0);
     EXPECT_TRUE(application->writes.empty());
 
-    // Not busy any more: the ambient foreground colour, and input again.
+    // Not busy any more: the ambient icon colour (here an app bar's), and input again.
+    ThemeData bar = ThemeData::standardLight();
+    bar.iconTheme.color = argb(0xFF123456);
+    Theme::override(&root, bar);
     picker->setEnabled(true);
-    EXPECT_EQ(arrowColor(box), box->palette().color(QPalette::Active, QPalette::WindowText));
+    EXPECT_EQ(arrowColor(box), QColor(0x12, 0x34, 0x56));
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Down);
     Microtasks::drain();

@@ -4,9 +4,11 @@
 #include "pkg_locale/models/ks_locale_model.h"
 
 #include "pkg_core/interfaces/i_application.h"
+#include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
 #include "pkg_state_management/ks_consumer.h"
 #include "pkg_state_management/ks_provider.h"
+#include "pkg_themes/utils/theme.h"
 
 #include "ks_platform/exception.h"
 #include "ks_platform/logger.h"
@@ -147,12 +149,18 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    // The ambient icon colour (an app bar's own, under one), else the foreground of the palette.
+    QColor iconColor() const
+    {
+        const auto& color = Theme::of(this).iconTheme.color;
+        return color ? toColor(*color) : palette().color(QPalette::Active, QPalette::WindowText);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor color = isEnabled() ? palette().color(QPalette::Active, QPalette::WindowText)
-                                         : QColor::fromRgba(KSLocalePicker::disabledColor);
+        const QColor color = isEnabled() ? iconColor() : QColor::fromRgba(KSLocalePicker::disabledColor);
         if (isEnabled() && (underMouse() || hasFocus())) {
             QColor shade = color;
             shade.setAlphaF(hasFocus() ? 0.12 : 0.08);
