@@ -9,6 +9,7 @@
 #include "ks_platform_qt/locale_services.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace ks
 {
@@ -39,10 +40,9 @@ void KSLocaleModel::initLocale()
     } catch (...) {
         failure = std::current_exception();
     }
-    Microtasks::post([self = QPointer<KSLocaleModel>(this), systemLocale, failure] {
-        if (self)
-            self->finishInitLocale(systemLocale, failure);
-    });
+    // Not a microtask: those run after any event sent while the window is still being built, and
+    // the application object is found only through the navigator that the root builds.
+    QTimer::singleShot(0, this, [this, systemLocale, failure] { finishInitLocale(systemLocale, failure); });
 }
 
 void KSLocaleModel::finishInitLocale(const std::optional<QString>& systemLocale, std::exception_ptr failure)

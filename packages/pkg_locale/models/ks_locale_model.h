@@ -31,9 +31,11 @@ public:
     explicit KSLocaleModel(QObject* parent = nullptr);
 
     // Decides the start-up locale: the stored choice, else the operating system's locale when it
-    // is nl_NL or en_US, else nl_NL. The system locale is found at once; the rest runs in a
-    // microtask, so that the navigator (navigatorKey) through which the application object is
-    // found exists by then. Ends with the default locale set and one notification.
+    // is nl_NL or en_US, else nl_NL. The system locale is found at once; the rest runs on the next
+    // turn of the event loop, so that the navigator (navigatorKey) through which the application
+    // object is found has been built by then: the root must set navigatorKey in the same step
+    // that creates this model. Ends with the default locale set and one notification; a model
+    // destroyed before then decides nothing.
     void initLocale();
 
     // The default locale, or the system locale while it is unset.

@@ -4,6 +4,8 @@
 
 #include "ks_testing/log_capture.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using namespace ks;
@@ -16,6 +18,13 @@ namespace
 class KSLocaleModelTest : public LocaleTest
 {
 protected:
+    // Lets a pending start-up decision run, with the microtasks it posts.
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        Microtasks::drain();
+    }
+
     // Counts the notifications of `model`.
     static std::shared_ptr<int> countNotifications(KSLocaleModel& model)
     {
@@ -76,7 +85,7 @@ TEST_F(KSLocaleModelTest, StartUpTakesTheStoredChoiceElseTheSystemLanguageElseDu
         KSLocaleModel model;
         const auto notified = countNotifications(model);
         model.initLocale();
-        Microtasks::drain();
+        settle();
 
         EXPECT_EQ(model.locale(), c.expected);
         EXPECT_EQ(LocaleServices::defaultLocale(), c.expected);
@@ -101,11 +110,14 @@ TEST_F(KSLocaleModelTest, TheDecisionWaitsForTheNavigatorAndNotifiesOnceDecided)
     const auto notified = countNotifications(model);
 
     model.initLocale();
+    // Building the window sends events (and so runs microtasks) before the navigator exists.
+    new QWidget(&root);
+    Microtasks::drain();
     // Until the decision the locale reads as the system's, and nothing is stored as the default.
     EXPECT_EQ(model.locale(), "en_GB");
     EXPECT_EQ(LocaleServices::defaultLocale(), std::nullopt);
     navigatorKey = navigator; // the root builds its navigator in the same step
-    Microtasks::drain();
+    settle();
 
     EXPECT_EQ(model.locale(), "en_US");
     // Two for the change, one for the end of the decision.
@@ -148,7 +160,7 @@ TEST_F(KSLocaleModelTest, AModelGoneOrDisposedBeforeItsNotificationsIsToldNothin
     gone->initLocale();
     gone->setLocale("en_US");
     delete gone;
-    Microtasks::drain(); // no access to the destroyed model
+    settle(); // no access to the destroyed model, and no decision
     EXPECT_EQ(LocaleServices::currentLocale(), "en_US");
 
     KSLocaleModel disposed;

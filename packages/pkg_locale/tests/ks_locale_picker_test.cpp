@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QTest>
 
@@ -139,6 +140,7 @@ TEST_F(KSLocalePickerTest, TheStoredPickDecidesTheNextStart)
     systemName("nl_NL");
     KSLocaleModel next;
     next.initLocale();
+    QCoreApplication::processEvents();
     Microtasks::drain();
     EXPECT_EQ(next.locale(), "en_US");
 }
