@@ -1,11 +1,20 @@
 #include "korvel_shop_duplicates_report/start_up.h"
 
+#include "korvel_shop_duplicates_report/application/my_application_impl.h"
+
+#include "pkg_locale/models/ks_locale_model.h"
+#include "pkg_tessel_api/api/tessel.h"
+#include "pkg_tessel_api/io/vertx_event_bus_stomp.h"
 #include "pkg_tessel_api/services/api_version_service.h"
+#include "pkg_themes/models/ks_theme_model.h"
 #include "tessel_desktop/core/configuration.h"
+#include "tessel_desktop/core/io/local_event_bus.h"
+#include "tessel_desktop/core/models/ks_user_model.h"
 
 #include "ks_platform/date_time.h"
 #include "ks_platform/exception.h"
 #include "ks_platform/logger.h"
+#include "ks_platform/service_locator.h"
 
 #include <QDebug>
 #include <QtGlobal>
@@ -34,6 +43,39 @@ std::string listText(const std::vector<std::string>& items)
 }
 
 } // namespace
+
+std::optional<int> startUp(const std::vector<std::string>& arguments)
+{
+    const auto configuration = registerServices();
+    initLogging();
+    if (const auto exitCode = initCommandLineArguments(*configuration, arguments))
+        return exitCode;
+    logConfiguration(*configuration);
+    logApiLevel();
+    return std::nullopt;
+}
+
+std::shared_ptr<ks::Configuration> registerServices()
+{
+    auto configuration = std::make_shared<ks::Configuration>();
+    configuration->setUseRestForSocket(false);
+    auto userModel = std::make_shared<ks::KSUserModel>();
+    auto localEventBus = std::make_shared<ks::LocalEventBus>();
+    auto localeModel = std::make_shared<ks::KSLocaleModel>();
+
+    auto& locator = ks::ServiceLocator::instance();
+    locator.registerSingleton<ks::IConfiguration>(configuration);
+    locator.registerSingleton<ks::IApplication>(std::make_shared<MyApplicationImpl>());
+    locator.registerSingleton<ks::KSThemeModel>(std::make_shared<ks::KSThemeModel>());
+    locator.registerSingleton<ks::KSApiUserModel>(userModel);
+    locator.registerSingleton<ks::KSLocaleModel>(localeModel);
+    locator.registerSingleton<ks::KSUserModel>(userModel);
+    locator.registerSingleton<ks::VertxEventBus>(std::make_shared<ks::VertxEventBusSTOMP>());
+    locator.registerSingleton<ks::LocalApiEventBus>(localEventBus);
+    locator.registerSingleton<ks::LocalEventBus>(localEventBus);
+    locator.registerSingleton<ks::Tessel>(ks::Tessel::singleton());
+    return configuration;
+}
 
 void initLogging()
 {

@@ -2,6 +2,7 @@
 
 #include "ks_platform/arg_parser.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,24 @@ struct LogRecord;
 
 namespace korvel
 {
+
+// What the entry point does before it hands over to the runner frame, in this order:
+// registerServices(), initLogging(), initCommandLineArguments(), logConfiguration() and
+// logApiLevel(). Answers the exit code when the process is to end here (0 after the help), none
+// when the frame is to start; the window is then to open only now that the API-level request has
+// ended. A command line that the parser rejects fails with an ks::ArgParserException, an address
+// that is no URL (or a REST address without a host) with the configuration's ks::FormatException;
+// nothing here catches them.
+std::optional<int> startUp(const std::vector<std::string>& arguments);
+
+// Creates the process-wide objects and registers them in the calling thread's service locator, in
+// this order: the configuration (useRestForSocket off) as IConfiguration, the application object
+// (MyApplicationImpl) as IApplication, the theme model as KSThemeModel, the user model as
+// KSApiUserModel, the locale model as KSLocaleModel, the same user model as KSUserModel, the
+// socket event-bus shell as VertxEventBus, the local event bus as LocalApiEventBus and again as
+// LocalEventBus, and the thread's Tessel. A type that is registered already fails the call at its
+// row, leaving the rows before it registered. Answers the configuration.
+std::shared_ptr<ks::Configuration> registerServices();
 
 // Discards the toolkit's debug output, sets the root level to WARNING (so INFO lines such as the
 // start-up's are not produced) and hands every record but those of "KSLogViewer" to the debug
