@@ -19,7 +19,11 @@
 #include <QDebug>
 #include <QtGlobal>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 
 namespace korvel
 {
@@ -142,18 +146,31 @@ void logConfiguration(const ks::Configuration& configuration)
     log.info("servername:         " + configuration.servername());
 }
 
-void logApiLevel()
+void logApiLevel(std::chrono::milliseconds maxWait)
 {
     const ks::Logger& log = mainLogger();
     log.info("Client API Level:   1");
+
+    // A watchdog cancels the request once the wait is over; it ends at once when the request does.
+    std::stop_source cancel;
+    std::jthread watchdog([&cancel, maxWait](std::stop_token requestEnded) {
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        if (!wake.wait_for(lock, requestEnded, maxWait, [] { return false; }) && !requestEnded.stop_requested())
+            cancel.request_stop();
+    });
+
     std::string answer;
     try {
-        answer = ks::ApiVersionService::getApiVersion().text();
+        answer = ks::ApiVersionService::getApiVersion(cancel.get_token()).text();
     } catch (const ks::Exception& error) {
         answer = error.toString();
     } catch (const std::exception& error) {
         answer = error.what();
     }
+    watchdog.request_stop();
+    watchdog.join();
     log.info("Server API Level:   " + answer);
 }
 

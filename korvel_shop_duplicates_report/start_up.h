@@ -2,6 +2,7 @@
 
 #include "ks_platform/arg_parser.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,10 +57,13 @@ std::optional<int> initCommandLineArguments(ks::Configuration& configuration,
 // Logs the connection settings on the logger "Main" at INFO.
 void logConfiguration(const ks::Configuration& configuration);
 
+// How long start-up waits at most for the back-end's API level before it gives up on it.
+inline constexpr std::chrono::milliseconds kApiLevelMaxWait{30000};
+
 // Logs the client's API level, asks the back-end for its own ("api/version", through the
 // registered configuration) and logs the answer's body, whatever its status, or the failure's
-// text. Never fails. Blocks until the request has ended; the HTTP client's connect and stall
-// timeouts bound the wait.
-void logApiLevel();
+// text. Never fails. Blocks until the request has ended, at most `maxWait`: then the request is
+// cancelled and logged as failed.
+void logApiLevel(std::chrono::milliseconds maxWait = kApiLevelMaxWait);
 
 } // namespace korvel

@@ -208,6 +208,27 @@ TEST_F(StartUpTest, AFailedApiLevelRequestIsLoggedAndStartUpGoesOn)
     EXPECT_TRUE(lines[1].starts_with("INFO: Server API Level:   HttpException: Connection failed: ")) << lines[1];
 }
 
+TEST_F(StartUpTest, AnApiLevelThatTakesTooLongIsGivenUpAndStartUpGoesOn)
+{
+    StubHttpServer server;
+    StubReply slow = StubReply::text("3", "text/plain; charset=utf-8");
+    slow.delay = std::chrono::seconds(20);
+    server.enqueue(slow);
+    useConfiguration(server.url());
+
+    LogCapture log;
+    const auto started = std::chrono::steady_clock::now();
+    logApiLevel(std::chrono::milliseconds(200));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(log.lines("Main"),
+              (std::vector<std::string>{
+                  "INFO: Client API Level:   1",
+                  "INFO: Server API Level:   HttpException: The request was cancelled (host "
+                  "127.0.0.1, port "
+                      + std::to_string(server.port()) + ").",
+              }));
+}
+
 TEST_F(StartUpTest, LoggingKeepsInfoLinesBackAndSendsTheRestToTheDiscardedDebugOutput)
 {
     LogCapture log; // restores the root level afterwards
