@@ -1,0 +1,99 @@
+#include "pkg_widgets/common/ks_text.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+
+namespace ks
+{
+
+KSText::KSText(const QString& data, Options options, QWidget* parent)
+    : QLabel(parent)
+    , m_options(std::move(options))
+{
+    setTextFormat(Qt::PlainText);
+    setText(data);
+    setWordWrap(softWraps());
+    if (fades() || m_options.maxLines)
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (fades())
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (m_options.style)
+        m_options.style->applyTo(this);
+}
+
+void KSText::setTextStyle(std::optional<KSTextStyle> style)
+{
+    m_options.style = std::move(style);
+    (m_options.style ? *m_options.style : KSTextStyle{}).applyTo(this);
+    updateGeometry();
+}
+
+bool KSText::softWraps() const
+{
+    return !fades() && m_options.softWrap.value_or(true);
+}
+
+int KSText::linesHeight(int lines) const
+{
+    const QMargins margins = contentsMargins();
+    return lines * fontMetrics().lineSpacing() + margins.top() + margins.bottom() + 2 * margin();
+}
+
+QSize KSText::sizeHint() const
+{
+    QSize hint = QLabel::sizeHint();
+    if (m_options.maxLines)
+        hint.setHeight(std::min(hint.height(), linesHeight(*m_options.maxLines)));
+    return hint;
+}
+
+QSize KSText::minimumSizeHint() const
+{
+    QSize hint = QLabel::minimumSizeHint();
+    // A fading text may be narrower than its content: that is what the fade is for.
+    if (fades())
+        hint.setWidth(0);
+    if (m_options.maxLines)
+        hint.setHeight(std::min(hint.height(), linesHeight(*m_options.maxLines)));
+    return hint;
+}
+
+int KSText::heightForWidth(int width) const
+{
+    const int height = QLabel::heightForWidth(width);
+    if (m_options.maxLines && height >= 0)
+        return std::min(height, linesHeight(*m_options.maxLines));
+    return height;
+}
+
+void KSText::paintEvent(QPaintEvent* event)
+{
+    const QRect area = contentsRect();
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    if (!fades() || textWidth <= area.width()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // Draw the text on a layer, then let its right end run out to transparent.
+    QPixmap layer(size() * devicePixelRatioF());
+    layer.setDevicePixelRatio(devicePixelRatioF());
+    layer.fill(Qt::transparent);
+    {
+        QPainter painter(&layer);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
+        const int fadeWidth = std::min(area.width() / 3, 2 * fontMetrics().height());
+        QLinearGradient gradient(area.right() - fadeWidth, 0, area.right(), 0);
+        gradient.setColorAt(0, Qt::black);
+        gradient.setColorAt(1, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.fillRect(QRect(area.right() - fadeWidth, 0, fadeWidth + 1, height()), gradient);
+    }
+    QPainter(this).drawPixmap(0, 0, layer);
+}
+
+} // namespace ks

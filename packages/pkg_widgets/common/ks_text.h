@@ -1,0 +1,57 @@
+#pragma once
+
+#include "pkg_widgets/common/ks_text_style.h"
+
+#include <QLabel>
+
+#include <optional>
+
+namespace ks
+{
+
+struct KSTextOptions
+{
+    std::optional<KSTextStyle> style{};
+    // On: one line that fades out where it does not fit (wrapping is then off, whatever softWrap
+    // says).
+    std::optional<bool> fade{};
+    // Absent: wrap.
+    std::optional<bool> softWrap{};
+    // Absent: no limit. Lines beyond the limit are cut off.
+    std::optional<int> maxLines{};
+};
+
+// A text with the kit's defaults: always plain text (never read as rich text), its style merged
+// over the inherited one, wrapping at word boundaries unless told otherwise.
+class KSText : public QLabel
+{
+    Q_OBJECT
+
+public:
+    using Options = KSTextOptions;
+
+    explicit KSText(const QString& data, Options options = {}, QWidget* parent = nullptr);
+    explicit KSText(const QString& data, QWidget* parent)
+        : KSText(data, Options{}, parent)
+    { }
+
+    const std::optional<KSTextStyle>& textStyle() const { return m_options.style; }
+    void setTextStyle(std::optional<KSTextStyle> style);
+    bool fades() const { return m_options.fade.value_or(false); }
+    bool softWraps() const;
+    std::optional<int> maxLines() const { return m_options.maxLines; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int linesHeight(int lines) const;
+
+    Options m_options;
+};
+
+} // namespace ks

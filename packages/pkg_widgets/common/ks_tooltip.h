@@ -1,0 +1,56 @@
+#pragma once
+
+#include "pkg_widgets/common/ks_text_getter.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+
+namespace ks
+{
+
+class KSTooltipPopup;
+
+// A tooltip in the kit's look around a child: after the pointer has rested on the child for 500 ms
+// the message shows below it in a rounded box; the child is shown under the help cursor. With an
+// empty message the child stands alone: no tooltip, no help cursor. The message is read from its
+// getter at every refresh (and on a change of language) and again when the tooltip opens.
+class KSTooltip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kWaitDuration{500};
+
+    KSTooltip(KSTextGetter message, QWidget* child, QWidget* parent = nullptr);
+    ~KSTooltip() override;
+
+    QWidget* child() const { return m_child; }
+    QString message() const;
+    // True when the last refresh found a message to show.
+    bool hasTooltip() const { return m_hasTooltip; }
+
+    // The tooltip window while it is shown, else null.
+    QWidget* popup() const;
+
+    void setWaitDuration(std::chrono::milliseconds wait) { m_timer.setInterval(wait); }
+    void refresh();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPopup();
+    void hidePopup();
+
+    KSTextGetter m_message;
+    QWidget* m_child;
+    bool m_hasTooltip = false;
+    QTimer m_timer;
+    QPointer<KSTooltipPopup> m_popup;
+};
+
+} // namespace ks

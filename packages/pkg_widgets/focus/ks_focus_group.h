@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+namespace ks
+{
+
+// Keeps the keyboard focus order of its subtree in build order: Tab moves through the focusable
+// widgets inside the group one after the other, in the order they are shown (as their layouts place
+// them), however late each was created or added.
+class KSFocusGroup : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KSFocusGroup(QWidget* child, QWidget* parent = nullptr);
+
+    QWidget* child() const { return m_child; }
+
+    // The widgets that take the focus with Tab, in tree order.
+    QList<QWidget*> focusOrder() const;
+
+    // Rewrites the focus chain for the group (done by itself when the subtree changes).
+    void applyFocusOrder();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void scheduleFocusOrder();
+
+    QWidget* m_child;
+    bool m_scheduled = false;
+};
+
+} // namespace ks
