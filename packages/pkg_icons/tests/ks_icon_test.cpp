@@ -3,6 +3,8 @@
 #include "pkg_icons/widgets/ks_icon_theme.h"
 #include "pkg_icons/widgets/ks_svg_icon.h"
 
+#include "pkg_themes/utils/theme.h"
+
 #include <QHBoxLayout>
 #include <QImage>
 #include <QWidget>
@@ -37,11 +39,13 @@ void expectOnlyColour(const QImage& picture, const QColor& colour)
     EXPECT_GT(drawn, 8);
 }
 
-// The resolver is process-wide: each test that sets one takes it away again.
-struct ResolverGuard
+// Theme data whose icon theme is `icons`.
+ks::ThemeData withIconTheme(const ks::IconThemeData& icons)
 {
-    ~ResolverGuard() { KSIconTheme::setThemeResolver({}); }
-};
+    ks::ThemeData data = ks::ThemeData::standardLight();
+    data.iconTheme = icons;
+    return data;
+}
 
 } // namespace
 
@@ -82,19 +86,20 @@ TEST(KSIcon, LaysOutAtItsOwnSize)
 
 TEST(KSIcon, ColourComesFromTheIconThenTheIconThemeThenTheThemeThenThePalette)
 {
-    ResolverGuard guard;
     QWidget host;
     QPalette palette = host.palette();
     palette.setColor(QPalette::WindowText, QColor(0x11, 0x22, 0x33));
     host.setPalette(palette);
+    ks::Theme::override(&host, withIconTheme({}));
     auto* coloured = new KSIcon(KSIcons::close, QColor(Qt::blue), std::nullopt, &host);
     auto* plain = new KSIcon(KSIcons::close, std::nullopt, std::nullopt, &host);
     EXPECT_EQ(coloured->effectiveColor(), QColor(Qt::blue));
     EXPECT_EQ(plain->effectiveColor(), QColor(0x11, 0x22, 0x33));
 
-    KSIconTheme::setThemeResolver([](const QWidget*) { return KSIconThemeData{QColor(Qt::green), 30.0}; });
+    ks::Theme::override(&host, withIconTheme({ks::RGB(255, 0, 255, 0), 30.0}));
     EXPECT_EQ(plain->effectiveColor(), QColor(Qt::green));
     EXPECT_EQ(plain->effectiveSize(), 30.0);
+    EXPECT_EQ(plain->sizeHint(), QSize(30, 30));
 
     KSIconTheme::set(&host, {QColor(Qt::magenta), std::nullopt});
     EXPECT_EQ(plain->effectiveColor(), QColor(Qt::magenta));
@@ -137,9 +142,11 @@ TEST(KSSvgIcon, DrawsThinnerLinesThanTheSet)
 
 TEST(KSSvgIcon, WithoutSizeOrColourIsTwentyFourSquareAndBlack)
 {
-    ks::KSSvgIcon icon(*ks::KSLucideIconsSvg::of(KSIcons::close));
-    EXPECT_EQ(icon.sizeHint(), QSize(24, 24));
-    EXPECT_EQ(icon.effectiveColor(), QColor(Qt::black));
-    icon.resize(icon.sizeHint());
-    expectOnlyColour(icon.grab().toImage(), Qt::black);
+    QWidget host;
+    ks::Theme::override(&host, withIconTheme({}));
+    auto* icon = new ks::KSSvgIcon(*ks::KSLucideIconsSvg::of(KSIcons::close), std::nullopt, std::nullopt, &host);
+    EXPECT_EQ(icon->sizeHint(), QSize(24, 24));
+    EXPECT_EQ(icon->effectiveColor(), QColor(Qt::black));
+    icon->resize(icon->sizeHint());
+    expectOnlyColour(icon->grab().toImage(), Qt::black);
 }

@@ -142,10 +142,8 @@ bool KSIcon::event(QEvent* event)
     switch (event->type()) {
     case QEvent::ParentChange:
     case QEvent::Polish:
-        refresh();
-        break;
     case QEvent::PaletteChange:
-        update();
+        refresh();
         break;
     default:
         break;

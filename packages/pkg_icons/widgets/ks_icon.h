@@ -12,9 +12,10 @@ namespace ks
 {
 
 // The one way the kit and its users show an icon: from the icon's SVG text when it has one, else as
-// the glyph of its icon font. Without a colour it takes the icon theme's (see KSIconTheme), else the
-// palette's text colour; without a size the icon theme's, else 24. The widget is exactly as large as
-// the icon.
+// the glyph of its icon font. Without a colour it takes the icon theme's (see KSIconTheme: the
+// nearest widget's, else the theme's), else the palette's text colour; without a size the icon
+// theme's, else 24. The widget is exactly as large as the icon; it refreshes on a palette change,
+// which every theme change brings.
 class KSIcon : public QWidget
 {
     Q_OBJECT

@@ -3,6 +3,9 @@
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_icons/widgets/ks_svg_icon.h"
 
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_themes/utils/theme.h"
+
 #include <QObject>
 #include <QWidget>
 
@@ -35,12 +38,6 @@ IconThemeScope* scopeOf(const QWidget* host)
             return scope;
     }
     return nullptr;
-}
-
-KSIconTheme::Resolver& resolver()
-{
-    static KSIconTheme::Resolver instance;
-    return instance;
 }
 
 } // namespace
@@ -79,14 +76,12 @@ KSIconThemeData KSIconTheme::of(const QWidget* widget)
         if (const auto* scope = scopeOf(w))
             result = result.mergedOver(scope->data);
     }
-    if (resolver())
-        result = result.mergedOver(resolver()(widget));
-    return result;
-}
-
-void KSIconTheme::setThemeResolver(Resolver newResolver)
-{
-    resolver() = std::move(newResolver);
+    const IconThemeData& theme = Theme::of(widget).iconTheme;
+    KSIconThemeData fromTheme;
+    if (theme.color)
+        fromTheme.color = toColor(*theme.color);
+    fromTheme.size = theme.size;
+    return result.mergedOver(fromTheme);
 }
 
 void KSIconTheme::refreshIcons(QWidget* root)

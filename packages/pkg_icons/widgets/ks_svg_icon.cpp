@@ -110,7 +110,8 @@ void KSSvgIcon::paintEvent(QPaintEvent*)
 
 bool KSSvgIcon::event(QEvent* event)
 {
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Polish)
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Polish
+        || event->type() == QEvent::PaletteChange)
         refresh();
     return QWidget::event(event);
 }

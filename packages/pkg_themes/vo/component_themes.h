@@ -15,8 +15,8 @@ namespace ks
 // The colour and size of icons.
 struct IconThemeData
 {
-    std::optional<RGB> color;
-    std::optional<double> size;
+    std::optional<RGB> color{};
+    std::optional<double> size{};
 
     IconThemeData withColor(const RGB& value) const
     {

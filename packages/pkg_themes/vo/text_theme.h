@@ -10,10 +10,12 @@ namespace ks
 // How a text looks; an absent member is taken from the surrounding style.
 struct TextStyle
 {
-    std::optional<double> fontSize;
+    // Each member is initialised, so a style can be written with the few members it sets
+    // ({.fontSize = 18}) without a missing-initializer warning.
+    std::optional<double> fontSize{};
     // 100..900; 400 is normal, 700 bold.
-    std::optional<int> fontWeight;
-    std::optional<RGB> color;
+    std::optional<int> fontWeight{};
+    std::optional<RGB> color{};
 
     TextStyle withFontSize(double size) const
     {

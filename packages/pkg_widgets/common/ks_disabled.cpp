@@ -32,7 +32,13 @@ void KSDisabled::setChild(QWidget* child)
 {
     if (child == m_child)
         return;
-    delete m_child;
+    if (m_child != nullptr) {
+        // Taken out at once but deleted later: whoever is walking the widget tree right now (a
+        // theme or language change going through every widget) may still hold it.
+        m_child->hide();
+        m_child->setParent(nullptr);
+        m_child->deleteLater();
+    }
     m_child = child;
     if (m_child != nullptr)
         layout()->addWidget(m_child);

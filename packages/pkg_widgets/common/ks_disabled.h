@@ -24,7 +24,8 @@ public:
     void setDisabledFlag(bool disabled);
 
     QWidget* child() const { return m_child; }
-    // Replaces the child; the old one is deleted.
+    // Replaces the child; the old one is taken out at once and deleted when control returns to the
+    // event loop.
     void setChild(QWidget* child);
 
     // True when this element itself paints its subtree at half opacity.

@@ -1,5 +1,7 @@
 #include "pkg_widgets/common/ks_heading.h"
 
+#include "pkg_themes/utils/theme.h"
+
 #include <QEvent>
 
 namespace ks
@@ -8,29 +10,39 @@ namespace ks
 namespace
 {
 
-// The kit themes' large title size.
-constexpr double kTitleLargeSize = 18;
+TextStyle headingStyle(const QWidget* widget)
+{
+    return TextStyle{.fontSize = KSHeading::titleLargeSize(widget)};
+}
 
 } // namespace
 
 KSHeading::KSHeading(KSTextGetter text, QWidget* parent)
-    : KSLabel(std::move(text), {.style = {.fontSize = kTitleLargeSize}}, parent)
+    : KSLabel(std::move(text), {.style = headingStyle(parent)}, parent)
 {
 }
 
-double KSHeading::titleLargeSize(const QWidget*)
+std::optional<double> KSHeading::titleLargeSize(const QWidget* widget)
 {
-    return kTitleLargeSize;
+    return Theme::of(widget).textTheme.titleLarge.fontSize;
 }
 
-void KSHeading::changeEvent(QEvent* event)
+bool KSHeading::event(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange) {
-        const double size = titleLargeSize(this);
-        if (options().style.fontSize != size)
-            setTextStyle({.fontSize = size});
+    switch (event->type()) {
+    // The theme may have changed, or a nearer one applies now.
+    case QEvent::PaletteChange:
+    case QEvent::ParentChange:
+    case QEvent::Polish: {
+        const TextStyle style = headingStyle(this);
+        if (options().style != style)
+            setTextStyle(style);
+        break;
     }
-    KSLabel::changeEvent(event);
+    default:
+        break;
+    }
+    return KSLabel::event(event);
 }
 
 } // namespace ks

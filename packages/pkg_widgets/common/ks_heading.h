@@ -2,6 +2,8 @@
 
 #include "pkg_widgets/common/ks_label.h"
 
+#include <optional>
+
 namespace ks
 {
 
@@ -14,10 +16,10 @@ public:
     explicit KSHeading(KSTextGetter text, QWidget* parent = nullptr);
 
     // The font size of the theme's large titles at `widget`.
-    static double titleLargeSize(const QWidget* widget);
+    static std::optional<double> titleLargeSize(const QWidget* widget);
 
 protected:
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 };
 
 } // namespace ks

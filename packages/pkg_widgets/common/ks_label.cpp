@@ -41,10 +41,12 @@ KSLabel::KSLabel(KSTextGetter text, Options options, QWidget* parent)
     refresh();
 }
 
-void KSLabel::setTextStyle(const KSTextStyle& style)
+void KSLabel::setTextStyle(const TextStyle& style)
 {
     m_options.style = style;
-    refresh();
+    // Only texts carry the style; a tree or a swatch stays as it is.
+    for (KSText* text : findChildren<KSText*>())
+        text->setTextStyle(style);
 }
 
 void KSLabel::refresh()

@@ -2,9 +2,9 @@
 
 #include "pkg_widgets/common/ks_disabled.h"
 #include "pkg_widgets/common/ks_text_getter.h"
-#include "pkg_widgets/common/ks_text_style.h"
 
 #include "pkg_core_ui/enums/view_type.h"
+#include "pkg_themes/vo/text_theme.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +13,7 @@ namespace ks
 
 struct KSLabelOptions
 {
-    KSTextStyle style{};
+    TextStyle style{};
     ViewType viewType = ViewType::form;
     bool disabled = false;
     bool upperCase = false;
@@ -37,7 +37,7 @@ public:
     explicit KSLabel(KSTextGetter text, Options options = {}, QWidget* parent = nullptr);
 
     const Options& options() const { return m_options; }
-    void setTextStyle(const KSTextStyle& style);
+    void setTextStyle(const TextStyle& style);
 
     // The label's text as last read, upper-cased when asked.
     const QString& text() const { return m_text; }

@@ -1,5 +1,7 @@
 #include "pkg_widgets/common/ks_text.h"
 
+#include "pkg_widgets/extensions/text_style_extension.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
@@ -20,14 +22,13 @@ KSText::KSText(const QString& data, Options options, QWidget* parent)
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (fades())
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    if (m_options.style)
-        m_options.style->applyTo(this);
+    applyTextStyle(this, m_options.style);
 }
 
-void KSText::setTextStyle(std::optional<KSTextStyle> style)
+void KSText::setTextStyle(std::optional<TextStyle> style)
 {
     m_options.style = std::move(style);
-    (m_options.style ? *m_options.style : KSTextStyle{}).applyTo(this);
+    applyTextStyle(this, m_options.style);
     updateGeometry();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "pkg_widgets/common/ks_text_style.h"
-
+// Qt's headers before the theme's: moc cannot read <compare> (pulled in by the colour values)
+// ahead of them.
 #include <QLabel>
+
+#include "pkg_themes/vo/text_theme.h"
 
 #include <optional>
 
@@ -11,7 +13,7 @@ namespace ks
 
 struct KSTextOptions
 {
-    std::optional<KSTextStyle> style{};
+    std::optional<TextStyle> style{};
     // On: one line that fades out where it does not fit (wrapping is then off, whatever softWrap
     // says).
     std::optional<bool> fade{};
@@ -35,8 +37,8 @@ public:
         : KSText(data, Options{}, parent)
     { }
 
-    const std::optional<KSTextStyle>& textStyle() const { return m_options.style; }
-    void setTextStyle(std::optional<KSTextStyle> style);
+    const std::optional<TextStyle>& textStyle() const { return m_options.style; }
+    void setTextStyle(std::optional<TextStyle> style);
     bool fades() const { return m_options.fade.value_or(false); }
     bool softWraps() const;
     std::optional<int> maxLines() const { return m_options.maxLines; }

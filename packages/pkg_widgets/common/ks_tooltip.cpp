@@ -1,6 +1,10 @@
 #include "pkg_widgets/common/ks_tooltip.h"
 
 #include "pkg_widgets/common/ks_tooltip_popup.h"
+#include "pkg_widgets/extensions/text_style_extension.h"
+
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_themes/utils/theme.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -17,6 +21,29 @@ namespace
 
 // The tooltip's distance below the centre of its child.
 constexpr int kVerticalOffset = 24;
+constexpr double kDefaultFontSize = 12;
+
+QColor popupBackground(const QWidget* widget)
+{
+    return toColor(Theme::of(widget).colorScheme.onSurfaceVariant);
+}
+
+// The theme's tooltip text colour, else black or white, whichever reads on the box.
+QColor popupForeground(const QWidget* widget)
+{
+    const auto& style = Theme::of(widget).tooltipTheme.textStyle;
+    if (style && style->color)
+        return toColor(*style->color);
+    return mostContrastingBlackOrWhite(popupBackground(widget));
+}
+
+QFont popupFont(const QWidget* widget)
+{
+    TextStyle style = Theme::of(widget).tooltipTheme.textStyle.value_or(TextStyle{});
+    if (!style.fontSize)
+        style.fontSize = kDefaultFontSize;
+    return fontOver(widget->font(), style);
+}
 
 } // namespace
 
@@ -71,11 +98,7 @@ void KSTooltip::showPopup()
     if (text.isEmpty() || !isVisible())
         return;
     hidePopup();
-    // The tooltip text reads as the theme's tooltip text: light and small on the dark box.
-    const QColor background = palette().color(QPalette::WindowText);
-    QFont font = this->font();
-    font.setPixelSize(12);
-    m_popup = new KSTooltipPopup(text, background, Qt::white, font);
+    m_popup = new KSTooltipPopup(text, popupBackground(this), popupForeground(this), popupFont(this));
 
     const QPoint centre = mapToGlobal(rect().center());
     QPoint topLeft(centre.x() - m_popup->width() / 2, centre.y() + kVerticalOffset);

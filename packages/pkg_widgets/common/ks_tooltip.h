@@ -14,7 +14,8 @@ namespace ks
 class KSTooltipPopup;
 
 // A tooltip in the kit's look around a child: after the pointer has rested on the child for 500 ms
-// the message shows below it in a rounded box; the child is shown under the help cursor. With an
+// the message shows below it in a rounded box of the theme's on-surface-variant colour, in the
+// theme's tooltip text style; the child is shown under the help cursor. With an
 // empty message the child stands alone: no tooltip, no help cursor. The message is read from its
 // getter at every refresh (and on a change of language) and again when the tooltip opens.
 class KSTooltip : public QWidget

@@ -6,6 +6,7 @@
 #include "pkg_widgets/third_party/json_view/json_tree_view.h"
 
 #include "pkg_core/exceptions/not_implemented_exception.h"
+#include "pkg_themes/utils/theme.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -204,7 +205,7 @@ TEST(KSLabel, StyleAppliesOnlyWhatItSets)
     hostFont.setItalic(true);
     host.setFont(hostFont);
     auto* shown = new KSLabel(ks::fixedText("styled"),
-                              {.style = {.color = QColor(0x12, 0x34, 0x56), .fontSize = 17, .fontWeight = 700}}, &host);
+                              {.style = {.fontSize = 17, .fontWeight = 700, .color = ks::RGB(255, 0x12, 0x34, 0x56)}}, &host);
     const auto* text = shown->findChild<ks::KSText*>();
     EXPECT_EQ(text->font().pixelSize(), 17);
     EXPECT_EQ(text->font().weight(), QFont::Bold);
@@ -223,13 +224,23 @@ TEST(KSLabel, DisabledLabelIsDimmed)
     EXPECT_EQ(plain.opacity(), 1.0);
 }
 
-TEST(KSHeading, IsAFormLabelInTheLargeTitleSize)
+TEST(KSHeading, IsAFormLabelInTheThemesLargeTitleSize)
 {
-    ks::KSHeading heading(ks::fixedText("Login"));
-    EXPECT_EQ(heading.options().viewType, ViewType::form);
-    EXPECT_FALSE(heading.options().upperCase);
-    EXPECT_FALSE(heading.options().disabled);
-    EXPECT_EQ(heading.options().style, ks::KSTextStyle{.fontSize = 18});
-    EXPECT_EQ(heading.findChild<ks::KSText*>()->text(), "Login");
-    EXPECT_EQ(heading.findChild<ks::KSText*>()->font().pixelSize(), 18);
+    ks::ThemeData theme = ks::ThemeData::standardLight();
+    theme.textTheme.titleLarge = {.fontSize = 18, .fontWeight = 700, .color = ks::RGB(255, 255, 0, 0)};
+    QWidget host;
+    ks::Theme::override(&host, theme);
+    auto* heading = new ks::KSHeading(ks::fixedText("Login"), &host);
+    EXPECT_EQ(heading->options().viewType, ViewType::form);
+    EXPECT_FALSE(heading->options().upperCase);
+    EXPECT_FALSE(heading->options().disabled);
+    // Only the size of the title style.
+    EXPECT_EQ(heading->options().style, ks::TextStyle{.fontSize = 18});
+    EXPECT_EQ(heading->findChild<ks::KSText*>()->text(), "Login");
+    EXPECT_EQ(heading->findChild<ks::KSText*>()->font().pixelSize(), 18);
+
+    // Another theme: the heading follows.
+    theme.textTheme.titleLarge.fontSize = 22;
+    ks::Theme::override(&host, theme);
+    EXPECT_EQ(heading->findChild<ks::KSText*>()->font().pixelSize(), 22);
 }

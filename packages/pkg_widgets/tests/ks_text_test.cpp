@@ -5,6 +5,9 @@
 #include "pkg_widgets/common/ks_tooltip_popup.h"
 #include "pkg_widgets/focus/ks_focus_group.h"
 
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_themes/utils/theme.h"
+
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -35,7 +38,7 @@ TEST(KSText, IsPlainTextThatWrapsByDefault)
 TEST(KSText, FadingTextFadesOutWhereItDoesNotFit)
 {
     const QString long_ = QString(40, QLatin1Char('W'));
-    KSText faded(long_, {.style = ks::KSTextStyle{.color = QColor(Qt::black)}, .fade = true, .maxLines = 1});
+    KSText faded(long_, {.style = ks::TextStyle{.color = ks::RGB(255, 0, 0, 0)}, .fade = true, .maxLines = 1});
     EXPECT_EQ(faded.minimumSizeHint().width(), 0);
     faded.resize(120, faded.sizeHint().height());
     const QImage image = faded.grab().toImage();
@@ -169,6 +172,8 @@ TEST(KSTooltip, ShowsTheMessageAfterThePointerRests)
     EXPECT_TRUE(popup->isVisible());
     const QSize text = popup->fontMetrics().size(0, "Feedback");
     EXPECT_EQ(popup->size(), QSize(text.width() + 24, text.height() + 16));
+    EXPECT_EQ(popup->font().pixelSize(), 12);
+    EXPECT_EQ(popup->background(), ks::toColor(ks::Theme::of(&tooltip).colorScheme.onSurfaceVariant));
 
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&tooltip, &leave);
