@@ -10,6 +10,7 @@ namespace
 
 // In the font's own order: its code points follow the glyphs' file names sorted as text, so
 // "distribution-black.svg" comes after "distribution-black-rows.svg".
+// clang-format off
 constexpr KSImpositionIcons::Glyph kGlyphs[] = {
     {0xF101, "anchorCenterBottom", KSIcons::anchorCenterBottom,
      R"svg(<rect x="3" y="3" width="18" height="18" rx="2"/><circle cx="12" cy="17.5" r="2" fill="#000000"/>)svg"},
@@ -166,6 +167,7 @@ constexpr KSImpositionIcons::Glyph kGlyphs[] = {
     {0xF14D, "typeSingleSided", KSIcons::typeSingleSided,
      R"svg(<rect x="6" y="3" width="12" height="18" rx="1"/><line x1="9" y1="8" x2="15" y2="8"/><line x1="9" y1="12" x2="15" y2="12"/>)svg"},
 };
+// clang-format on
 
 } // namespace
 

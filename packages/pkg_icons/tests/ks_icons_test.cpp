@@ -50,10 +50,14 @@ TEST(KSIconsNames, HasEveryValueOnceInDeclaredOrder)
 TEST(KSIconsNames, TextFormAndPositionsOfTheIconsTheApplicationShows)
 {
     const std::tuple<KSIcons, const char*, int> cases[] = {
-        {KSIcons::application, "KSIcons.application", 17}, {KSIcons::bugReport, "KSIcons.bugReport", 30},
-        {KSIcons::close, "KSIcons.close", 42},             {KSIcons::darkMode, "KSIcons.darkMode", 52},
-        {KSIcons::error, "KSIcons.error", 70},             {KSIcons::lightMode, "KSIcons.lightMode", 156},
-        {KSIcons::depot, "KSIcons.depot", 204},            {KSIcons::services, "KSIcons.services", 225},
+        {KSIcons::application, "KSIcons.application", 17},
+        {KSIcons::bugReport, "KSIcons.bugReport", 30},
+        {KSIcons::close, "KSIcons.close", 42},
+        {KSIcons::darkMode, "KSIcons.darkMode", 52},
+        {KSIcons::error, "KSIcons.error", 70},
+        {KSIcons::lightMode, "KSIcons.lightMode", 156},
+        {KSIcons::depot, "KSIcons.depot", 204},
+        {KSIcons::services, "KSIcons.services", 225},
         {KSIcons::export_, "KSIcons.export", 73},
     };
     for (const auto& [icon, text, index] : cases) {
@@ -65,9 +69,15 @@ TEST(KSIconsNames, TextFormAndPositionsOfTheIconsTheApplicationShows)
 TEST(KSIconsSvg, NamesInTheLineIconSet)
 {
     const std::pair<KSIcons, const char*> cases[] = {
-        {KSIcons::add, "square-plus"},   {KSIcons::application, "settings"}, {KSIcons::bugReport, "bug"},
-        {KSIcons::close, "x"},           {KSIcons::clear, "x"},              {KSIcons::darkMode, "moon"},
-        {KSIcons::error, "server-crash"}, {KSIcons::lightMode, "sun"},       {KSIcons::depot, "globe"},
+        {KSIcons::add, "square-plus"},
+        {KSIcons::application, "settings"},
+        {KSIcons::bugReport, "bug"},
+        {KSIcons::close, "x"},
+        {KSIcons::clear, "x"},
+        {KSIcons::darkMode, "moon"},
+        {KSIcons::error, "server-crash"},
+        {KSIcons::lightMode, "sun"},
+        {KSIcons::depot, "globe"},
         {KSIcons::services, "server-cog"},
     };
     for (const auto& [icon, name] : cases) {

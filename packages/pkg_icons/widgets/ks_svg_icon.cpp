@@ -92,7 +92,8 @@ QImage KSSvgIcon::render(const QString& svg, const QColor& color, double size, q
 
 QPixmap KSSvgIcon::pixmap(const QString& svg, const QColor& color, double size, qreal devicePixelRatio)
 {
-    const QString key = QStringLiteral("ks_svg_icon:%1:%2:%3:").arg(color.rgba(), 8, 16).arg(size).arg(devicePixelRatio) + svg;
+    const QString key
+        = QStringLiteral("ks_svg_icon:%1:%2:%3:").arg(color.rgba(), 8, 16).arg(size).arg(devicePixelRatio) + svg;
     QPixmap result;
     if (QPixmapCache::find(key, &result))
         return result;

@@ -19,8 +19,7 @@ TextStyle headingStyle(const QWidget* widget)
 
 KSHeading::KSHeading(KSTextGetter text, QWidget* parent)
     : KSLabel(std::move(text), {.style = headingStyle(parent)}, parent)
-{
-}
+{ }
 
 std::optional<double> KSHeading::titleLargeSize(const QWidget* widget)
 {

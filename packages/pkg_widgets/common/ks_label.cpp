@@ -127,8 +127,7 @@ nlohmann::ordered_json KSLabel::transformToJsonObject(const QString& text)
     const std::string utf8 = text.toStdString();
     const std::string wrapped = looksLikeJsonArray(utf8) ? "{\"array\":" + utf8 + "}" : utf8;
     const auto decoded = nlohmann::ordered_json::parse(wrapped, nullptr, false);
-    if (decoded.is_discarded() || !decoded.is_object())
-    {
+    if (decoded.is_discarded() || !decoded.is_object()) {
         auto error = nlohmann::ordered_json::object();
         error["error"] = utf8;
         return error;

@@ -27,8 +27,8 @@ KSTooltipPopup::KSTooltipPopup(const QString& message,
 
 QSize KSTooltipPopup::sizeHint() const
 {
-    const QRect text = fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft | Qt::TextExpandTabs,
-                                                  m_message);
+    const QRect text
+        = fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft | Qt::TextExpandTabs, m_message);
     return {text.width() + 2 * kPaddingX, text.height() + 2 * kPaddingY};
 }
 

@@ -142,9 +142,9 @@ void KSBoxDecoration::paint(QPainter& painter, const QRectF& box) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (const KSBoxShadow& shadow : boxShadow) {
-        const QRectF shape = box.adjusted(-shadow.spreadRadius, -shadow.spreadRadius, shadow.spreadRadius,
-                                          shadow.spreadRadius)
-                                 .translated(shadow.offset);
+        const QRectF shape
+            = box.adjusted(-shadow.spreadRadius, -shadow.spreadRadius, shadow.spreadRadius, shadow.spreadRadius)
+                  .translated(shadow.offset);
         const QPainterPath path = roundedPath(shape, grown(borderRadius, shadow.spreadRadius));
         const double sigma = sigmaOf(shadow.blurRadius);
         if (sigma <= 0) {

@@ -85,16 +85,37 @@ TEST(KSBorderDecoration, TheFourShorthands)
         std::vector<KSBoxShadow> shadows;
     };
     const Case cases[] = {
-        {"allRound defaults", KSBorderDecoration::allRound(kBlue), transparent, {kBlue, 1}, KSBorderRadius{10, 10, 10, 10},
+        {"allRound defaults",
+         KSBorderDecoration::allRound(kBlue),
+         transparent,
+         {kBlue, 1},
+         KSBorderRadius{10, 10, 10, 10},
          {}},
-        {"allRound set", KSBorderDecoration::allRound(kBlue, {.backgroundColor = kRed, .borderRadius = 2.5, .borderWidth = 2}),
-         kRed, {kBlue, 2}, KSBorderRadius{2.5, 2.5, 2.5, 2.5}, {}},
-        {"shadowRound", KSBorderDecoration::shadowRound(kRed), kRed, {transparent, 0}, KSBorderRadius{10, 10, 10, 10},
+        {"allRound set",
+         KSBorderDecoration::allRound(kBlue, {.backgroundColor = kRed, .borderRadius = 2.5, .borderWidth = 2}),
+         kRed,
+         {kBlue, 2},
+         KSBorderRadius{2.5, 2.5, 2.5, 2.5},
+         {}},
+        {"shadowRound",
+         KSBorderDecoration::shadowRound(kRed),
+         kRed,
+         {transparent, 0},
+         KSBorderRadius{10, 10, 10, 10},
          {greyShadow(3)}},
-        {"shadowRound radius 0", KSBorderDecoration::shadowRound(kRed, 0), kRed, {transparent, 0}, std::nullopt,
+        {"shadowRound radius 0",
+         KSBorderDecoration::shadowRound(kRed, 0),
+         kRed,
+         {transparent, 0},
+         std::nullopt,
          {greyShadow(0)}},
         {"topRound", KSBorderDecoration::topRound(kRed), kRed, {transparent, 0}, KSBorderRadius{10, 10, 0, 0}, {}},
-        {"bottomRound", KSBorderDecoration::bottomRound(kRed), kRed, {transparent, 0}, KSBorderRadius{0, 0, 10, 10}, {}},
+        {"bottomRound",
+         KSBorderDecoration::bottomRound(kRed),
+         kRed,
+         {transparent, 0},
+         KSBorderRadius{0, 0, 10, 10},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +128,8 @@ TEST(KSBorderDecoration, TheFourShorthands)
 
 TEST(KSBoxDecoration, PaintsFillBorderAndCorners)
 {
-    const QImage square = painted(KSBorderDecoration::all(kRed, kBlue, 0, {.borderWidth = 2}), {40, 40}, {0, 0, 40, 40});
+    const QImage square
+        = painted(KSBorderDecoration::all(kRed, kBlue, 0, {.borderWidth = 2}), {40, 40}, {0, 0, 40, 40});
     EXPECT_EQ(QColor(square.pixel(0, 0)), kBlue);
     EXPECT_EQ(QColor(square.pixel(1, 20)), kBlue);
     EXPECT_EQ(QColor(square.pixel(2, 20)), kRed);

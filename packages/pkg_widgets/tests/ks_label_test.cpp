@@ -38,7 +38,12 @@ QStringList rows(const ks::JsonTreeView* tree)
 
 TEST(KSLabel, RendersByViewType)
 {
-    enum class Kind { text, tile, failure };
+    enum class Kind
+    {
+        text,
+        tile,
+        failure
+    };
     const std::pair<ViewType, Kind> cases[] = {
         {ViewType::form, Kind::text},    {ViewType::list, Kind::failure}, {ViewType::tile, Kind::tile},
         {ViewType::tree, Kind::failure}, {ViewType::table, Kind::text},   {ViewType::card, Kind::tile},
@@ -69,7 +74,7 @@ TEST(KSLabel, RendersByViewType)
 TEST(KSLabel, HexColourTextsBecomeSwatchesInEveryView)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"#00ff00", true}, {"#00FF00", true}, {"#0f0", true},     {"#00ff0", false},
+        {"#00ff00", true}, {"#00FF00", true}, {"#0f0", true},      {"#00ff0", false},
         {"#00ff", false},  {"00ff00", false}, {"#00ff00 ", false}, {"#gg0000", false},
     };
     for (ViewType viewType : {ViewType::form, ViewType::tile, ViewType::table}) {
@@ -204,8 +209,9 @@ TEST(KSLabel, StyleAppliesOnlyWhatItSets)
     hostFont.setFamily("DejaVu Sans");
     hostFont.setItalic(true);
     host.setFont(hostFont);
-    auto* shown = new KSLabel(ks::fixedText("styled"),
-                              {.style = {.fontSize = 17, .fontWeight = 700, .color = ks::RGB(255, 0x12, 0x34, 0x56)}}, &host);
+    auto* shown
+        = new KSLabel(ks::fixedText("styled"),
+                      {.style = {.fontSize = 17, .fontWeight = 700, .color = ks::RGB(255, 0x12, 0x34, 0x56)}}, &host);
     const auto* text = shown->findChild<ks::KSText*>();
     EXPECT_EQ(text->font().pixelSize(), 17);
     EXPECT_EQ(text->font().weight(), QFont::Bold);
