@@ -3,6 +3,7 @@
 #include "pkg_locale/l10n/pkg_locale_text.h"
 #include "pkg_locale/widgets/ks_locale_picker.h"
 
+#include "pkg_icons/widgets/ks_icon_theme.h"
 #include "pkg_themes/utils/theme.h"
 #include "pkg_themes/utils/theme_colors.h"
 
@@ -162,12 +163,15 @@ TEST_F(KSLocalePickerTest, WhileBusyItTakesNoInputAndShowsItsSelectionInGrey)
     EXPECT_EQ(notified, 0);
     EXPECT_TRUE(application->writes.empty());
 
-    // Not busy any more: the ambient icon colour (here an app bar's), and input again.
+    // Not busy any more: the ambient icon colour, from the theme or from the nearest icon theme
+    // (as an app bar gives its trailing views), and input again.
     ThemeData bar = ThemeData::standardLight();
     bar.iconTheme.color = argb(0xFF123456);
     Theme::override(&root, bar);
     picker->setEnabled(true);
     EXPECT_EQ(arrowColor(box), QColor(0x12, 0x34, 0x56));
+    KSIconTheme::set(navigator, {QColor(0xAB, 0xCD, 0xEF), std::nullopt});
+    EXPECT_EQ(arrowColor(box), QColor(0xAB, 0xCD, 0xEF));
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Down);
     Microtasks::drain();

@@ -4,11 +4,10 @@
 #include "pkg_locale/models/ks_locale_model.h"
 
 #include "pkg_core/interfaces/i_application.h"
-#include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
+#include "pkg_icons/widgets/ks_icon_theme.h"
 #include "pkg_state_management/ks_consumer.h"
 #include "pkg_state_management/ks_provider.h"
-#include "pkg_themes/utils/theme.h"
 
 #include "ks_platform/exception.h"
 #include "ks_platform/logger.h"
@@ -152,8 +151,8 @@ protected:
     // The ambient icon colour (an app bar's own, under one), else the foreground of the palette.
     QColor iconColor() const
     {
-        const auto& color = Theme::of(this).iconTheme.color;
-        return color ? toColor(*color) : palette().color(QPalette::Active, QPalette::WindowText);
+        const auto color = KSIconTheme::of(this).color;
+        return color ? *color : palette().color(QPalette::Active, QPalette::WindowText);
     }
 
     void paintEvent(QPaintEvent*) override
