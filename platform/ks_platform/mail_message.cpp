@@ -34,8 +34,7 @@ bool isPrintableAscii(std::string_view text)
 bool isPlainAddress(std::string_view address)
 {
     const auto at = address.rfind('@');
-    if (address.empty() || address.size() > 254 || at == std::string_view::npos || at == 0
-        || at + 1 == address.size())
+    if (address.empty() || address.size() > 254 || at == std::string_view::npos || at == 0 || at + 1 == address.size())
         return false;
     const std::string_view local = address.substr(0, at);
     const std::string_view domain = address.substr(at + 1);
@@ -129,9 +128,8 @@ std::string mailbox(const MailAddress& address)
 {
     if (address.name.empty())
         return "<" + address.address + ">";
-    const std::string name = isPrintableAscii(address.name) && address.name.size() <= 200
-        ? quoted(address.name)
-        : encodedWords(address.name);
+    const std::string name = isPrintableAscii(address.name) && address.name.size() <= 200 ? quoted(address.name)
+                                                                                          : encodedWords(address.name);
     return name + " <" + address.address + ">";
 }
 
@@ -169,8 +167,8 @@ std::string fileNameParameter(std::string_view name, std::string_view parameter)
 std::string rfc5322Date(std::time_t date)
 {
     static constexpr std::array<const char*, 7> kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static constexpr std::array<const char*, 12> kMonths
+        = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::tm local{};
     localtime_r(&date, &local);
     const long offsetMinutes = local.tm_gmtoff / 60;
@@ -219,11 +217,8 @@ std::string attachmentPart(const MailAttachment& attachment)
 
 } // namespace
 
-MailAttachment MailAttachment::fromStream(std::istream& in,
-                                          std::string contentType,
-                                          std::string fileName,
-                                          std::string contentId,
-                                          std::string disposition)
+MailAttachment MailAttachment::fromStream(
+    std::istream& in, std::string contentType, std::string fileName, std::string contentId, std::string disposition)
 {
     std::ostringstream bytes;
     bytes << in.rdbuf();

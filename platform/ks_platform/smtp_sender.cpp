@@ -144,8 +144,7 @@ std::string timeText(std::chrono::system_clock::time_point time)
     std::tm local{};
     localtime_r(&seconds, &local);
     char text[64];
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count() % 1000;
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count() % 1000;
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, int(millis));
     return text;
@@ -155,7 +154,9 @@ std::string timeText(std::chrono::system_clock::time_point time)
 
 SmtpServer SmtpServer::relay()
 {
-    return SmtpServer{build::kMailRelayHost, build::kMailRelayPort, {},
+    return SmtpServer{build::kMailRelayHost,
+                      build::kMailRelayPort,
+                      {},
                       std::chrono::seconds(build::kMailConnectTimeoutSeconds),
                       std::chrono::seconds(build::kMailStallTimeoutSeconds)};
 }
@@ -287,7 +288,8 @@ SendReport SmtpSender::send(const MailMessage& message, std::stop_token stop) co
             const auto idle = Clock::now() - transfer.lastActivity;
             if (idle >= m_server.stallTimeout)
                 throw fail(Kind::Timeout,
-                           "The mail relay did not answer for " + std::to_string(m_server.stallTimeout.count()) + " ms");
+                           "The mail relay did not answer for " + std::to_string(m_server.stallTimeout.count())
+                               + " ms");
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_server.stallTimeout - idle);
             wait = int(std::clamp<long long>(left.count() + 1, 1, 1000));
         } else {

@@ -90,9 +90,18 @@ TEST(MailMessage, RefusesWhatWouldBreakTheMessage)
         {"recipient in brackets", [](MailMessage& m) { m.recipients = {"<x@maker.invalid>"}; }},
         {"copy recipient with comma", [](MailMessage& m) { m.ccRecipients = {"x@maker.invalid,y@maker.invalid"}; }},
         {"no recipient", [](MailMessage& m) { m.recipients.clear(), m.ccRecipients.clear(); }},
-        {"attachment type", [](MailMessage& m) { m.attachments.push_back({"x", "image/png\r\nX: y", "a.png", ""}); }},
-        {"attachment id", [](MailMessage& m) { m.attachments.push_back({"x", "image/png", "a.png", "a b"}); }},
-        {"attachment name", [](MailMessage& m) { m.attachments.push_back({"x", "image/png", "a\r\n.png", ""}); }},
+        {"attachment type",
+         [](MailMessage& m) {
+             m.attachments.push_back({"x", "image/png\r\nX: y", "a.png", ""});
+         }},
+        {"attachment id",
+         [](MailMessage& m) {
+             m.attachments.push_back({"x", "image/png", "a.png", "a b"});
+         }},
+        {"attachment name",
+         [](MailMessage& m) {
+             m.attachments.push_back({"x", "image/png", "a\r\n.png", ""});
+         }},
     };
     for (const Case& c : cases) {
         MailMessage message = sample();

@@ -160,8 +160,8 @@ TEST(SmtpSender, ARelayWithoutStartTlsGetsNoMail)
     SmtpTestPeer plain(true);
     const SmtpException e = failureOf(SmtpSender(SmtpServer{"127.0.0.1", plain.port(), {}, 5s, 5s}), sample());
     EXPECT_EQ(e.kind(), Kind::Security);
-    EXPECT_EQ(e.message(), "The mail relay does not offer STARTTLS (host 127.0.0.1, port " + std::to_string(plain.port())
-                               + ").");
+    EXPECT_EQ(e.message(),
+              "The mail relay does not offer STARTTLS (host 127.0.0.1, port " + std::to_string(plain.port()) + ").");
     EXPECT_TRUE(plain.mails().empty());
 }
 
@@ -170,7 +170,8 @@ TEST(SmtpSender, TransportFailuresNameHostAndPort)
     const int port = closedPort();
     SmtpException e = failureOf(SmtpSender(SmtpServer{"127.0.0.1", port, {}, 2s, 2s}), sample());
     EXPECT_EQ(e.kind(), Kind::Connection);
-    EXPECT_EQ(e.message(), "Connection failed: Connection refused (host 127.0.0.1, port " + std::to_string(port) + ").");
+    EXPECT_EQ(e.message(),
+              "Connection failed: Connection refused (host 127.0.0.1, port " + std::to_string(port) + ").");
 
     e = failureOf(SmtpSender(SmtpServer{"host with blank", 25, {}, 2s, 2s}), sample());
     EXPECT_EQ(e.kind(), Kind::Connection);
@@ -198,8 +199,8 @@ TEST(SmtpSender, AStopRequestAbortsAtOnce)
         stop.request_stop();
     });
     const auto start = std::chrono::steady_clock::now();
-    const SmtpException e =
-        failureOf(SmtpSender(SmtpServer{"127.0.0.1", silent.port(), {}, 10s, 10s}), sample(), stop.get_token());
+    const SmtpException e
+        = failureOf(SmtpSender(SmtpServer{"127.0.0.1", silent.port(), {}, 10s, 10s}), sample(), stop.get_token());
     stopper.join();
     EXPECT_EQ(e.kind(), Kind::Aborted);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);

@@ -67,8 +67,7 @@ ReceivedMail toMail(const nlohmann::json& record)
     mail.html = text("html");
     for (const auto& part : record.at("attachments")) {
         mail.attachments.push_back({part.at("filename").get<std::string>(), part.at("content_type").get<std::string>(),
-                                    part.at("content_id").get<std::string>(),
-                                    part.at("disposition").get<std::string>(),
+                                    part.at("content_id").get<std::string>(), part.at("disposition").get<std::string>(),
                                     base64Decode(part.at("data").get<std::string>()).value_or("<not base64>")});
     }
     return mail;
@@ -86,14 +85,14 @@ SmtpTestPeer::SmtpTestPeer(bool plain)
     if (::pipe2(out, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     const std::string errorLog = (m_dir.path() / "peer.log").string();
-    std::vector<std::string> arguments = {KS_SYSTEM_PYTHON, KS_SMTP_PEER_SCRIPT,
-                                          "--out", (m_dir.path() / "mail").string(),
-                                          "--lifetime", "300"};
+    std::vector<std::string> arguments
+        = {KS_SYSTEM_PYTHON, KS_SMTP_PEER_SCRIPT, "--out", (m_dir.path() / "mail").string(), "--lifetime", "300"};
     if (plain) {
         arguments.push_back("--plain");
     } else {
-        arguments.insert(arguments.end(), {"--cert", (m_dir.path() / "server.pem").string(), "--key",
-                                           (m_dir.path() / "server.key").string()});
+        arguments.insert(
+            arguments.end(),
+            {"--cert", (m_dir.path() / "server.pem").string(), "--key", (m_dir.path() / "server.key").string()});
     }
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -118,7 +117,8 @@ SmtpTestPeer::SmtpTestPeer(bool plain)
     std::string line;
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (line.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd wait{out[0], POLLIN, 0};
         if (left.count() <= 0 || ::poll(&wait, 1, int(left.count())) <= 0)
             break;
@@ -162,14 +162,16 @@ void SmtpTestPeer::makeCertificates()
                                          "basicConstraints=CA:FALSE\n"
                                          "keyUsage=critical,digitalSignature\n"
                                          "extendedKeyUsage=serverAuth\n";
-    runTool(KS_OPENSSL, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                         "-keyout", at("ca.key"), "-out", at("ca.pem"), "-days", "2", "-subj", "/CN=Throw-away test CA",
-                         "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
-                         "keyUsage=critical,keyCertSign,cRLSign"});
-    runTool(KS_OPENSSL, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                         at("server.key"), "-out", at("server.csr"), "-subj", "/CN=127.0.0.1"});
-    runTool(KS_OPENSSL, {"x509", "-req", "-in", at("server.csr"), "-CA", at("ca.pem"), "-CAkey", at("ca.key"),
-                         "-CAcreateserial", "-out", at("server.pem"), "-days", "2", "-extfile", at("server.ext")});
+    runTool(KS_OPENSSL,
+            {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+             at("ca.key"), "-out", at("ca.pem"), "-days", "2", "-subj", "/CN=Throw-away test CA", "-addext",
+             "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
+    runTool(KS_OPENSSL,
+            {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", at("server.key"),
+             "-out", at("server.csr"), "-subj", "/CN=127.0.0.1"});
+    runTool(KS_OPENSSL,
+            {"x509", "-req", "-in", at("server.csr"), "-CA", at("ca.pem"), "-CAkey", at("ca.key"), "-CAcreateserial",
+             "-out", at("server.pem"), "-days", "2", "-extfile", at("server.ext")});
 }
 
 std::vector<ReceivedMail> SmtpTestPeer::mails() const

@@ -1,5 +1,8 @@
 #include "pkg_core_ui/utils/platform_util.h"
 
+#include <QString>
+#include <QSysInfo>
+
 #include <cstdlib>
 
 namespace ks
@@ -22,6 +25,11 @@ const std::optional<std::string>& PlatformUtil::username()
 {
     thread_local const std::optional<std::string> username = readUsername();
     return username;
+}
+
+std::string PlatformUtil::localHostname()
+{
+    return QSysInfo::machineHostName().toStdString();
 }
 
 } // namespace ks

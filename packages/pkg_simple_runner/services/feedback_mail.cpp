@@ -1,0 +1,207 @@
+#include "pkg_simple_runner/services/feedback_mail.h"
+
+#include "pkg_core_ui/utils/platform_util.h"
+
+#include "ks_platform/exception.h"
+#include "ks_platform_qt/run_async.h"
+
+#include <QCoreApplication>
+
+#include <mutex>
+#include <sstream>
+#include <stop_token>
+
+namespace ks
+{
+namespace
+{
+
+struct Settings
+{
+    std::mutex mutex;
+    std::optional<SmtpServer> server;
+    std::function<std::string()> sessionIdReader;
+};
+
+Settings& settings()
+{
+    static Settings instance;
+    return instance;
+}
+
+// Ends the sends still running when the application quits, so that closing the window never
+// waits for a slow relay.
+std::stop_token quitToken()
+{
+    static std::stop_source source;
+    static std::once_flag connected;
+    std::call_once(connected, [] {
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { source.request_stop(); });
+    });
+    return source.get_token();
+}
+
+// The last blank-separated word of the version text: "Version 0.0.12" gives "0.0.12".
+std::string versionWord(const KSBuildVersion& buildVersion)
+{
+    std::istringstream words(buildVersion.version());
+    std::string word;
+    std::string last;
+    while (words >> word)
+        last = word;
+    return last;
+}
+
+std::string escapeHtml(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Each line of `text` (split at "\n") as a paragraph, the paragraphs joined by "\n".
+std::string paragraphs(const std::string& text)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (true) {
+        const auto end = text.find('\n', start);
+        if (start > 0)
+            out += '\n';
+        out += "<p>" + escapeHtml(text.substr(start, end - start)) + "</p>";
+        if (end == std::string::npos)
+            return out;
+        start = end + 1;
+    }
+}
+
+MailMessage baseMessage(const FeedbackData& data, const KSBuildVersion& buildVersion)
+{
+    MailMessage message;
+    message.from = {data.sender(), buildVersion.name()};
+    message.recipients = {data.recipient()};
+    message.ccRecipients = data.ccRecipients();
+    message.subject = FeedbackMail::subject(buildVersion);
+    return message;
+}
+
+} // namespace
+
+std::string FeedbackMail::logHeader(const KSBuildVersion& buildVersion,
+                                    const std::optional<std::string>& user,
+                                    const std::string& host)
+{
+    return buildVersion.name() + "/" + versionWord(buildVersion) + "/" + user.value_or("--") + "@" + host + " (macos)";
+}
+
+std::string FeedbackMail::logHeader(const KSBuildVersion& buildVersion)
+{
+    return logHeader(buildVersion, PlatformUtil::username(), PlatformUtil::localHostname());
+}
+
+std::string FeedbackMail::subject(const KSBuildVersion& buildVersion)
+{
+    return "[FEEDBACK] " + buildVersion.name() + " " + versionWord(buildVersion);
+}
+
+MailMessage FeedbackMail::feedbackMessage(const FeedbackData& data,
+                                          const KSBuildVersion& buildVersion,
+                                          const std::string& header,
+                                          const std::string& note,
+                                          std::string screenshotPng)
+{
+    const std::string safeHeader = redactSessionId(header);
+    const std::string safeNote = redactSessionId(note);
+    MailMessage message = baseMessage(data, buildVersion);
+    message.text = safeHeader + "\r\n\r\n" + safeNote + "\r\n";
+    message.html = "<p>" + escapeHtml(safeHeader) + "</p><p></p><p>" + escapeHtml(safeNote)
+        + "</p><p></p><p><img src=\"cid:screenshot@1.0\" alt=\"screenshot\"/></p>";
+    message.attachments.push_back(
+        MailAttachment{std::move(screenshotPng), "image/png", "screenshot.png", "<screenshot@1.0>", "attachment"});
+    return message;
+}
+
+MailMessage FeedbackMail::crashMessage(const FeedbackData& data,
+                                       const KSBuildVersion& buildVersion,
+                                       const std::string& header,
+                                       const std::string& error,
+                                       const std::string& stackTrace)
+{
+    const std::string safeHeader = redactSessionId(header);
+    const std::string safeError = redactSessionId(error);
+    const std::string safeStack = redactSessionId(stackTrace);
+    MailMessage message = baseMessage(data, buildVersion);
+    message.text = safeHeader + "\r\n\r\n" + safeError + "\r\n" + safeStack + "\r\n";
+    message.html = "<p>" + escapeHtml(safeHeader) + "</p><p></p>" + paragraphs(safeError) + "<p></p>"
+        + paragraphs(safeStack) + "<p></p>";
+    return message;
+}
+
+SmtpServer FeedbackMail::server()
+{
+    std::lock_guard lock(settings().mutex);
+    return settings().server.value_or(SmtpServer::relay());
+}
+
+void FeedbackMail::setServer(std::optional<SmtpServer> server)
+{
+    std::lock_guard lock(settings().mutex);
+    settings().server = std::move(server);
+}
+
+void FeedbackMail::setSessionIdReader(std::function<std::string()> reader)
+{
+    std::lock_guard lock(settings().mutex);
+    settings().sessionIdReader = std::move(reader);
+}
+
+std::string FeedbackMail::redactSessionId(std::string text)
+{
+    std::function<std::string()> reader;
+    {
+        std::lock_guard lock(settings().mutex);
+        reader = settings().sessionIdReader;
+    }
+    const std::string sessionId = reader ? reader() : std::string();
+    if (sessionId.empty())
+        return text;
+    static const std::string kMark = "[session id]";
+    for (auto at = text.find(sessionId); at != std::string::npos; at = text.find(sessionId, at + kMark.size()))
+        text.replace(at, sessionId.size(), kMark);
+    return text;
+}
+
+void FeedbackMail::send(MailMessage message, std::function<void(AsyncResult<SendReport>)> onDone)
+{
+    if (!QCoreApplication::instance())
+        throw Exception("Mails are sent only while the application runs.");
+    const SmtpServer relay = server();
+    const std::stop_token stop = quitToken();
+    runAsync(
+        QCoreApplication::instance(),
+        [relay, message = std::move(message), stop] { return SmtpSender(relay).send(message, stop); },
+        std::move(onDone));
+}
+
+} // namespace ks

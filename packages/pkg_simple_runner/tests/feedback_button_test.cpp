@@ -1,0 +1,176 @@
+#include "mail_test_support.h"
+
+#include "pkg_simple_runner/widgets/feedback_button.h"
+#include "pkg_simple_runner/widgets/user_feedback_overlay.h"
+
+#include "ks_testing/uncaught_capture.h"
+
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace ks;
+using namespace ks::testing;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// The overlay around a root that shows notices and holds the feedback button.
+struct Window
+{
+    explicit Window(bool withFeedbackData = true)
+        : root(new NoticeRoot(withFeedbackData))
+        , button(new FeedbackButton(root))
+        , overlay(root)
+    {
+        root->layout()->addWidget(button);
+        overlay.resize(1000, 700);
+        overlay.show();
+    }
+
+    template <class T = QWidget>
+    T* part(const char* name) const
+    {
+        T* found = overlay.findChild<T*>(name);
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+
+    // Draws a short stroke through the middle of the screenshot; returns the point of the
+    // screenshot (in its pixels) that it crosses.
+    QPoint drawStroke() const
+    {
+        QWidget* canvas = part("feedbackCanvas");
+        const QPoint middle = canvas->rect().center();
+        QTest::mousePress(canvas, Qt::LeftButton, {}, middle - QPoint(20, 0));
+        QTest::mouseMove(canvas, middle);
+        QTest::mouseMove(canvas, middle + QPoint(20, 0));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, middle + QPoint(20, 0));
+        const QSize shot = root->grab().size();
+        return QPoint(shot.width() / 2, shot.height() / 2);
+    }
+
+    NoticeRoot* root;
+    FeedbackButton* button;
+    UserFeedbackOverlay overlay;
+};
+
+bool isPenRed(const QColor& color)
+{
+    return color.red() > 200 && color.green() < 120 && color.blue() < 120;
+}
+
+} // namespace
+
+TEST(FeedbackButton, IsABugIconUnderTheTooltipFeedback)
+{
+    FeedbackButton button;
+    EXPECT_EQ(button.toolTip(), "Feedback");
+    EXPECT_EQ(button.sizeHint(), QSize(24, 24));
+    EXPECT_FALSE(button.grab().toImage().isNull());
+}
+
+TEST(FeedbackButton, SubmittedFeedbackIsMailedAndThanked)
+{
+    ScopedMailServer relay(peerServer());
+    Window window;
+    const std::size_t before = mailPeer().mails().size();
+
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    ASSERT_TRUE(window.overlay.isOpen());
+    EXPECT_EQ(window.overlay.mode(), UserFeedbackOverlay::Mode::draw);
+    EXPECT_TRUE(window.part("feedbackPanel")->isVisible());
+    window.part<QPlainTextEdit>("feedbackNote")->setPlainText("The list is empty.\nIt should not be.");
+    const QPoint marked = window.drawStroke();
+    QTest::mouseClick(window.part<QPushButton>("feedbackSubmit"), Qt::LeftButton);
+    EXPECT_FALSE(window.overlay.isOpen());
+    EXPECT_FALSE(window.part("feedbackPanel")->isVisible());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.root->notices.empty(); }, 15000));
+    ASSERT_EQ(window.root->notices.size(), 1u);
+    EXPECT_EQ(window.root->notices[0].text, "Thank you for your feedback!");
+    EXPECT_EQ(window.root->notices[0].duration, 15s);
+    EXPECT_GE(window.root->clears, 1);
+
+    const auto mails = mailPeer().waitForMails(before + 1);
+    ASSERT_EQ(mails.size(), before + 1);
+    const ReceivedMail& mail = mails.back();
+    EXPECT_EQ(mail.subject, "[FEEDBACK] korvel_shop_duplicates_report 0.0.12");
+    EXPECT_EQ(mail.text, expectedHeader() + "\r\n\r\nThe list is empty.\nIt should not be.\r\n");
+    EXPECT_NE(mail.html.find("<p>The list is empty.\nIt should not be.</p>"), std::string::npos);
+    ASSERT_EQ(mail.attachments.size(), 1u);
+    EXPECT_EQ(mail.attachments[0].fileName, "screenshot.png");
+    EXPECT_EQ(mail.attachments[0].contentId, "<screenshot@1.0>");
+    const QImage screenshot = QImage::fromData(QByteArray::fromStdString(mail.attachments[0].data), "PNG");
+    ASSERT_FALSE(screenshot.isNull());
+    EXPECT_EQ(screenshot.size(), window.root->grab().size());
+    EXPECT_TRUE(isPenRed(screenshot.pixelColor(marked))) << screenshot.pixelColor(marked).name().toStdString();
+}
+
+TEST(FeedbackButton, AnUnreachableRelayIsToldInTheNotice)
+{
+    const SmtpServer dead = deadServer();
+    ScopedMailServer relay(dead);
+    Window window;
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    QTest::mouseClick(window.part<QPushButton>("feedbackSubmit"), Qt::LeftButton);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.root->notices.empty(); }, 15000));
+    EXPECT_EQ(window.root->notices[0].text.toStdString(),
+              "SmtpException: Connection failed: Connection refused (host "
+              "127.0.0.1, port "
+                  + std::to_string(dead.port) + ").");
+    EXPECT_EQ(window.root->notices[0].duration, 15s);
+}
+
+TEST(FeedbackButton, WithoutFeedbackDataTheTapFails)
+{
+    UncaughtCapture uncaught;
+    Window window(false);
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    EXPECT_FALSE(window.overlay.isOpen());
+    EXPECT_EQ(uncaught.messages(), std::vector<std::string>{"Provider not found: FeedbackData"});
+}
+
+TEST(UserFeedbackOverlay, CancelNavigateDrawAndUndo)
+{
+    Window window;
+    int submitted = 0;
+    QString note;
+    QByteArray png;
+    window.overlay.open([&](const QString& n, const QByteArray& p) { ++submitted, note = n, png = p; });
+    const QPoint marked = window.drawStroke();
+    EXPECT_TRUE(isPenRed(QImage::fromData(window.overlay.screenshotPng()).pixelColor(marked)));
+    QTest::mouseClick(window.part<QPushButton>("feedbackUndo"), Qt::LeftButton);
+    EXPECT_FALSE(isPenRed(QImage::fromData(window.overlay.screenshotPng()).pixelColor(marked)));
+
+    // Navigate: the application is usable, a bar offers the way back to a fresh screenshot.
+    window.drawStroke();
+    QTest::mouseClick(window.part<QPushButton>("feedbackNavigate"), Qt::LeftButton);
+    EXPECT_EQ(window.overlay.mode(), UserFeedbackOverlay::Mode::navigate);
+    EXPECT_FALSE(window.part("feedbackPanel")->isVisible());
+    EXPECT_TRUE(window.part("feedbackNavigateBar")->isVisible());
+    QTest::mouseClick(window.part<QPushButton>("feedbackBarDraw"), Qt::LeftButton);
+    EXPECT_EQ(window.overlay.mode(), UserFeedbackOverlay::Mode::draw);
+    EXPECT_FALSE(isPenRed(QImage::fromData(window.overlay.screenshotPng()).pixelColor(marked)));
+
+    // A second open while open only replaces the callback; cancel hands nothing on.
+    window.overlay.open([&](const QString&, const QByteArray&) { submitted += 10; });
+    window.part<QPlainTextEdit>("feedbackNote")->setPlainText("draft");
+    QTest::mouseClick(window.part<QPushButton>("feedbackCancel"), Qt::LeftButton);
+    EXPECT_FALSE(window.overlay.isOpen());
+    EXPECT_EQ(submitted, 0);
+
+    // Opened again, it starts empty; an empty note with the plain screenshot is submitted as it is.
+    window.overlay.open([&](const QString& n, const QByteArray& p) { ++submitted, note = n, png = p; });
+    EXPECT_EQ(window.overlay.note(), "");
+    QTest::mouseClick(window.part<QPushButton>("feedbackSubmit"), Qt::LeftButton);
+    EXPECT_EQ(submitted, 1);
+    EXPECT_EQ(note, "");
+    EXPECT_EQ(QImage::fromData(png).size(), window.root->grab().size());
+}

@@ -1,0 +1,564 @@
+#include "pkg_simple_runner/widgets/user_feedback_overlay.h"
+
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_themes/vo/color_scheme.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ks
+{
+namespace detail
+{
+
+// The screenshot, scaled to fit, with the user's marks. Marks are kept in the screenshot's own
+// pixels, so the PNG has them where the user drew them whatever the scale on screen.
+class FeedbackCanvas : public QWidget
+{
+public:
+    explicit FeedbackCanvas(QWidget* parent)
+        : QWidget(parent)
+    {
+        setCursor(Qt::CrossCursor);
+        setMinimumSize(200, 150);
+        setObjectName("feedbackCanvas");
+    }
+
+    void setScreenshot(const QPixmap& screenshot)
+    {
+        m_screenshot = screenshot;
+        m_strokes.clear();
+        update();
+    }
+    void setPen(const QColor& color) { m_pen = color; }
+    const QColor& pen() const { return m_pen; }
+    void undo()
+    {
+        if (!m_strokes.empty())
+            m_strokes.pop_back();
+        update();
+    }
+    void clearMarks()
+    {
+        m_strokes.clear();
+        update();
+    }
+    std::size_t markCount() const { return m_strokes.size(); }
+
+    QByteArray renderPng() const
+    {
+        QImage image = m_screenshot.isNull() ? QImage(1, 1, QImage::Format_ARGB32)
+                                             : m_screenshot.toImage().convertToFormat(QImage::Format_ARGB32);
+        if (m_screenshot.isNull())
+            image.fill(Qt::transparent);
+        image.setDevicePixelRatio(1);
+        {
+            QPainter painter(&image);
+            paintStrokes(painter);
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png;
+    }
+
+    // Where the screenshot is drawn: as large as fits, never enlarged, centred.
+    QRectF imageRect() const
+    {
+        if (m_screenshot.isNull())
+            return {};
+        const QSizeF logical = QSizeF(m_screenshot.size()) / m_screenshot.devicePixelRatio();
+        const qreal scale = std::min({1.0, width() / logical.width(), height() / logical.height()});
+        const QSizeF size = logical * scale;
+        return QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QRectF target = imageRect();
+        if (target.isEmpty())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, m_screenshot, QRectF(m_screenshot.rect()));
+        painter.save();
+        painter.translate(target.topLeft());
+        painter.scale(target.width() / m_screenshot.width(), target.height() / m_screenshot.height());
+        paintStrokes(painter);
+        painter.restore();
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+        painter.drawRect(target.adjusted(-0.5, -0.5, 0.5, 0.5));
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QRectF target = imageRect();
+        if (event->button() != Qt::LeftButton || !target.contains(event->position()))
+            return;
+        // Four pixels wide on screen.
+        m_strokes.push_back({m_pen, 4.0 * m_screenshot.width() / target.width(), {toImage(event->position())}});
+        m_drawing = true;
+        update();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!m_drawing)
+            return;
+        m_strokes.back().points << toImage(event->position());
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { m_drawing = false; }
+
+private:
+    struct Stroke
+    {
+        QColor color;
+        qreal width;
+        QPolygonF points;
+    };
+
+    QPointF toImage(const QPointF& point) const
+    {
+        const QRectF target = imageRect();
+        return QPointF((point.x() - target.x()) * m_screenshot.width() / target.width(),
+                       (point.y() - target.y()) * m_screenshot.height() / target.height());
+    }
+
+    void paintStrokes(QPainter& painter) const
+    {
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const Stroke& stroke : m_strokes) {
+            painter.setPen(QPen(stroke.color, stroke.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            if (stroke.points.size() == 1)
+                painter.drawPoint(stroke.points.front());
+            else
+                painter.drawPolyline(stroke.points);
+        }
+    }
+
+    QPixmap m_screenshot;
+    std::vector<Stroke> m_strokes;
+    QColor m_pen = Qt::red;
+    bool m_drawing = false;
+};
+
+} // namespace detail
+
+namespace
+{
+
+// A panel with rounded corners in the palette's window colour.
+class RoundedPanel : public QWidget
+{
+public:
+    explicit RoundedPanel(QWidget* parent)
+        : QWidget(parent)
+    { }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Window));
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+};
+
+// The shade over the application while the overlay is open.
+class Shade : public QWidget
+{
+public:
+    explicit Shade(QWidget* parent)
+        : QWidget(parent)
+    { }
+    QColor color;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color); }
+};
+
+// A round swatch of one pen colour, ringed while it is the pen.
+class PenSwatch : public QAbstractButton
+{
+public:
+    PenSwatch(const QColor& color, QWidget* parent)
+        : QAbstractButton(parent)
+        , m_color(color)
+    {
+        setCheckable(true);
+        setAutoExclusive(true);
+        setFixedSize(26, 26);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(color.name(QColor::HexRgb));
+    }
+    const QColor& color() const { return m_color; }
+    void setColor(const QColor& color)
+    {
+        m_color = color;
+        setToolTip(color.name(QColor::HexRgb));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (isChecked()) {
+            painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        }
+        painter.setPen(QPen(palette().color(QPalette::WindowText).lighter(150), 0.5));
+        painter.setBrush(m_color);
+        painter.drawEllipse(QRectF(rect()).adjusted(5, 5, -5, -5));
+    }
+
+private:
+    QColor m_color;
+};
+
+QPushButton* textButton(const QString& text, const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QPalette paletteOf(const UserFeedbackOverlay::Colors& colors, QPalette palette)
+{
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, colors.background);
+        palette.setColor(group, QPalette::WindowText, colors.text);
+        palette.setColor(group, QPalette::Base, colors.background);
+        palette.setColor(group, QPalette::AlternateBase, colors.background);
+        palette.setColor(group, QPalette::Text, colors.text);
+        palette.setColor(group, QPalette::Button, colors.background);
+        palette.setColor(group, QPalette::ButtonText, colors.text);
+        palette.setColor(group, QPalette::Highlight, colors.accent);
+        palette.setColor(group, QPalette::HighlightedText, colors.onAccent);
+        QColor placeholder = colors.text;
+        placeholder.setAlpha(140);
+        palette.setColor(group, QPalette::PlaceholderText, placeholder);
+    }
+    return palette;
+}
+
+} // namespace
+
+UserFeedbackOverlay::Colors UserFeedbackOverlay::Colors::light()
+{
+    return Colors{QColor(0xFF, 0xFF, 0xFF),
+                  QColor(0x21, 0x21, 0x21),
+                  QColor(0x21, 0x96, 0xF3),
+                  QColor(0xFF, 0xFF, 0xFF),
+                  QColor(0, 0, 0, 0x99),
+                  {QColor(0xF4, 0x43, 0x36), QColor(0x4C, 0xAF, 0x50), QColor(0x21, 0x96, 0xF3),
+                   QColor(0xFF, 0xEB, 0x3B), QColor(0, 0, 0)}};
+}
+
+UserFeedbackOverlay::Colors UserFeedbackOverlay::Colors::dark()
+{
+    return Colors{QColor(0x30, 0x30, 0x30),
+                  QColor(0xFF, 0xFF, 0xFF),
+                  QColor(0x90, 0xCA, 0xF9),
+                  QColor(0, 0, 0),
+                  QColor(0, 0, 0, 0xB3),
+                  {QColor(0xF4, 0x43, 0x36), QColor(0x4C, 0xAF, 0x50), QColor(0x21, 0x96, 0xF3),
+                   QColor(0xFF, 0xEB, 0x3B), QColor(0xFF, 0xFF, 0xFF)}};
+}
+
+UserFeedbackOverlay::Colors UserFeedbackOverlay::Colors::fromColorScheme(const ColorScheme& scheme)
+{
+    Colors colors = light();
+    colors.background = toColor(scheme.surface);
+    colors.text = toColor(scheme.onSurface);
+    colors.accent = toColor(scheme.primary);
+    colors.onAccent = toColor(scheme.onPrimary);
+    return colors;
+}
+
+UserFeedbackOverlay::UserFeedbackOverlay(QWidget* child, QWidget* parent)
+    : QWidget(parent)
+{
+    buildPanel();
+    setChild(child);
+    applyColors();
+}
+
+UserFeedbackOverlay::~UserFeedbackOverlay() = default;
+
+void UserFeedbackOverlay::buildPanel()
+{
+    auto* shade = new Shade(this);
+    m_panel = shade;
+    m_panel->setObjectName("feedbackPanel");
+    m_panel->hide();
+    auto* row = new QHBoxLayout(m_panel);
+    row->setContentsMargins(20, 20, 20, 20);
+    row->setSpacing(20);
+    m_canvas = new detail::FeedbackCanvas(m_panel);
+    row->addWidget(m_canvas, 1);
+
+    auto* side = new RoundedPanel(m_panel);
+    side->setObjectName("feedbackSide");
+    side->setFixedWidth(320);
+    row->addWidget(side);
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(12);
+
+    auto* title = new QLabel("Feedback", side);
+    title->setTextFormat(Qt::PlainText);
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    column->addWidget(title);
+
+    auto* modes = new QHBoxLayout();
+    m_navigateButton = textButton("Navigate", "feedbackNavigate", side);
+    m_drawButton = textButton("Draw", "feedbackDraw", side);
+    m_navigateButton->setToolTip("Use the application to go to the screen you want to show");
+    m_drawButton->setToolTip("Draw on the screenshot");
+    m_drawButton->setCheckable(true);
+    modes->addWidget(m_navigateButton);
+    modes->addWidget(m_drawButton);
+    modes->addStretch(1);
+    column->addLayout(modes);
+
+    auto* pens = new QHBoxLayout();
+    pens->setSpacing(6);
+    column->addLayout(pens);
+    auto* edits = new QHBoxLayout();
+    auto* undo = textButton("Undo", "feedbackUndo", side);
+    auto* clear = textButton("Clear", "feedbackClear", side);
+    edits->addWidget(undo);
+    edits->addWidget(clear);
+    edits->addStretch(1);
+    column->addLayout(edits);
+    m_penButtons.clear();
+    for (int i = 0; i < 5; ++i) {
+        auto* swatch = new PenSwatch(Qt::black, side);
+        swatch->setObjectName(QString("feedbackPen%1").arg(i));
+        pens->addWidget(swatch);
+        m_penButtons.push_back(swatch);
+        connect(swatch, &QAbstractButton::clicked, this,
+                [this, swatch] { m_canvas->setPen(static_cast<PenSwatch*>(swatch)->color()); });
+    }
+    pens->addStretch(1);
+
+    auto* prompt = new QLabel("What would you like to tell us?", side);
+    prompt->setTextFormat(Qt::PlainText);
+    column->addWidget(prompt);
+    m_noteEdit = new QPlainTextEdit(side);
+    m_noteEdit->setObjectName("feedbackNote");
+    m_noteEdit->setPlaceholderText("Describe what happened, or what you expected to happen.");
+    m_noteEdit->setTabChangesFocus(true);
+    column->addWidget(m_noteEdit, 1);
+
+    auto* actions = new QHBoxLayout();
+    auto* cancel = textButton("Cancel", "feedbackCancel", side);
+    m_submitButton = textButton("Submit", "feedbackSubmit", side);
+    actions->addStretch(1);
+    actions->addWidget(cancel);
+    actions->addWidget(m_submitButton);
+    column->addLayout(actions);
+
+    m_navigateBar = new RoundedPanel(this);
+    m_navigateBar->setObjectName("feedbackNavigateBar");
+    m_navigateBar->hide();
+    auto* bar = new QHBoxLayout(m_navigateBar);
+    bar->setContentsMargins(16, 8, 8, 8);
+    bar->setSpacing(8);
+    auto* hint = new QLabel("Go to the screen you want to show, then draw on it.", m_navigateBar);
+    hint->setTextFormat(Qt::PlainText);
+    bar->addWidget(hint);
+    auto* backToDraw = textButton("Draw", "feedbackBarDraw", m_navigateBar);
+    auto* barCancel = textButton("Cancel", "feedbackBarCancel", m_navigateBar);
+    bar->addWidget(backToDraw);
+    bar->addWidget(barCancel);
+
+    connect(m_navigateButton, &QPushButton::clicked, this, [this] { setMode(Mode::navigate); });
+    connect(m_drawButton, &QPushButton::clicked, this, [this] { setMode(Mode::draw); });
+    connect(backToDraw, &QPushButton::clicked, this, [this] { setMode(Mode::draw); });
+    connect(undo, &QPushButton::clicked, this, [this] { m_canvas->undo(); });
+    connect(clear, &QPushButton::clicked, this, [this] { m_canvas->clearMarks(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(barCancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(m_submitButton, &QPushButton::clicked, this, [this] { submit(); });
+    for (QWidget* scope : {m_panel, m_navigateBar}) {
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), scope);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, this, [this] { close(); });
+    }
+}
+
+void UserFeedbackOverlay::setChild(QWidget* child)
+{
+    if (child == m_child)
+        return;
+    delete m_child;
+    m_child = child;
+    if (m_child) {
+        m_child->setParent(this);
+        m_child->lower();
+        m_child->setGeometry(rect());
+        m_child->show();
+    }
+}
+
+UserFeedbackOverlay* UserFeedbackOverlay::of(const QObject* context)
+{
+    for (const QObject* object = context; object; object = object->parent()) {
+        if (auto* overlay = dynamic_cast<UserFeedbackOverlay*>(const_cast<QObject*>(object)))
+            return overlay;
+    }
+    return nullptr;
+}
+
+void UserFeedbackOverlay::open(OnSubmit onSubmit)
+{
+    m_onSubmit = std::move(onSubmit);
+    if (m_open)
+        return;
+    m_open = true;
+    m_noteEdit->clear();
+    m_mode = Mode::navigate; // so that setMode takes the screenshot
+    setMode(Mode::draw);
+    m_noteEdit->setFocus();
+}
+
+void UserFeedbackOverlay::close()
+{
+    m_open = false;
+    m_onSubmit = {};
+    m_panel->hide();
+    m_navigateBar->hide();
+    m_canvas->setScreenshot({});
+    m_noteEdit->clear();
+}
+
+void UserFeedbackOverlay::setMode(Mode mode)
+{
+    if (!m_open || mode == m_mode) {
+        m_mode = mode;
+        m_drawButton->setChecked(m_mode == Mode::draw);
+        return;
+    }
+    m_mode = mode;
+    m_drawButton->setChecked(m_mode == Mode::draw);
+    if (m_mode == Mode::draw) {
+        m_navigateBar->hide();
+        // The wrapped view alone: the overlay's own parts are siblings and stay out of the picture.
+        m_canvas->setScreenshot(m_child ? m_child->grab() : QPixmap());
+        layoutParts();
+        m_panel->show();
+        m_panel->raise();
+    } else {
+        m_panel->hide();
+        layoutParts();
+        m_navigateBar->show();
+        m_navigateBar->raise();
+    }
+}
+
+void UserFeedbackOverlay::setLightColors(const Colors& colors)
+{
+    m_lightColors = colors;
+    applyColors();
+}
+
+void UserFeedbackOverlay::setDarkColors(const Colors& colors)
+{
+    m_darkColors = colors;
+    applyColors();
+}
+
+void UserFeedbackOverlay::setDarkMode(bool dark)
+{
+    m_dark = dark;
+    applyColors();
+}
+
+QString UserFeedbackOverlay::note() const
+{
+    return m_noteEdit->toPlainText();
+}
+
+QByteArray UserFeedbackOverlay::screenshotPng() const
+{
+    return m_canvas->renderPng();
+}
+
+void UserFeedbackOverlay::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_child)
+        m_child->setGeometry(rect());
+    layoutParts();
+}
+
+void UserFeedbackOverlay::applyColors()
+{
+    const Colors& current = colors();
+    static_cast<Shade*>(m_panel)->color = current.backdrop;
+    const QPalette palette = paletteOf(current, QWidget::palette());
+    for (QWidget* part : {static_cast<QWidget*>(m_panel->findChild<QWidget*>("feedbackSide")), m_navigateBar})
+        part->setPalette(palette);
+    QPalette accent = palette;
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        accent.setColor(group, QPalette::Button, current.accent);
+        accent.setColor(group, QPalette::ButtonText, current.onAccent);
+    }
+    m_submitButton->setPalette(accent);
+    m_drawButton->setPalette(accent);
+    for (std::size_t i = 0; i < m_penButtons.size(); ++i) {
+        auto* swatch = static_cast<PenSwatch*>(m_penButtons[i]);
+        swatch->setColor(i < current.pens.size() ? current.pens[i] : current.text);
+        swatch->setVisible(i < current.pens.size());
+    }
+    if (!m_penButtons.empty() && !m_penButtons.front()->isChecked()
+        && std::none_of(m_penButtons.begin(), m_penButtons.end(), [](QAbstractButton* b) { return b->isChecked(); }))
+        m_penButtons.front()->setChecked(true);
+    for (QAbstractButton* button : m_penButtons) {
+        if (button->isChecked())
+            m_canvas->setPen(static_cast<PenSwatch*>(button)->color());
+    }
+    update();
+}
+
+void UserFeedbackOverlay::layoutParts()
+{
+    m_panel->setGeometry(rect());
+    const QSize bar = m_navigateBar->sizeHint();
+    m_navigateBar->setGeometry((width() - bar.width()) / 2, 12, bar.width(), bar.height());
+}
+
+void UserFeedbackOverlay::submit()
+{
+    const QString note = m_noteEdit->toPlainText();
+    const QByteArray png = m_canvas->renderPng();
+    OnSubmit onSubmit = std::move(m_onSubmit);
+    close();
+    if (onSubmit)
+        onSubmit(note, png);
+}
+
+} // namespace ks

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ks
+{
+
+struct ColorScheme;
+
+namespace detail
+{
+class FeedbackCanvas;
+}
+
+// Wraps the application's root view and lays the user-feedback overlay over it. open() takes a
+// screenshot of the view and shows it beside a note field: the user marks the screenshot up in
+// draw mode, or switches to navigate mode to use the application (the overlay shrinks to a small
+// bar) and back to draw on a fresh screenshot. Submit hands the note and the marked-up screenshot
+// (PNG bytes) to the callback given to open() and closes the overlay; Cancel or Escape closes it
+// with nothing handed on. The overlay's own texts are English only.
+class UserFeedbackOverlay : public QWidget
+{
+public:
+    enum class Mode
+    {
+        navigate,
+        draw,
+    };
+
+    // The overlay's colours: its panel, text, accent (the submit button and the selected mode),
+    // the text on the accent, the shade over the application, and the pens to draw with.
+    struct Colors
+    {
+        QColor background;
+        QColor text;
+        QColor accent;
+        QColor onAccent;
+        QColor backdrop;
+        std::vector<QColor> pens;
+
+        static Colors light();
+        // The overlay's standard dark set.
+        static Colors dark();
+        // The light set in a theme's colours: surface, on-surface, primary and on-primary.
+        static Colors fromColorScheme(const ColorScheme& scheme);
+    };
+
+    using OnSubmit = std::function<void(const QString& note, const QByteArray& png)>;
+
+    explicit UserFeedbackOverlay(QWidget* child = nullptr, QWidget* parent = nullptr);
+    ~UserFeedbackOverlay() override;
+
+    // The wrapped view, filling the wrapper; a new one replaces (and deletes) the old.
+    void setChild(QWidget* child);
+    QWidget* child() const { return m_child; }
+
+    // The nearest overlay at `context` or above it, or null.
+    static UserFeedbackOverlay* of(const QObject* context);
+
+    // Shows the overlay in draw mode on a new screenshot of the wrapped view. While it is open,
+    // a further call only replaces the callback.
+    void open(OnSubmit onSubmit);
+    // Closes the overlay, dropping the note and the drawing.
+    void close();
+    bool isOpen() const { return m_open; }
+
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode);
+
+    // The colours of light and dark mode, and which of them is shown.
+    void setLightColors(const Colors& colors);
+    void setDarkColors(const Colors& colors);
+    void setDarkMode(bool dark);
+    bool isDarkMode() const { return m_dark; }
+    const Colors& colors() const { return m_dark ? m_darkColors : m_lightColors; }
+
+    // The note as typed, and the screenshot with the marks drawn so far, as PNG bytes.
+    QString note() const;
+    QByteArray screenshotPng() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildPanel();
+    void applyColors();
+    void layoutParts();
+    void submit();
+
+    QWidget* m_child = nullptr;
+    QWidget* m_panel = nullptr; // draw mode: the shade, the screenshot and the side panel
+    QWidget* m_navigateBar = nullptr; // navigate mode: the small bar at the top
+    detail::FeedbackCanvas* m_canvas = nullptr;
+    QPlainTextEdit* m_noteEdit = nullptr;
+    QPushButton* m_drawButton = nullptr;
+    QPushButton* m_navigateButton = nullptr;
+    QPushButton* m_submitButton = nullptr;
+    std::vector<QAbstractButton*> m_penButtons;
+    OnSubmit m_onSubmit;
+    Colors m_lightColors = Colors::light();
+    Colors m_darkColors = Colors::dark();
+    bool m_dark = false;
+    bool m_open = false;
+    Mode m_mode = Mode::draw;
+};
+
+} // namespace ks
