@@ -47,6 +47,7 @@ public:
 
     // Where the current session id is read when a mail is composed, so that the mail leaves it
     // out. The application sets it, since it owns the session; without it nothing is left out.
+    // It is called on the user-interface thread, where the mails are composed.
     static void setSessionIdReader(std::function<std::string()> reader);
     // `text` with every occurrence of the current session id replaced by "[session id]".
     static std::string redactSessionId(std::string text);

@@ -3,6 +3,9 @@
 #include "pkg_simple_runner/widgets/feedback_button.h"
 #include "pkg_simple_runner/widgets/user_feedback_overlay.h"
 
+#include "pkg_icons/widgets/ks_icon.h"
+#include "pkg_widgets/common/ks_tooltip.h"
+
 #include "ks_testing/uncaught_capture.h"
 
 #include <QImage>
@@ -67,12 +70,15 @@ bool isPenRed(const QColor& color)
 
 } // namespace
 
-TEST(FeedbackButton, IsABugIconUnderTheTooltipFeedback)
+TEST(FeedbackButton, IsTheBugIconUnderTheTooltipFeedback)
 {
     FeedbackButton button;
-    EXPECT_EQ(button.toolTip(), "Feedback");
-    EXPECT_EQ(button.sizeHint(), QSize(24, 24));
-    EXPECT_FALSE(button.grab().toImage().isNull());
+    EXPECT_EQ(button.tooltip()->message(), "Feedback");
+    EXPECT_TRUE(button.tooltip()->hasTooltip());
+    const auto* icon = button.button()->findChild<KSIcon*>();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->icon(), KSIcons::bugReport);
+    EXPECT_EQ(button.button()->sizeHint(), QSize(24, 24));
 }
 
 TEST(FeedbackButton, SubmittedFeedbackIsMailedAndThanked)
@@ -81,7 +87,7 @@ TEST(FeedbackButton, SubmittedFeedbackIsMailedAndThanked)
     Window window;
     const std::size_t before = mailPeer().mails().size();
 
-    QTest::mouseClick(window.button, Qt::LeftButton);
+    QTest::mouseClick(window.button->button(), Qt::LeftButton);
     ASSERT_TRUE(window.overlay.isOpen());
     EXPECT_EQ(window.overlay.mode(), UserFeedbackOverlay::Mode::draw);
     EXPECT_TRUE(window.part("feedbackPanel")->isVisible());
@@ -117,7 +123,7 @@ TEST(FeedbackButton, AnUnreachableRelayIsToldInTheNotice)
     const SmtpServer dead = deadServer();
     ScopedMailServer relay(dead);
     Window window;
-    QTest::mouseClick(window.button, Qt::LeftButton);
+    QTest::mouseClick(window.button->button(), Qt::LeftButton);
     QTest::mouseClick(window.part<QPushButton>("feedbackSubmit"), Qt::LeftButton);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.root->notices.empty(); }, 15000));
@@ -132,7 +138,7 @@ TEST(FeedbackButton, WithoutFeedbackDataTheTapFails)
 {
     UncaughtCapture uncaught;
     Window window(false);
-    QTest::mouseClick(window.button, Qt::LeftButton);
+    QTest::mouseClick(window.button->button(), Qt::LeftButton);
     EXPECT_FALSE(window.overlay.isOpen());
     EXPECT_EQ(uncaught.messages(), std::vector<std::string>{"Provider not found: FeedbackData"});
 }

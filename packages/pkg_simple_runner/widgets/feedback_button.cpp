@@ -5,17 +5,18 @@
 #include "pkg_simple_runner/widgets/user_feedback_overlay.h"
 
 #include "pkg_core/vo/ks_build_version.h"
-#include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/navigation/notice_host.h"
+#include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_state_management/extensions/read_context.h"
-#include "pkg_themes/utils/theme.h"
+#include "pkg_widgets/common/ks_tooltip.h"
 
 #include "ks_platform/exception.h"
 #include "ks_platform/logger.h"
 
+#include <QAbstractButton>
 #include <QDebug>
+#include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 
 namespace ks
@@ -67,47 +68,67 @@ void sendFeedback(QPointer<QWidget> button,
     });
 }
 
-// A bug, drawn in a 24 by 24 box with 1.6 wide strokes.
-void paintBug(QPainter& painter, const QRectF& box, const QColor& color)
+// An icon button around the bug icon: a round ink in the icon's colour while the pointer is over it
+// (alpha 0.08) or presses it (alpha 0.01).
+class FeedbackIconButton : public QAbstractButton
 {
-    painter.save();
-    painter.translate(box.topLeft());
-    painter.scale(box.width() / 24.0, box.height() / 24.0);
-    painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    QPainterPath body;
-    body.addRoundedRect(QRectF(6, 7, 12, 13), 6, 5);
-    painter.drawPath(body);
-    painter.drawArc(QRectF(9, 4, 6, 6), 0, 180 * 16); // head
-    painter.drawLine(QPointF(12, 20), QPointF(12, 11));
-    painter.drawLine(QPointF(8, 2), QPointF(9.9, 3.9)); // feelers
-    painter.drawLine(QPointF(16, 2), QPointF(14.1, 3.9));
-    painter.drawLine(QPointF(6, 13), QPointF(2, 13)); // legs
-    painter.drawLine(QPointF(18, 13), QPointF(22, 13));
-    painter.drawLine(QPointF(6.5, 9), QPointF(3, 5.5));
-    painter.drawLine(QPointF(17.5, 9), QPointF(21, 5.5));
-    painter.drawLine(QPointF(6.8, 17), QPointF(3, 21));
-    painter.drawLine(QPointF(17.2, 17), QPointF(21, 21));
-    painter.restore();
-}
+public:
+    explicit FeedbackIconButton(QWidget* parent)
+        : QAbstractButton(parent)
+        , m_icon(new KSIcon(KSIcons::bugReport, std::nullopt, std::nullopt, this))
+    {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_icon, 0, Qt::AlignCenter);
+        m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return m_icon->sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!isDown() && !underMouse())
+            return;
+        QColor ink = m_icon->effectiveColor();
+        ink.setAlphaF(isDown() ? 0.01f : 0.08f);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawEllipse(QRectF(rect()));
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        QAbstractButton::enterEvent(event);
+        update();
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        QAbstractButton::leaveEvent(event);
+        update();
+    }
+
+private:
+    KSIcon* m_icon;
+};
 
 } // namespace
 
 FeedbackButton::FeedbackButton(QWidget* parent)
-    : QAbstractButton(parent)
+    : QWidget(parent)
+    , m_button(new FeedbackIconButton(nullptr))
+    , m_tooltip(new KSTooltip(fixedText("Feedback"), m_button, this))
 {
-    setToolTip("Feedback");
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tooltip);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    resize(sizeHint());
-    connect(this, &QAbstractButton::clicked, this, [this] { ON_Feedback(this, *read<KSBuildVersion>(this)); });
-}
-
-QSize FeedbackButton::sizeHint() const
-{
-    return QSize(24, 24);
+    connect(m_button, &QAbstractButton::clicked, this, [this] { ON_Feedback(this, *read<KSBuildVersion>(this)); });
 }
 
 void FeedbackButton::ON_Feedback(QWidget* context, const KSBuildVersion& buildVersion)
@@ -121,35 +142,6 @@ void FeedbackButton::ON_Feedback(QWidget* context, const KSBuildVersion& buildVe
     overlay->open([button, overlayPointer, data, buildVersion](const QString& note, const QByteArray& png) {
         sendFeedback(button, overlayPointer, data, buildVersion, note, png);
     });
-}
-
-void FeedbackButton::paintEvent(QPaintEvent*)
-{
-    const auto& iconColor = Theme::of(this).iconTheme.color;
-    const QColor tint = iconColor ? toColor(*iconColor) : palette().color(QPalette::WindowText);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (isDown() || underMouse()) {
-        QColor ink = tint;
-        ink.setAlphaF(isDown() ? 0.01f : 0.08f);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ink);
-        painter.drawEllipse(QRectF(rect()));
-    }
-    const qreal side = std::min(width(), height());
-    paintBug(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), tint);
-}
-
-void FeedbackButton::enterEvent(QEnterEvent* event)
-{
-    QAbstractButton::enterEvent(event);
-    update();
-}
-
-void FeedbackButton::leaveEvent(QEvent* event)
-{
-    QAbstractButton::leaveEvent(event);
-    update();
 }
 
 } // namespace ks

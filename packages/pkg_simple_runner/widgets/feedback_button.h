@@ -1,30 +1,34 @@
 #pragma once
 
-#include <QAbstractButton>
+#include <QWidget>
+
+class QAbstractButton;
 
 namespace ks
 {
 
 class KSBuildVersion;
+class KSTooltip;
 
-// The footer's feedback button: the bug icon under the tooltip "Feedback". A tap opens the
-// user-feedback overlay around the window; the note and screenshot the user submits go out as a
-// feedback mail, and the notices at the bottom of the window tell how that went.
-class FeedbackButton : public QAbstractButton
+// The footer's feedback button: an icon button with the bug icon under the tooltip "Feedback". A
+// tap opens the user-feedback overlay around the window; the note and screenshot the user submits
+// go out as a feedback mail, and the notices at the bottom of the window tell how that went.
+class FeedbackButton : public QWidget
 {
 public:
     explicit FeedbackButton(QWidget* parent = nullptr);
 
-    QSize sizeHint() const override;
+    // The control that takes the tap, inside the tooltip.
+    QAbstractButton* button() const { return m_button; }
+    KSTooltip* tooltip() const { return m_tooltip; }
 
     // Reads the provided FeedbackData and opens the user-feedback overlay above `context`; fails
     // when either is missing.
     static void ON_Feedback(QWidget* context, const KSBuildVersion& buildVersion);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+private:
+    QAbstractButton* m_button;
+    KSTooltip* m_tooltip;
 };
 
 } // namespace ks
