@@ -1,6 +1,7 @@
 #include "pkg_themes/services/theme_applier.h"
 
 #include "pkg_themes/models/ks_theme_model.h"
+#include "pkg_themes/services/theme_style.h"
 #include "pkg_themes/utils/theme.h"
 #include "pkg_themes/utils/theme_colors.h"
 
@@ -9,7 +10,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QSet>
-#include <QStyleFactory>
+#include <QToolTip>
 #include <QWidget>
 
 #include <cmath>
@@ -23,20 +24,6 @@ namespace
 QColor mixed(const RGB& from, const RGB& to, double t)
 {
     return toColor(*lerpColor(from, to, t));
-}
-
-QString cssColor(const RGB& color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red() & 0xFF)
-        .arg(color.green() & 0xFF)
-        .arg(color.blue() & 0xFF)
-        .arg(color.alpha() & 0xFF);
-}
-
-QString px(double value)
-{
-    return QString::number(std::lround(value)) + QStringLiteral("px");
 }
 
 // Notes which objects Qt tells of a palette change.
@@ -62,22 +49,25 @@ void ThemeApplier::apply(const ThemeData& data)
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app)
         return;
-    // Once per process: the kit is drawn for Fusion, whatever the platform's own style is.
-    static bool fusion = false;
-    if (!fusion) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        fusion = true;
+    // Once per process: the kit is drawn in Fusion, whatever the platform's own style is.
+    static bool styled = false;
+    if (!styled) {
+        QApplication::setStyle(new ThemeStyle());
+        styled = true;
     }
+
+    const QPalette palette = paletteFor(data);
     // Qt tells only the shown widgets whose palette changes; the others are told here, so every
-    // widget refreshes, also when only the theme's other values changed.
+    // widget refreshes once, also when only the theme's other values changed.
     PaletteChangeRecorder recorder;
     app->installEventFilter(&recorder);
-    QApplication::setPalette(paletteFor(data));
-    // After the palette: a new sheet repolishes the widgets, which then keep the new palette.
-    const QString sheet = styleSheetFor(data);
-    if (app->styleSheet() != sheet)
-        app->setStyleSheet(sheet);
+    QApplication::setPalette(palette);
+    // Qt posts the change to the shown windows; it is delivered now, so every widget's palette is
+    // the new one before anything is told.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
     app->removeEventFilter(&recorder);
+    QToolTip::setPalette(palette);
+    QToolTip::setFont(tooltipFont(data));
     for (QWidget* widget : QApplication::allWidgets()) {
         if (recorder.told.contains(widget))
             continue;
@@ -140,32 +130,13 @@ QPalette ThemeApplier::paletteFor(const ThemeData& data)
     return palette;
 }
 
-QString ThemeApplier::styleSheetFor(const ThemeData& data)
+QFont ThemeApplier::tooltipFont(const ThemeData& data)
 {
-    const auto& tooltip = data.tooltipTheme;
-    if (!tooltip.decoration && !tooltip.padding && !tooltip.textStyle)
-        return {};
-    QString rule = QStringLiteral("QToolTip {");
-    if (tooltip.decoration) {
-        if (tooltip.decoration->color)
-            rule += QStringLiteral(" background-color: %1;").arg(cssColor(*tooltip.decoration->color));
-        if (tooltip.decoration->border)
-            rule += QStringLiteral(" border: %1 solid %2;")
-                        .arg(px(tooltip.decoration->border->width), cssColor(tooltip.decoration->border->color));
-        rule += QStringLiteral(" border-radius: %1;").arg(px(tooltip.decoration->borderRadius));
-    }
-    if (tooltip.padding)
-        rule += QStringLiteral(" padding: %1 %2 %3 %4;")
-                    .arg(px(tooltip.padding->top), px(tooltip.padding->right), px(tooltip.padding->bottom),
-                         px(tooltip.padding->left));
-    if (tooltip.textStyle) {
-        if (tooltip.textStyle->color)
-            rule += QStringLiteral(" color: %1;").arg(cssColor(*tooltip.textStyle->color));
-        if (tooltip.textStyle->fontSize)
-            rule += QStringLiteral(" font-size: %1;").arg(px(*tooltip.textStyle->fontSize));
-    }
-    rule += QStringLiteral(" }");
-    return rule;
+    QFont font = QApplication::font();
+    const auto& style = data.tooltipTheme.textStyle;
+    if (style && style->fontSize)
+        font.setPixelSize(static_cast<int>(std::lround(*style->fontSize)));
+    return font;
 }
 
 } // namespace ks

@@ -3,8 +3,8 @@
 #include "pkg_themes/enums/theme_mode.h"
 #include "pkg_themes/vo/theme_data.h"
 
+#include <QFont>
 #include <QPalette>
-#include <QString>
 
 namespace ks
 {
@@ -12,10 +12,14 @@ namespace ks
 class KSThemeModel;
 
 // The one place where a theme reaches Qt. apply() makes the theme data the application's current
-// one (Theme::current, read by Theme::of), sets the Fusion style, the application palette made from
-// it and one small application style sheet for what a palette cannot say (the tooltip's outline
-// and padding). Every widget then gets a QEvent::PaletteChange, shown or hidden, also when
-// the palette happens to be equal to the previous one, so views that read extensions refresh too.
+// one (Theme::current, read by Theme::of), installs Fusion (once; as ThemeStyle, which draws the
+// tooltip's outline and padding that a palette cannot say) and sets the application palette made
+// from it, and the tooltip's palette and font. Every widget then gets one QEvent::PaletteChange,
+// shown or hidden, also when the palette happens to be equal to the previous one, so views that
+// read extensions refresh too.
+//
+// No application style sheet is used: under one, Qt no longer hands a container's palette down to
+// its children, which the kit's widgets rely on.
 //
 // The application root calls apply(model, mode) whenever the theme model or the dark-mode model
 // notifies. User-interface thread only.
@@ -32,7 +36,8 @@ public:
     static const ThemeData& select(const ThemeData& light, const ThemeData& dark, ThemeMode mode);
 
     static QPalette paletteFor(const ThemeData& data);
-    static QString styleSheetFor(const ThemeData& data);
+    // The application font at the tooltip theme's text size.
+    static QFont tooltipFont(const ThemeData& data);
 };
 
 } // namespace ks

@@ -1,5 +1,5 @@
-// The applier: the palette and style sheet made from a theme, and what applying does to the
-// application and its widgets.
+// The applier: the palette and tooltip made from a theme, and what applying does to the application
+// and its widgets.
 
 #include "pkg_themes/models/ks_theme_model.h"
 #include "pkg_themes/services/theme_applier.h"
@@ -12,7 +12,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOption>
+#include <QToolTip>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -90,16 +96,48 @@ TEST_F(ThemeApplierTest, PaletteOfTheMakersThemeInLightAndDark)
     EXPECT_LT(light.color(QPalette::Disabled, QPalette::Text).alpha(), 255);
 }
 
-TEST_F(ThemeApplierTest, StyleSheetSaysOnlyWhatThePaletteCannot)
+TEST_F(ThemeApplierTest, TheStyleDrawsTheThemesTooltip)
 {
-    const QString sheet = ThemeApplier::styleSheetFor(ThemeKestrane::instance().light());
-    EXPECT_EQ(sheet,
-              "QToolTip { background-color: rgba(0, 150, 136, 255); border: 1px solid rgba(207, 216, 220, 255); "
-              "border-radius: 0px; padding: 7px 7px 7px 7px; color: rgba(255, 255, 255, 255); font-size: 12px; }");
-    EXPECT_EQ(ThemeApplier::styleSheetFor(ThemeDefault::instance().light()), "") << "no tooltip style to add";
+    ThemeApplier::apply(ThemeKestrane::instance().light());
+    auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->baseStyle()->name().toLower(), "fusion");
+    // A margin of 1 + 6: the theme's padding of 20/3.
+    EXPECT_EQ(style->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth), 6);
+    EXPECT_EQ(QToolTip::font().pixelSize(), 12);
+    EXPECT_EQ(name(QToolTip::palette().color(QPalette::ToolTipText)), "#FFFFFFFF");
+
+    QImage panel(40, 20, QImage::Format_ARGB32);
+    panel.fill(Qt::transparent);
+    QStyleOption option;
+    option.rect = panel.rect();
+    option.palette = QToolTip::palette();
+    QPainter painter(&panel);
+    style->drawPrimitive(QStyle::PE_PanelTipLabel, &option, &painter);
+    painter.end();
+    EXPECT_EQ(name(panel.pixelColor(20, 10)), "#FF009688") << "teal inside";
+    EXPECT_EQ(name(panel.pixelColor(0, 0)), "#FFCFD8DC") << "a square corner of the outline";
+    EXPECT_EQ(name(panel.pixelColor(39, 10)), "#FFCFD8DC");
+
+    // Without a tooltip theme the Fusion defaults hold.
+    ThemeApplier::apply(ThemeDefault::instance().light());
+    EXPECT_EQ(style->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth),
+              style->baseStyle()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth));
 }
 
-TEST_F(ThemeApplierTest, ApplyMakesTheThemeCurrentInFusionAndTellsEveryWidget)
+TEST_F(ThemeApplierTest, AContainersPaletteStillReachesItsChildren)
+{
+    ThemeApplier::apply(ThemeKorvel::instance().light());
+    QWidget bar;
+    QPalette palette = bar.palette();
+    palette.setColor(QPalette::WindowText, QColor(0x12, 0x34, 0x56));
+    bar.setPalette(palette);
+    auto* title = new QLabel("Title", &bar);
+    bar.show();
+    EXPECT_EQ(name(title->palette().color(QPalette::WindowText)), "#FF123456");
+}
+
+TEST_F(ThemeApplierTest, ApplyMakesTheThemeCurrentAndTellsEveryWidget)
 {
     Probe window;
     auto* shown = new Probe(&window);
@@ -112,27 +150,16 @@ TEST_F(ThemeApplierTest, ApplyMakesTheThemeCurrentInFusionAndTellsEveryWidget)
     EXPECT_EQ(Theme::of(shown), ThemeKorvel::instance().light());
     EXPECT_EQ(name(QApplication::palette().color(QPalette::Highlight)), "#FF1E358C");
     EXPECT_EQ(name(shown->palette().color(QPalette::Highlight)), "#FF1E358C");
-    EXPECT_EQ(qApp->styleSheet(), ThemeApplier::styleSheetFor(ThemeKorvel::instance().light()));
-    std::vector<int> before;
-    for (const Probe* probe : {&window, shown, hidden, unpolished}) {
-        EXPECT_GE(probe->changes, 1);
-        before.push_back(probe->changes);
-    }
+    for (const Probe* probe : {&window, shown, hidden, unpolished})
+        EXPECT_EQ(probe->changes, 1);
 
-    // A theme whose palette and style sheet are the same as the last one's still reaches every
-    // widget, once.
+    // A theme whose palette is the same as the last one's still reaches every widget, once.
     ThemeData sameColours = ThemeKorvel::instance().light();
     sameColours.setExtensions({});
     ThemeApplier::apply(sameColours);
-    int i = 0;
     for (const Probe* probe : {&window, shown, hidden, unpolished})
-        EXPECT_EQ(probe->changes, before[i++] + 1);
+        EXPECT_EQ(probe->changes, 2);
     EXPECT_EQ(Theme::of(shown).extensionCount(), 0u);
-
-    // Without a style sheet the application's style is plainly Fusion.
-    ThemeApplier::apply(ThemeDefault::instance().light());
-    EXPECT_EQ(qApp->styleSheet(), "");
-    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
 }
 
 TEST_F(ThemeApplierTest, TheModelAndModeChooseTheThemeData)

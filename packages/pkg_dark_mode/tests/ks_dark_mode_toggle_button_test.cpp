@@ -1,0 +1,115 @@
+// The header button that flips the mode: its icon, its size and what a click does.
+
+#include "pkg_dark_mode/models/ks_dark_mode_model.h"
+#include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
+
+#include "pkg_icons/widgets/ks_icon.h"
+#include "pkg_icons/widgets/ks_icon_theme.h"
+#include "pkg_state_management/exceptions/provider_not_found_exception.h"
+#include "pkg_state_management/ks_provider.h"
+
+#include "ks_platform/microtasks.h"
+#include "ks_platform_qt/preference_store.h"
+
+#include "ks_testing/temp_home.h"
+#include "ks_testing/uncaught_capture.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace ks;
+
+namespace
+{
+
+class KSDarkModeToggleButtonTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = PreferenceStore::testFile();
+        PreferenceStore::useTestFile(QString::fromStdString((dir.path() / "prefs.ini").string()));
+        model = std::make_shared<KSDarkModeModel>();
+        KSProvider<KSDarkModeModel>([this](QObject*) { return model; }, false).attachTo(&host);
+        new QVBoxLayout(&host);
+    }
+    void TearDown() override
+    {
+        Microtasks::drain();
+        PreferenceStore::useTestFile(m_previous);
+    }
+
+    KSDarkModeToggleButton* addButton()
+    {
+        auto* button = new KSDarkModeToggleButton();
+        host.layout()->addWidget(button);
+        host.show();
+        Microtasks::drain();
+        return button;
+    }
+
+    ks::testing::TempDir dir;
+    QWidget host;
+    std::shared_ptr<KSDarkModeModel> model;
+
+private:
+    QString m_previous;
+};
+
+} // namespace
+
+TEST_F(KSDarkModeToggleButtonTest, AMoonWhileLightASunWhileDark)
+{
+    KSDarkModeToggleButton* button = addButton();
+    EXPECT_EQ(button->icon()->icon(), KSIcons::darkMode);
+    EXPECT_EQ(button->icon()->effectiveSize(), 24.0);
+    // 24 high; the icon plus 12 on its right.
+    EXPECT_EQ(button->size(), 24.0);
+    EXPECT_EQ(button->width(), 36);
+    EXPECT_EQ(button->height(), 24);
+    EXPECT_EQ(button->icon()->geometry(), QRect(0, 0, 24, 24));
+
+    model->toggleMode();
+    Microtasks::drain();
+    EXPECT_EQ(button->icon()->icon(), KSIcons::lightMode);
+}
+
+TEST_F(KSDarkModeToggleButtonTest, AClickOrTheSpaceKeyToggles)
+{
+    KSDarkModeToggleButton* button = addButton();
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    Microtasks::drain();
+    EXPECT_EQ(model->mode(), ThemeMode::dark);
+    EXPECT_EQ(button->icon()->icon(), KSIcons::lightMode);
+
+    QTest::keyClick(button, Qt::Key_Space);
+    Microtasks::drain();
+    EXPECT_EQ(model->mode(), ThemeMode::light);
+    EXPECT_EQ(button->icon()->icon(), KSIcons::darkMode);
+
+    // A press that ends outside the button does nothing.
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(100, 5));
+    Microtasks::drain();
+    EXPECT_EQ(model->mode(), ThemeMode::light);
+}
+
+TEST_F(KSDarkModeToggleButtonTest, TheIconTakesTheAmbientIconColour)
+{
+    KSIconTheme::set(&host, KSIconThemeData{QColor(0x1A, 0x25, 0x5E), std::nullopt});
+    KSDarkModeToggleButton* button = addButton();
+    EXPECT_EQ(button->icon()->effectiveColor(), QColor(0x1A, 0x25, 0x5E));
+}
+
+TEST(KSDarkModeToggleButton, WithoutAProvidedModelItFailsAtItsFirstPolish)
+{
+    ks::testing::UncaughtCapture uncaught;
+    QWidget lonely;
+    new KSDarkModeToggleButton(24, QMarginsF(0, 0, 12, 0), &lonely);
+    lonely.show();
+    Microtasks::drain();
+    ASSERT_FALSE(uncaught.messages().empty());
+    EXPECT_EQ(uncaught.messages().front(), "Provider not found: KSDarkModeModel");
+}

@@ -1,0 +1,108 @@
+#include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
+
+#include "pkg_dark_mode/models/ks_dark_mode_model.h"
+#include "pkg_icons/widgets/ks_icon.h"
+#include "pkg_state_management/ks_consumer.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace ks
+{
+
+KSDarkModeToggleButton::KSDarkModeToggleButton(double size, QMarginsF padding, QWidget* parent)
+    : QWidget(parent)
+    , m_size(size)
+    , m_padding(padding)
+    , m_icon(new KSIcon(KSIcons::darkMode, std::nullopt, size, this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_icon->move(iconRect().topLeft());
+    setFixedSize(sizeHint());
+    new KSConsumer<KSDarkModeModel>(this, [this](QObject*, const std::shared_ptr<KSDarkModeModel>& model) {
+        m_model = model;
+        m_icon->setIcon(model->mode() == ThemeMode::light ? KSIcons::darkMode : KSIcons::lightMode);
+    });
+}
+
+QSize KSDarkModeToggleButton::sizeHint() const
+{
+    // A box `size` high holding the icon inside the padding.
+    const int width = static_cast<int>(std::lround(m_padding.left() + m_size + m_padding.right()));
+    return {width, static_cast<int>(std::lround(m_size))};
+}
+
+QRect KSDarkModeToggleButton::iconRect() const
+{
+    const int side = static_cast<int>(std::lround(m_size));
+    return {static_cast<int>(std::lround(m_padding.left())), 0, side, side};
+}
+
+void KSDarkModeToggleButton::ON_Tap()
+{
+    if (m_model)
+        m_model->toggleMode();
+}
+
+void KSDarkModeToggleButton::paintEvent(QPaintEvent*)
+{
+    // The ink of the control: a light wash of the icon's colour under the pointer and while
+    // pressed; no focus ring of its own.
+    if (!m_hovered && !m_pressed)
+        return;
+    QColor ink = m_icon->effectiveColor();
+    ink.setAlphaF(m_pressed ? 0.16 : 0.08);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawRect(rect());
+}
+
+void KSDarkModeToggleButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_pressed = true;
+    update();
+}
+
+void KSDarkModeToggleButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return QWidget::mouseReleaseEvent(event);
+    m_pressed = false;
+    update();
+    if (rect().contains(event->position().toPoint()))
+        ON_Tap();
+}
+
+void KSDarkModeToggleButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return ON_Tap();
+    QWidget::keyPressEvent(event);
+}
+
+void KSDarkModeToggleButton::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void KSDarkModeToggleButton::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    m_pressed = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+} // namespace ks
