@@ -15,15 +15,15 @@ namespace ks
 struct BaseThemeOptions
 {
     // App bar background; absent: the primary colour.
-    std::optional<RGB> appBar;
+    std::optional<RGB> appBar{};
     // App bar foreground; absent: black or white, whichever contrasts with the primary colour.
-    std::optional<RGB> onAppBar;
+    std::optional<RGB> onAppBar{};
     // True: buttons keep their own shapes; false: they get rounded corners of radius 5.
     bool withDefaultButtonShapes = false;
     // Carried in both brightnesses, in light only and in dark only.
-    ThemeData::ExtensionList extensions;
-    ThemeData::ExtensionList extensionsLight;
-    ThemeData::ExtensionList extensionsDark;
+    ThemeData::ExtensionList extensions{};
+    ThemeData::ExtensionList extensionsLight{};
+    ThemeData::ExtensionList extensionsDark{};
 };
 
 // A theme derived from four brand colours and a few options: the base of the customer themes.

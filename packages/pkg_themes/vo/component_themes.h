@@ -32,8 +32,8 @@ struct IconThemeData
 struct StateColor
 {
     RGB normal = RGB(255, 0, 0, 0);
-    std::optional<RGB> pressed;
-    std::optional<RGB> disabled;
+    std::optional<RGB> pressed{};
+    std::optional<RGB> disabled{};
 
     static StateColor all(const RGB& color) { return StateColor{color, std::nullopt, std::nullopt}; }
     RGB resolve(bool isPressed, bool isDisabled) const
@@ -51,16 +51,16 @@ struct StateColor
 // How a button draws itself.
 struct ButtonStyle
 {
-    std::optional<StateColor> backgroundColor;
-    std::optional<StateColor> foregroundColor;
-    std::optional<StateColor> iconColor;
+    std::optional<StateColor> backgroundColor{};
+    std::optional<StateColor> foregroundColor{};
+    std::optional<StateColor> iconColor{};
     // Laid over the button while the pointer is on it (normal) or while it is pressed.
-    std::optional<StateColor> overlayColor;
-    std::optional<EdgeInsets> padding;
+    std::optional<StateColor> overlayColor{};
+    std::optional<EdgeInsets> padding{};
     // Absent: the button keeps its own shape.
-    std::optional<RoundedShape> shape;
+    std::optional<RoundedShape> shape{};
     // The outline of outlined buttons.
-    std::optional<BorderSide> side;
+    std::optional<BorderSide> side{};
 
     friend bool operator==(const ButtonStyle&, const ButtonStyle&) = default;
 };
@@ -68,21 +68,21 @@ struct ButtonStyle
 // The window's title bar.
 struct AppBarTheme
 {
-    std::optional<RGB> backgroundColor;
-    std::optional<RGB> foregroundColor;
-    std::optional<double> toolbarHeight;
-    std::optional<double> elevation;
-    std::optional<IconThemeData> iconTheme;
+    std::optional<RGB> backgroundColor{};
+    std::optional<RGB> foregroundColor{};
+    std::optional<double> toolbarHeight{};
+    std::optional<double> elevation{};
+    std::optional<IconThemeData> iconTheme{};
     // The icons of the bar's trailing buttons.
-    std::optional<IconThemeData> actionsIconTheme;
+    std::optional<IconThemeData> actionsIconTheme{};
 
     friend bool operator==(const AppBarTheme&, const AppBarTheme&) = default;
 };
 
 struct DialogTheme
 {
-    std::optional<RGB> backgroundColor;
-    std::optional<RoundedShape> shape;
+    std::optional<RGB> backgroundColor{};
+    std::optional<RoundedShape> shape{};
 
     friend bool operator==(const DialogTheme&, const DialogTheme&) = default;
 };
@@ -90,58 +90,58 @@ struct DialogTheme
 // The notices at the bottom of the window.
 struct SnackBarTheme
 {
-    std::optional<RGB> backgroundColor;
-    std::optional<TextStyle> contentTextStyle;
+    std::optional<RGB> backgroundColor{};
+    std::optional<TextStyle> contentTextStyle{};
 
     friend bool operator==(const SnackBarTheme&, const SnackBarTheme&) = default;
 };
 
 struct TooltipTheme
 {
-    std::optional<BoxDecoration> decoration;
-    std::optional<EdgeInsets> padding;
-    std::optional<TextStyle> textStyle;
+    std::optional<BoxDecoration> decoration{};
+    std::optional<EdgeInsets> padding{};
+    std::optional<TextStyle> textStyle{};
 
     friend bool operator==(const TooltipTheme&, const TooltipTheme&) = default;
 };
 
 struct DrawerTheme
 {
-    std::optional<RGB> backgroundColor;
-    std::optional<RoundedShape> shape;
+    std::optional<RGB> backgroundColor{};
+    std::optional<RoundedShape> shape{};
 
     friend bool operator==(const DrawerTheme&, const DrawerTheme&) = default;
 };
 
 struct PopupMenuTheme
 {
-    std::optional<RGB> color;
-    std::optional<RGB> surfaceTintColor;
+    std::optional<RGB> color{};
+    std::optional<RGB> surfaceTintColor{};
 
     friend bool operator==(const PopupMenuTheme&, const PopupMenuTheme&) = default;
 };
 
 struct DatePickerTheme
 {
-    std::optional<RGB> backgroundColor;
-    std::optional<RoundedShape> shape;
-    std::optional<RGB> todayForegroundColor;
+    std::optional<RGB> backgroundColor{};
+    std::optional<RoundedShape> shape{};
+    std::optional<RGB> todayForegroundColor{};
 
     friend bool operator==(const DatePickerTheme&, const DatePickerTheme&) = default;
 };
 
 struct FloatingActionButtonTheme
 {
-    std::optional<RGB> backgroundColor;
-    std::optional<RGB> foregroundColor;
+    std::optional<RGB> backgroundColor{};
+    std::optional<RGB> foregroundColor{};
 
     friend bool operator==(const FloatingActionButtonTheme&, const FloatingActionButtonTheme&) = default;
 };
 
 struct TabBarTheme
 {
-    std::optional<RGB> labelColor;
-    std::optional<RGB> unselectedLabelColor;
+    std::optional<RGB> labelColor{};
+    std::optional<RGB> unselectedLabelColor{};
 
     friend bool operator==(const TabBarTheme&, const TabBarTheme&) = default;
 };

@@ -49,7 +49,7 @@ struct BorderSide
 struct RoundedShape
 {
     double radius = 0;
-    std::optional<BorderSide> side;
+    std::optional<BorderSide> side{};
 
     friend bool operator==(const RoundedShape&, const RoundedShape&) = default;
 };
@@ -58,8 +58,8 @@ struct RoundedShape
 // corner radius (0: square corners).
 struct BoxDecoration
 {
-    std::optional<RGB> color;
-    std::optional<BorderSide> border;
+    std::optional<RGB> color{};
+    std::optional<BorderSide> border{};
     double borderRadius = 0;
 
     // Fill, outline and radius blended at t; an absent decoration fades in or out.
