@@ -58,13 +58,15 @@ public:
 
     QByteArray renderPng() const
     {
-        QImage image = m_screenshot.isNull() ? QImage(1, 1, QImage::Format_ARGB32)
-                                             : m_screenshot.toImage().convertToFormat(QImage::Format_ARGB32);
-        if (m_screenshot.isNull())
-            image.fill(Qt::transparent);
-        image.setDevicePixelRatio(1);
+        // Painted onto an opaque image of the screenshot's pixels rather than converted: Qt splits
+        // large format conversions over its thread pool.
+        const QSize size = m_screenshot.isNull() ? QSize(1, 1) : m_screenshot.size();
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
         {
             QPainter painter(&image);
+            if (!m_screenshot.isNull())
+                painter.drawPixmap(QRect(QPoint(0, 0), size), m_screenshot, m_screenshot.rect());
             paintStrokes(painter);
         }
         QByteArray png;
