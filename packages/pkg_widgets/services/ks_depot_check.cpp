@@ -79,8 +79,7 @@ void KSDepotCheck::start()
     }
     ++m_underWay;
     runAsync(
-        this,
-        [client = m_inputs.client, url, stop = m_stop.get_token()] { return client.get(url, stop); },
+        this, [client = m_inputs.client, url, stop = m_stop.get_token()] { return client.get(url, stop); },
         [this](AsyncResult<KSDepotClient::Reply> result) {
             --m_underWay;
             if (result.hasError()) {
@@ -132,16 +131,15 @@ KSDepotCheck::newerRelease(const nlohmann::json& body, const std::string& runnin
 
 void KSDepotCheck::checkResponse(const nlohmann::json& body)
 {
-    const std::optional<Release> release = newerRelease(
-        body, versionNumber(m_inputs.buildVersion.version()), m_inputs.cpuProbe.get());
+    const std::optional<Release> release
+        = newerRelease(body, versionNumber(m_inputs.buildVersion.version()), m_inputs.cpuProbe.get());
     if (!release)
         return;
     const std::string url = m_inputs.client.installerUrl(
         m_inputs.buildVersion.name(), release->newest.canonicalizedVersion(), release->installerFile);
     ++m_underWay;
     runAsync(
-        this,
-        [client = m_inputs.client, url, stop = m_stop.get_token()] { return client.get(url, stop); },
+        this, [client = m_inputs.client, url, stop = m_stop.get_token()] { return client.get(url, stop); },
         [this, newest = release->newest](AsyncResult<KSDepotClient::Reply> result) {
             --m_underWay;
             if (result.hasError()) {
@@ -175,18 +173,15 @@ void KSDepotCheck::sendRecord()
 {
     std::string url;
     try {
-        url = m_inputs.client.recordUrl(m_inputs.buildVersion.name(),
-                                        versionNumber(m_inputs.buildVersion.version()),
-                                        m_inputs.userName,
-                                        m_inputs.hostName);
+        url = m_inputs.client.recordUrl(m_inputs.buildVersion.name(), versionNumber(m_inputs.buildVersion.version()),
+                                        m_inputs.userName, m_inputs.hostName);
     } catch (...) {
         debugPrint("usage record", std::current_exception());
         return;
     }
     ++m_underWay;
     runAsync(
-        this,
-        [client = m_inputs.client, url, stop = m_stop.get_token()] { client.put(url, stop); },
+        this, [client = m_inputs.client, url, stop = m_stop.get_token()] { client.put(url, stop); },
         [this](AsyncResult<void> result) {
             --m_underWay;
             if (result.hasError())

@@ -65,7 +65,7 @@ std::string KSDepotClient::recordUrl(std::string_view name,
                                      std::string_view host) const
 {
     return m_baseUrl + "/api/record/" + segment(name) + "/" + segment(version) + "/" + segment(user) + "/"
-           + segment(host) + "/macos";
+        + segment(host) + "/macos";
 }
 
 std::string KSDepotClient::pageUrl(std::string_view name) const

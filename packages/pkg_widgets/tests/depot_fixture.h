@@ -70,9 +70,8 @@ inline std::string versionAnswer(const std::string& version,
                                  const std::string& description = "\"Korvel shop duplicates.\"",
                                  const std::string& name = "\"korvel_shop_duplicates_report\"")
 {
-    return R"({"name":"korvel_shop_duplicates_report","latest":{"version":")" + version
-           + R"(","pubspec":{"name":)" + name + R"(,"version":")" + version + R"(","description":)" + description
-           + "}}}";
+    return R"({"name":"korvel_shop_duplicates_report","latest":{"version":")" + version + R"(","pubspec":{"name":)"
+        + name + R"(,"version":")" + version + R"(","description":)" + description + "}}}";
 }
 
 } // namespace ks::testing

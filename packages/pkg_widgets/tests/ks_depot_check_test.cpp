@@ -47,9 +47,7 @@ protected:
         std::optional<Link> link;
         KSDepotCheck::Inputs inputs{KSDepotClient(baseUrl ? *baseUrl : depot.server.url(), options),
                                     KSBuildVersion(name, "Build 2025-01-07 - 10:56:09", "Revision 27338", version),
-                                    user,
-                                    host,
-                                    probe};
+                                    user, host, probe};
         KSDepotCheck check(std::move(inputs), [&](const std::string& url, const std::string& label) {
             EXPECT_FALSE(link) << "a second link";
             link = Link{url, label};
@@ -101,8 +99,8 @@ TEST_F(DepotCheckTest, AnswersThatOfferNoLink)
         {"no installer for this machine", StubReply::json(versionAnswer("0.0.13")),
          StubReply::json("{\"error\":\"no such installer\"}", 404), all},
         {"installer answer is no object", StubReply::json(versionAnswer("0.0.13")), StubReply::json("[1,2]"), all},
-        {"installer answer is text", StubReply::json(versionAnswer("0.0.13")),
-         StubReply::text("{}", "text/plain"), all},
+        {"installer answer is text", StubReply::json(versionAnswer("0.0.13")), StubReply::text("{}", "text/plain"),
+         all},
         {"installer query fails", StubReply::json(versionAnswer("0.0.13")), StubReply::json("{}", 500), all},
         {"installer answer is bad JSON", StubReply::json(versionAnswer("0.0.13")), StubReply::json("{"), all},
         {"installer query not answered", StubReply::json(versionAnswer("0.0.13")), StubReply::close(), all},
@@ -243,10 +241,8 @@ TEST_F(DepotCheckTest, ACheckDestroyedWhileWaitingDropsTheAnswerAndAbortsTheRequ
     bool linked = false;
     {
         KSDepotCheck check(KSDepotCheck::Inputs{KSDepotClient(depot.server.url(), options),
-                                                KSBuildVersion(kName, "Build", "Revision", "Version 0.0.12"),
-                                                "anna",
-                                                "mac-1",
-                                                probe},
+                                                KSBuildVersion(kName, "Build", "Revision", "Version 0.0.12"), "anna",
+                                                "mac-1", probe},
                            [&](const std::string&, const std::string&) { linked = true; });
         check.start();
         ASSERT_TRUE(depot.server.waitForRequests(1));
