@@ -4,15 +4,13 @@
 #include "pkg_core_ui/utils/platform_util.h"
 #include "pkg_state_management/ks_provider.h"
 
-#include <QSysInfo>
-
 namespace ks
 {
 
 KSDepotSettings::KSDepotSettings()
     : baseUrl([] { return kPubHostedUrl(); })
     , userName([] { return PlatformUtil::username(); })
-    , hostName([] { return QSysInfo::machineHostName().toStdString(); })
+    , hostName([] { return PlatformUtil::localHostname(); })
     , httpOptions(HttpOptions::defaults())
 {
     httpOptions.reuseConnections = false;

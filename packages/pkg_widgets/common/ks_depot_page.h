@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+namespace ks
+{
+
+class KSIcon;
+class KSTooltip;
+
+// The footer's package-page icon: the depot icon (24, the primary colour in a light theme, the
+// icon theme's colour in a dark one) under a tooltip naming the public package registry; a click
+// opens the running package's page on the package server in the browser.
+class KSDepotPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The tooltip: the domain name of the public package registry.
+    static const QString kRegistryDomain;
+
+    explicit KSDepotPage(QWidget* parent = nullptr);
+
+    KSTooltip* tooltip() const { return m_tooltip; }
+    KSIcon* icon() const { return m_icon; }
+
+    // What a click does: opens base + "/packages/" + the provided build version's package name
+    // ("unknown" without one). Nothing happens without a package server.
+    void click();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void refresh();
+
+    KSIcon* m_icon;
+    KSTooltip* m_tooltip;
+};
+
+} // namespace ks

@@ -1,0 +1,114 @@
+#include "pkg_widgets/common/ks_depot_version.h"
+
+#include "pkg_widgets/common/ks_ink_well.h"
+#include "pkg_widgets/common/ks_text.h"
+#include "pkg_widgets/services/ks_depot_check.h"
+#include "pkg_widgets/third_party/blinking_text/blink_text.h"
+#include "pkg_widgets/utils/ks_url_opener.h"
+#include "pkg_widgets/vo/ks_depot_settings.h"
+
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_state_management/ks_provider.h"
+#include "pkg_themes/utils/theme_colors.h"
+
+#include "ks_platform/exception.h"
+#include "ks_platform/logger.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QTimer>
+
+namespace ks
+{
+namespace
+{
+
+// The toolkit's grey, in which the footer writes.
+constexpr RGB kGrey = argb(0xFF9E9E9E);
+
+TextStyle footerStyle()
+{
+    return TextStyle{.fontSize = 12, .color = kGrey};
+}
+
+} // namespace
+
+KSDepotVersion::KSDepotVersion(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+bool KSDepotVersion::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish && !m_polished) {
+        m_polished = true;
+        dependencyStep();
+    }
+    return QWidget::event(event);
+}
+
+void KSDepotVersion::dependencyStep()
+{
+    // Each wait runs one whole check; a destroyed footer ends its wait with it.
+    QTimer::singleShot(KSDepotSettings::of(this).checkDelay, this, [this] { check(); });
+}
+
+void KSDepotVersion::check()
+{
+    const KSDepotSettings settings = KSDepotSettings::of(this);
+    const auto provided = KSProvider<KSBuildVersion>::maybeOf(this);
+    m_buildVersion = provided ? *provided : KSBuildVersion();
+    try {
+        // Everything the pool threads need is read here, on the user-interface thread.
+        KSDepotCheck::Inputs inputs{KSDepotClient(settings.baseUrl(), settings.httpOptions), m_buildVersion,
+                                    settings.userName().value_or("--"), settings.hostName(), settings.cpuProbe};
+        auto* depotCheck = new KSDepotCheck(
+            std::move(inputs), [this](const std::string& url, const std::string& label) { setLink(url, label); }, this);
+        depotCheck->start();
+    } catch (const std::exception& e) {
+        // A package-server setting that cannot be read ends the check as quietly as any failure.
+        const auto* exception = dynamic_cast<const Exception*>(&e);
+        Logger::get("KSDepotVersion").fine("version query: " + (exception ? exception->toString() : e.what()));
+    }
+}
+
+void KSDepotVersion::setLink(const std::string& url, const std::string& label)
+{
+    m_downloadUrl = url;
+    m_downloadLabel = label;
+    rebuild();
+}
+
+void KSDepotVersion::rebuild()
+{
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    while (QLayoutItem* item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!m_downloadUrl || !m_downloadLabel)
+        return;
+    row->addWidget(new KSText(QStringLiteral(" • "), KSText::Options{.style = footerStyle(), .softWrap = false}));
+    const KSDepotSettings settings = KSDepotSettings::of(this);
+    m_link = new BlinkText(QString::fromStdString(*m_downloadLabel), footerStyle(), toColor(kGrey),
+                           toColor(argb(kBlinkColor)), settings.blinkHalfPeriod);
+    row->addWidget(new KSInkWell(m_link, [this] { downloadClick(); }));
+    updateGeometry();
+}
+
+BlinkText* KSDepotVersion::link() const
+{
+    return m_link.data();
+}
+
+void KSDepotVersion::downloadClick()
+{
+    if (m_downloadUrl)
+        KSUrlOpener::open(QString::fromStdString(*m_downloadUrl));
+}
+
+} // namespace ks

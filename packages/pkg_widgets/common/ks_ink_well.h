@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace ks
+{
+
+// A tappable area around a child: a click (press and release inside) or Space/Enter while it has
+// the keyboard focus runs `onTap`. Under the pointer, or with the focus, it is laid over with the
+// theme's highlight colour; it shows the pointing-hand cursor.
+class KSInkWell : public QWidget
+{
+    Q_OBJECT
+
+public:
+    KSInkWell(QWidget* child, std::function<void()> onTap, QWidget* parent = nullptr);
+
+    QWidget* child() const { return m_child; }
+    // Corner radius of the highlight; half the height or more makes a round end.
+    void setRadius(double radius);
+    bool isHovered() const { return m_hovered; }
+
+    // Runs `onTap` as a click would.
+    void tap();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QWidget* m_child;
+    std::function<void()> m_onTap;
+    double m_radius = 4;
+    bool m_hovered = false;
+    bool m_pressed = false;
+};
+
+} // namespace ks

@@ -1,0 +1,326 @@
+#include "pkg_widgets/common/ks_about.h"
+#include "pkg_widgets/common/ks_about_dialog.h"
+#include "pkg_widgets/common/ks_build_version_text.h"
+#include "pkg_widgets/common/ks_depot_page.h"
+#include "pkg_widgets/common/ks_depot_version.h"
+#include "pkg_widgets/common/ks_ink_well.h"
+#include "pkg_widgets/common/ks_text.h"
+#include "pkg_widgets/common/ks_tooltip.h"
+#include "pkg_widgets/l10n/pkg_widgets_text.h"
+#include "pkg_widgets/services/ks_depot_check.h"
+#include "pkg_widgets/third_party/blinking_text/blink_text.h"
+#include "pkg_widgets/utils/ks_url_opener.h"
+#include "pkg_widgets/vo/ks_depot_settings.h"
+
+#include "depot_fixture.h"
+
+#include "pkg_core/vo/ks_build_version.h"
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_icons/widgets/ks_icon.h"
+#include "pkg_state_management/ks_provider.h"
+#include "pkg_themes/utils/theme.h"
+#include "pkg_themes/vo/theme_data.h"
+
+#include "ks_platform_qt/localizations.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace ks;
+using namespace ks::testing;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+const QString kTitle = "KORVEL - shop duplicates (Tessel 3.0)";
+const std::string kVersionQuery = "GET /api/packages/korvel_shop_duplicates_report";
+const std::string kInstaller13 = "GET /api/installers/korvel_shop_duplicates_report/versions/0.0.13/"
+                                 "Korvel%20shop%20duplicates%20Installer-0.0.13.dmg";
+const std::string kRecord = "PUT /api/record/korvel_shop_duplicates_report/0.0.12/anna/mac-1/macos";
+
+// Saves a picture of `widget` for a look by eye (not part of what is checked).
+void grab(QWidget* widget, const QString& name)
+{
+    widget->grab().save("/tmp/footer_" + name + ".png");
+}
+
+// A window with what the runner frame provides above its footer, and the package server, the
+// user, the host and the browser of the test.
+class FooterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root.resize(900, 60);
+        new Localizations(&root, QLocale("en_US"), {PkgWidgetsText::delegate()});
+        if (provideBuildVersion)
+            KSProvider<KSBuildVersion>(
+                [](QObject*) {
+                    return std::make_shared<KSBuildVersion>("korvel_shop_duplicates_report",
+                                                            "Build 2025-01-07 - 10:56:09", "Revision 27338",
+                                                            "Version 0.0.12");
+                },
+                false)
+                .attachTo(&root);
+        settings = std::make_shared<KSDepotSettings>();
+        settings->baseUrl = [this] { return baseUrl; };
+        settings->checkDelay = 50ms;
+        settings->blinkHalfPeriod = 40ms;
+        settings->userName = [this] { return userName; };
+        settings->hostName = [] { return std::string("mac-1"); };
+        settings->cpuProbe = std::make_shared<FakeCpuProbe>(CpuArchitecture::x86_64);
+        settings->httpOptions = HttpOptions{2000ms, 1000ms, false};
+        KSProvider<KSDepotSettings>([this](QObject*) { return settings; }, false).attachTo(&root);
+        KSUrlOpener::setHandler([this](const QUrl& url) {
+            opened.push_back(url.toString().toStdString());
+            return true;
+        });
+        new QHBoxLayout(&root);
+    }
+
+    void TearDown() override { KSUrlOpener::setHandler({}); }
+
+    template <class W>
+    W* place(W* widget)
+    {
+        root.layout()->addWidget(widget);
+        root.show();
+        // A widget added to a shown window is polished only on its next turn.
+        widget->ensurePolished();
+        return widget;
+    }
+
+    // Waits until the footer's check has ended.
+    bool checkEnded(QWidget* footer, std::size_t requests)
+    {
+        // The check starts from a timer: the event loop must run meanwhile.
+        return runUntil([&] {
+            const auto checks = footer->findChildren<KSDepotCheck*>();
+            return depot.server.requests().size() >= requests && !checks.empty()
+                && checks.front()->requestsUnderWay() == 0;
+        });
+    }
+
+    bool provideBuildVersion = true;
+    DepotServer depot;
+    std::string baseUrl = depot.server.url();
+    std::optional<std::string> userName = "anna";
+    std::shared_ptr<KSDepotSettings> settings;
+    std::vector<std::string> opened;
+    QWidget root;
+};
+
+TEST_F(FooterTest, BuildLineThenABlinkingDownloadLinkThatOpensThePackagePage)
+{
+    depot.replies[kVersionQuery] = StubReply::json(versionAnswer("0.0.13"));
+    depot.replies[kInstaller13] = StubReply::json("{}");
+    // Laid out as the frame's footer: about box and package page at the left, the build line at
+    // the right.
+    place(new KSAbout(kTitle));
+    place(new KSDepotPage);
+    static_cast<QHBoxLayout*>(root.layout())->addStretch();
+    auto* footer = place(new KSBuildVersionText);
+    EXPECT_EQ(footer->text()->text(), "Build 2025-01-07 - 10:56:09 • Revision 27338 • Version 0.0.12");
+    EXPECT_EQ(footer->text()->palette().color(QPalette::WindowText), QColor(0x9E, 0x9E, 0x9E));
+    EXPECT_EQ(footer->text()->font().pixelSize(), 12);
+    EXPECT_FALSE(footer->depotVersion()->link());
+    grab(&root, "without_link");
+
+    ASSERT_TRUE(runUntil([&] { return footer->depotVersion()->link() != nullptr; }));
+    BlinkText* link = footer->depotVersion()->link();
+    EXPECT_EQ(link->text(), "Download 0.0.13");
+    EXPECT_EQ(link->beginColor(), QColor(0x9E, 0x9E, 0x9E));
+    EXPECT_EQ(link->endColor(), QColor(0xED, 0x2E, 0x1C));
+    EXPECT_EQ(link->halfPeriod(), 40ms);
+    const auto texts = footer->depotVersion()->findChildren<KSText*>();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0]->text(), " • ");
+
+    // It swings to the red and back, again and again.
+    ASSERT_TRUE(runUntil([&] { return link->completedBlinks() >= 2; }));
+    EXPECT_TRUE(link->isRunning());
+    grab(&root, "with_link");
+
+    QTest::mouseClick(footer->depotVersion()->findChild<KSInkWell*>(), Qt::LeftButton);
+    EXPECT_EQ(opened, (std::vector<std::string>{baseUrl + "/packages/korvel_shop_duplicates_report"}));
+    ASSERT_TRUE(checkEnded(footer, 3));
+}
+
+TEST_F(FooterTest, NoNewerVersionLeavesTheLineAloneAndStillRecordsTheUse)
+{
+    depot.replies[kVersionQuery] = StubReply::json(versionAnswer("0.0.12"));
+    auto* footer = place(new KSBuildVersionText);
+    ASSERT_TRUE(checkEnded(footer, 2));
+    EXPECT_FALSE(footer->depotVersion()->link());
+    EXPECT_EQ(depot.requestLines(), (std::vector<std::string>{kVersionQuery, kRecord}));
+}
+
+TEST_F(FooterTest, TheCheckWaitsItsDelayAndAFooterGoneBeforeThenAsksNothing)
+{
+    settings->checkDelay = 300ms;
+    auto* footer = place(new KSDepotVersion);
+    runUntil([] { return false; }, 100ms);
+    delete footer;
+    runUntil([] { return false; }, 400ms);
+    EXPECT_EQ(depot.server.connectionCount(), 0u);
+
+    auto* staying = place(new KSDepotVersion);
+    runUntil([] { return false; }, 100ms);
+    EXPECT_EQ(depot.server.connectionCount(), 0u);
+    EXPECT_TRUE(checkEnded(staying, 1));
+}
+
+TEST_F(FooterTest, WithoutPackageServerNothingIsAskedOrOpened)
+{
+    baseUrl = "";
+    auto* footer = place(new KSBuildVersionText);
+    auto* page = place(new KSDepotPage);
+    runUntil([] { return false; }, 200ms);
+    EXPECT_TRUE(footer->findChildren<KSDepotCheck*>().front()->requestsUnderWay() == 0);
+    page->click();
+    EXPECT_EQ(depot.server.connectionCount(), 0u);
+    EXPECT_TRUE(opened.empty());
+}
+
+class FooterWithoutBuildVersionTest : public FooterTest
+{
+protected:
+    void SetUp() override
+    {
+        provideBuildVersion = false;
+        FooterTest::SetUp();
+    }
+};
+
+TEST_F(FooterWithoutBuildVersionTest, TheDefaultBuildVersionAndNoUserAreAskedAndRecordedAsSuch)
+{
+    userName = std::nullopt;
+    depot.replies["GET /api/packages/unknown"] = StubReply::json(versionAnswer("0.0.0"));
+    auto* depotVersion = place(new KSDepotVersion);
+    ASSERT_TRUE(checkEnded(depotVersion, 2));
+    EXPECT_EQ(depotVersion->buildVersion(), KSBuildVersion());
+    EXPECT_EQ(depot.requestLines(),
+              (std::vector<std::string>{"GET /api/packages/unknown", "PUT /api/record/unknown/0.0.0/--/mac-1/macos"}));
+
+    auto* page = place(new KSDepotPage);
+    page->click();
+    EXPECT_EQ(opened, (std::vector<std::string>{baseUrl + "/packages/unknown"}));
+}
+
+TEST_F(FooterTest, PackagePageIconTooltipAndColours)
+{
+    auto* page = place(new KSDepotPage);
+    EXPECT_EQ(page->tooltip()->message(), "pub.dev");
+    EXPECT_EQ(page->icon()->icon(), KSIcons::depot);
+    EXPECT_EQ(page->icon()->effectiveSize(), 24);
+    EXPECT_EQ(page->icon()->effectiveColor(), toColor(Theme::of(page).colorScheme.primary));
+
+    ThemeData dark = ThemeData::standardDark();
+    dark.iconTheme.color = RGB(255, 1, 2, 3);
+    Theme::override(&root, dark);
+    EXPECT_EQ(page->icon()->effectiveColor(), QColor(1, 2, 3));
+
+    QTest::mouseClick(page->findChild<KSInkWell*>(), Qt::LeftButton);
+    EXPECT_EQ(opened, (std::vector<std::string>{baseUrl + "/packages/korvel_shop_duplicates_report"}));
+}
+
+TEST_F(FooterTest, AboutTooltipFollowsTheLanguage)
+{
+    auto* about = place(new KSAbout(kTitle));
+    EXPECT_EQ(about->tooltip()->message(), "About KORVEL - shop duplicates (Tessel 3.0)");
+    EXPECT_TRUE(about->tooltip()->hasTooltip());
+    Localizations::find(&root)->setLocale(QLocale("nl_NL"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(about->tooltip()->message(), "Over KORVEL - shop duplicates (Tessel 3.0)");
+}
+
+TEST_F(FooterTest, AboutOpensTheDialogWithTheBuildAndTheLegalLine)
+{
+    auto* about = place(new KSAbout(kTitle));
+    QTest::mouseClick(about->inkWell(), Qt::LeftButton);
+    KSAboutDialog* dialog = about->dialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), "About KORVEL - shop duplicates (Tessel 3.0)");
+    EXPECT_EQ(dialog->titleText()->text(), kTitle);
+    EXPECT_EQ(dialog->versionText()->text(), "Version 0.0.12, Revision 27338");
+    EXPECT_EQ(dialog->buildText()->text(), "Build 2025-01-07 - 10:56:09");
+    EXPECT_EQ(dialog->legalText()->text(), "© 2025 Kestrane");
+    grab(dialog, "about");
+
+    // A second click raises the same dialog.
+    about->onTap();
+    EXPECT_EQ(about->dialog(), dialog);
+
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return about->dialog() == nullptr; }));
+}
+
+TEST(AboutDialog, LegalLineCarriesTheBuildYear)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Build 1970-01-01 - 00:00:00", "© 1970 Kestrane"},
+        {"Build 2025-01-07 - 10:56:09", "© 2025 Kestrane"},
+        {"Build 25-01-07", "© Kestrane"},
+        {"", "© Kestrane"},
+    };
+    for (const auto& [build, expected] : cases)
+        EXPECT_EQ(KSAboutDialog::legalLine(KSBuildVersion("p", build, "Revision 0", "Version 0.0.0")), expected)
+            << build;
+    EXPECT_EQ(KSAboutDialog::legalLine(KSBuildVersion()), "© 1970 Kestrane");
+}
+
+TEST(AboutDialog, TheLogoIsEmbedded)
+{
+    EXPECT_FALSE(QPixmap(KSAbout::kLogo).isNull());
+    EXPECT_EQ(KSAboutDialog::logo(22, 1).width(), 22);
+}
+
+TEST(BlinkText, SwingsTheGivenNumberOfTimesThenStopsAtTheBeginColour)
+{
+    BlinkText text("Download 0.0.13", TextStyle{.fontSize = 12}, QColor(0x9E, 0x9E, 0x9E), QColor(0xED, 0x2E, 0x1C),
+                   30ms, 2);
+    EXPECT_EQ(text.currentColor(), QColor(0x9E, 0x9E, 0x9E));
+    EXPECT_TRUE(text.isRunning());
+    bool reachedEnd = false;
+    ASSERT_TRUE(runUntil([&] {
+        reachedEnd = reachedEnd || text.currentColor() == QColor(0xED, 0x2E, 0x1C);
+        return !text.isRunning();
+    }));
+    EXPECT_TRUE(reachedEnd);
+    EXPECT_EQ(text.completedBlinks(), 2);
+    EXPECT_EQ(text.currentColor(), QColor(0x9E, 0x9E, 0x9E));
+}
+
+TEST(UrlOpener, HandsOnlyWebAddressesToTheSystem)
+{
+    std::vector<QString> handed;
+    KSUrlOpener::setHandler([&](const QUrl& url) {
+        handed.push_back(url.toString());
+        return true;
+    });
+    const std::pair<const char*, bool> cases[] = {
+        {"https://depot.example/packages/x", true},
+        {"HTTP://depot.example:8080/packages/x", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"/packages/x", false},
+        {"http:///packages/x", false},
+        {"mailto:someone@example.org", false},
+        {"", false},
+    };
+    for (const auto& [url, expected] : cases)
+        EXPECT_EQ(KSUrlOpener::open(url), expected) << url;
+    EXPECT_EQ(handed.size(), 2u);
+    KSUrlOpener::setHandler({});
+}
+
+} // namespace
