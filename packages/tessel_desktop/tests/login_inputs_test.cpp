@@ -1,0 +1,252 @@
+#include "tessel_desktop/l10n/tessel_text.h"
+#include "tessel_desktop/widgets/buttons/ks_flat_button.h"
+#include "tessel_desktop/widgets/input/ks_e_mail_input.h"
+#include "tessel_desktop/widgets/input/ks_password_input.h"
+
+#include "pkg_widgets/common/ks_label.h"
+
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_themes/utils/theme.h"
+
+#include "ks_platform_qt/localizations.h"
+
+#include "ks_testing/log_capture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ks;
+
+namespace
+{
+
+QColor themeTextColor(const QWidget* widget)
+{
+    const ThemeData& theme = Theme::of(widget);
+    const auto& body = theme.textTheme.bodyLarge;
+    return toColor(body.color ? *body.color : theme.colorScheme.onSurface);
+}
+
+// A window whose texts follow a localisation scope, as the application's are.
+class LocalizedWindow
+{
+public:
+    LocalizedWindow()
+        : scope(new Localizations(&root, QLocale("en_US"), {TesselText::delegate()}))
+    { }
+
+    KSTextGetter text(QString (TesselText::*getter)() const)
+    {
+        return [this, getter] { return (*TesselText::of(&root).*getter)(); };
+    }
+
+    // Switches the language and waits until `done` holds.
+    void switchTo(const char* locale, const std::function<bool()>& done)
+    {
+        scope->setLocale(QLocale(locale));
+        ASSERT_TRUE(QTest::qWaitFor(done, 5000));
+    }
+
+    QWidget root;
+    Localizations* scope;
+};
+
+} // namespace
+
+TEST(KSEmailInput, TheTextIsRedWhileItIsNoAddress)
+{
+    std::vector<QString> changes;
+    std::vector<bool> validWhenTold;
+    KSEmailInput* input = nullptr;
+    KSEmailInput field(
+        std::nullopt, fixedText("E-Mail"), fixedText("E-Mail"),
+        [&](const QString& text) {
+            changes.push_back(text);
+            validWhenTold.push_back(input->isValid()); // told before the field takes the new text
+        },
+        [] {});
+    input = &field;
+    const QColor red = QColor::fromRgba(0xFFDC3545);
+    EXPECT_EQ(field.email(), "");
+    EXPECT_EQ(field.textColor(), red); // the empty text is no address
+
+    struct Step
+    {
+        const char* typed;
+        const char* text;
+        bool valid;
+    };
+    const Step steps[] = {
+        {"a", "a", false},
+        {"nna@example", "anna@example", false},
+        {".com", "anna@example.com", true},
+        {" ", "anna@example.com ", false},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClicks(field.lineEdit(), step.typed);
+        EXPECT_EQ(field.email(), step.text);
+        EXPECT_EQ(field.isValid(), step.valid) << step.text;
+        EXPECT_EQ(field.textColor(), step.valid ? themeTextColor(&field) : red) << step.text;
+    }
+    EXPECT_EQ(changes.back(), "anna@example.com ");
+    EXPECT_EQ(changes.size(), std::string("anna@example.com ").size()); // one call per typed character
+    EXPECT_TRUE(validWhenTold[16]) << "the field still held the valid address before the blank";
+
+    KSEmailInput valid("bob@example.org", fixedText("E-Mail"), fixedText("E-Mail"), {}, {});
+    EXPECT_EQ(valid.lineEdit()->text(), "bob@example.org");
+    EXPECT_EQ(valid.textColor(), themeTextColor(&valid));
+}
+
+TEST(KSEmailInput, TheHintIsInLowerCaseOrTwoDashes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"E-Mail", "e-mail"},
+        {"", "--"},
+        {"--", "--"},
+    };
+    for (const auto& [hint, shown] : cases) {
+        KSEmailInput field(std::nullopt, fixedText("Label"), fixedText(hint), {}, {});
+        EXPECT_EQ(field.hint(), shown) << hint;
+        EXPECT_EQ(field.label(), QString("Label"));
+    }
+}
+
+TEST(KSEmailInput, EnterSubmitsAndTheAddressIsNeverLogged)
+{
+    ks::testing::LogCapture log;
+    int submitted = 0;
+    KSEmailInput field(std::nullopt, fixedText("E-Mail"), fixedText("E-Mail"), {}, [&] { ++submitted; });
+    QTest::keyClicks(field.lineEdit(), "secret.person@example.com");
+    QTest::keyClick(field.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(submitted, 1);
+    for (const auto& record : log.records())
+        EXPECT_EQ(record.message.find("secret.person"), std::string::npos) << record.message;
+}
+
+TEST(KSPasswordInput, TheTextIsObscured)
+{
+    KSPasswordInput field("abc", fixedText("Password"), fixedText("Password"), {}, {"password"}, {});
+    EXPECT_TRUE(field.obscureText());
+    EXPECT_EQ(field.lineEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(field.lineEdit()->text(), "abc");
+    EXPECT_EQ(field.lineEdit()->displayText(), QString::fromUtf8("\u2022\u2022\u2022"));
+    EXPECT_EQ(field.autofillHints(), QStringList{"password"});
+    EXPECT_EQ(field.textColor(), themeTextColor(&field));
+
+    KSPasswordInput none("???", fixedText("Password"), fixedText("Password"), {}, {}, {});
+    EXPECT_EQ(none.lineEdit()->text(), "");
+    KSPasswordInput absent(std::nullopt, fixedText("Password"), fixedText("Password"), {}, {}, {});
+    EXPECT_EQ(absent.lineEdit()->text(), "");
+}
+
+TEST(KSPasswordInput, EveryChangeOfTheValueIsTold)
+{
+    ks::testing::LogCapture log;
+    std::vector<QString> changes;
+    int submitted = 0;
+    KSPasswordInput field(
+        std::nullopt, fixedText("Password"), fixedText("Password"),
+        [&](const QString& text) { changes.push_back(text); }, {"password"}, [&] { ++submitted; });
+
+    QTest::keyClicks(field.lineEdit(), "s3cr");
+    EXPECT_EQ(changes, (std::vector<QString>{"s", "s3", "s3c", "s3cr"})); // once per keystroke
+
+    // A move of the cursor or a new selection tells the same text again.
+    QTest::keyClick(field.lineEdit(), Qt::Key_Left);
+    field.lineEdit()->selectAll();
+    EXPECT_EQ(changes, (std::vector<QString>{"s", "s3", "s3c", "s3cr", "s3cr", "s3cr"}));
+
+    QTest::keyClick(field.lineEdit(), Qt::Key_Enter);
+    EXPECT_EQ(submitted, 1);
+    for (const auto& record : log.records())
+        EXPECT_EQ(record.message.find("s3cr"), std::string::npos) << record.message;
+}
+
+TEST(KSPasswordInput, AnEmptyOrDashLabelOrHintIsLeftOut)
+{
+    struct Case
+    {
+        const char* label;
+        const char* hint;
+        std::optional<QString> shownLabel;
+        QString shownHint;
+    };
+    const Case cases[] = {
+        {"Password", "Password", QString("Password"), "password"},
+        {"", "", std::nullopt, ""},
+        {"--", "--", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        KSPasswordInput field(std::nullopt, fixedText(c.label), fixedText(c.hint), {}, {}, {});
+        EXPECT_EQ(field.label(), c.shownLabel) << c.label;
+        EXPECT_EQ(field.hint(), c.shownHint) << c.hint;
+    }
+}
+
+TEST(LoginInputs, AChangeOfLanguageShowsTheNewTextsAndKeepsTheTypedOnes)
+{
+    LocalizedWindow window;
+    auto* email = new KSEmailInput(std::nullopt, window.text(&TesselText::cancel), window.text(&TesselText::email), {},
+                                   {}, &window.root);
+    auto* password = new KSPasswordInput(std::nullopt, window.text(&TesselText::password),
+                                         window.text(&TesselText::password), {}, {}, {}, &window.root);
+    auto* button = new KSFlatButton(window.text(&TesselText::forgotPassword), {}, {}, &window.root);
+    EXPECT_EQ(email->label(), QString("Cancel"));
+    EXPECT_EQ(password->label(), QString("Password"));
+    EXPECT_EQ(password->hint(), "password");
+    EXPECT_EQ(button->label()->text(), "Forgot password?");
+    QTest::keyClicks(email->lineEdit(), "anna@example.com");
+    QTest::keyClicks(password->lineEdit(), "pw");
+
+    window.switchTo("nl_NL", [&] { return password->label() == QString("Wachtwoord"); });
+    EXPECT_EQ(email->label(), QString("Annuleren"));
+    EXPECT_EQ(password->hint(), "wachtwoord");
+    EXPECT_EQ(button->label()->text(), "Wachtwoord vergeten?");
+    EXPECT_EQ(email->email(), "anna@example.com");
+    EXPECT_EQ(password->lineEdit()->text(), "pw");
+}
+
+TEST(KSFlatButton, ADisabledButtonIgnoresClicksAndIsDimmed)
+{
+    int pressed = 0;
+    KSFlatButton button(fixedText("Restore"), [&] { ++pressed; }, {.disabled = true});
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(button.label()->opacity(), 0.5);
+    EXPECT_EQ(button.cursor().shape(), Qt::ArrowCursor);
+
+    button.setDisabledFlag(false);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(button.label()->opacity(), 1.0);
+    EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
+
+    // A disabled ancestor blocks the clicks but does not dim the button.
+    QWidget parent;
+    auto* inner = new KSFlatButton(
+        fixedText("Login"), [&] { ++pressed; }, {}, &parent);
+    parent.setEnabled(false);
+    EXPECT_FALSE(inner->disabled());
+    EXPECT_EQ(inner->label()->opacity(), 1.0);
+}
+
+TEST(KSFlatButton, TheLabelFollowsTheOptions)
+{
+    const auto getter = [] { return QStringLiteral("Login"); };
+    KSFlatButton upper(getter, {}, {.upperCase = true});
+    EXPECT_EQ(upper.label()->text(), "LOGIN");
+
+    KSFlatButton italic(getter, {}, {.italic = true, .fontSize = 12});
+    EXPECT_EQ(italic.label()->text(), "Login");
+    EXPECT_EQ(italic.label()->options().style.italic, true);
+    EXPECT_EQ(italic.label()->options().style.fontSize, 12.0);
+    EXPECT_EQ(italic.label()->options().viewType, ViewType::form);
+}

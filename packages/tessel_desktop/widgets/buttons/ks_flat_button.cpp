@@ -1,0 +1,111 @@
+#include "tessel_desktop/widgets/buttons/ks_flat_button.h"
+
+#include "pkg_widgets/common/ks_label.h"
+
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_themes/utils/theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace ks
+{
+namespace
+{
+
+constexpr int kMinWidth = 64;
+constexpr int kMinHeight = 36;
+constexpr EdgeInsets kDefaultPadding = EdgeInsets::symmetric(12, 6);
+
+} // namespace
+
+KSFlatButton::KSFlatButton(KSTextGetter label, std::function<void()> onPressed, Options options, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_onPressed(std::move(onPressed))
+    , m_options(options)
+    , m_label(new KSLabel(
+          std::move(label),
+          KSLabel::Options{.viewType = ViewType::form, .disabled = options.disabled, .upperCase = options.upperCase}))
+{
+    setAttribute(Qt::WA_Hover);
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QHBoxLayout(this);
+    const ThemeData& theme = Theme::of(this);
+    const EdgeInsets padding
+        = theme.textButtonStyle && theme.textButtonStyle->padding ? *theme.textButtonStyle->padding : kDefaultPadding;
+    layout->setContentsMargins(padding.left, padding.top, padding.right, padding.bottom);
+    layout->addWidget(m_label, 0, Qt::AlignCenter);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_onPressed)
+            m_onPressed();
+    });
+    setDisabledFlag(options.disabled);
+}
+
+void KSFlatButton::setDisabledFlag(bool disabled)
+{
+    m_options.disabled = disabled;
+    setEnabled(!disabled);
+    setCursor(disabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    m_label->setDisabledFlag(disabled);
+    refreshStyle();
+}
+
+void KSFlatButton::refreshStyle()
+{
+    const ThemeData& theme = Theme::of(this);
+    KSTextStyle style;
+    style.fontSize = m_options.fontSize;
+    style.italic = m_options.italic;
+    const auto& buttonStyle = theme.textButtonStyle;
+    if (buttonStyle && buttonStyle->foregroundColor)
+        style.color = toColor(buttonStyle->foregroundColor->resolve(false, m_options.disabled));
+    else
+        style.color = toColor(theme.colorScheme.primary);
+    m_label->setTextStyle(style);
+    update();
+}
+
+QSize KSFlatButton::sizeHint() const
+{
+    const QSize content = layout() ? layout()->sizeHint() : QSize();
+    return {std::max(kMinWidth, content.width()), std::max(kMinHeight, content.height())};
+}
+
+void KSFlatButton::paintEvent(QPaintEvent*)
+{
+    const ThemeData& theme = Theme::of(this);
+    const auto& style = theme.textButtonStyle;
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = style && style->shape ? style->shape->radius : box.height() / 2;
+    QPainterPath shape;
+    shape.addRoundedRect(box, radius, radius);
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (style && style->backgroundColor)
+        painter.fillPath(shape, toColor(style->backgroundColor->resolve(isDown(), m_options.disabled)));
+    if (!m_options.disabled && (underMouse() || isDown() || hasFocus())) {
+        QColor overlay;
+        if (style && style->overlayColor) {
+            overlay = toColor(style->overlayColor->resolve(isDown(), false));
+        } else {
+            overlay = toColor(theme.colorScheme.primary);
+            overlay.setAlphaF(isDown() ? 0.12 : 0.08);
+        }
+        painter.fillPath(shape, overlay);
+    }
+}
+
+void KSFlatButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        refreshStyle();
+    QAbstractButton::changeEvent(event);
+}
+
+} // namespace ks

@@ -1,0 +1,133 @@
+#include "tessel_desktop/widgets/input/ks_input_field.h"
+
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_themes/utils/theme.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace ks
+{
+namespace
+{
+
+constexpr int kLabelSize = 12;
+constexpr int kLineGap = 4;
+
+QColor themeTextColor(const ThemeData& theme)
+{
+    const auto& body = theme.textTheme.bodyLarge;
+    return toColor(body.color ? *body.color : theme.colorScheme.onSurface);
+}
+
+} // namespace
+
+KSInputField::KSInputField(QWidget* parent)
+    : QWidget(parent)
+    , m_label(new QLabel(this))
+    , m_edit(new QLineEdit(this))
+{
+    m_label->setTextFormat(Qt::PlainText);
+    // In line with the field's text, which Qt insets by 2.
+    m_label->setContentsMargins(2, 0, 0, 0);
+    m_label->hide();
+    m_edit->setFrame(false);
+    m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_edit->installEventFilter(this);
+    setFocusProxy(m_edit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, kLineGap + 2);
+    layout->setSpacing(2);
+    layout->addWidget(m_label);
+    layout->addWidget(m_edit);
+    applyTheme();
+}
+
+void KSInputField::setLabel(const std::optional<QString>& label)
+{
+    m_label->setText(label.value_or(QString()));
+    m_label->setVisible(label.has_value());
+}
+
+std::optional<QString> KSInputField::label() const
+{
+    if (m_label->isHidden())
+        return std::nullopt;
+    return m_label->text();
+}
+
+void KSInputField::setHint(const std::optional<QString>& hint)
+{
+    m_edit->setPlaceholderText(hint.value_or(QString()));
+}
+
+QString KSInputField::hint() const
+{
+    return m_edit->placeholderText();
+}
+
+void KSInputField::setTextColor(std::optional<QColor> color)
+{
+    m_textColor = color;
+    applyTheme();
+}
+
+QColor KSInputField::textColor() const
+{
+    return m_edit->palette().color(QPalette::Text);
+}
+
+void KSInputField::applyTheme()
+{
+    const ThemeData& theme = Theme::of(this);
+    const auto& body = theme.textTheme.bodyLarge;
+
+    QFont font = m_edit->font();
+    font.setPixelSize(static_cast<int>(body.fontSize.value_or(16)));
+    font.setWeight(QFont::Normal);
+    m_edit->setFont(font);
+    QPalette editPalette = m_edit->palette();
+    editPalette.setColor(QPalette::Text, m_textColor.value_or(themeTextColor(theme)));
+    editPalette.setColor(QPalette::Base, Qt::transparent);
+    editPalette.setColor(QPalette::PlaceholderText, toColor(theme.colorScheme.onSurfaceVariant));
+    m_edit->setPalette(editPalette);
+
+    QFont labelFont = m_label->font();
+    labelFont.setPixelSize(kLabelSize);
+    m_label->setFont(labelFont);
+    QPalette labelPalette = m_label->palette();
+    labelPalette.setColor(QPalette::WindowText,
+                          toColor(m_edit->hasFocus() ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant));
+    m_label->setPalette(labelPalette);
+    update();
+}
+
+void KSInputField::paintEvent(QPaintEvent*)
+{
+    const ThemeData& theme = Theme::of(this);
+    const bool focused = m_edit->hasFocus();
+    const int width = focused ? 2 : 1;
+    QPainter painter(this);
+    const QRect line(0, m_edit->geometry().bottom() + kLineGap, this->width(), width);
+    painter.fillRect(line, toColor(focused ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant));
+}
+
+void KSInputField::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applyTheme();
+    QWidget::changeEvent(event);
+}
+
+bool KSInputField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        applyTheme();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace ks
