@@ -34,10 +34,6 @@ KSFlatButton::KSFlatButton(KSTextGetter label, std::function<void()> onPressed, 
     setAttribute(Qt::WA_Hover);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QHBoxLayout(this);
-    const ThemeData& theme = Theme::of(this);
-    const EdgeInsets padding
-        = theme.textButtonStyle && theme.textButtonStyle->padding ? *theme.textButtonStyle->padding : kDefaultPadding;
-    layout->setContentsMargins(padding.left, padding.top, padding.right, padding.bottom);
     layout->addWidget(m_label, 0, Qt::AlignCenter);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onPressed)
@@ -67,6 +63,9 @@ void KSFlatButton::refreshStyle()
     else
         style.color = toColor(theme.colorScheme.primary);
     m_label->setTextStyle(style);
+    const EdgeInsets padding = buttonStyle && buttonStyle->padding ? *buttonStyle->padding : kDefaultPadding;
+    layout()->setContentsMargins(qRound(padding.left), qRound(padding.top), qRound(padding.right),
+                                 qRound(padding.bottom));
     update();
 }
 
