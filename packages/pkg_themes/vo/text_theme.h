@@ -16,6 +16,8 @@ struct TextStyle
     // 100..900; 400 is normal, 700 bold.
     std::optional<int> fontWeight{};
     std::optional<RGB> color{};
+    // Absent: upright or slanted as the surrounding style is.
+    std::optional<bool> italic{};
 
     TextStyle withFontSize(double size) const
     {

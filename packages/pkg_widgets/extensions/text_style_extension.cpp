@@ -17,6 +17,8 @@ QFont fontOver(const QFont& base, const TextStyle& style)
         font.setPixelSize(static_cast<int>(std::lround(*style.fontSize)));
     if (style.fontWeight)
         font.setWeight(static_cast<QFont::Weight>(*style.fontWeight));
+    if (style.italic)
+        font.setItalic(*style.italic);
     return font;
 }
 

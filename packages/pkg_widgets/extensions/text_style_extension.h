@@ -15,7 +15,7 @@ namespace ks
 // inherited from the surroundings (the parent's font and palette), so a style says only what it
 // changes.
 
-// A font that resolves only the style's font members (size in pixels, weight).
+// A font that resolves only the style's font members (size in pixels, weight, slant).
 QFont fontOf(const TextStyle& style);
 
 // `base` with the style's font members applied.

@@ -35,6 +35,22 @@ TEST(KSText, IsPlainTextThatWrapsByDefault)
     EXPECT_FALSE(faded.wordWrap());
 }
 
+TEST(KSText, TheStyleSetsOnlyTheMembersItHas)
+{
+    QWidget parent;
+    QFont slanted;
+    slanted.setItalic(true);
+    parent.setFont(slanted);
+    auto* inherits = new KSText("x", {.style = ks::TextStyle{.fontSize = 12}}, &parent);
+    auto* upright = new KSText("x", {.style = ks::TextStyle{.italic = false}}, &parent);
+    EXPECT_EQ(inherits->font().pixelSize(), 12);
+    EXPECT_TRUE(inherits->font().italic());
+    EXPECT_FALSE(upright->font().italic());
+
+    KSText italic("x", {.style = ks::TextStyle{.italic = true}});
+    EXPECT_TRUE(italic.font().italic());
+}
+
 TEST(KSText, FadingTextFadesOutWhereItDoesNotFit)
 {
     const QString long_ = QString(40, QLatin1Char('W'));

@@ -137,6 +137,8 @@ TEST(KSPasswordInput, TheTextIsObscured)
     EXPECT_EQ(field.lineEdit()->echoMode(), QLineEdit::Password);
     EXPECT_EQ(field.lineEdit()->text(), "abc");
     EXPECT_EQ(field.lineEdit()->displayText(), QString::fromUtf8("\u2022\u2022\u2022"));
+    field.show();
+    EXPECT_EQ(field.lineEdit()->displayText(), QString::fromUtf8("\u2022\u2022\u2022"));
     EXPECT_EQ(field.autofillHints(), QStringList{"password"});
     EXPECT_EQ(field.textColor(), themeTextColor(&field));
 
@@ -246,7 +248,12 @@ TEST(KSFlatButton, TheLabelFollowsTheOptions)
 
     KSFlatButton italic(getter, {}, {.italic = true, .fontSize = 12});
     EXPECT_EQ(italic.label()->text(), "Login");
-    EXPECT_EQ(italic.label()->options().style.italic, true);
     EXPECT_EQ(italic.label()->options().style.fontSize, 12.0);
+    EXPECT_EQ(italic.label()->options().style.italic, true);
+    const auto* text = italic.label()->findChild<QLabel*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->font().italic());
+    EXPECT_EQ(text->font().pixelSize(), 12);
+    EXPECT_FALSE(upper.label()->findChild<QLabel*>()->font().italic());
     EXPECT_EQ(italic.label()->options().viewType, ViewType::form);
 }

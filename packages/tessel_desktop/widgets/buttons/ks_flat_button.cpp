@@ -54,15 +54,15 @@ void KSFlatButton::setDisabledFlag(bool disabled)
 void KSFlatButton::refreshStyle()
 {
     const ThemeData& theme = Theme::of(this);
-    KSTextStyle style;
+    const auto& buttonStyle = theme.textButtonStyle;
+    TextStyle style;
     style.fontSize = m_options.fontSize;
     style.italic = m_options.italic;
-    const auto& buttonStyle = theme.textButtonStyle;
-    if (buttonStyle && buttonStyle->foregroundColor)
-        style.color = toColor(buttonStyle->foregroundColor->resolve(false, m_options.disabled));
-    else
-        style.color = toColor(theme.colorScheme.primary);
+    style.color = buttonStyle && buttonStyle->foregroundColor
+        ? buttonStyle->foregroundColor->resolve(false, m_options.disabled)
+        : theme.colorScheme.primary;
     m_label->setTextStyle(style);
+
     const EdgeInsets padding = buttonStyle && buttonStyle->padding ? *buttonStyle->padding : kDefaultPadding;
     layout()->setContentsMargins(qRound(padding.left), qRound(padding.top), qRound(padding.right),
                                  qRound(padding.bottom));

@@ -14,7 +14,7 @@ KSEmailInput::KSEmailInput(std::optional<QString> initialText,
                            std::function<void(const QString&)> onChanged,
                            std::function<void()> onSubmitted,
                            QWidget* parent)
-    : KSInputField(parent)
+    : KSInputField({}, parent)
     , m_labelText(std::move(label))
     , m_hintText(std::move(hint))
     , m_onChanged(std::move(onChanged))

@@ -25,7 +25,7 @@ QColor themeTextColor(const ThemeData& theme)
 
 } // namespace
 
-KSInputField::KSInputField(QWidget* parent)
+KSInputField::KSInputField(const QString& fieldStyle, QWidget* parent)
     : QWidget(parent)
     , m_label(new QLabel(this))
     , m_edit(new QLineEdit(this))
@@ -35,6 +35,10 @@ KSInputField::KSInputField(QWidget* parent)
     m_label->setContentsMargins(2, 0, 0, 0);
     m_label->hide();
     m_edit->setFrame(false);
+    // The line beneath is the field's only outline; the field itself shows the ground it stands on.
+    // Set once: Qt keeps the rules it read first for a widget that is not polished yet.
+    m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; ") + fieldStyle
+                          + QStringLiteral(" }"));
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);

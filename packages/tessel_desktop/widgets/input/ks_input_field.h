@@ -20,7 +20,9 @@ class KSInputField : public QWidget
     Q_OBJECT
 
 public:
-    explicit KSInputField(QWidget* parent = nullptr);
+    // `fieldStyle`: style-sheet declarations for the field beyond its own
+    // ("lineedit-password-character: 8226;").
+    explicit KSInputField(const QString& fieldStyle = {}, QWidget* parent = nullptr);
 
     QLineEdit* lineEdit() const { return m_edit; }
 

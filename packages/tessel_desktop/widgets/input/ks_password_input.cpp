@@ -13,7 +13,8 @@ KSPasswordInput::KSPasswordInput(std::optional<QString> initialText,
                                  QStringList autofillHints,
                                  std::function<void()> onSubmitted,
                                  QWidget* parent)
-    : KSInputField(parent)
+    // Qt's styles mask with "●"; the kit masks with "•".
+    : KSInputField(QStringLiteral("lineedit-password-character: 8226;"), parent)
     , m_labelText(std::move(label))
     , m_hintText(std::move(hint))
     , m_onChanged(std::move(onChanged))
@@ -22,8 +23,6 @@ KSPasswordInput::KSPasswordInput(std::optional<QString> initialText,
 {
     QLineEdit* edit = lineEdit();
     edit->setEchoMode(QLineEdit::Password);
-    // Qt's styles mask with "●"; the kit masks with "•".
-    edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
     edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText
                               | Qt::ImhNoAutoUppercase);
     if (initialText && *initialText != QLatin1String(kNoText))
