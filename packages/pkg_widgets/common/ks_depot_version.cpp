@@ -66,9 +66,21 @@ void KSDepotVersion::check()
         // Everything the pool threads need is read here, on the user-interface thread.
         KSDepotCheck::Inputs inputs{KSDepotClient(settings.baseUrl(), settings.httpOptions), m_buildVersion,
                                     settings.userName().value_or("--"), settings.hostName(), settings.cpuProbe};
+        // The check outlives a footer that goes meanwhile, so that the usage record is still sent;
+        // it ends itself when its last request is answered.
         auto* depotCheck = new KSDepotCheck(
-            std::move(inputs), [this](const std::string& url, const std::string& label) { setLink(url, label); }, this);
+            std::move(inputs),
+            [self = QPointer<KSDepotVersion>(this)](const std::string& url, const std::string& label) {
+                if (self)
+                    self->setLink(url, label);
+            });
+        ++m_checkCount;
+        m_check = depotCheck;
         depotCheck->start();
+        if (depotCheck->requestsUnderWay() == 0)
+            depotCheck->deleteLater();
+        else
+            connect(depotCheck, &KSDepotCheck::finished, depotCheck, &QObject::deleteLater);
     } catch (const std::exception& e) {
         // A package-server setting that cannot be read ends the check as quietly as any failure.
         const auto* exception = dynamic_cast<const Exception*>(&e);
@@ -103,6 +115,11 @@ void KSDepotVersion::rebuild()
 BlinkText* KSDepotVersion::link() const
 {
     return m_link.data();
+}
+
+KSDepotCheck* KSDepotVersion::currentCheck() const
+{
+    return m_check.data();
 }
 
 void KSDepotVersion::downloadClick()

@@ -12,7 +12,7 @@ namespace ks
 {
 
 class BlinkText;
-class KSInkWell;
+class KSDepotCheck;
 
 // The update check of the footer. A while after it is first shown (5 s by default) it asks the
 // package server whether a newer version of the running package has an installer for this
@@ -35,6 +35,10 @@ public:
     // The link while it is shown, else null.
     BlinkText* link() const;
 
+    // Checks started so far, and the one still under way (null when none is).
+    int checkCount() const { return m_checkCount; }
+    KSDepotCheck* currentCheck() const;
+
     // What a click on the link does: opens the download address in the browser.
     void downloadClick();
 
@@ -52,6 +56,8 @@ private:
     std::optional<std::string> m_downloadLabel;
     bool m_polished = false;
     QPointer<BlinkText> m_link;
+    int m_checkCount = 0;
+    QPointer<KSDepotCheck> m_check;
 };
 
 } // namespace ks

@@ -8,6 +8,8 @@
 #include "ks_platform/logger.h"
 #include "ks_platform_qt/run_async.h"
 
+#include <QCoreApplication>
+
 #include <exception>
 
 namespace ks
@@ -53,7 +55,24 @@ KSDepotCheck::KSDepotCheck(Inputs inputs, OnLink onLink, QObject* parent)
     : QObject(parent)
     , m_inputs(std::move(inputs))
     , m_onLink(std::move(onLink))
-{ }
+{
+    // The global thread pool is waited for before the application's objects go: a request under
+    // way must not hold up the end of the program.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_stop.request_stop(); });
+}
+
+template <class Task, class Handle>
+void KSDepotCheck::underWay(Task task, Handle handle)
+{
+    ++m_underWay;
+    runAsync(this, std::move(task), [this, handle = std::move(handle)](auto result) mutable {
+        --m_underWay;
+        handle(std::move(result));
+        if (m_underWay == 0)
+            emit finished();
+    });
+}
 
 KSDepotCheck::~KSDepotCheck()
 {
@@ -77,18 +96,15 @@ void KSDepotCheck::start()
         debugPrint("version query", std::current_exception());
         return;
     }
-    ++m_underWay;
-    runAsync(
-        this, [client = m_inputs.client, url, stop = m_stop.get_token()] { return client.get(url, stop); },
-        [this](AsyncResult<KSDepotClient::Reply> result) {
-            --m_underWay;
-            if (result.hasError()) {
-                // No usage record after a failed version query.
-                debugPrint("version query", result.error());
-                return;
-            }
-            onVersionReply(result.value());
-        });
+    underWay([client = m_inputs.client, url, stop = m_stop.get_token()] { return client.get(url, stop); },
+             [this](AsyncResult<KSDepotClient::Reply> result) {
+                 if (result.hasError()) {
+                     // No usage record after a failed version query.
+                     debugPrint("version query", result.error());
+                     return;
+                 }
+                 onVersionReply(result.value());
+             });
 }
 
 void KSDepotCheck::onVersionReply(const KSDepotClient::Reply& reply)
@@ -137,18 +153,15 @@ void KSDepotCheck::checkResponse(const nlohmann::json& body)
         return;
     const std::string url = m_inputs.client.installerUrl(
         m_inputs.buildVersion.name(), release->newest.canonicalizedVersion(), release->installerFile);
-    ++m_underWay;
-    runAsync(
-        this, [client = m_inputs.client, url, stop = m_stop.get_token()] { return client.get(url, stop); },
-        [this, newest = release->newest](AsyncResult<KSDepotClient::Reply> result) {
-            --m_underWay;
-            if (result.hasError()) {
-                // 404 among them: no installer of that version for this machine.
-                debugPrint("installer query", result.error());
-                return;
-            }
-            onInstallerReply(result.value(), newest);
-        });
+    underWay([client = m_inputs.client, url, stop = m_stop.get_token()] { return client.get(url, stop); },
+             [this, newest = release->newest](AsyncResult<KSDepotClient::Reply> result) {
+                 if (result.hasError()) {
+                     // 404 among them: no installer of that version for this machine.
+                     debugPrint("installer query", result.error());
+                     return;
+                 }
+                 onInstallerReply(result.value(), newest);
+             });
 }
 
 void KSDepotCheck::onInstallerReply(const KSDepotClient::Reply& reply, const Version& newest)
@@ -179,14 +192,11 @@ void KSDepotCheck::sendRecord()
         debugPrint("usage record", std::current_exception());
         return;
     }
-    ++m_underWay;
-    runAsync(
-        this, [client = m_inputs.client, url, stop = m_stop.get_token()] { client.put(url, stop); },
-        [this](AsyncResult<void> result) {
-            --m_underWay;
-            if (result.hasError())
-                debugPrint("usage record", result.error());
-        });
+    underWay([client = m_inputs.client, url, stop = m_stop.get_token()] { client.put(url, stop); },
+             [](AsyncResult<void> result) {
+                 if (result.hasError())
+                     debugPrint("usage record", result.error());
+             });
 }
 
 } // namespace ks

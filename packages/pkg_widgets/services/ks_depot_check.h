@@ -25,7 +25,8 @@ class ICpuArchitectureProbe;
 // ends the check quietly (a FINE record on the logger "KSDepotVersion"); nothing is retried.
 //
 // The requests run on the thread pool; everything else, `onLink` included, on the thread of the
-// object. Destroying the object aborts the requests under way and drops their outcome.
+// object. Destroying the object, or the end of the application's event loop, aborts the requests
+// under way and drops their outcome.
 class KSDepotCheck : public QObject
 {
     Q_OBJECT
@@ -62,6 +63,11 @@ public:
     // Requests sent whose outcome has not been handled yet; 0 once the check has ended.
     int requestsUnderWay() const { return m_underWay; }
 
+signals:
+    // The outcome of the last request under way has been handled: the check has ended.
+    void finished();
+
+public:
     // The release to offer for the body of a version query: none when the body is no object, has
     // no text at latest.pubspec.version, or names a version that is not newer than
     // `runningVersion`. Fails when a version cannot be read or no installer name can be formed.
@@ -72,6 +78,9 @@ public:
     static std::string versionNumber(const std::string& versionText);
 
 private:
+    // Runs `task` on the pool and `handle` with its outcome here, counting it as under way.
+    template <class Task, class Handle>
+    void underWay(Task task, Handle handle);
     void onVersionReply(const KSDepotClient::Reply& reply);
     void checkResponse(const nlohmann::json& body);
     void onInstallerReply(const KSDepotClient::Reply& reply, const Version& newest);

@@ -35,8 +35,11 @@ inline bool runUntil(const std::function<bool()>& done, std::chrono::millisecond
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < timeout.count())
+    while (!done() && clock.elapsed() < timeout.count()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Without a running loop, deleteLater() is carried out only when asked for.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     return done();
 }
 

@@ -26,10 +26,12 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,12 @@ const std::string kVersionQuery = "GET /api/packages/korvel_shop_duplicates_repo
 const std::string kInstaller13 = "GET /api/installers/korvel_shop_duplicates_report/versions/0.0.13/"
                                  "Korvel%20shop%20duplicates%20Installer-0.0.13.dmg";
 const std::string kRecord = "PUT /api/record/korvel_shop_duplicates_report/0.0.12/anna/mac-1/macos";
+
+std::vector<std::string> sorted(std::vector<std::string> lines)
+{
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
 
 // Saves a picture of `widget` for a look by eye (not part of what is checked).
 void grab(QWidget* widget, const QString& name)
@@ -98,14 +106,13 @@ protected:
         return widget;
     }
 
-    // Waits until the footer's check has ended.
-    bool checkEnded(QWidget* footer, std::size_t requests)
+    // Waits until the footer's check has ended after `requests` requests.
+    bool checkEnded(const KSDepotVersion* footer, std::size_t requests)
     {
         // The check starts from a timer: the event loop must run meanwhile.
         return runUntil([&] {
-            const auto checks = footer->findChildren<KSDepotCheck*>();
-            return depot.server.requests().size() >= requests && !checks.empty()
-                && checks.front()->requestsUnderWay() == 0;
+            return depot.server.requests().size() >= requests && footer->checkCount() > 0
+                && footer->currentCheck() == nullptr;
         });
     }
 
@@ -151,14 +158,14 @@ TEST_F(FooterTest, BuildLineThenABlinkingDownloadLinkThatOpensThePackagePage)
 
     QTest::mouseClick(footer->depotVersion()->findChild<KSInkWell*>(), Qt::LeftButton);
     EXPECT_EQ(opened, (std::vector<std::string>{baseUrl + "/packages/korvel_shop_duplicates_report"}));
-    ASSERT_TRUE(checkEnded(footer, 3));
+    ASSERT_TRUE(checkEnded(footer->depotVersion(), 3));
 }
 
 TEST_F(FooterTest, NoNewerVersionLeavesTheLineAloneAndStillRecordsTheUse)
 {
     depot.replies[kVersionQuery] = StubReply::json(versionAnswer("0.0.12"));
     auto* footer = place(new KSBuildVersionText);
-    ASSERT_TRUE(checkEnded(footer, 2));
+    ASSERT_TRUE(checkEnded(footer->depotVersion(), 2));
     EXPECT_FALSE(footer->depotVersion()->link());
     EXPECT_EQ(depot.requestLines(), (std::vector<std::string>{kVersionQuery, kRecord}));
 }
@@ -178,13 +185,27 @@ TEST_F(FooterTest, TheCheckWaitsItsDelayAndAFooterGoneBeforeThenAsksNothing)
     EXPECT_TRUE(checkEnded(staying, 1));
 }
 
+TEST_F(FooterTest, AFooterGoneWhileTheVersionQueryWaitsStillRecordsTheUse)
+{
+    depot.replies[kVersionQuery] = StubReply::json(versionAnswer("0.0.13"));
+    depot.replies[kVersionQuery].delay = 200ms;
+    depot.replies[kInstaller13] = StubReply::json("{}");
+    auto* footer = place(new KSDepotVersion);
+    ASSERT_TRUE(runUntil([&] { return footer->currentCheck() != nullptr; }));
+    QPointer<KSDepotCheck> check = footer->currentCheck();
+    ASSERT_TRUE(depot.server.waitForRequests(1));
+    delete footer;
+    // The check ends itself once the record is answered; the link has nowhere to go.
+    ASSERT_TRUE(runUntil([&] { return check.isNull(); }));
+    EXPECT_EQ(sorted(depot.requestLines()), sorted({kVersionQuery, kInstaller13, kRecord}));
+}
+
 TEST_F(FooterTest, WithoutPackageServerNothingIsAskedOrOpened)
 {
     baseUrl = "";
     auto* footer = place(new KSBuildVersionText);
     auto* page = place(new KSDepotPage);
-    runUntil([] { return false; }, 200ms);
-    EXPECT_TRUE(footer->findChildren<KSDepotCheck*>().front()->requestsUnderWay() == 0);
+    ASSERT_TRUE(checkEnded(footer->depotVersion(), 0));
     page->click();
     EXPECT_EQ(depot.server.connectionCount(), 0u);
     EXPECT_TRUE(opened.empty());
