@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tessel_desktop/widgets/input/ks_input_field.h"
+#include "pkg_widgets/input/ks_input_field.h"
 
 #include "pkg_core/mixins/ks_formatters_mixin.h"
 #include "pkg_core/mixins/ks_tracer_mixin.h"

@@ -1,4 +1,4 @@
-#include "tessel_desktop/widgets/input/ks_input_field.h"
+#include "pkg_widgets/input/ks_input_field.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_themes/utils/theme.h"
@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace ks
 {
@@ -80,6 +82,12 @@ void KSInputField::setTextColor(std::optional<QColor> color)
     applyTheme();
 }
 
+void KSInputField::setTextSize(std::optional<double> size)
+{
+    m_textSize = size;
+    applyTheme();
+}
+
 QColor KSInputField::textColor() const
 {
     return m_edit->palette().color(QPalette::Text);
@@ -91,7 +99,7 @@ void KSInputField::applyTheme()
     const auto& body = theme.textTheme.bodyLarge;
 
     QFont font = m_edit->font();
-    font.setPixelSize(static_cast<int>(body.fontSize.value_or(16)));
+    font.setPixelSize(static_cast<int>(std::lround(m_textSize.value_or(body.fontSize.value_or(16)))));
     font.setWeight(QFont::Normal);
     m_edit->setFont(font);
     QPalette editPalette = m_edit->palette();

@@ -11,10 +11,11 @@ class QLineEdit;
 namespace ks
 {
 
-// The look the session's one-line fields share: a small label above, the field (its hint shown
-// while it is empty), and a line beneath that turns thicker and takes the primary colour while the
-// field has the focus. Dense, so that several fit a small dialog. The text is in the theme's large
-// body style at normal weight.
+// The look the kit's one-line fields share (KSTextInput, and the session's e-mail and password
+// inputs): a small label above, the field (its hint shown while it is empty), and a line beneath
+// that turns thicker and takes the primary colour while the field has the focus. Dense, so that
+// several fit a small dialog. The text is at normal weight, in the theme's large body size unless
+// given another.
 class KSInputField : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,9 @@ public:
     void setTextColor(std::optional<QColor> color);
     QColor textColor() const;
 
+    // The size of the typed text in pixels: `size`, or the theme's large body size when none.
+    void setTextSize(std::optional<double> size);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -48,6 +52,7 @@ private:
     QLabel* m_label;
     QLineEdit* m_edit;
     std::optional<QColor> m_textColor;
+    std::optional<double> m_textSize;
 };
 
 } // namespace ks

@@ -1,0 +1,299 @@
+#include "pkg_widgets/buttons/ks_filled_button.h"
+
+#include "pkg_widgets/buttons/ks_button_spacing.h"
+#include "pkg_widgets/common/ks_disabled.h"
+#include "pkg_widgets/common/ks_label.h"
+#include "pkg_widgets/extensions/text_style_extension.h"
+
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_themes/extensions/ks_button_theme_extension.h"
+#include "pkg_themes/utils/theme.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ks
+{
+
+namespace
+{
+
+QColor withAlphaF(QColor color, double alpha)
+{
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+int whole(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+// How the clickable part looks; worked out from the theme and the button's colour.
+struct FilledLook
+{
+    QColor background;
+    QColor disabledBackground;
+    QColor hoverOverlay;
+    QColor pressedOverlay;
+    // None: a stadium (fully rounded ends).
+    std::optional<double> radius;
+    std::optional<BorderSide> side;
+};
+
+// The toolkit's filled button: a shape filled with a colour, an overlay while the pointer is on it
+// or it is pressed. Its content is laid out by the owner.
+class FilledSurface : public QAbstractButton
+{
+public:
+    explicit FilledSurface(QWidget* parent = nullptr)
+        : QAbstractButton(parent)
+    {
+        setAttribute(Qt::WA_Hover);
+        // A button's roles would make the texts inside take the palette's button text; they take
+        // their own text colour (or the surrounding one) instead.
+        setBackgroundRole(QPalette::Window);
+        setForegroundRole(QPalette::WindowText);
+        setFocusPolicy(Qt::StrongFocus);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    void setLook(const FilledLook& look)
+    {
+        m_look = look;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = rect();
+        const double radius = std::min(m_look.radius.value_or(box.height() / 2), box.height() / 2);
+        QPainterPath shape;
+        shape.addRoundedRect(box, radius, radius);
+        painter.fillPath(shape, isEnabled() ? m_look.background : m_look.disabledBackground);
+        if (isEnabled()) {
+            if (isDown())
+                painter.fillPath(shape, m_look.pressedOverlay);
+            else if (underMouse() || keyboardFocus())
+                painter.fillPath(shape, m_look.hoverOverlay);
+        }
+        if (m_look.side && m_look.side->width > 0 && m_look.side->color.alpha() != 0) {
+            const double w = m_look.side->width;
+            const QRectF inner = m_look.side->inside ? box.adjusted(w / 2, w / 2, -w / 2, -w / 2) : box;
+            painter.setPen(QPen(toColor(m_look.side->color), w));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(inner, std::max(0.0, radius - w / 2), std::max(0.0, radius - w / 2));
+        }
+    }
+
+    // Focus shows only when the keyboard brought it (not when the window hands it the focus or a
+    // click takes it).
+    bool keyboardFocus() const { return hasFocus() && m_keyboardFocus; }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+            || event->reason() == Qt::ShortcutFocusReason;
+        QAbstractButton::focusInEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Enter presses a focused button, as Space does.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            animateClick();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        QAbstractButton::changeEvent(event);
+    }
+
+private:
+    FilledLook m_look;
+    bool m_keyboardFocus = false;
+};
+
+} // namespace
+
+KSFilledButton::KSFilledButton(Options options, QWidget* parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_button(new FilledSurface)
+    , m_dimmer(new KSDisabled(m_options.disabled, m_button))
+    , m_row(new QWidget(m_button))
+    , m_rowLayout(new QHBoxLayout(m_row))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_dimmer);
+
+    // Clicks on the label are the button's.
+    m_row->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_rowLayout->setContentsMargins(0, 0, 0, 0);
+    auto* surfaceLayout = new QHBoxLayout(m_button);
+    surfaceLayout->addWidget(m_row, 0, Qt::AlignCenter);
+
+    connect(m_button, &QAbstractButton::clicked, this, [this] {
+        if (!m_options.disabled && m_options.onPressed)
+            m_options.onPressed();
+    });
+    rebuildLabel();
+    refresh();
+}
+
+void KSFilledButton::setOnPressed(std::function<void()> onPressed)
+{
+    m_options.onPressed = std::move(onPressed);
+    refresh();
+}
+
+void KSFilledButton::setLabel(KSTextGetter label)
+{
+    m_options.label = std::move(label);
+    rebuildLabel();
+    refresh();
+}
+
+void KSFilledButton::setColor(const QColor& color)
+{
+    m_options.color = color;
+    rebuildLabel();
+    refresh();
+}
+
+void KSFilledButton::setDisabledFlag(bool disabled)
+{
+    if (m_options.disabled == disabled)
+        return;
+    m_options.disabled = disabled;
+    m_dimmer->setDisabledFlag(disabled);
+    refresh();
+}
+
+QColor KSFilledButton::contrastColor() const
+{
+    return mostContrastingBlackOrWhite(m_options.color);
+}
+
+bool KSFilledButton::showIcon() const
+{
+    const auto* extension = Theme::of(this).ext<KSButtonThemeExtension>();
+    if (!extension || extension->showFilledButtonIcon.value_or(true))
+        return true;
+    return !m_options.label || m_options.label().isEmpty();
+}
+
+Qt::Alignment KSFilledButton::contentAlignment() const
+{
+    return showIcon() ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter;
+}
+
+QSizeF KSFilledButton::minimumButtonSize() const
+{
+    const auto* extension = Theme::of(this).ext<KSButtonThemeExtension>();
+    if (!extension)
+        return {0, 0};
+    return {extension->minWidth.value_or(0), extension->minHeight.value_or(0)};
+}
+
+double KSFilledButton::spacing() const
+{
+    return buttonSpacing(this);
+}
+
+void KSFilledButton::rebuildLabel()
+{
+    delete m_label;
+    TextStyle style;
+    style.color = toRGB(contrastColor());
+    m_label = new KSLabel(m_options.label, {.style = style, .viewType = ViewType::form, .upperCase = true});
+    m_rowLayout->addWidget(m_label);
+}
+
+void KSFilledButton::refresh()
+{
+    const ThemeData& theme = Theme::of(this);
+    const std::optional<ButtonStyle>& style = theme.filledButtonStyle;
+
+    FilledLook look;
+    EdgeInsets padding = EdgeInsets::symmetric(kToolkitHorizontalPadding, 0);
+    if (style) {
+        // The theme's filled style, with the fill and the icons in the button's own colours.
+        look.background = m_options.color;
+        look.disabledBackground = m_options.color;
+        const QColor contrast = contrastColor();
+        look.hoverOverlay
+            = style->overlayColor ? toColor(style->overlayColor->resolve(false, false)) : withAlphaF(contrast, 0.08);
+        look.pressedOverlay
+            = style->overlayColor ? toColor(style->overlayColor->resolve(true, false)) : withAlphaF(contrast, 0.10);
+        if (style->shape) {
+            look.radius = style->shape->radius;
+            look.side = style->shape->side;
+        }
+        if (style->side)
+            look.side = style->side;
+        if (style->padding)
+            padding = *style->padding;
+    } else {
+        // The toolkit's default filled button.
+        const ColorScheme& scheme = theme.colorScheme;
+        look.background = toColor(scheme.primary);
+        look.disabledBackground = withAlphaF(toColor(scheme.onSurface), 0.12);
+        look.hoverOverlay = withAlphaF(toColor(scheme.onPrimary), 0.08);
+        look.pressedOverlay = withAlphaF(toColor(scheme.onPrimary), 0.10);
+    }
+    static_cast<FilledSurface*>(m_button)->setLook(look);
+
+    m_button->setEnabled(!m_options.disabled && m_options.onPressed);
+    m_button->setCursor(m_button->isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_button->setFont(fontOver(
+        QFont(), TextStyle{theme.textTheme.labelLarge.fontSize, theme.textTheme.labelLarge.fontWeight, std::nullopt}));
+    m_button->layout()->setContentsMargins(
+        whole(padding.left + m_options.padding.left), whole(padding.top + m_options.padding.top),
+        whole(padding.right + m_options.padding.right), whole(padding.bottom + m_options.padding.bottom));
+    m_rowLayout->setSpacing(whole(spacing()));
+    m_rowLayout->setAlignment(contentAlignment());
+
+    const QSizeF minimum = minimumButtonSize();
+    m_button->setMinimumSize(std::max(kToolkitMinimumSize.width(), whole(minimum.width())),
+                             std::max(kToolkitMinimumSize.height(), whole(minimum.height())));
+    updateGeometry();
+}
+
+bool KSFilledButton::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    // The theme changed or a nearer one applies now; or the label reads another text (the label
+    // reads it by itself, the layout follows here).
+    case QEvent::PaletteChange:
+    case QEvent::ParentChange:
+    case QEvent::Polish:
+    case QEvent::LanguageChange:
+        refresh();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+} // namespace ks
