@@ -310,7 +310,9 @@ HttpResponse HttpClient::send(const HttpRequest& request, std::stop_token stop)
         const std::string reason = result == CURLE_OPERATION_TIMEDOUT
             ? "No connection within " + std::to_string(m_options.connectTimeout.count()) + " ms"
             : reasonFor(result, osErrno);
-        throw HttpException(kind, withPeer(reason, peer), peer.host, peer.port);
+        // Only a failed connect leaves an errno that describes the failure.
+        const int osError = result == CURLE_COULDNT_CONNECT ? int(osErrno) : 0;
+        throw HttpException(kind, withPeer(reason, peer), peer.host, peer.port, osError);
     }
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);

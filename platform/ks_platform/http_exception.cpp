@@ -3,11 +3,12 @@
 namespace ks
 {
 
-HttpException::HttpException(Kind kind, const std::string& message, std::string host, int port)
+HttpException::HttpException(Kind kind, const std::string& message, std::string host, int port, int osError)
     : Exception(message)
     , m_kind(kind)
     , m_host(std::move(host))
     , m_port(port)
+    , m_osError(osError)
 { }
 
 std::string HttpException::toString() const

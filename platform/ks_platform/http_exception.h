@@ -20,11 +20,14 @@ public:
         Aborted, // the caller's stop token was triggered
     };
 
-    HttpException(Kind kind, const std::string& message, std::string host, int port);
+    // `osError` is the operating system's error code behind a failed connection (errno, e.g.
+    // ECONNREFUSED), 0 when there is none.
+    HttpException(Kind kind, const std::string& message, std::string host, int port, int osError = 0);
 
     Kind kind() const { return m_kind; }
     const std::string& host() const { return m_host; }
     int port() const { return m_port; }
+    int osError() const { return m_osError; }
 
     std::string toString() const override;
 
@@ -32,6 +35,7 @@ private:
     Kind m_kind;
     std::string m_host;
     int m_port;
+    int m_osError;
 };
 
 } // namespace ks

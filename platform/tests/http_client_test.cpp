@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <thread>
 
 using ks::HttpClient;
@@ -153,6 +154,7 @@ TEST(HttpClient, TransportFailuresNameHostAndPortButNotTheAddress)
     EXPECT_EQ(refused.kind(), HttpException::Kind::Transport);
     EXPECT_EQ(std::string(refused.what()),
               "Connection failed: Connection refused (host 127.0.0.1, port " + std::to_string(closedPort) + ").");
+    EXPECT_EQ(refused.osError(), ECONNREFUSED);
 
     server.enqueue(StubReply::close());
     const auto closed = failureOf([&] { client.post(server.url() + "/rest/secret", "data"); });
@@ -160,6 +162,7 @@ TEST(HttpClient, TransportFailuresNameHostAndPortButNotTheAddress)
     EXPECT_EQ(std::string(closed.what()),
               "The server closed the connection without a reply (host 127.0.0.1, port " + std::to_string(server.port())
                   + ").");
+    EXPECT_EQ(closed.osError(), 0);
 
     server.enqueue(StubReply{200, {}, "late", 3s, false});
     const auto start = std::chrono::steady_clock::now();

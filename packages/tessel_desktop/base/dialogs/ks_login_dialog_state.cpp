@@ -1,0 +1,365 @@
+#include "tessel_desktop/base/dialogs/ks_login_dialog_state.h"
+
+#include "tessel_desktop/core/io/local_event_bus.h"
+#include "tessel_desktop/core/models/ks_desktop_configuration_model.h"
+#include "tessel_desktop/l10n/tessel_text.h"
+
+#include "pkg_core/exceptions/type_error.h"
+#include "pkg_core/extensions/string_extension.h"
+#include "pkg_core/interfaces/i_application.h"
+#include "pkg_core/vo/json_object.h"
+#include "pkg_locale/models/ks_locale_model.h"
+#include "pkg_tessel_api/interfaces/i_configuration.h"
+#include "pkg_tessel_api/services/authentication_service.h"
+
+#include "ks_platform_qt/run_async.h"
+
+#include "ks_platform/email_validator.h"
+#include "ks_platform/exception.h"
+#include "ks_platform/http_exception.h"
+#include "ks_platform/logger.h"
+#include "ks_platform/service_locator.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace ks
+{
+namespace
+{
+
+std::chrono::milliseconds g_requestDelay{1000};
+
+// A text shared by the copies of a pool task, so that one wipe reaches every copy.
+using SharedSecret = std::shared_ptr<std::string>;
+
+void wipe(std::string& text)
+{
+    // Through a volatile pointer, so the stores are not dropped as dead.
+    volatile char* bytes = text.data();
+    for (std::size_t i = 0; i < text.size(); ++i)
+        bytes[i] = 0;
+    text.clear();
+}
+
+SharedSecret secretOf(const QString& text)
+{
+    QByteArray utf8 = text.toUtf8();
+    auto secret = std::make_shared<std::string>(utf8.constData(), std::size_t(utf8.size()));
+    utf8.fill('\0');
+    return secret;
+}
+
+// The error's own text for the trace. Error texts of this flow carry no address and no password.
+std::string describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return e.toString();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// A request that failed because the back-end refused the connection (no server on the port).
+bool isConnectionRefused(const std::exception_ptr& error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpException& e) {
+        return e.kind() == HttpException::Kind::Transport && e.osError() == ECONNREFUSED;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The reply's body as a JSON object; anything else (not JSON, a list, a text) fails.
+JsonObject::Json decodeReply(const HttpResponse& reply)
+{
+    const std::string text = reply.text();
+    auto json = JsonObject::Json::parse(text, nullptr, false);
+    if (json.is_discarded())
+        throw Exception("The reply is no JSON text.");
+    if (!json.is_object())
+        throw TypeError("The reply is no JSON object.");
+    return json;
+}
+
+bool isStatusOk(const JsonObject::Json& reply)
+{
+    const auto status = reply.find("status");
+    return status != reply.end() && status->is_string() && status->get<std::string>() == "ok";
+}
+
+// The notice's text in the dialog's current language; once the dialog is gone, the text last read.
+KSTextGetter noticeText(const QObject* dialog, QString (TesselText::*text)() const)
+{
+    return [context = QPointer<const QObject>(dialog), text, last = std::make_shared<QString>()] {
+        if (context)
+            *last = (*TesselText::of(context).*text)();
+        return *last;
+    };
+}
+
+} // namespace
+
+KSLoginDialogState::KSLoginDialogState(QWidget* view, NoticeSink showNotice)
+    : QObject(view)
+    , m_showNotice(std::move(showNotice))
+{ }
+
+KSLoginDialogState::~KSLoginDialogState()
+{
+    m_stop.request_stop();
+    wipePassword();
+}
+
+const Logger& KSLoginDialogState::logger()
+{
+    return Logger::get("KSLoginDialog");
+}
+
+std::chrono::milliseconds KSLoginDialogState::requestDelay()
+{
+    return g_requestDelay;
+}
+
+std::chrono::milliseconds KSLoginDialogState::setRequestDelay(std::chrono::milliseconds delay)
+{
+    return std::exchange(g_requestDelay, delay);
+}
+
+bool KSLoginDialogState::canRestore() const
+{
+    const std::string email = this->email().toStdString();
+    return !isBlank(userName().toStdString()) && !isBlank(email) && isValidEmailAddress(email);
+}
+
+void KSLoginDialogState::setUserName(const QString& value)
+{
+    m_userName = value;
+    emit changed();
+}
+
+void KSLoginDialogState::setPassword(const QString& value)
+{
+    wipePassword();
+    m_password = value;
+}
+
+void KSLoginDialogState::setEmail(const QString& value)
+{
+    m_email = value;
+    // The restore button follows the address as it is typed.
+    emit changed();
+}
+
+void KSLoginDialogState::setBusy(bool busy)
+{
+    m_busy = busy;
+    emit changed();
+}
+
+void KSLoginDialogState::wipePassword()
+{
+    if (!m_password)
+        return;
+    m_password->fill(QChar(u'\0'));
+    m_password.reset();
+}
+
+void KSLoginDialogState::ON_Login(std::shared_ptr<KSDesktopConfigurationModel> model)
+{
+    trace(logger());
+    // Enter in a field still reaches a busy dialog; one request at a time.
+    if (m_pending)
+        return;
+    m_pending = true;
+    setBusy(true);
+    QTimer::singleShot(g_requestDelay, this, [this, model = std::move(model)] { sendLogin(model); });
+}
+
+void KSLoginDialogState::sendLogin(const std::shared_ptr<KSDesktopConfigurationModel>& model)
+{
+    std::string restUrl;
+    try {
+        // The pool thread has no service locator: the address is read here.
+        restUrl = ServiceLocator::instance().get<IConfiguration>()->restUrl();
+    } catch (...) {
+        DA_LoginError(std::current_exception());
+        DA_LoginComplete();
+        return;
+    }
+    const SharedSecret user = secretOf(userName());
+    const SharedSecret password = secretOf(m_password.value_or(QString()));
+    runAsync(
+        this,
+        [restUrl, user, password, stop = m_stop.get_token()] {
+            struct Wipe
+            {
+                std::string& text;
+                ~Wipe() { wipe(text); }
+            } wipeAfterwards{*password};
+            return AuthenticationService::doLogin(restUrl, *user, *password, stop);
+        },
+        [this, model](AsyncResult<HttpResponse> result) {
+            if (result.hasError()) {
+                DA_LoginError(result.error());
+            } else {
+                try {
+                    DA_LoginResponse(model, result.value());
+                } catch (...) {
+                    DA_LoginError(std::current_exception());
+                }
+            }
+            DA_LoginComplete();
+        });
+}
+
+void KSLoginDialogState::DA_LoginResponse(const std::shared_ptr<KSDesktopConfigurationModel>& model,
+                                          const HttpResponse& reply)
+{
+    trace(logger());
+    const JsonObject::Json body = decodeReply(reply);
+    if (!isStatusOk(body)) {
+        DA_LoginError(nullptr);
+        return;
+    }
+
+    // The platform's autofill would be told here to end and save the credentials; Qt widgets have
+    // no autofill service, so there is nothing to end.
+
+    const auto found = body.find("result");
+    if (found == body.end() || !found->is_object())
+        throw TypeError("The login reply holds no result object.");
+    const JsonObject result = JsonObject::fromMap(*found);
+    // Every value is read before anything is handed on: a value of the wrong kind fails the login
+    // with the user model untouched.
+    const std::string customerId = result.getString("customer");
+    const std::string customerName = result.getString("customerName");
+    const std::string sessionId = result.getString("sessionId");
+    const std::string userId = result.getString("user");
+
+    ServiceLocator& locator = ServiceLocator::instance();
+    locator.get<IApplication>()->doAuthenticate(customerId, customerName, sessionId, userId, userName().toStdString());
+    locator.get<LocalEventBus>()->UserEventHandling().FireUserLoggedIn();
+    if (model)
+        model->loadConfig(QString::fromStdString(customerName));
+
+    // The session id now lives in the user model alone; the password is needed no more.
+    wipePassword();
+    emit passwordWiped();
+}
+
+void KSLoginDialogState::DA_LoginError(std::exception_ptr error)
+{
+    if (error)
+        trace(logger(), describe(error));
+    else
+        trace(logger());
+    m_showNotice(noticeText(
+        this, isConnectionRefused(error) ? &TesselText::connectionRefused : &TesselText::invalidCredentials));
+}
+
+void KSLoginDialogState::DA_LoginComplete()
+{
+    trace(logger());
+    m_pending = false;
+    setBusy(false);
+}
+
+void KSLoginDialogState::ON_PasswordForgottenClick()
+{
+    trace(logger());
+    m_busy = false;
+    m_passwordForgotten = true;
+    emit changed();
+}
+
+void KSLoginDialogState::ON_RestorePasswordCancelClick()
+{
+    trace(logger());
+    m_busy = false;
+    m_email = QString();
+    m_passwordForgotten = false;
+    emit changed();
+}
+
+void KSLoginDialogState::ON_RestorePasswordClick()
+{
+    trace(logger());
+    if (m_pending)
+        return;
+    m_pending = true;
+    setBusy(true);
+    QTimer::singleShot(g_requestDelay, this, [this] { sendRestore(); });
+}
+
+void KSLoginDialogState::sendRestore()
+{
+    std::string restUrl;
+    std::string locale;
+    try {
+        ServiceLocator& locator = ServiceLocator::instance();
+        restUrl = locator.get<IConfiguration>()->restUrl();
+        locale = locator.get<KSLocaleModel>()->locale().toStdString();
+    } catch (...) {
+        DA_RestorePassword_Error(std::current_exception());
+        return;
+    }
+    runAsync(
+        this,
+        [restUrl, user = userName().toStdString(), email = email().toStdString(), locale, stop = m_stop.get_token()] {
+            return AuthenticationService::doResetPassword(restUrl, user, email, locale, stop);
+        },
+        [this](AsyncResult<HttpResponse> result) {
+            if (result.hasError()) {
+                DA_RestorePassword_Error(result.error());
+                return;
+            }
+            try {
+                DA_RestorePassword_Result(result.value());
+            } catch (...) {
+                DA_RestorePassword_Error(std::current_exception());
+            }
+        });
+}
+
+void KSLoginDialogState::DA_RestorePassword_Result(const HttpResponse& reply)
+{
+    trace(logger());
+    if (!isStatusOk(decodeReply(reply))) {
+        DA_RestorePassword_Error(nullptr);
+        return;
+    }
+    const QString message = TesselText::of(this)->newPasswordEmailed(email());
+    ServiceLocator::instance().get<LocalEventBus>()->ErrorEventHandling().FireInfo(message.toStdString());
+    m_pending = false;
+    m_busy = false;
+    m_passwordForgotten = false;
+    m_email = QString();
+    emit changed();
+}
+
+void KSLoginDialogState::DA_RestorePassword_Error(std::exception_ptr error)
+{
+    if (error)
+        trace(logger(), describe(error));
+    else
+        trace(logger());
+    m_pending = false;
+    setBusy(false);
+    m_showNotice(noticeText(
+        this, isConnectionRefused(error) ? &TesselText::connectionRefused : &TesselText::invalidRestoreCredentials));
+}
+
+} // namespace ks

@@ -1,0 +1,506 @@
+#include "tessel_desktop/base/dialogs/ks_login_dialog_state.h"
+#include "tessel_desktop/core/configuration.h"
+#include "tessel_desktop/core/io/local_event_bus.h"
+#include "tessel_desktop/core/models/ks_desktop_configuration_model.h"
+#include "tessel_desktop/l10n/tessel_text.h"
+
+#include "pkg_core/interfaces/i_application.h"
+#include "pkg_locale/models/ks_locale_model.h"
+#include "pkg_tessel_api/events/simple_info_event.h"
+
+#include "ks_testing/log_capture.h"
+#include "ks_testing/stub_http_server.h"
+
+#include "ks_platform_qt/locale_services.h"
+#include "ks_platform_qt/localizations.h"
+
+#include "ks_platform/service_locator.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using namespace ks;
+using namespace std::chrono_literals;
+using ks::testing::LogCapture;
+using ks::testing::StubHttpServer;
+using ks::testing::StubReply;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace
+{
+
+// The application object: records each login it is told of, with what the dialog had done by then.
+class RecordingApplication : public IApplication
+{
+public:
+    struct Login
+    {
+        std::vector<std::string> arguments;
+        QString configurationAtCall; // the desktop configuration's name when the login was handed on
+        int eventsAtCall = 0; // logged-in events delivered by then
+    };
+
+    std::string getCookie(const std::string&) override { return {}; }
+    void setCookie(const std::string&, const std::string&) override { }
+    void doAuthenticate(const std::string& customerId,
+                        const std::string& customerName,
+                        const std::string& sessionId,
+                        const std::string& userId,
+                        const std::string& userName) override
+    {
+        logins.push_back({{customerId, customerName, sessionId, userId, userName},
+                          model ? model->configurationName() : QString(),
+                          events ? *events : 0});
+    }
+
+    std::vector<Login> logins;
+    KSDesktopConfigurationModel* model = nullptr;
+    const int* events = nullptr;
+};
+
+// A view on the local event bus, as the login page is.
+class BusListener
+{
+public:
+    void EB_UserLoggedIn(const UserLoggedInEvent&)
+    {
+        ++loggedIn;
+        configurationAtEvent = model ? model->configurationName() : QString();
+        loginsAtEvent = application ? int(application->logins.size()) : 0;
+    }
+    void EB_Info(const SimpleInfoEvent&) { ++infos; }
+
+    int loggedIn = 0;
+    int infos = 0;
+    QString configurationAtEvent;
+    int loginsAtEvent = 0;
+    const KSDesktopConfigurationModel* model = nullptr;
+    const RecordingApplication* application = nullptr;
+};
+
+// Desktop configurations of any name; records which were asked for.
+class Assets
+{
+public:
+    KSDesktopConfigurationModel::AssetReader reader()
+    {
+        return [this](const QString& path) {
+            std::lock_guard lock(m_mutex);
+            m_paths.push_back(path);
+            return QByteArray(R"({"loaded":true})");
+        };
+    }
+    std::vector<QString> paths() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_paths;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<QString> m_paths;
+};
+
+QString loginPath(const char* user, const char* password)
+{
+    return QStringLiteral("/authentication/login/%1/%2").arg(QLatin1String(user), QLatin1String(password));
+}
+
+class LoginDialogStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previousDelay = KSLoginDialogState::setRequestDelay(20ms);
+        configuration->setOptions({{"rest", server.url()}});
+        ServiceLocator& locator = ServiceLocator::instance();
+        locator.registerSingleton<IConfiguration>(configuration);
+        locator.registerSingleton<IApplication>(application);
+        locator.registerSingleton<LocalEventBus>(bus);
+        locator.registerSingleton<KSLocaleModel>(localeModel);
+
+        scope = new Localizations(&view, QLocale(QStringLiteral("en_US")), {TesselText::delegate()});
+        state = new KSLoginDialogState(&view, [this](KSTextGetter text) {
+            notices.push_back(text());
+            noticeGetters.push_back(std::move(text));
+        });
+
+        application->model = model.get();
+        application->events = &listener.loggedIn;
+        listener.model = model.get();
+        listener.application = application.get();
+        bus->UserEventHandling().OnUserLoggedIn(&listener, &BusListener::EB_UserLoggedIn);
+        bus->connect(&listener, &BusListener::EB_Info);
+    }
+
+    void TearDown() override
+    {
+        bus->disconnect(&listener, &BusListener::EB_UserLoggedIn);
+        bus->disconnect(&listener, &BusListener::EB_Info);
+        ServiceLocator& locator = ServiceLocator::instance();
+        locator.unregister<IConfiguration>();
+        locator.unregister<IApplication>();
+        locator.unregister<LocalEventBus>();
+        locator.unregister<KSLocaleModel>();
+        LocaleServices::clearDefaultLocale();
+        KSLoginDialogState::setRequestDelay(m_previousDelay);
+    }
+
+    // Clicks login and waits until the dialog is ready again.
+    bool login()
+    {
+        state->ON_Login(model);
+        return settle();
+    }
+    bool restore()
+    {
+        state->ON_RestorePasswordClick();
+        return settle();
+    }
+    bool settle()
+    {
+        const bool done = QTest::qWaitFor([&] { return !state->busy(); }, 5000);
+        QCoreApplication::processEvents(); // the event bus's delivery
+        return done;
+    }
+
+    StubHttpServer server;
+    std::shared_ptr<Configuration> configuration = std::make_shared<Configuration>();
+    std::shared_ptr<RecordingApplication> application = std::make_shared<RecordingApplication>();
+    std::shared_ptr<LocalEventBus> bus = std::make_shared<LocalEventBus>();
+    std::shared_ptr<KSLocaleModel> localeModel = std::make_shared<KSLocaleModel>();
+    Assets assets;
+    std::shared_ptr<KSDesktopConfigurationModel> model = std::make_shared<KSDesktopConfigurationModel>(assets.reader());
+    BusListener listener;
+
+    QWidget view;
+    Localizations* scope = nullptr;
+    KSLoginDialogState* state = nullptr;
+    std::vector<QString> notices;
+    std::vector<KSTextGetter> noticeGetters;
+
+private:
+    std::chrono::milliseconds m_previousDelay{};
+};
+
+} // namespace
+
+TEST_F(LoginDialogStateTest, LoginSendsUserAndPasswordAsBase64OfTheirUriComponentForm)
+{
+    struct Case
+    {
+        std::optional<QString> user;
+        std::optional<QString> password;
+        QString path;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, QStringLiteral("/authentication/login//")},
+        {QStringLiteral("Jan de Vries"), QStringLiteral("s3cr3t"), loginPath("SmFuJTIwZGUlMjBWcmllcw==", "czNjcjN0")},
+        {QStringLiteral("jan@example.com"), QStringLiteral("pä ss/?+"),
+         loginPath("amFuJTQwZXhhbXBsZS5jb20=", "cCVDMyVBNCUyMHNzJTJGJTNGJTJC")},
+    };
+    for (const Case& c : cases) {
+        if (c.user)
+            state->setUserName(*c.user);
+        if (c.password)
+            state->setPassword(*c.password);
+        server.enqueue(StubReply::json(R"({"status":"error"})"));
+        const std::size_t before = server.requests().size();
+        ASSERT_TRUE(login());
+        ASSERT_EQ(server.requests().size(), before + 1);
+        const auto request = server.requests().back();
+        EXPECT_EQ(request.method, "GET");
+        EXPECT_EQ(QString::fromStdString(request.target), c.path);
+        EXPECT_EQ(request.body, "");
+        ASSERT_FALSE(notices.empty());
+        EXPECT_EQ(notices.back(), "Supply valid credentials...");
+    }
+    EXPECT_TRUE(application->logins.empty());
+}
+
+TEST_F(LoginDialogStateTest, SuccessAuthenticatesThenAnnouncesTheLoginThenLoadsTheCustomersConfiguration)
+{
+    QSignalSpy wiped(state, &KSLoginDialogState::passwordWiped);
+    state->setUserName(QStringLiteral("jan"));
+    state->setPassword(QStringLiteral("s3cr3t"));
+    server.enqueue(StubReply::json(
+        R"({"status":"ok","result":{"sessionId":"S-1","customer":"#12:3","customerName":"Korvel Shop","user":"#5:1"}})"));
+
+    ASSERT_TRUE(login());
+
+    ASSERT_EQ(application->logins.size(), 1u);
+    const auto& call = application->logins.front();
+    EXPECT_EQ(call.arguments, (std::vector<std::string>{"#12:3", "Korvel Shop", "S-1", "#5:1", "jan"}));
+    // Handed on first: no configuration load begun, no event delivered yet.
+    EXPECT_EQ(call.configurationAtCall, "");
+    EXPECT_EQ(call.eventsAtCall, 0);
+    // The event arrives after the step that fired it, which had begun the load already.
+    EXPECT_EQ(listener.loggedIn, 1);
+    EXPECT_EQ(listener.loginsAtEvent, 1);
+    EXPECT_EQ(listener.configurationAtEvent, "korvel_shop");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isLoading(); }, 5000));
+    EXPECT_EQ(assets.paths(), std::vector<QString>{"assets/configuration/desktop/korvel_shop.json"});
+    EXPECT_EQ(model->configuration().toString(), R"({"loaded":true})");
+
+    EXPECT_TRUE(notices.empty());
+    EXPECT_FALSE(state->busy());
+    EXPECT_FALSE(state->hasPassword());
+    EXPECT_EQ(wiped.count(), 1);
+    EXPECT_EQ(state->userName(), "jan");
+}
+
+TEST_F(LoginDialogStateTest, AnEmptyResultLogsInWithEmptyValuesAndTheDefaultConfiguration)
+{
+    server.enqueue(StubReply::json(R"({"status":"ok","result":{"customerName":null}})"));
+    ASSERT_TRUE(login());
+    ASSERT_EQ(application->logins.size(), 1u);
+    EXPECT_EQ(application->logins.front().arguments, (std::vector<std::string>{"", "", "", "", ""}));
+    EXPECT_EQ(listener.loggedIn, 1);
+    EXPECT_EQ(model->configurationName(), "default_config");
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(LoginDialogStateTest, ARefusedOrUnreadableReplyShowsTheNoticeAndCallsNothing)
+{
+    const StubReply replies[] = {
+        StubReply::json(R"({"status":"error","result":{"sessionId":"S"}})"),
+        StubReply::json(R"({"result":{"sessionId":"S"}})"),
+        StubReply::json(R"({"status":true})"),
+        StubReply::text("<html>Bad gateway</html>", "text/html", 502),
+        StubReply::json(R"(["ok"])"),
+        StubReply::json(R"({"status":"ok"})"),
+        StubReply::json(R"({"status":"ok","result":[]})"),
+        StubReply::json(R"({"status":"ok","result":{"sessionId":5,"customer":"#1:1"}})"),
+        StubReply::text("{\"status\":\"ok\"}\xff", "application/json; charset=utf-8"),
+    };
+    state->setUserName(QStringLiteral("jan"));
+    state->setPassword(QStringLiteral("s3cr3t"));
+    for (const StubReply& reply : replies) {
+        server.enqueue(reply);
+        const std::size_t before = server.requests().size();
+        ASSERT_TRUE(login()) << reply.body;
+        // Ready again: each click sent its own request.
+        EXPECT_EQ(server.requests().size(), before + 1) << reply.body;
+        ASSERT_FALSE(notices.empty());
+        EXPECT_EQ(notices.back(), "Supply valid credentials...") << reply.body;
+        notices.clear();
+    }
+    EXPECT_TRUE(application->logins.empty());
+    EXPECT_EQ(listener.loggedIn, 0);
+    EXPECT_EQ(model->configurationName(), "");
+    EXPECT_TRUE(state->hasPassword()); // kept for the next attempt
+}
+
+TEST_F(LoginDialogStateTest, TransportFailuresShowTheNoticeAndCallNothing)
+{
+    server.enqueue(StubReply::close());
+    ASSERT_TRUE(login());
+    EXPECT_EQ(notices, std::vector<QString>{"Supply valid credentials..."});
+
+    configuration->setOptions({{"rest", "http://127.0.0.1:" + std::to_string(StubHttpServer::unusedPort())}});
+    ASSERT_TRUE(login());
+    EXPECT_EQ(notices.back(), "Connection refused (server is down?)");
+
+    configuration->setOptions({{"rest", "not a uri"}});
+    ASSERT_TRUE(login());
+    EXPECT_EQ(notices.back(), "Supply valid credentials...");
+
+    EXPECT_EQ(notices.size(), 3u);
+    EXPECT_TRUE(application->logins.empty());
+    EXPECT_EQ(listener.loggedIn, 0);
+    EXPECT_EQ(model->configurationName(), "");
+}
+
+TEST_F(LoginDialogStateTest, BusyFromTheClickUntilTheReplyAndOneRequestAtATime)
+{
+    KSLoginDialogState::setRequestDelay(150ms);
+    QSignalSpy changed(state, &KSLoginDialogState::changed);
+    server.enqueue(StubReply{200, {}, R"({"status":"error"})", 300ms, false});
+
+    const auto start = std::chrono::steady_clock::now();
+    state->ON_Login(model);
+    EXPECT_TRUE(state->busy());
+    EXPECT_EQ(changed.count(), 1);
+    state->ON_Login(model); // Enter again while busy
+    state->ON_RestorePasswordClick();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().empty(); }, 5000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+    EXPECT_TRUE(state->busy());
+    QTest::qWait(100);
+    EXPECT_TRUE(state->busy()); // the reply is still on its way
+    ASSERT_TRUE(settle());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 450ms);
+    QTest::qWait(200);
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(LoginDialogStateTest, RestoreSendsUserEmailAndLocaleAndReturnsToTheLoginView)
+{
+    localeModel->setLocale(QStringLiteral("nl_NL"));
+    state->setUserName(QStringLiteral("Jan de Vries"));
+    state->setPassword(QStringLiteral("s3cr3t"));
+    state->ON_PasswordForgottenClick();
+    EXPECT_TRUE(state->passwordForgotten());
+    state->setEmail(QStringLiteral("jan@example.com"));
+
+    server.enqueue(StubReply::json(R"({"status":"nok"})"));
+    ASSERT_TRUE(restore());
+    EXPECT_EQ(notices, std::vector<QString>{"Supply valid restore credentials..."});
+    EXPECT_TRUE(state->passwordForgotten());
+    EXPECT_EQ(state->email(), "jan@example.com");
+    EXPECT_EQ(listener.infos, 0);
+
+    server.enqueue(StubReply::json(R"({"status":"ok"})"));
+    ASSERT_TRUE(restore());
+    ASSERT_EQ(server.requests().size(), 2u);
+    const auto request = server.requests().back();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target, "/authentication/reset/SmFuJTIwZGUlMjBWcmllcw==/amFuJTQwZXhhbXBsZS5jb20=/nl_NL");
+    EXPECT_EQ(request.body, "");
+    EXPECT_EQ(listener.infos, 1);
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_FALSE(state->passwordForgotten());
+    EXPECT_EQ(state->email(), "");
+    EXPECT_EQ(state->userName(), "Jan de Vries");
+    EXPECT_TRUE(state->hasPassword());
+    EXPECT_TRUE(application->logins.empty());
+    EXPECT_EQ(listener.loggedIn, 0);
+}
+
+TEST_F(LoginDialogStateTest, RestoreFailuresKeepTheRestoreView)
+{
+    localeModel->setLocale(QStringLiteral("en_US"));
+    state->ON_PasswordForgottenClick();
+    server.enqueue(StubReply::text("<html/>", "text/html", 500));
+    ASSERT_TRUE(restore());
+    EXPECT_EQ(server.requests().back().target, "/authentication/reset///en_US"); // never edited: empty
+
+    configuration->setOptions({{"rest", "http://127.0.0.1:" + std::to_string(StubHttpServer::unusedPort())}});
+    ASSERT_TRUE(restore());
+    EXPECT_EQ(notices,
+              (std::vector<QString>{"Supply valid restore credentials...", "Connection refused (server is down?)"}));
+    EXPECT_TRUE(state->passwordForgotten());
+    EXPECT_EQ(listener.infos, 0);
+}
+
+TEST_F(LoginDialogStateTest, RestoreNeedsAUserNameAndAValidAddress)
+{
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"jan", "jan@example.com", true},
+        {"", "jan@example.com", false},
+        {"   ", "jan@example.com", false},
+        {"jan", "", false},
+        {"jan", "   ", false},
+        {"jan", "jan@", false},
+        {"jan", "jan example.com", false},
+        {"jan", "jan@localhost", false},
+    };
+    EXPECT_FALSE(state->canRestore()); // never edited
+    for (const auto& [user, email, expected] : cases) {
+        state->setUserName(QString::fromUtf8(user));
+        state->setEmail(QString::fromUtf8(email));
+        EXPECT_EQ(state->canRestore(), expected) << '"' << user << "\" \"" << email << '"';
+    }
+}
+
+TEST_F(LoginDialogStateTest, SwitchingViewsKeepsTheTypedTextsAndCancelEmptiesTheAddress)
+{
+    QSignalSpy changed(state, &KSLoginDialogState::changed);
+    state->setUserName(QStringLiteral("jan"));
+    state->setPassword(QStringLiteral("s3cr3t"));
+    EXPECT_EQ(changed.count(), 1); // the password needs no refresh
+    state->ON_PasswordForgottenClick();
+    EXPECT_TRUE(state->passwordForgotten());
+    state->setEmail(QStringLiteral("jan@example.com"));
+    EXPECT_EQ(state->userName(), "jan");
+
+    state->ON_RestorePasswordCancelClick();
+    EXPECT_FALSE(state->passwordForgotten());
+    EXPECT_FALSE(state->busy());
+    EXPECT_EQ(state->email(), "");
+    EXPECT_EQ(state->userName(), "jan");
+    EXPECT_TRUE(state->hasPassword());
+    EXPECT_EQ(changed.count(), 4);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(LoginDialogStateTest, NoticesFollowTheLanguage)
+{
+    server.enqueue(StubReply::json(R"({"status":"error"})"));
+    ASSERT_TRUE(login());
+    ASSERT_EQ(noticeGetters.size(), 1u);
+    scope->setLocale(QLocale(QStringLiteral("nl_NL")));
+    EXPECT_EQ(noticeGetters[0](), "Voer valide inlog gegevens in...");
+
+    configuration->setOptions({{"rest", "http://127.0.0.1:" + std::to_string(StubHttpServer::unusedPort())}});
+    ASSERT_TRUE(login());
+    EXPECT_EQ(notices.back(), "Verbinding  geweigerd (server onbereikbaar?)");
+    state->ON_PasswordForgottenClick();
+    ASSERT_TRUE(restore());
+    EXPECT_EQ(notices.back(), "Verbinding  geweigerd (server onbereikbaar?)");
+    configuration->setOptions({{"rest", server.url()}});
+    server.enqueue(StubReply::json(R"({"status":"error"})"));
+    ASSERT_TRUE(restore());
+    EXPECT_EQ(notices.back(), "Voer valide herstel gegevens in...");
+
+    // A notice still shown after the dialog went keeps its last text.
+    auto getter = noticeGetters[0];
+    delete state;
+    state = nullptr;
+    EXPECT_EQ(getter(), "Voer valide inlog gegevens in...");
+}
+
+TEST_F(LoginDialogStateTest, ThePasswordIsNeverLogged)
+{
+    LogCapture logs;
+    const QString password = QStringLiteral("Pa55-w0rd!");
+    const std::string encoded = "UGE1NS13MHJkIQ=="; // base64 of its URI-component form
+    state->setUserName(QStringLiteral("jan"));
+    state->setPassword(password);
+    server.enqueue(StubReply::json(R"({"status":"ok","result":{"sessionId":"S-1","customerName":[]}})"));
+    server.enqueue(StubReply::json(R"({"status":"error"})"));
+    server.enqueue(StubReply::json(R"({"status":"ok","result":{"sessionId":"S-1"}})"));
+    ASSERT_TRUE(login());
+    ASSERT_TRUE(login());
+    ASSERT_TRUE(login());
+    ASSERT_EQ(application->logins.size(), 1u);
+    ASSERT_EQ(server.requests().size(), 3u);
+    EXPECT_NE(server.requests()[0].target.find(encoded), std::string::npos);
+
+    ASSERT_FALSE(logs.recordsOf("KSLoginDialog").empty());
+    for (const LogRecord& record : logs.records()) {
+        EXPECT_EQ(record.message.find(password.toStdString()), std::string::npos) << record.message;
+        EXPECT_EQ(record.message.find(encoded), std::string::npos) << record.message;
+        EXPECT_EQ(record.message.find("S-1"), std::string::npos) << record.message;
+        EXPECT_EQ(record.errorText.find(password.toStdString()), std::string::npos) << record.errorText;
+    }
+}
+
+TEST_F(LoginDialogStateTest, ADialogClosedDuringTheRequestDropsTheReply)
+{
+    KSLoginDialogState::setRequestDelay(0ms);
+    server.enqueue(StubReply{200, {}, R"({"status":"ok","result":{}})", 3s, false});
+    state->ON_Login(model);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().empty(); }, 5000));
+    const auto start = std::chrono::steady_clock::now();
+    delete state;
+    state = nullptr;
+    QTest::qWait(100);
+    EXPECT_TRUE(application->logins.empty());
+    EXPECT_TRUE(notices.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
