@@ -1,0 +1,514 @@
+#include "pkg_simple_runner/events/clear_event.h"
+#include "pkg_simple_runner/events/form_info_event.h"
+#include "pkg_simple_runner/events/ready_event.h"
+#include "pkg_simple_runner/extensions/send_port_extension.h"
+#include "pkg_simple_runner/models/worker_runner_model.h"
+#include "pkg_simple_runner/providers/queue_item_provider.h"
+#include "pkg_simple_runner/providers/queue_provider.h"
+#include "pkg_simple_runner/vo/simple_runner_timings.h"
+#include "pkg_simple_runner/widgets/exception_notice.h"
+#include "pkg_simple_runner/widgets/miui10_anim_builder.h"
+#include "pkg_simple_runner/widgets/toast_host.h"
+#include "pkg_simple_runner/widgets/worker_runner_controller.h"
+
+#include "runner_test_support.h"
+
+#include "pkg_core/vo/ks_build_version.h"
+#include "pkg_core_ui/flux/ks_log_viewer_store.h"
+#include "pkg_core_ui/utils/platform_util.h"
+#include "pkg_simple_runner/providers/my_form_is_valid_provider.h"
+
+#include "ks_platform/date_time.h"
+#include "ks_platform/exception.h"
+#include "ks_testing/temp_home.h"
+#include "ks_testing/test_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QSysInfo>
+
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <thread>
+
+using namespace ks;
+using namespace ks::testing;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// 2025-01-07 10:56:09.000 UTC.
+Clock::TimePoint startTime()
+{
+    return Clock::TimePoint(std::chrono::microseconds(1736247369000000LL));
+}
+
+std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::unique_ptr<WorkerParameters> sameParameters(QWidget*, FormParametersProvider&, const WorkerParameters& base)
+{
+    return base.clone();
+}
+
+// A job that waits until the test lets it go, so that the lines of Start are logged at the
+// start time before the job moves the clock on.
+class Gate
+{
+public:
+    void open() { m_promise.set_value(); }
+    void wait() { m_future.wait_for(10s); }
+
+private:
+    std::promise<void> m_promise;
+    std::shared_future<void> m_future = m_promise.get_future().share();
+};
+
+class WorkerRunnerControllerTest : public ::testing::Test
+{
+protected:
+    WorkerRunnerControllerTest() { clearLog(); }
+    ~WorkerRunnerControllerTest() override
+    {
+        controller.reset();
+        WorkerRunnerController::closeBackgroundWorker();
+    }
+
+    void make(Worker::Callback job,
+              const QLocale& locale = QLocale("en_US"),
+              Worker::ParametersCallback parameters = sameParameters)
+    {
+        form = std::make_shared<TestForm>(home.downloads() / "report.txt");
+        host = std::make_unique<RunnerHost>(Worker(std::move(job), std::move(parameters)), form, locale);
+        controller = std::make_unique<WorkerRunnerController>(host->context(), formParametersReader<TestForm>());
+        controller->setUp();
+        QObject::connect(controller.get(), &WorkerRunnerController::runEnded,
+                         [this](bool completed) { ended = completed ? "completed" : "failed"; });
+    }
+
+    void start() { controller->ON_Process(form, host->queue()); }
+
+    // Waits for the end of the run and for the closing lines that follow it.
+    bool runToEnd(std::size_t closingLines)
+    {
+        if (!waitUntil([this] { return !ended.empty(); }))
+            return false;
+        const std::size_t expected = logLines().size() + closingLines;
+        return waitUntil([&] { return logLines().size() >= expected; });
+    }
+
+    std::filesystem::path reportFile() const { return home.downloads() / "report.log"; }
+
+    TempHome home;
+    ScopedTimeZone zone{"UTC"};
+    TestClock clock{startTime()};
+    FastTimings timings;
+    std::shared_ptr<TestForm> form;
+    std::unique_ptr<RunnerHost> host;
+    std::unique_ptr<WorkerRunnerController> controller;
+    std::string ended;
+};
+
+} // namespace
+
+TEST(WorkerRunnerController, FormatsTheElapsedTime)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "--"},
+        {-5, "--"},
+        {1, "0:00:00.001000"},
+        {3512, "0:00:03.512000"},
+        {59999, "0:00:59.999000"},
+        {60000, "0:01:00.000000"},
+        {3725004, "1:02:05.004000"},
+        {90000000, "25:00:00.000000"},
+    };
+    for (const auto& [milliseconds, text] : cases)
+        EXPECT_EQ(WorkerRunnerController::getFormattedDuration(milliseconds).toStdString(), text) << milliseconds;
+}
+
+TEST(WorkerRunnerModel, LogHeaderNamesPackageVersionUserAndHost)
+{
+    const KSBuildVersion version("korvel_shop_duplicates_report", "Build 2025-01-07 - 10:56:09", "Revision 27338",
+                                 "Version 0.0.12");
+    EXPECT_EQ(WorkerRunnerModel(&version).logHeader(),
+              "korvel_shop_duplicates_report/0.0.12/" + PlatformUtil::username().value_or("--") + "@"
+                  + QSysInfo::machineHostName().toStdString() + " (macos)");
+
+    // The user name is read once per thread: a thread of its own sees the variables unset.
+    std::string withoutUser;
+    std::thread([&] {
+        ScopedEnv user("USER", std::nullopt);
+        ScopedEnv username("USERNAME", std::nullopt);
+        ScopedEnv percent("%username%", std::nullopt);
+        withoutUser = WorkerRunnerModel(nullptr).logHeader();
+    }).join();
+    EXPECT_EQ(withoutUser, "--/--/--@" + QSysInfo::machineHostName().toStdString() + " (macos)");
+}
+
+TEST_F(WorkerRunnerControllerTest, ACompletedRunLogsItsLinesClosesWithTheTimedReadyLineAndWritesTheReport)
+{
+    Gate gate;
+    make([&](WorkerParameters& parameters, std::stop_token) {
+        gate.wait();
+        clock.advance(3512ms);
+        const SendPort& port = parameters.sendPort();
+        port.send(std::string("Shop\n# Files\n\nlast"));
+        sendBreadCrumb(port, "Data");
+        sendProgress(port, 1, 2);
+        sendProgressMessage(port, "file.pdf");
+    });
+    std::filesystem::create_directories(home.downloads());
+    std::ofstream(reportFile()) << "a report of an earlier run\n";
+
+    start();
+    ASSERT_TRUE(waitUntil([] { return logLines().size() == 4; }));
+    EXPECT_FALSE(std::filesystem::exists(reportFile())) << "an old report is deleted at Start";
+    gate.open();
+    ASSERT_TRUE(waitUntil([this] { return std::filesystem::exists(reportFile()); }));
+
+    EXPECT_EQ(ended, "completed");
+    const std::vector<std::string> expected{
+        "info plain: " + expectedLogHeader(),
+        "info plain: .",
+        "info plain: Start",
+        "info plain: .",
+        "info plain: Shop",
+        "info bold: # Files",
+        "info plain: ",
+        "info plain: last",
+        "info plain: .",
+        "info plain: Ready (0:00:03.512000)",
+    };
+    EXPECT_EQ(logLines(), expected);
+    EXPECT_EQ(crumbLines(), (std::vector<std::string>{"Start", "Data", "Ready"}));
+    EXPECT_EQ(host->events(), (std::vector<std::string>{"BusyEvent", "ClearEvent", "ProgressEvent 1/2",
+                                                        "ProgressEvent 0/0 secondary \"file.pdf\"", "ReadyEvent"}));
+    EXPECT_EQ(readFile(reportFile()),
+              "2025-01-07 10:56:09.000  " + expectedLogHeader()
+                  + "\n"
+                    "2025-01-07 10:56:09.000  .\n"
+                    "2025-01-07 10:56:09.000  Start\n"
+                    "2025-01-07 10:56:09.000  .\n"
+                    "2025-01-07 10:56:12.512  Shop\n"
+                    "2025-01-07 10:56:12.512  # Files\n"
+                    "2025-01-07 10:56:12.512  \n"
+                    "2025-01-07 10:56:12.512  last\n"
+                    "2025-01-07 10:56:12.512  .\n"
+                    "2025-01-07 10:56:12.512  Ready (0:00:03.512000)\n");
+    EXPECT_FALSE(controller->model()->aborting());
+    EXPECT_EQ(form->validations, 1);
+}
+
+TEST_F(WorkerRunnerControllerTest, TheSummaryFollowsTheWorstEntryAndTheQueueGetsThisFormsLists)
+{
+    struct Case
+    {
+        std::function<void(const SendPort&)> job;
+        std::vector<std::string> closing;
+        std::size_t errors;
+        std::size_t warnings;
+    };
+    const Case cases[] = {
+        {[](const SendPort& port) { sendWarning(port, "careful"); },
+         {"info plain: .", "info plain: Ready (--)", "info plain: .", "warning bold: Completed with warnings"},
+         0, 1},
+        {[](const SendPort& port) {
+             sendWarning(port, "careful");
+             sendError(port, "broken");
+             port.send(std::string("Error: two\nlines"));
+         },
+         {"info plain: .", "info plain: Ready (--)", "info plain: .", "error bold: Completed with errors"},
+         3, 1},
+    };
+    for (const Case& c : cases) {
+        make([&](WorkerParameters& parameters, std::stop_token) { c.job(parameters.sendPort()); });
+        auto item = std::make_shared<QueueItemProvider>(form);
+        host->queue()->items().push_back(item);
+        ended.clear();
+        start();
+        ASSERT_TRUE(waitUntil([this] { return std::filesystem::exists(reportFile()); }));
+        const auto lines = logLines();
+        ASSERT_GE(lines.size(), c.closing.size());
+        EXPECT_EQ(std::vector<std::string>(lines.end() - c.closing.size(), lines.end()), c.closing);
+        EXPECT_EQ(item->errors().size(), c.errors);
+        EXPECT_EQ(item->warnings().size(), c.warnings);
+        std::filesystem::remove(reportFile());
+        controller.reset();
+        WorkerRunnerController::closeBackgroundWorker();
+    }
+}
+
+TEST_F(WorkerRunnerControllerTest, ATextBeginningWithTheErrorWordOfTheWindowsLanguageIsLoggedAsBoldErrors)
+{
+    struct Case
+    {
+        const char* locale;
+        std::vector<std::string> job;
+        std::vector<std::string> logged;
+        const char* ready;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"en_US",
+         {"Error in\nsecond line", "plain\n#bold", "Fout here"},
+         {"error bold: Error in", "error bold: second line", "info plain: plain", "info bold: #bold",
+          "info plain: Fout here"},
+         "Ready (--)", "error bold: Completed with errors"},
+        {"nl_NL",
+         {"Error here", "Fout in\n#line"},
+         {"info plain: Error here", "error bold: Fout in", "error bold: #line"},
+         "Klaar (--)", "error bold: Voltooid met fouten"},
+    };
+    for (const Case& c : cases) {
+        make(
+            [&](WorkerParameters& parameters, std::stop_token) {
+                for (const auto& text : c.job)
+                    parameters.sendPort().send(text);
+            },
+            QLocale(c.locale));
+        ended.clear();
+        start();
+        ASSERT_TRUE(runToEnd(4));
+        std::vector<std::string> expected{"info plain: " + expectedLogHeader(), "info plain: .", "info plain: Start",
+                                          "info plain: ."};
+        expected.insert(expected.end(), c.logged.begin(), c.logged.end());
+        expected.insert(expected.end(), {"info plain: .", std::string("info plain: ") + c.ready, "info plain: .",
+                                         c.summary});
+        EXPECT_EQ(logLines(), expected) << c.locale;
+        EXPECT_EQ(crumbLines().back(), c.locale == std::string("en_US") ? "Ready" : "Klaar");
+        controller.reset();
+        WorkerRunnerController::closeBackgroundWorker();
+    }
+}
+
+TEST_F(WorkerRunnerControllerTest, ARefusedCallFailsTheRunWithItsTextAsErrorLinesAndNoReport)
+{
+    make([](WorkerParameters&, std::stop_token) {
+        // A refused back-end call: an exception without a stack trace.
+        throw Exception("Instance of 'ErrorResult'");
+    });
+    std::filesystem::create_directories(home.downloads());
+    std::ofstream(reportFile()) << "old\n";
+
+    start();
+    ASSERT_TRUE(runToEnd(4));
+    EXPECT_EQ(ended, "failed");
+    settle(100ms);
+    EXPECT_EQ(logLines(), (std::vector<std::string>{
+                              "info plain: " + expectedLogHeader(),
+                              "info plain: .",
+                              "info plain: Start",
+                              "info plain: .",
+                              "error plain: Exception: Instance of 'ErrorResult'",
+                              "info plain: .",
+                              "error plain: Error",
+                              "error plain: Processing is aborted, output may be incomplete (or removed)!",
+                          }));
+    EXPECT_EQ(crumbLines(), (std::vector<std::string>{"Start", "Error"}));
+    EXPECT_EQ(host->events(), (std::vector<std::string>{"BusyEvent", "ClearEvent", "ReadyEvent"}));
+    EXPECT_FALSE(std::filesystem::exists(reportFile()));
+    EXPECT_EQ(host->toastHost().toast(), nullptr);
+    EXPECT_TRUE(controller->model()->aborting());
+}
+
+TEST_F(WorkerRunnerControllerTest, AnExceptionWithAStackTraceShowsItsMessageStackNoticeAndRedStep)
+{
+    make([](WorkerParameters&, std::stop_token) {
+        throw Exception("The folder is gone", "#0 first frame\n\n#1 second frame\n");
+    });
+    start();
+    ASSERT_TRUE(runToEnd(6));
+    EXPECT_EQ(ended, "failed");
+    const auto lines = logLines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()),
+              (std::vector<std::string>{
+                  "error bold: The folder is gone",
+                  "error plain: #0 first frame",
+                  "error plain: #1 second frame",
+                  "info plain: .",
+                  "error plain: Error",
+                  "error plain: Processing is aborted, output may be incomplete (or removed)!",
+              }));
+    EXPECT_EQ(crumbLines(), (std::vector<std::string>{"Start", "Exception #FFDC3545", "Error"}));
+
+    auto* notice = qobject_cast<ExceptionNotice*>(host->toastHost().toast());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->message(), "The folder is gone");
+    // It goes after its time (shortened here).
+    EXPECT_TRUE(waitUntil([this] { return host->toastHost().toast() == nullptr; }, 2s));
+}
+
+namespace
+{
+
+// A form whose validation answers true without naming an output file.
+class FormWithoutFile : public TestForm
+{
+public:
+    FormWithoutFile()
+        : TestForm({})
+    { }
+    bool doValidate(QWidget* context) override
+    {
+        read<MyFormIsValidProvider>(context)->setValid(true);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(WorkerRunnerControllerTest, FailuresWhileStartingTakeTheFailurePathWithoutARun)
+{
+    struct Case
+    {
+        const char* name;
+        Worker::ParametersCallback parameters;
+        std::shared_ptr<TestForm> form;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"parameters callback throws",
+         [](QWidget*, FormParametersProvider&, const WorkerParameters&) -> std::unique_ptr<WorkerParameters> {
+             throw std::runtime_error("no Tessel registered");
+         },
+         nullptr, "error plain: no Tessel registered"},
+        {"no output file", sameParameters, std::make_shared<FormWithoutFile>(),
+         "error plain: Exception: The form holds no output file."},
+    };
+    for (const Case& c : cases) {
+        bool jobRan = false;
+        make([&](WorkerParameters&, std::stop_token) { jobRan = true; }, QLocale("en_US"), c.parameters);
+        WorkerRunnerModel::store().actions().clear();
+        ended.clear();
+        controller->ON_Process(c.form ? c.form : form, host->queue());
+        ASSERT_TRUE(waitUntil([this] { return !ended.empty() && logLines().size() >= 4; })) << c.name;
+        settle();
+        EXPECT_EQ(ended, "failed") << c.name;
+        EXPECT_EQ(logLines(), (std::vector<std::string>{
+                                  c.failure,
+                                  "info plain: .",
+                                  "error plain: Error",
+                                  "error plain: Processing is aborted, output may be incomplete (or removed)!",
+                              }))
+            << c.name;
+        EXPECT_EQ(crumbLines().back(), "Error") << c.name;
+        EXPECT_EQ(host->events(), (std::vector<std::string>{"ReadyEvent"})) << c.name;
+        EXPECT_FALSE(jobRan) << c.name;
+        controller.reset();
+    }
+}
+
+TEST_F(WorkerRunnerControllerTest, AFormThatDoesNotValidateStartsNothing)
+{
+    bool jobRan = false;
+    make([&](WorkerParameters&, std::stop_token) { jobRan = true; });
+    form->answer = false;
+    int notified = 0;
+    form->addListener(&host->context(), [&] { ++notified; });
+    start();
+    settle(100ms);
+    EXPECT_EQ(form->validations, 1);
+    EXPECT_GE(notified, 1) << "Start tells the form's listeners first";
+    EXPECT_TRUE(host->events().empty());
+    EXPECT_TRUE(ended.empty());
+    EXPECT_FALSE(jobRan);
+}
+
+TEST_F(WorkerRunnerControllerTest, ThePortIsListenedToUntilItsDelayAfterTheEndOfTheRun)
+{
+    std::promise<SendPort> kept;
+    make([&](WorkerParameters& parameters, std::stop_token) { kept.set_value(parameters.sendPort()); });
+    start();
+    ASSERT_TRUE(runToEnd(2));
+    const SendPort port = kept.get_future().get();
+
+    port.send(std::string("late but in time"));
+    ASSERT_TRUE(waitUntil([] { return logLines().back() == "info plain: late but in time"; }));
+    settle(SimpleRunnerTimings::current().portClose + 100ms);
+    port.send(std::string("too late"));
+    settle();
+    EXPECT_EQ(logLines().back(), "info plain: late but in time");
+}
+
+TEST_F(WorkerRunnerControllerTest, PortEventsClearTheLogEndAbortingOrGoToTheEventBus)
+{
+    make([](WorkerParameters& parameters, std::stop_token) {
+        const SendPort& port = parameters.sendPort();
+        port.send(std::string("before the clear"));
+        port.send(ClearEvent());
+        port.send(std::string("after the clear"));
+        port.send(FormInfoEvent("a form says"));
+        port.send(ReadyEvent());
+    });
+    controller->model()->setAborting(true);
+    start();
+    ASSERT_TRUE(runToEnd(2));
+    settle();
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"info plain: after the clear", "info plain: a form says",
+                                                    "info plain: .", "info plain: Ready (--)"}));
+    EXPECT_EQ(crumbLines(), (std::vector<std::string>{"Ready"}));
+    EXPECT_EQ(host->events(),
+              (std::vector<std::string>{"BusyEvent", "ClearEvent", "FormInfoEvent a form says", "ReadyEvent"}));
+    EXPECT_FALSE(controller->model()->aborting());
+}
+
+TEST_F(WorkerRunnerControllerTest, ARunGoesOnWhenItsRunnerIsDisposed)
+{
+    Gate gate;
+    make([&](WorkerParameters& parameters, std::stop_token) {
+        gate.wait();
+        parameters.sendPort().send(std::string("after the runner"));
+    });
+    start();
+    ASSERT_TRUE(waitUntil([] { return logLines().size() == 4; }));
+    controller.reset();
+    gate.open();
+    ASSERT_TRUE(waitUntil([this] { return std::filesystem::exists(reportFile()); }));
+    EXPECT_EQ(logLines().at(4), "info plain: after the runner");
+    EXPECT_EQ(host->events().back(), "ReadyEvent");
+}
+
+TEST(Miui10AnimBuilder, RisesTwentyPixelsWhileFadingInFromOneFifth)
+{
+    const std::tuple<double, double, double> cases[] = {
+        {0.0, 20.0, 0.2}, {0.5, 10.0, 0.7}, {0.8, 4.0, 1.0}, {1.0, 0.0, 1.0}};
+    for (const auto& [t, offset, opacity] : cases) {
+        EXPECT_DOUBLE_EQ(Miui10AnimBuilder::offset(t), offset) << t;
+        EXPECT_DOUBLE_EQ(Miui10AnimBuilder::opacity(t), opacity) << t;
+    }
+    QWidget view;
+    Miui10AnimBuilder::buildWidget(&view, 0.5, QPoint(100, 0));
+    EXPECT_EQ(view.pos(), QPoint(100, 10));
+    EXPECT_DOUBLE_EQ(qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect())->opacity(), 0.7);
+}
+
+TEST(ExceptionNotice, ANewNoticeDismissesTheOneStillShowingAndSitsAtTheTopCentre)
+{
+    FastTimings timings;
+    ToastHost host(new QWidget);
+    host.resize(1280, 720);
+    host.show();
+    showExceptionNotice(host.child(), "first");
+    QPointer<QWidget> first = host.toast();
+    showExceptionNotice(host.child(), "second");
+    auto* second = qobject_cast<ExceptionNotice*>(host.toast());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->message(), "second");
+    EXPECT_TRUE(first.isNull() || !first->isVisible());
+    ASSERT_TRUE(waitUntil([&] {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(second->graphicsEffect());
+        return effect && effect->opacity() == 1.0 && second->pos().y() == 0;
+    }));
+    EXPECT_EQ(second->x(), (1280 - second->width()) / 2);
+    EXPECT_TRUE(second->testAttribute(Qt::WA_TransparentForMouseEvents));
+}

@@ -1,0 +1,396 @@
+#include "pkg_simple_runner/widgets/worker_runner_controller.h"
+
+#include "pkg_simple_runner/widgets/exception_notice.h"
+#include "pkg_simple_runner/events/busy_event.h"
+#include "pkg_simple_runner/events/clear_event.h"
+#include "pkg_simple_runner/events/exception_event.h"
+#include "pkg_simple_runner/events/form_clear_event.h"
+#include "pkg_simple_runner/events/form_error_event.h"
+#include "pkg_simple_runner/events/form_info_event.h"
+#include "pkg_simple_runner/events/forward_to_event.h"
+#include "pkg_simple_runner/events/ready_event.h"
+#include "pkg_simple_runner/extensions/send_port_extension.h"
+#include "pkg_simple_runner/l10n/simple_runner_text.h"
+#include "pkg_simple_runner/models/worker_runner_model.h"
+#include "pkg_simple_runner/navigation/navigate_to.h"
+#include "pkg_simple_runner/providers/can_forward_to_provider.h"
+#include "pkg_simple_runner/providers/queue_provider.h"
+#include "pkg_simple_runner/services/background_worker.h"
+#include "pkg_simple_runner/services/receive_port.h"
+#include "pkg_simple_runner/vo/simple_runner_timings.h"
+#include "pkg_simple_runner/vo/worker.h"
+
+#include "pkg_core/extensions/file_extension.h"
+#include "pkg_core/vo/ks_build_version.h"
+#include "pkg_core_ui/flux/ks_log_viewer_store.h"
+#include "pkg_core_ui/navigation/navigator_key.h"
+#include "pkg_state_management/extensions/read_context.h"
+
+#include "ks_platform/clock.h"
+#include "ks_platform/exception.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace ks
+{
+namespace
+{
+
+constexpr std::uint32_t kExceptionRed = 0xFFDC3545;
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::unique_ptr<BackgroundWorker>& workerSlot()
+{
+    static std::unique_ptr<BackgroundWorker> worker;
+    return worker;
+}
+
+} // namespace
+
+// One run of the application's job: its port, its parameters and its texts, kept until the port
+// is closed, 5 s after the run's end. It belongs to the application object, not to the
+// controller: a run goes on when the runner page goes away, and then logs into the model it
+// started with.
+class WorkerRunnerController::Run : public QObject
+{
+public:
+    Run(WorkerRunnerController& controller,
+        std::shared_ptr<FormParametersProvider> form,
+        std::shared_ptr<QueueProvider> queue,
+        std::shared_ptr<EventBus> bus,
+        std::shared_ptr<const SimpleRunnerText> text)
+        : QObject(QCoreApplication::instance())
+        , m_controller(&controller)
+        , m_context(&controller.widget())
+        , m_model(controller.model())
+        , m_form(std::move(form))
+        , m_queue(std::move(queue))
+        , m_bus(std::move(bus))
+        , m_text(std::move(text))
+        , m_port(new ReceivePort(this))
+    { }
+
+    void start();
+
+private:
+    void ON_Event(const PortMessage& message);
+    void onCompleted();
+    void ON_Error(const WorkerError& error);
+    void end(bool completed);
+    void writeReport();
+    WorkerRunnerModel& model() const;
+
+    QPointer<WorkerRunnerController> m_controller;
+    QPointer<QWidget> m_context;
+    std::shared_ptr<WorkerRunnerModel> m_model;
+    std::shared_ptr<FormParametersProvider> m_form;
+    std::shared_ptr<QueueProvider> m_queue;
+    std::shared_ptr<EventBus> m_bus;
+    std::shared_ptr<const SimpleRunnerText> m_text;
+    ReceivePort* m_port;
+    std::unique_ptr<WorkerParameters> m_parameters;
+    Clock::TimePoint m_started;
+    bool m_ended = false;
+};
+
+void WorkerRunnerController::Run::start()
+{
+    try {
+        m_port->listen([this](const PortMessage& message) { ON_Event(message); });
+        const auto worker = read<Worker>(m_context);
+        m_parameters = worker->parametersCallback()(m_context, *m_form, WorkerParameters(m_port->sendPort(), m_text));
+        if (!m_parameters)
+            throw Exception("The worker's parameters callback gave no parameters.");
+        if (!m_form->file())
+            throw Exception("The form holds no output file.");
+        deleteSyncIfExists(changeExtension(*m_form->file(), "log"));
+        m_bus->fire(BusyEvent());
+        m_bus->fire(ClearEvent());
+        const SendPort port = m_port->sendPort();
+        port.send(model().logHeader());
+        port.send(std::string("."));
+        port.send(BreadCrumbItem{"Start", std::nullopt});
+        port.send(std::string("Start"));
+        port.send(std::string("."));
+        m_started = Clock::now();
+        backgroundWorker().run(
+            worker->callback(), *m_parameters, [this] { onCompleted(); },
+            [this](const WorkerError& error) { ON_Error(error); });
+    } catch (...) {
+        ON_Error(WorkerError::fromException(std::current_exception()));
+    }
+}
+
+WorkerRunnerModel& WorkerRunnerController::Run::model() const
+{
+    if (m_controller && m_controller->model())
+        return *m_controller->model();
+    return *m_model;
+}
+
+void WorkerRunnerController::Run::ON_Event(const PortMessage& message)
+{
+    if (m_controller) {
+        m_controller->ON_Event(message);
+        return;
+    }
+    // The runner is gone: the run's own model, bus and the texts of the window's language.
+    std::shared_ptr<const SimpleRunnerText> text = m_text;
+    if (navigatorKey) {
+        try {
+            text = SimpleRunnerText::of(navigatorKey);
+        } catch (const std::exception&) {
+        }
+    }
+    dispatch(message, *m_model, *m_bus, text->error());
+}
+
+void WorkerRunnerController::Run::onCompleted()
+{
+    try {
+        const auto elapsed
+            = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_started).count();
+        const SimpleRunnerText& text = m_parameters->text();
+        const SendPort port = m_parameters->sendPort();
+        port.send(std::string("."));
+        port.send(text.readyTimed(getFormattedDuration(elapsed)).toStdString());
+        port.send(BreadCrumbItem{text.ready().toStdString(), std::nullopt});
+        m_bus->fire(ReadyEvent());
+
+        // Every line of the job and of Start is in the store by now: the completion arrives on
+        // the port behind the job's last message.
+        const KSLogViewerStore& store = WorkerRunnerModel::store();
+        const bool hasErrors = store.hasErrors();
+        const bool hasWarnings = store.hasWarnings();
+        if (hasErrors || hasWarnings)
+            port.send(std::string("."));
+        m_queue->setErrors(*m_form, store.errors());
+        m_queue->setWarnings(*m_form, store.warnings());
+        if (hasErrors)
+            sendError(port, text.completedWithErrors().toStdString(), true);
+        else if (hasWarnings)
+            sendWarning(port, text.completedWithWarnings().toStdString());
+
+        // Behind the lines just sent: each reaches the store in its own turn of the event loop,
+        // and this call is queued after them.
+        QMetaObject::invokeMethod(this, [this] { writeReport(); }, Qt::QueuedConnection);
+        model().setAborting(false);
+        end(true);
+    } catch (...) {
+        ON_Error(WorkerError::fromException(std::current_exception()));
+    }
+}
+
+void WorkerRunnerController::Run::writeReport()
+{
+    const auto& file = m_form->file();
+    if (!file)
+        return;
+    try {
+        WorkerRunnerModel::store().writeToFile(changeExtension(*file, "log"));
+    } catch (const std::exception& error) {
+        // The log stays on screen; it says that its report is missing.
+        model().addLogInfo(KSLogInfo(ErrorSeverity::error, std::string(error.what()), true));
+    }
+}
+
+void WorkerRunnerController::Run::ON_Error(const WorkerError& error)
+{
+    m_bus->fire(ReadyEvent());
+    model().setAborting(true);
+    const SendPort port = m_port->sendPort();
+    sendException(port, error);
+    port.send(BreadCrumbItem{m_text->error().toStdString(), std::nullopt});
+    port.send(std::string("."));
+    sendError(port, m_text->error().toStdString());
+    sendError(port, m_text->processingAborted().toStdString());
+    end(false);
+}
+
+void WorkerRunnerController::Run::end(bool completed)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_controller)
+        emit m_controller->runEnded(completed);
+    QTimer::singleShot(SimpleRunnerTimings::current().portClose, this, [this] {
+        m_port->close();
+        deleteLater();
+    });
+}
+
+WorkerRunnerController::WorkerRunnerController(QWidget& widget, FormParametersReader readForm)
+    : m_widget(&widget)
+    , m_readForm(std::move(readForm))
+{ }
+
+WorkerRunnerController::~WorkerRunnerController()
+{
+    if (m_model)
+        m_model->dispose();
+    cancelSubscriptions();
+}
+
+void WorkerRunnerController::cancelSubscriptions()
+{
+    for (auto& subscription : m_subscriptions)
+        subscription.cancel();
+    m_subscriptions.clear();
+}
+
+void WorkerRunnerController::setUp()
+{
+    m_bus = read<EventBus>(m_widget);
+    const auto buildVersion = read<KSBuildVersion>(m_widget);
+    m_model = std::make_shared<WorkerRunnerModel>(buildVersion.get());
+
+    cancelSubscriptions();
+    // The handlers are called in microtasks; a subscription is cancelled with this object.
+    m_subscriptions.push_back(m_bus->on<ExceptionEvent>([this](const ExceptionEvent& e) { ON_Exception(e); }));
+    m_subscriptions.push_back(m_bus->on<ClearEvent>([this](const ClearEvent&) { ON_ClearEvent(); }));
+    m_subscriptions.push_back(m_bus->on<ForwardToEvent>([this](const ForwardToEvent& e) { ON_ForwardToEvent(e); }));
+    m_subscriptions.push_back(m_bus->on<FormErrorEvent>([this](const FormErrorEvent& e) { ON_FormErrorEvent(e); }));
+    m_subscriptions.push_back(m_bus->on<FormInfoEvent>([this](const FormInfoEvent& e) { ON_FormInfoEvent(e); }));
+    m_subscriptions.push_back(m_bus->on<FormClearEvent>([this](const FormClearEvent&) { ON_ClearEvent(); }));
+}
+
+void WorkerRunnerController::ON_Process(const std::shared_ptr<FormParametersProvider>& form,
+                                        const std::shared_ptr<QueueProvider>& queue)
+{
+    form->notifyListeners();
+    if (!form->doValidate(m_widget))
+        return;
+    // A side file that cannot be written ends Start here, before any run.
+    form->doWriteToGuiJson();
+
+    auto bus = read<EventBus>(m_widget);
+    auto text = SimpleRunnerText::of(m_widget);
+    auto* run = new Run(*this, form, queue, std::move(bus), std::move(text));
+    run->start();
+}
+
+void WorkerRunnerController::ON_Event(const PortMessage& message)
+{
+    const auto bus = read<EventBus>(m_widget);
+    dispatch(message, *m_model, *bus, SimpleRunnerText::of(m_widget)->error());
+}
+
+void WorkerRunnerController::dispatch(const PortMessage& message,
+                                      WorkerRunnerModel& model,
+                                      EventBus& bus,
+                                      const QString& errorText)
+{
+    std::visit(
+        [&](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                const bool isError = QString::fromStdString(value).startsWith(errorText);
+                for (const std::string& line : splitLines(value)) {
+                    const bool bold = isError || line.starts_with('#');
+                    model.addLogInfo(KSLogInfo(isError ? ErrorSeverity::error : ErrorSeverity::info, line, bold));
+                }
+            } else if constexpr (std::is_same_v<T, ProgressEvent>) {
+                bus.fire(value);
+            } else if constexpr (std::is_same_v<T, KSLogInfo>) {
+                model.addLogInfo(value);
+            } else if constexpr (std::is_same_v<T, BreadCrumbItem>) {
+                model.addCrumb(value);
+            } else {
+                if (value.template as<ClearEvent>()) {
+                    model.clear();
+                } else if (value.template as<ReadyEvent>()) {
+                    // A job that says it is ready ends an aborting state; the runner fires its
+                    // own ReadyEvent, so this one is not passed on.
+                    model.setAborting(false);
+                } else {
+                    bus.fire(value.event());
+                }
+            }
+        },
+        message);
+}
+
+void WorkerRunnerController::ON_Exception(const ExceptionEvent& event)
+{
+    const WorkerError& error = event.error;
+    if (!error.isException()) {
+        m_model->addLogInfo(KSLogInfo(ErrorSeverity::error, error.toString()));
+        return;
+    }
+    m_model->addLogInfo(KSLogInfo(ErrorSeverity::error, error.message(), true));
+    for (const std::string& line : splitLines(error.stackTrace())) {
+        if (!line.empty())
+            m_model->addLogInfo(KSLogInfo(ErrorSeverity::error, line));
+    }
+    showExceptionNotice(m_widget, QString::fromStdString(error.message()));
+    m_model->addCrumb(BreadCrumbItem{"Exception", kExceptionRed});
+}
+
+void WorkerRunnerController::ON_ClearEvent()
+{
+    m_model->clear();
+}
+
+void WorkerRunnerController::ON_ForwardToEvent(const ForwardToEvent& event)
+{
+    // Only an application that allows it moves on by itself.
+    const auto canForward = read<CanForwardToProvider>(m_widget);
+    if (canForward->canForwardTo())
+        navigateTo(m_widget, QString::fromStdString(event.route));
+}
+
+void WorkerRunnerController::ON_FormErrorEvent(const FormErrorEvent& event)
+{
+    m_model->addLogInfo(KSLogInfo(ErrorSeverity::error, event.message, true));
+}
+
+void WorkerRunnerController::ON_FormInfoEvent(const FormInfoEvent& event)
+{
+    m_model->addLogInfo(KSLogInfo(ErrorSeverity::info, event.message));
+}
+
+QString WorkerRunnerController::getFormattedDuration(std::int64_t milliseconds)
+{
+    if (milliseconds < 1)
+        return "--";
+    const std::int64_t hours = milliseconds / 3'600'000;
+    const int minutes = static_cast<int>(milliseconds / 60'000 % 60);
+    const int seconds = static_cast<int>(milliseconds / 1000 % 60);
+    const int micros = static_cast<int>(milliseconds % 1000) * 1000;
+    char text[64];
+    std::snprintf(text, sizeof text, "%lld:%02d:%02d.%06d", static_cast<long long>(hours), minutes, seconds, micros);
+    return QString::fromLatin1(text);
+}
+
+BackgroundWorker& WorkerRunnerController::backgroundWorker()
+{
+    auto& worker = workerSlot();
+    if (!worker)
+        worker = std::make_unique<BackgroundWorker>();
+    return *worker;
+}
+
+void WorkerRunnerController::closeBackgroundWorker()
+{
+    // Destroying it stops the running job and joins the thread.
+    workerSlot().reset();
+}
+
+} // namespace ks
