@@ -4,7 +4,6 @@
 #include "pkg_core_ui/flux/ks_log_viewer_store.h"
 #include "pkg_core_ui/utils/platform_util.h"
 
-#include <QSysInfo>
 
 #include <sstream>
 
@@ -83,7 +82,7 @@ std::string WorkerRunnerModel::logHeader() const
 {
     const auto& user = PlatformUtil::username();
     return m_packageName.value_or("--") + "/" + m_version.value_or("--") + "/" + user.value_or("--") + "@"
-        + QSysInfo::machineHostName().toStdString() + " (macos)";
+        + PlatformUtil::localHostname() + " (macos)";
 }
 
 } // namespace ks

@@ -8,6 +8,7 @@
 #include "pkg_simple_runner/events/progress_event.h"
 #include "pkg_simple_runner/events/ready_event.h"
 #include "pkg_simple_runner/l10n/simple_runner_text.h"
+#include "pkg_simple_runner/models/simple_runner_page_model.h"
 #include "pkg_simple_runner/models/worker_runner_model.h"
 #include "pkg_simple_runner/providers/busy_provider.h"
 #include "pkg_simple_runner/providers/can_forward_to_provider.h"
@@ -18,6 +19,7 @@
 
 #include "pkg_core/vo/ks_build_version.h"
 #include "pkg_core_ui/flux/ks_log_viewer_store.h"
+#include "pkg_core_ui/navigation/notice_host.h"
 #include "pkg_state_management/ks_multi_provider.h"
 
 #include "ks_platform/microtasks.h"
@@ -25,7 +27,6 @@
 
 #include "pkg_core_ui/utils/platform_util.h"
 
-#include <QSysInfo>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -53,9 +54,40 @@ bool TestForm::doValidate(QWidget* context)
     return answer;
 }
 
+// The widget under the toast host: it holds the providers and shows the notices, recorded.
+class RunnerHost::Notices : public QWidget, public NoticeHost
+{
+public:
+    void clearNotices() override
+    {
+        ++clears;
+        shown.clear();
+    }
+    void showNotice(const QString& text, std::chrono::milliseconds duration, std::optional<QColor> background) override
+    {
+        std::string notice = text.toStdString() + " (" + std::to_string(duration.count()) + " ms)";
+        if (background)
+            notice += " on " + background->name(QColor::HexArgb).toUpper().toStdString();
+        shown.push_back(notice);
+    }
+
+    std::vector<std::string> shown;
+    int clears = 0;
+};
+
+const std::vector<std::string>& RunnerHost::notices() const
+{
+    return m_tree->shown;
+}
+
+int RunnerHost::noticeClears() const
+{
+    return m_tree->clears;
+}
+
 RunnerHost::RunnerHost(Worker worker, std::shared_ptr<TestForm> form, const QLocale& locale)
     : m_toastHost(std::make_unique<ToastHost>())
-    , m_tree(new QWidget)
+    , m_tree(new Notices)
     , m_bus(std::make_shared<EventBus>())
     , m_form(std::move(form))
     , m_queue(std::make_shared<QueueProvider>())
@@ -133,6 +165,13 @@ std::vector<std::string> crumbLines()
     return lines;
 }
 
+std::string describe(const SimpleRunnerPageModel& model)
+{
+    return std::to_string(model.current()) + "/" + std::to_string(model.total()) + " "
+        + std::to_string(model.currentSecondary()) + "/" + std::to_string(model.totalSecondary()) + " "
+        + model.message().value_or("-");
+}
+
 void clearLog()
 {
     WorkerRunnerModel model;
@@ -196,7 +235,7 @@ ScopedTimeZone::~ScopedTimeZone()
 std::string expectedLogHeader()
 {
     return "runner_test/1.2.3/" + PlatformUtil::username().value_or("--") + "@"
-        + QSysInfo::machineHostName().toStdString() + " (macos)";
+        + PlatformUtil::localHostname() + " (macos)";
 }
 
 } // namespace ks::testing

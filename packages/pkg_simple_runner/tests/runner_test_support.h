@@ -24,6 +24,7 @@ class MyFormIsValidProvider;
 class QueueProvider;
 class ToastHost;
 class CanForwardToProvider;
+class SimpleRunnerPageModel;
 } // namespace ks
 
 namespace ks::testing
@@ -53,6 +54,11 @@ public:
 class RunnerHost
 {
 public:
+    // A notice shown at the bottom of the window: "<text> (<ms> ms)" with " on #AARRGGBB" for a
+    // background of its own.
+    const std::vector<std::string>& notices() const;
+    int noticeClears() const;
+
     RunnerHost(Worker worker, std::shared_ptr<TestForm> form, const QLocale& locale = QLocale("en_US"));
     ~RunnerHost();
 
@@ -70,8 +76,10 @@ public:
     void setLocale(const QLocale& locale);
 
 private:
+    class Notices;
+
     std::unique_ptr<ToastHost> m_toastHost;
-    QWidget* m_tree;
+    Notices* m_tree;
     QWidget* m_context;
     std::shared_ptr<EventBus> m_bus;
     std::shared_ptr<TestForm> m_form;
@@ -95,6 +103,10 @@ void clearLog();
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 // Lets the event loop run for a while, for tests that expect nothing more to happen.
 void settle(std::chrono::milliseconds duration = std::chrono::milliseconds(50));
+
+// The runner page's model in the form of the progress card: "<current>/<total>
+// <currentSecondary>/<totalSecondary> <message or ->".
+std::string describe(const SimpleRunnerPageModel& model);
 
 // Shortens the frame's delays for the life of the object; the defaults come back afterwards.
 class FastTimings

@@ -27,7 +27,6 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
-#include <QSysInfo>
 
 #include <fstream>
 #include <future>
@@ -142,7 +141,7 @@ TEST(WorkerRunnerModel, LogHeaderNamesPackageVersionUserAndHost)
                                  "Version 0.0.12");
     EXPECT_EQ(WorkerRunnerModel(&version).logHeader(),
               "korvel_shop_duplicates_report/0.0.12/" + PlatformUtil::username().value_or("--") + "@"
-                  + QSysInfo::machineHostName().toStdString() + " (macos)");
+                  + PlatformUtil::localHostname() + " (macos)");
 
     // The user name is read once per thread: a thread of its own sees the variables unset.
     std::string withoutUser;
@@ -152,7 +151,7 @@ TEST(WorkerRunnerModel, LogHeaderNamesPackageVersionUserAndHost)
         ScopedEnv percent("%username%", std::nullopt);
         withoutUser = WorkerRunnerModel(nullptr).logHeader();
     }).join();
-    EXPECT_EQ(withoutUser, "--/--/--@" + QSysInfo::machineHostName().toStdString() + " (macos)");
+    EXPECT_EQ(withoutUser, "--/--/--@" + PlatformUtil::localHostname() + " (macos)");
 }
 
 TEST_F(WorkerRunnerControllerTest, ACompletedRunLogsItsLinesClosesWithTheTimedReadyLineAndWritesTheReport)
