@@ -1,0 +1,83 @@
+#include "pkg_application_scaffold/widgets/scaffold/ks_scaffold.h"
+
+#include "pkg_application_scaffold/models/ks_scaffold_model.h"
+#include "pkg_application_scaffold/widgets/scaffold/ks_app_bar.h"
+
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_state_management/ks_consumer.h"
+#include "pkg_themes/utils/theme.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace ks
+{
+
+KSScaffold::KSScaffold(KSAppBar* appBar, QWidget* body, QWidget* parent)
+    : QWidget(parent)
+    , m_appBar(appBar)
+    , m_body(body)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (m_appBar != nullptr)
+        layout->addWidget(m_appBar);
+    if (m_body != nullptr)
+        layout->addWidget(m_body, 1);
+    new KSConsumer<KSScaffoldModel>(
+        this, [this](QObject*, const std::shared_ptr<KSScaffoldModel>& model) { renderScaffold(*model); });
+}
+
+void KSScaffold::renderScaffold(const KSScaffoldModel&)
+{
+    renderScaffoldNormal();
+}
+
+void KSScaffold::renderScaffoldNormal()
+{
+    // App bar and body are laid out once; a refresh repaints the frame around them.
+    ++m_renderCount;
+    update();
+}
+
+void KSScaffold::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), toColor(Theme::of(this).scaffoldBackgroundColor));
+}
+
+void KSScaffold::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        update();
+}
+
+void KSScaffold::showNotice(const QWidget* context,
+                            const QString& text,
+                            std::optional<QColor> background,
+                            std::chrono::milliseconds duration)
+{
+    KSNoticeArea::of(context).showNotice(text, std::move(background), duration);
+}
+
+void KSScaffold::showNotice(const QWidget* context,
+                            QWidget* content,
+                            std::optional<QColor> background,
+                            std::chrono::milliseconds duration)
+{
+    KSNoticeArea::of(context).showNotice(content, std::move(background), duration);
+}
+
+void KSScaffold::clearNotices(const QWidget* context)
+{
+    KSNoticeArea::of(context).clearNotices();
+}
+
+QWidget* KSScaffold::showToast(const QWidget* context, QWidget* content, KSToastOptions options)
+{
+    return KSNoticeArea::of(context).showToast(content, std::move(options));
+}
+
+} // namespace ks

@@ -1,0 +1,173 @@
+#include "pkg_widgets/application/ks_failed_application.h"
+
+#include "pkg_widgets/common/ks_text.h"
+#include "pkg_widgets/extensions/text_style_extension.h"
+
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_themes/services/theme_applier.h"
+#include "pkg_themes/utils/theme.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace ks
+{
+
+namespace
+{
+
+constexpr int kBarHeight = 56;
+constexpr int kBoxPadding = 16;
+
+// The title bar of the failed application, in the standard theme's app-bar colours.
+class FailedAppBar : public QWidget
+{
+public:
+    FailedAppBar(KSText* title, QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(kBarHeight);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(16, 0, 16, 0);
+        layout->addWidget(title, 1, Qt::AlignVCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), toColor(ThemeData::standardLight().colorScheme.surface));
+    }
+};
+
+const QRegularExpression& linkPattern()
+{
+    // Web addresses first, so an '@' inside one does not start an e-mail address.
+    static const QRegularExpression pattern(
+        QStringLiteral(R"((?:https?://|www\.)[^\s<>"']+|[A-Za-z0-9._%+-]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)"
+                       R"((?:\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+QString colorName(QRgb rgb)
+{
+    return QColor::fromRgba(rgb).name(QColor::HexRgb);
+}
+
+// The message as rich text of our own making: every character of it escaped, the addresses as links.
+QString linkedHtml(const QString& message)
+{
+    QString html = QStringLiteral("<div style=\"white-space: pre-wrap;\">");
+    qsizetype at = 0;
+    for (const KSTextLink& link : KSFailedApplication::findLinks(message)) {
+        html += message.mid(at, link.start - at).toHtmlEscaped();
+        html += QStringLiteral("<a href=\"%1\"><span style=\"color: %2;\">%3</span></a>")
+                    .arg(link.url.toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                         colorName(KSFailedApplication::kLinkColor), link.text.toHtmlEscaped());
+        at = link.start + link.text.size();
+    }
+    html += message.mid(at).toHtmlEscaped();
+    html += QStringLiteral("</div>");
+    return html;
+}
+
+} // namespace
+
+KSFailedApplication::KSFailedApplication(QString title, QString message, UrlOpener opener, QWidget* parent)
+    : QWidget(parent)
+    , m_title(std::move(title))
+    , m_message(std::move(message))
+    , m_opener(std::move(opener))
+{
+    // Independent of whatever theme and language the application would have had.
+    const ThemeData& theme = ThemeData::standardLight();
+    Theme::override(this, theme);
+    setPalette(ThemeApplier::paletteFor(theme));
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    setWindowTitle(m_title);
+
+    TextStyle titleStyle = theme.textTheme.titleLarge;
+    titleStyle.color = theme.colorScheme.onSurface;
+    m_titleText = new KSText(m_title, KSText::Options{titleStyle});
+    auto* bar = new FailedAppBar(m_titleText, this);
+
+    m_messageLabel = new QLabel;
+    m_messageLabel->setTextFormat(Qt::RichText);
+    m_messageLabel->setText(linkedHtml(m_message));
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setOpenExternalLinks(false);
+    m_messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    m_messageLabel->setFont(fontOver(m_messageLabel->font(), theme.textTheme.bodyMedium));
+    QPalette labelPalette = m_messageLabel->palette();
+    labelPalette.setColor(QPalette::WindowText, Qt::white);
+    labelPalette.setColor(QPalette::Text, Qt::white);
+    labelPalette.setColor(QPalette::Link, QColor::fromRgba(kLinkColor));
+    labelPalette.setColor(QPalette::LinkVisited, QColor::fromRgba(kLinkColor));
+    m_messageLabel->setPalette(labelPalette);
+    connect(m_messageLabel, &QLabel::linkActivated, this, &KSFailedApplication::openLink);
+
+    auto* box = new QWidget;
+    box->setAutoFillBackground(true);
+    QPalette boxPalette = box->palette();
+    boxPalette.setColor(QPalette::Window, QColor::fromRgba(kBoxColor));
+    box->setPalette(boxPalette);
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(kBoxPadding, kBoxPadding, kBoxPadding, kBoxPadding);
+    boxLayout->addWidget(m_messageLabel);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addStretch(1);
+    body->addWidget(box, 0, Qt::AlignHCenter);
+    body->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addLayout(body, 1);
+}
+
+std::vector<KSTextLink> KSFailedApplication::findLinks(const QString& text)
+{
+    std::vector<KSTextLink> links;
+    auto matches = linkPattern().globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        QString written = match.captured(0);
+        while (written.endsWith(QLatin1Char('.')))
+            written.chop(1);
+        if (written.isEmpty())
+            continue;
+        QUrl url;
+        if (written.contains(QLatin1String("://")))
+            url = QUrl(written);
+        else if (written.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+            url = QUrl(QStringLiteral("http://") + written);
+        else
+            url = QUrl(QStringLiteral("mailto:") + written);
+        links.push_back(KSTextLink{match.capturedStart(0), written, url});
+    }
+    return links;
+}
+
+void KSFailedApplication::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), toColor(ThemeData::standardLight().scaffoldBackgroundColor));
+}
+
+void KSFailedApplication::openLink(const QString& href)
+{
+    const QUrl url(href);
+    if (m_opener)
+        m_opener(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+} // namespace ks

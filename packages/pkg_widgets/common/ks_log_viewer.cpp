@@ -1,0 +1,126 @@
+#include "pkg_widgets/common/ks_log_viewer.h"
+
+#include "pkg_widgets/common/ks_log_viewer_list.h"
+#include "pkg_widgets/common/ks_scroll_container.h"
+
+#include "pkg_core/mixins/ks_tracer_mixin.h"
+
+#include "ks_platform/logger.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace ks
+{
+
+KSLogViewer::KSLogViewer(KSLogViewerStore& store,
+                         QMargins padding,
+                         double limit,
+                         std::optional<KSScrollPhysics> physics,
+                         TimerFactory timers,
+                         QWidget* parent)
+    : QWidget(parent)
+    , m_store(&store)
+    , m_limit(limit)
+    , m_list(new KSLogViewerList)
+    , m_timers(std::move(timers))
+{
+    KSTracerMixin::trace(logger());
+    m_list->setPadding(padding);
+    m_container = new KSScrollContainer(m_list, physics, this);
+    m_container->setTimerFactory(m_timers);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_container);
+
+    // A delivery already due when the viewer ends still runs, possibly while Qt takes the widget
+    // down (events sent then drain the microtasks): the token, gone from the destructor's first
+    // line on, drops it. A QPointer would only clear at the very end of the teardown.
+    std::weak_ptr<const int> alive = m_lifetime;
+    m_addSubscription = store.actions().add.listen([this, alive](const KSLogInfo& entry) {
+        if (!alive.expired())
+            ON_AddItem(entry);
+    });
+    m_clearSubscription = store.actions().clear.listen([this, alive] {
+        if (!alive.expired())
+            ON_Clear();
+    });
+    refresh();
+}
+
+KSLogViewer::~KSLogViewer()
+{
+    m_lifetime.reset();
+    m_scrollWait.reset();
+    m_addSubscription.cancel();
+    m_clearSubscription.cancel();
+}
+
+Logger& KSLogViewer::logger()
+{
+    static Logger& instance = Logger::get("KSLogViewer");
+    return instance;
+}
+
+QMargins KSLogViewer::padding() const
+{
+    return m_list->padding();
+}
+
+void KSLogViewer::setLimit(double limit)
+{
+    if (limit == m_limit)
+        return;
+    m_limit = limit;
+    markNeedsRefresh();
+}
+
+std::optional<KSScrollPhysics> KSLogViewer::physics() const
+{
+    return m_container->physics();
+}
+
+void KSLogViewer::setPhysics(std::optional<KSScrollPhysics> physics)
+{
+    m_container->setPhysics(physics);
+}
+
+void KSLogViewer::ON_AddItem(const KSLogInfo&)
+{
+    // The store handled the entry before this listener ran; the rows are read back from it.
+    KSTracerMixin::trace(logger());
+    markNeedsRefresh();
+    if (!std::isinf(m_limit))
+        m_scrollWait = m_timers(kScrollWait, [this] { scrollToBottom(); });
+}
+
+void KSLogViewer::ON_Clear()
+{
+    KSTracerMixin::trace(logger());
+    markNeedsRefresh();
+}
+
+void KSLogViewer::markNeedsRefresh()
+{
+    // One refresh per turn of the event loop, however many entries arrive in it.
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+void KSLogViewer::refresh()
+{
+    m_refreshPending = false;
+    m_list->setEntries(m_store->fetchAll(m_limit));
+}
+
+void KSLogViewer::scrollToBottom()
+{
+    if (m_container != nullptr)
+        m_container->doScrollToBottom();
+}
+
+} // namespace ks

@@ -1,0 +1,79 @@
+#include "pkg_widgets/common/ks_scrollbar.h"
+
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_themes/utils/theme.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QPainter>
+#include <QStyleOptionSlider>
+
+namespace ks
+{
+
+namespace
+{
+
+// Geometry only: no step arrows, so the whole length is track and the style's hit tests match
+// what paintEvent draws. The colours are painted, not styled.
+const char* const kGeometrySheet = "QScrollBar:vertical { width: 12px; margin: 0px; border: none; }"
+                                   "QScrollBar::handle:vertical { min-height: 32px; }"
+                                   "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
+                                   " { height: 0px; border: none; }"
+                                   "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
+                                   " { background: none; }";
+
+QColor withAlpha(const RGB& rgb, int alpha)
+{
+    QColor color = toColor(rgb);
+    color.setAlpha(alpha);
+    return color;
+}
+
+} // namespace
+
+KSScrollbar::KSScrollbar(QAbstractScrollArea* view)
+    : QScrollBar(Qt::Vertical, view)
+{
+    setStyleSheet(QString::fromLatin1(kGeometrySheet));
+    setFixedWidth(kThickness);
+    if (view != nullptr) {
+        view->setVerticalScrollBar(this);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+}
+
+QRect KSScrollbar::thumbRect() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+}
+
+void KSScrollbar::paintEvent(QPaintEvent*)
+{
+    const ThemeData& theme = Theme::of(this);
+    const RGB& ink = theme.colorScheme.onSurface;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The track: a faint band with a hairline at its inner edge.
+    painter.fillRect(rect(), withAlpha(ink, 0x0D));
+    painter.fillRect(QRect(0, 0, 1, height()), withAlpha(ink, 0x1A));
+    // The thumb: a rounded bar inset from the edges, darker while dragged; none while everything
+    // is in view.
+    const QRect thumb = thumbRect().adjusted(2, 2, -2, -2);
+    if (maximum() <= minimum() || !thumb.isValid())
+        return;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withAlpha(ink, isSliderDown() ? 0x99 : 0x66));
+    painter.drawRoundedRect(QRectF(thumb), 4, 4);
+}
+
+void KSScrollbar::changeEvent(QEvent* event)
+{
+    QScrollBar::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        update();
+}
+
+} // namespace ks

@@ -1,0 +1,102 @@
+#include "pkg_widgets/application/ks_failed_application.h"
+#include "pkg_widgets/common/ks_text.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using ks::KSFailedApplication;
+
+namespace
+{
+
+QString plainTextOf(const QLabel& label)
+{
+    QTextDocument document;
+    document.setHtml(label.text());
+    return document.toPlainText();
+}
+
+TEST(KSFailedApplication, FindsWebAndMailAddressesAsWritten)
+{
+    const struct
+    {
+        QString text;
+        std::vector<std::pair<QString, QString>> links; // as written, opened as
+    } cases[] = {
+        {"Use 'brew install poppler' to install Poppler PDF utilities.", {}},
+        {"https://brew.sh\nUse the instructions to install.", {{"https://brew.sh", "https://brew.sh"}}},
+        {"Look here: https://www.qt.io.", {{"https://www.qt.io", "https://www.qt.io"}}},
+        {"Go to 'https://www.mono-project.com' and follow the directions",
+         {{"https://www.mono-project.com", "https://www.mono-project.com"}}},
+        {"See www.example.com/a?b=1 or mail help@example.co.uk.",
+         {{"www.example.com/a?b=1", "http://www.example.com/a?b=1"},
+          {"help@example.co.uk", "mailto:help@example.co.uk"}}},
+        {"http://host/x@y.z/path", {{"http://host/x@y.z/path", "http://host/x@y.z/path"}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<QString, QString>> found;
+        for (const ks::KSTextLink& link : KSFailedApplication::findLinks(c.text)) {
+            EXPECT_EQ(c.text.mid(link.start, link.text.size()), link.text);
+            found.emplace_back(link.text, link.url.toString());
+        }
+        EXPECT_EQ(found, c.links) << c.text.toStdString();
+    }
+}
+
+TEST(KSFailedApplication, ShowsTheTitleAndTheMessageWithClickableHints)
+{
+    const QString message = "https://brew.sh\nUse the instructions to install.\n\n"
+                            "Use 'brew install exiftool' to install <Exiftool> & more.\n";
+    std::vector<QUrl> opened;
+    KSFailedApplication app("KORVEL - shop duplicates (Tessel 3.0)", message,
+                            [&opened](const QUrl& url) { opened.push_back(url); });
+    EXPECT_EQ(app.windowTitle(), "KORVEL - shop duplicates (Tessel 3.0)");
+    EXPECT_EQ(app.titleText()->text(), "KORVEL - shop duplicates (Tessel 3.0)");
+    EXPECT_EQ(app.titleText()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(app.locale(), QLocale(QLocale::English, QLocale::UnitedStates));
+
+    // Every character of the message is shown as written (markup in it stays text), but for the
+    // line feed that ends the gathered hints, which would only add an empty line.
+    const QLabel& label = *app.messageLabel();
+    EXPECT_EQ(plainTextOf(label), message.chopped(1));
+    EXPECT_TRUE(label.textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    EXPECT_TRUE(label.textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse));
+
+    const auto href = QRegularExpression(R"re(href="([^"]+)")re").match(label.text());
+    ASSERT_TRUE(href.hasMatch());
+    emit app.messageLabel()->linkActivated(href.captured(1));
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl("https://brew.sh")});
+}
+
+TEST(KSFailedApplication, DrawsTheMessageWhiteOnARedBoxCentredOnThePage)
+{
+    KSFailedApplication app("Title", "Nothing to link here.", [](const QUrl&) {});
+    app.resize(800, 600);
+    app.show();
+    const QImage image = app.grab().toImage();
+    const QColor red = QColor::fromRgba(KSFailedApplication::kBoxColor);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == red)
+                box |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_NEAR(box.center().x(), 400, 2);
+    EXPECT_NEAR(box.center().y(), 56 + (600 - 56) / 2, 2);
+    // 16 of padding around the text, which is white.
+    const QRect text = app.messageLabel()->geometry().translated(app.messageLabel()->parentWidget()->pos());
+    EXPECT_EQ(text.left() - box.left(), 16);
+    int white = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            white += qRed(image.pixel(x, y)) > 230 && qGreen(image.pixel(x, y)) > 230 && qBlue(image.pixel(x, y)) > 230;
+    EXPECT_GT(white, 20);
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+#include "pkg_widgets/common/ks_log_viewer.h"
+#include "pkg_widgets/common/ks_log_viewer_list.h"
+#include "pkg_widgets/common/ks_scroll_container.h"
+
+#include "ks_platform/microtasks.h"
+#include "ks_testing/fake_timers.h"
+#include "ks_testing/log_capture.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPointer>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <limits>
+#include <memory>
+#include <string>
+
+using namespace std::chrono_literals;
+using ks::ErrorSeverity;
+using ks::KSLogInfo;
+using ks::KSLogViewer;
+
+namespace
+{
+
+constexpr double kAll = std::numeric_limits<double>::infinity();
+
+// Runs what a turn of the event loop would: the store's and the viewer's microtasks, then the
+// viewer's refresh.
+void settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        ks::Microtasks::drain();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// Pixels of `image` inside `area` within a small distance of `color`.
+int pixelsNear(const QImage& image, const QRect& area, const QColor& color)
+{
+    int count = 0;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - color.red()) + std::abs(pixel.green() - color.green())
+                    + std::abs(pixel.blue() - color.blue())
+                < 40)
+                ++count;
+        }
+    return count;
+}
+
+class LogViewerTest : public ::testing::Test
+{
+protected:
+    ks::testing::FakeTimers timers;
+    ks::KSLogViewerStore store{timers.factory()};
+
+    std::unique_ptr<KSLogViewer> makeViewer(double limit)
+    {
+        auto viewer
+            = std::make_unique<KSLogViewer>(store, QMargins(10, 10, 10, 10), limit, std::nullopt, timers.factory());
+        viewer->resize(900, 300);
+        viewer->show();
+        return viewer;
+    }
+
+    void add(int count, const std::string& prefix = "line ")
+    {
+        for (int i = 1; i <= count; ++i)
+            store.actions().add(KSLogInfo(ErrorSeverity::info, prefix + std::to_string(i)));
+        settle();
+    }
+
+    static std::vector<std::string> messages(const KSLogViewer& viewer)
+    {
+        std::vector<std::string> result;
+        for (int row = 0; row < viewer.list()->rowCount(); ++row)
+            result.push_back(viewer.list()->entry(row).message());
+        return result;
+    }
+};
+
+TEST_F(LogViewerTest, ShowsTimeAndMessageColouredBySeverityWithTheTimeAlwaysRed)
+{
+    auto viewer = makeViewer(kAll);
+    store.actions().add(KSLogInfo(ErrorSeverity::error, "EEEEEEEEEEEEEEEEEEEE"));
+    store.actions().add(KSLogInfo(ErrorSeverity::warning, "WWWWWWWWWWWWWWWWWWWW"));
+    store.actions().add(KSLogInfo(ErrorSeverity::info, "IIIIIIIIIIIIIIIIIIII"));
+    settle();
+    const ks::KSLogViewerList& list = *viewer->list();
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.entry(0).message(), "EEEEEEEEEEEEEEEEEEEE");
+    EXPECT_EQ(list.entry(0).time().size(), std::string("yyyy-mm-dd hh:mm:ss.mmm").size());
+
+    const QImage image = list.viewport()->grab().toImage();
+    const QColor red = QColor::fromRgba(0xFFDC3545);
+    const QColor amber = QColor::fromRgba(0xFFFFC107);
+    const QColor blue = QColor::fromRgba(0xFF2196F3);
+    const struct
+    {
+        QColor message;
+        QColor absent;
+    } rows[] = {{red, blue}, {amber, red}, {blue, amber}};
+    for (int row = 0; row < 3; ++row) {
+        const QRect rect = list.rowRect(row);
+        const QRect time(rect.left(), rect.top(), ks::KSLogViewerList::kTimeWidth, rect.height());
+        const QRect message(rect.left() + ks::KSLogViewerList::kTimeWidth, rect.top(), list.messageWidth(),
+                            rect.height());
+        EXPECT_GT(pixelsNear(image, time, red), 10) << "time of row " << row;
+        EXPECT_EQ(pixelsNear(image, time, amber) + pixelsNear(image, time, blue), 0) << "time of row " << row;
+        EXPECT_GT(pixelsNear(image, message, rows[row].message), 10) << "message of row " << row;
+        EXPECT_EQ(pixelsNear(image, message, rows[row].absent), 0) << "message of row " << row;
+    }
+}
+
+TEST_F(LogViewerTest, BoldEntriesShowTheirMessageBoldAndTheirTimeNormal)
+{
+    auto viewer = makeViewer(kAll);
+    store.actions().add(KSLogInfo(ErrorSeverity::info, "Bold and plain", true));
+    store.actions().add(KSLogInfo(ErrorSeverity::info, "Bold and plain", false));
+    settle();
+    const ks::KSLogViewerList& list = *viewer->list();
+    const QImage image = list.viewport()->grab().toImage();
+    const QColor red = QColor::fromRgba(0xFFDC3545);
+    const QColor blue = QColor::fromRgba(0xFF2196F3);
+    auto ink = [&](int row, bool message) {
+        const QRect rect = list.rowRect(row);
+        const QRect cell = message
+            ? QRect(rect.left() + ks::KSLogViewerList::kTimeWidth, rect.top(), list.messageWidth(), rect.height())
+            : QRect(rect.left(), rect.top(), ks::KSLogViewerList::kTimeWidth, rect.height());
+        return pixelsNear(image, cell, message ? blue : red);
+    };
+    EXPECT_GT(ink(0, true), ink(1, true) * 5 / 4);
+    // The times differ by at most a digit or two: their ink is about the same.
+    EXPECT_LT(std::abs(ink(0, false) - ink(1, false)), ink(1, false) / 4);
+}
+
+TEST_F(LogViewerTest, ALongMessageWrapsInsideItsCellAndTheRowGrows)
+{
+    auto viewer = makeViewer(kAll);
+    store.actions().add(KSLogInfo(ErrorSeverity::info, "short"));
+    std::string longText;
+    for (int i = 0; i < 60; ++i)
+        longText += "word" + std::to_string(i) + " ";
+    store.actions().add(KSLogInfo(ErrorSeverity::info, longText));
+    store.actions().add(KSLogInfo(ErrorSeverity::info, std::string(300, 'x')));
+    settle();
+    const ks::KSLogViewerList& list = *viewer->list();
+    // 900 wide less 20 of padding and the scroll bar, less 230.
+    EXPECT_EQ(list.messageWidth(), 900 - 20 - list.verticalScrollBar()->width() - 230);
+    const int line = list.rowRect(0).height();
+    EXPECT_GE(list.rowRect(1).height(), 3 * line);
+    // A word longer than the cell breaks anywhere rather than running out of it.
+    EXPECT_GE(list.rowRect(2).height(), 2 * line);
+    EXPECT_EQ(list.rowRect(1).top(), list.rowRect(0).bottom() + 1);
+    EXPECT_EQ(list.contentHeight(), 10 + line + list.rowRect(1).height() + list.rowRect(2).height() + 10);
+}
+
+TEST_F(LogViewerTest, ALimitShowsTheMostRecentEntriesOldestFirst)
+{
+    auto viewer = makeViewer(100);
+    add(250);
+    ASSERT_EQ(viewer->list()->rowCount(), 100);
+    EXPECT_EQ(viewer->list()->entry(0).message(), "line 151");
+    EXPECT_EQ(viewer->list()->entry(99).message(), "line 250");
+
+    // Back to idle: the same viewer shows everything.
+    viewer->setLimit(kAll);
+    settle();
+    EXPECT_EQ(viewer->list()->rowCount(), 250);
+    EXPECT_EQ(viewer->list()->entry(0).message(), "line 1");
+}
+
+TEST_F(LogViewerTest, AViewerMadeOverAFilledStoreShowsItsEntriesWhenShown)
+{
+    add(3);
+    KSLogViewer viewer(store, QMargins(10, 10, 10, 10), kAll, std::nullopt, timers.factory());
+    ASSERT_EQ(viewer.list()->rowCount(), 3);
+    viewer.resize(900, 300);
+    viewer.show();
+    const int line = viewer.list()->rowRect(0).height();
+    EXPECT_GT(line, 8);
+    EXPECT_EQ(viewer.list()->contentHeight(), 10 + 3 * line + 10);
+}
+
+TEST_F(LogViewerTest, AnEmptyStoreShowsNothingAndAClearEmptiesTheListWithoutScrolling)
+{
+    auto viewer = makeViewer(100);
+    EXPECT_EQ(viewer->list()->rowCount(), 0);
+    add(3);
+    timers.advance(1s);
+    store.actions().clear();
+    settle();
+    EXPECT_EQ(viewer->list()->rowCount(), 0);
+    EXPECT_EQ(timers.pending(), 0);
+}
+
+TEST_F(LogViewerTest, WhileBusyABurstScrollsToTheBottomOnce200MsAfterItsLastEntry)
+{
+    auto viewer = makeViewer(100);
+    QScrollBar* bar = viewer->scrollContainer()->verticalController();
+    std::vector<int> jumps;
+    QObject::connect(bar, &QScrollBar::valueChanged, [&](int value) { jumps.push_back(value); });
+    for (int i = 0; i < 10; ++i) {
+        add(5, "burst " + std::to_string(i) + " ");
+        timers.advance(100ms);
+    }
+    // 100 ms after the last entry: nothing yet.
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_TRUE(jumps.empty());
+    timers.advance(99ms);
+    EXPECT_TRUE(jumps.empty());
+    timers.advance(1ms);
+    EXPECT_EQ(jumps, std::vector<int>{bar->maximum()});
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(timers.pending(), 0);
+}
+
+TEST_F(LogViewerTest, WithoutALimitEntriesNeverScrollAndTheUsersPositionStays)
+{
+    auto viewer = makeViewer(kAll);
+    add(60);
+    QScrollBar* bar = viewer->scrollContainer()->verticalController();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setValue(120);
+    for (int i = 0; i < 10; ++i) {
+        add(2, "more ");
+        timers.advance(100ms);
+    }
+    timers.advance(1s);
+    EXPECT_EQ(viewer->list()->rowCount(), 80);
+    EXPECT_EQ(bar->value(), 120);
+    EXPECT_EQ(timers.pending(), 0);
+}
+
+TEST_F(LogViewerTest, EndingTheViewerCancelsItsPendingScrollAndDropsDeliveriesAlreadyDue)
+{
+    auto viewer = makeViewer(100);
+    add(1);
+    EXPECT_EQ(timers.pending(), 1);
+    viewer.reset();
+    EXPECT_EQ(timers.pending(), 0);
+
+    // An entry whose delivery is queued when the viewer ends reaches the store only.
+    auto second = makeViewer(100);
+    store.actions().add(KSLogInfo(ErrorSeverity::info, "late"));
+    second.reset();
+    settle();
+    timers.advance(1s);
+    EXPECT_EQ(store.fetchAll().size(), 2u);
+}
+
+TEST_F(LogViewerTest, TracesOnTheKSLogViewerLogger)
+{
+    ks::testing::LogCapture capture(ks::Level::INFO);
+    auto viewer = makeViewer(100);
+    add(1);
+    store.actions().clear();
+    settle();
+    EXPECT_EQ(capture.lines("KSLogViewer"),
+              (std::vector<std::string>{"INFO: KSLogViewer.KSLogViewer", "INFO: KSLogViewer.ON_AddItem",
+                                        "INFO: KSLogViewer.ON_Clear"}));
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+#include "pkg_widgets/behaviors/ks_custom_scroll_behavior.h"
+#include "pkg_widgets/common/ks_scroll_container.h"
+#include "pkg_widgets/common/ks_scrollbar.h"
+
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_themes/services/theme_applier.h"
+#include "pkg_themes/utils/theme_colors.h"
+
+#include "ks_testing/fake_timers.h"
+
+#include <QAbstractScrollArea>
+#include <QScroller>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using ks::KSScrollContainer;
+
+namespace
+{
+
+// A container around 5000 pixels of content, shown 400 by 300.
+std::unique_ptr<KSScrollContainer> tallContainer(QWidget* parent = nullptr,
+                                                 std::optional<ks::KSScrollPhysics> physics = std::nullopt)
+{
+    auto* content = new QWidget;
+    content->setFixedHeight(5000);
+    auto container = std::make_unique<KSScrollContainer>(content, physics, parent);
+    container->resize(400, 300);
+    if (parent == nullptr)
+        container->show();
+    return container;
+}
+
+TEST(KSScrollContainer, ThePromptFollowsTheDirectionAndDistanceOfScrolling)
+{
+    auto container = tallContainer();
+    QScrollBar* bar = container->verticalController();
+    ASSERT_EQ(bar->maximum(), 5000 - 300);
+    const struct
+    {
+        int value;
+        bool offered;
+        const char* why;
+    } steps[] = {
+        {3000, false, "down"},
+        {2900, false, "up by 100 only"},
+        {2700, true, "up by 300, far from the top"},
+        {2500, true, "further up"},
+        {2650, true, "down by 150 only"},
+        {2760, false, "down by 260"},
+        {2600, false, "up by 160 only"},
+        {2500, true, "up by 260"},
+        {1000, true, "a long way up"},
+        {450, false, "up, ending within 500 of the top"},
+        {1500, false, "down"},
+        {1200, true, "up by 300"},
+        {150, false, "within 200 of the top"},
+    };
+    for (const auto& step : steps) {
+        bar->setValue(step.value);
+        EXPECT_EQ(container->isScrollToTopOffered(), step.offered) << step.value << ": " << step.why;
+    }
+}
+
+TEST(KSScrollContainer, TappingThePromptScrollsToTheTopAndWithdrawsIt)
+{
+    auto container = tallContainer();
+    QScrollBar* bar = container->verticalController();
+    bar->setValue(3000);
+    bar->setValue(2000);
+    ASSERT_TRUE(container->isScrollToTopOffered());
+    QWidget* prompt = container->scrollToTopButton();
+    // It grows in over 500 ms at the top right corner, 16 from the edges.
+    QTRY_VERIFY_WITH_TIMEOUT(prompt->isVisible(), 2000);
+    const QRectF onContainer(prompt->mapTo(container.get(), QPoint(0, 0)), prompt->size());
+    EXPECT_EQ(onContainer.center(), QPointF(400 - 16 - 20, 16 + 20));
+
+    QTest::mouseClick(prompt, Qt::LeftButton, {}, prompt->rect().center());
+    EXPECT_FALSE(container->isScrollToTopOffered());
+    // The trip up is animated, not a jump, and does not offer the prompt again on its way.
+    EXPECT_GT(bar->value(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 0, 3000);
+    EXPECT_FALSE(container->isScrollToTopOffered());
+    QTRY_VERIFY_WITH_TIMEOUT(!prompt->isVisible(), 2000);
+}
+
+TEST(KSScrollContainer, ThePromptTakesTheAppBarColoursOfTheTheme)
+{
+    const ks::RGB bar = ks::argb(0xFF123456);
+    const ks::RGB primary = ks::argb(0xFF00AA00);
+    ks::ThemeData withBar = ks::ThemeData::standardLight();
+    withBar.appBarTheme.backgroundColor = bar;
+    withBar.appBarTheme.foregroundColor = ks::argb(0xFFFFFFFF);
+    ks::ThemeData withoutBar = ks::ThemeData::standardLight();
+    withoutBar.primaryColor = primary;
+    const std::pair<const ks::ThemeData*, ks::RGB> cases[] = {{&withBar, bar}, {&withoutBar, primary}};
+    for (const auto& [theme, expected] : cases) {
+        ks::ThemeApplier::apply(*theme);
+        auto container = tallContainer();
+        container->verticalController()->setValue(3000);
+        container->verticalController()->setValue(2000);
+        QWidget* prompt = container->scrollToTopButton();
+        QTest::qWait(700); // fully grown
+        const QImage image = prompt->grab().toImage();
+        // Left of the arrow, inside the circle.
+        const QColor fill = image.pixelColor(prompt->width() / 2 - 12, prompt->height() / 2);
+        EXPECT_EQ(fill, ks::toColor(expected));
+        // The arrow, in the bar's foreground (white without one).
+        const QColor arrow = image.pixelColor(prompt->width() / 2, prompt->height() / 2 + 3);
+        EXPECT_EQ(arrow, QColor(Qt::white));
+    }
+    ks::ThemeApplier::apply(ks::ThemeData::standardLight());
+}
+
+TEST(KSScrollContainer, ScrollToBottomJumps50MsLaterUnlessTheContainerIsGone)
+{
+    ks::testing::FakeTimers timers;
+    auto container = tallContainer();
+    container->setTimerFactory(timers.factory());
+    container->doScrollToBottom();
+    timers.advance(49ms);
+    EXPECT_EQ(container->verticalController()->value(), 0);
+    timers.advance(1ms);
+    EXPECT_EQ(container->verticalController()->value(), 5000 - 300);
+
+    container->verticalController()->setValue(0);
+    container->doScrollToBottom();
+    container.reset();
+    EXPECT_EQ(timers.pending(), 0);
+}
+
+TEST(KSScrollContainer, TheScrollbarIsAlwaysShownAndItsThumbCanBeDragged)
+{
+    auto* shortContent = new QWidget;
+    shortContent->setFixedHeight(50);
+    KSScrollContainer still(shortContent);
+    still.resize(400, 300);
+    still.show();
+    EXPECT_TRUE(still.verticalController()->isVisible());
+    EXPECT_TRUE(qobject_cast<ks::KSScrollbar*>(still.verticalController()));
+
+    auto container = tallContainer();
+    auto* bar = static_cast<ks::KSScrollbar*>(container->verticalController());
+    EXPECT_EQ(bar, container->scrollView()->verticalScrollBar());
+    const QPoint thumb = bar->thumbRect().center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+    QTest::mouseMove(bar, thumb + QPoint(0, 100));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + QPoint(0, 100));
+    EXPECT_GT(bar->value(), 1000);
+}
+
+TEST(KSScrollContainer, TheWindowsScrollBehaviourLetsTheMouseDragContent)
+{
+    EXPECT_EQ(ks::KSCustomScrollBehavior().dragDevices(),
+              (QSet<ks::PointerDeviceKind>{ks::PointerDeviceKind::touch, ks::PointerDeviceKind::mouse}));
+    EXPECT_FALSE(ks::KSScrollBehavior().dragDevices().contains(ks::PointerDeviceKind::mouse));
+
+    QWidget window;
+    ks::KSScrollBehavior::set(&window, std::make_shared<ks::KSCustomScrollBehavior>());
+    auto* layout = new QVBoxLayout(&window);
+    auto* content = new QWidget;
+    content->setFixedHeight(2000);
+    auto* custom = new KSScrollContainer(content, ks::KSScrollPhysics::bouncing);
+    layout->addWidget(custom);
+    window.resize(400, 300);
+    window.show();
+    QWidget* viewport = custom->scrollView()->viewport();
+    // A mouse drag upwards moves the content up.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(200, 250));
+    for (int y = 240; y >= 50; y -= 10) {
+        QTest::qWait(5);
+        QTest::mouseMove(viewport, QPoint(200, y));
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(200, 50));
+    QTRY_VERIFY_WITH_TIMEOUT(custom->verticalController()->value() > 100, 2000);
+    EXPECT_EQ(QScroller::scroller(viewport)
+                  ->scrollerProperties()
+                  .scrollMetric(QScrollerProperties::VerticalOvershootPolicy)
+                  .value<QScrollerProperties::OvershootPolicy>(),
+              QScrollerProperties::OvershootWhenScrollable);
+    custom->setPhysics(std::nullopt);
+    EXPECT_EQ(QScroller::scroller(viewport)
+                  ->scrollerProperties()
+                  .scrollMetric(QScrollerProperties::VerticalOvershootPolicy)
+                  .value<QScrollerProperties::OvershootPolicy>(),
+              QScrollerProperties::OvershootAlwaysOff);
+
+    // Outside that window the standard behaviour: the mouse does not drag.
+    auto standalone = tallContainer();
+    QWidget* plain = standalone->scrollView()->viewport();
+    QTest::mousePress(plain, Qt::LeftButton, {}, QPoint(200, 250));
+    for (int y = 240; y >= 50; y -= 10) {
+        QTest::qWait(5);
+        QTest::mouseMove(plain, QPoint(200, y));
+    }
+    QTest::mouseRelease(plain, Qt::LeftButton, {}, QPoint(200, 50));
+    QTest::qWait(100);
+    EXPECT_EQ(standalone->verticalController()->value(), 0);
+}
+
+} // namespace
