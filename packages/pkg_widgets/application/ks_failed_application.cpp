@@ -2,6 +2,7 @@
 
 #include "pkg_widgets/common/ks_text.h"
 #include "pkg_widgets/extensions/text_style_extension.h"
+#include "pkg_widgets/utils/ks_url_opener.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_themes/services/theme_applier.h"
@@ -166,7 +167,9 @@ void KSFailedApplication::openLink(const QString& href)
     const QUrl url(href);
     if (m_opener)
         m_opener(url);
-    else
+    else if (KSUrlOpener::isWebAddress(url))
+        KSUrlOpener::open(href);
+    else if (url.scheme() == QLatin1String("mailto"))
         QDesktopServices::openUrl(url);
 }
 

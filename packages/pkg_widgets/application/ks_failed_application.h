@@ -39,7 +39,8 @@ public:
     static constexpr QRgb kBoxColor = 0xFFF44336;
     static constexpr QRgb kLinkColor = 0xFFFFEB3B;
 
-    // Without an opener, links open through the desktop (QDesktopServices).
+    // Without an opener, web addresses open through KSUrlOpener and e-mail addresses through the
+    // desktop's mail program.
     KSFailedApplication(QString title, QString message, UrlOpener opener = {}, QWidget* parent = nullptr);
 
     const QString& title() const { return m_title; }

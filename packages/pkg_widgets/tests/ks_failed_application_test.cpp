@@ -1,5 +1,6 @@
 #include "pkg_widgets/application/ks_failed_application.h"
 #include "pkg_widgets/common/ks_text.h"
+#include "pkg_widgets/utils/ks_url_opener.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -72,6 +73,17 @@ TEST(KSFailedApplication, ShowsTheTitleAndTheMessageWithClickableHints)
     ASSERT_TRUE(href.hasMatch());
     emit app.messageLabel()->linkActivated(href.captured(1));
     EXPECT_EQ(opened, std::vector<QUrl>{QUrl("https://brew.sh")});
+
+    // Without an opener of its own a web address goes to the kit's URL opener.
+    std::vector<QUrl> system;
+    ks::KSUrlOpener::setHandler([&system](const QUrl& url) {
+        system.push_back(url);
+        return true;
+    });
+    KSFailedApplication plain("Title", message);
+    emit plain.messageLabel()->linkActivated(href.captured(1));
+    ks::KSUrlOpener::setHandler({});
+    EXPECT_EQ(system, std::vector<QUrl>{QUrl("https://brew.sh")});
 }
 
 TEST(KSFailedApplication, DrawsTheMessageWhiteOnARedBoxCentredOnThePage)
