@@ -72,7 +72,7 @@ void KSAbout::onTap()
         m_dialog->activateWindow();
         return;
     }
-    m_dialog = new KSAboutDialog(m_title, buildVersion, aboutText(), window());
+    m_dialog = new KSAboutDialog(m_title, buildVersion, window());
     m_dialog->open();
 }
 

@@ -1,12 +1,16 @@
 #include "pkg_widgets/common/ks_about_dialog.h"
 
+#include "pkg_widgets/buttons/ks_icon_button.h"
 #include "pkg_widgets/common/ks_about.h"
-#include "pkg_widgets/common/ks_ink_well.h"
+#include "pkg_widgets/common/ks_heading.h"
 #include "pkg_widgets/common/ks_text.h"
+#include "pkg_widgets/dialog/ks_dialog.h"
+#include "pkg_widgets/dialog/ks_dialog_body.h"
+#include "pkg_widgets/dialog/ks_dialog_footer.h"
+#include "pkg_widgets/dialog/ks_dialog_header.h"
+#include "pkg_widgets/l10n/pkg_widgets_text.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
-#include "pkg_icons/widgets/ks_icon.h"
-#include "pkg_themes/utils/theme.h"
 #include "pkg_themes/utils/theme_colors.h"
 
 #include <QEvent>
@@ -25,64 +29,69 @@ namespace
 constexpr int kLogoSize = 64;
 constexpr RGB kGrey = argb(0xFF9E9E9E);
 
+// One short line of the body.
+KSText* line(const QString& text, std::optional<TextStyle> style = std::nullopt)
+{
+    return new KSText(text, KSText::Options{.style = std::move(style), .softWrap = false});
+}
+
 } // namespace
 
 const QString KSAboutDialog::kMaker = QStringLiteral("Kestrane");
 
-KSAboutDialog::KSAboutDialog(const QString& title,
-                             const KSBuildVersion& buildVersion,
-                             const QString& windowTitle,
-                             QWidget* parent)
-    : QDialog(parent)
+KSAboutDialog::KSAboutDialog(QString title, const KSBuildVersion& buildVersion, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_title(std::move(title))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(windowTitle);
-    setAutoFillBackground(true);
+    // Only the frame shows; its rounded corners and shadow stand on what is below.
+    setAttribute(Qt::WA_TranslucentBackground);
 
     auto* logoLabel = new QLabel;
     logoLabel->setPixmap(logo(kLogoSize, devicePixelRatioF()));
     logoLabel->setFixedSize(kLogoSize, kLogoSize);
 
-    // Short lines, each on one line: the dialog is as wide as the longest.
-    const TextStyle small{.fontSize = 12, .color = kGrey};
-    const auto line = [](const QString& text, std::optional<TextStyle> style = std::nullopt) {
-        return new KSText(text, KSText::Options{.style = std::move(style), .softWrap = false});
-    };
-    m_title = line(title, TextStyle{.fontSize = 18, .fontWeight = 700});
-    m_name = line(QString::fromStdString(buildVersion.name()), small);
+    m_name = line(QString::fromStdString(buildVersion.name()), TextStyle{.fontSize = 16, .fontWeight = 700});
     m_version = line(QString::fromStdString(buildVersion.version() + ", " + buildVersion.revision()));
     m_build = line(QString::fromStdString(buildVersion.build()));
-    m_legal = line(legalLine(buildVersion), small);
+    m_legal = line(legalLine(buildVersion), TextStyle{.fontSize = 12, .color = kGrey});
 
     auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(4);
-    texts->addWidget(m_title);
     texts->addWidget(m_name);
-    texts->addSpacing(12);
+    texts->addSpacing(8);
     texts->addWidget(m_version);
     texts->addWidget(m_build);
-    texts->addSpacing(20);
+    texts->addSpacing(16);
     texts->addWidget(m_legal);
 
-    m_close = new KSInkWell(new KSIcon(KSIcons::close, std::nullopt, 24), [this] { close(); });
-    m_close->setRadius(12);
-
-    auto* closeColumn = new QVBoxLayout;
-    closeColumn->addWidget(m_close);
-    closeColumn->addStretch();
-
-    auto* logoColumn = new QVBoxLayout;
-    logoColumn->addWidget(logoLabel);
-    logoColumn->addStretch();
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(24, 24, 16, 24);
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(20);
-    row->addLayout(logoColumn);
+    row->addWidget(logoLabel, 0, Qt::AlignTop);
     row->addLayout(texts, 1);
-    row->addLayout(closeColumn);
-    row->setSizeConstraint(QLayout::SetMinimumSize);
+
+    m_close = new KSIconButton(KSIcons::close, KSIconButton::Options{.onTap = [this] { close(); }});
+
+    m_frame = new KSDialog(KSDialog::Options{
+        .width = kWidth,
+        .height = kHeight,
+        .footer = new KSDialogFooter({KSDialogFooter::spacer(), m_close}),
+        .body = new KSDialogBody({content}),
+        .header = new KSDialogHeader([this] { return PkgWidgetsText::of(this)->about(m_title); }),
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
     refresh();
+}
+
+QString KSAboutDialog::heading() const
+{
+    return m_frame->header()->heading()->text();
 }
 
 std::optional<std::string> KSAboutDialog::buildYear(const std::string& buildText)
@@ -115,20 +124,16 @@ QPixmap KSAboutDialog::logo(int width, qreal devicePixelRatio)
 
 void KSAboutDialog::refresh()
 {
-    // Only the ground is set here; every other colour stays the theme's.
-    QPalette palette;
-    palette.setColor(QPalette::Window, toColor(Theme::of(this).dialogBackgroundColor));
-    setPalette(palette);
+    // The close button reads on whatever colour the theme gives the footer.
+    const QColor color = mostContrastingBlackOrWhite(m_frame->footer()->backgroundColor());
+    if (m_close->options().color != color)
+        m_close->setColor(color);
 }
 
 bool KSAboutDialog::event(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange) {
-        // Our own setPalette sends one too; only a theme change needs the colour again.
-        const QColor wanted = toColor(Theme::of(this).dialogBackgroundColor);
-        if (palette().color(QPalette::Window) != wanted)
-            refresh();
-    }
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::Polish)
+        refresh();
     return QDialog::event(event);
 }
 

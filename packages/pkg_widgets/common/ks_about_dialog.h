@@ -11,12 +11,15 @@
 namespace ks
 {
 
-class KSInkWell;
+class KSDialog;
+class KSIconButton;
 class KSText;
 
-// The about dialog: the maker's logo, the application's title, its package name, version and
-// revision, build and the maker's legal line "© <build year> Kestrane". Closed with its close
-// button or Escape; it deletes itself when closed. Open it with open(), never exec().
+// The about dialog, in the kit's dialog frame: the header "About <title>" in the current
+// language; in the body the maker's logo beside the package name, its version and revision, its
+// build and the maker's legal line "© <build year> Kestrane"; in the footer a close button.
+// Closed with that button or Escape; it deletes itself when closed. Open it with open(), never
+// exec(). Reads its texts from the localisation scope above its parent.
 class KSAboutDialog : public QDialog
 {
     Q_OBJECT
@@ -24,11 +27,11 @@ class KSAboutDialog : public QDialog
 public:
     // The maker, named in the legal line.
     static const QString kMaker;
+    // The frame's width and the height of its header, body and footer.
+    static constexpr double kWidth = 560;
+    static constexpr double kHeight = 300;
 
-    KSAboutDialog(const QString& title,
-                  const KSBuildVersion& buildVersion,
-                  const QString& windowTitle,
-                  QWidget* parent = nullptr);
+    KSAboutDialog(QString title, const KSBuildVersion& buildVersion, QWidget* parent);
 
     // "© <year> Kestrane", the year taken from the build text; without one "© Kestrane".
     static QString legalLine(const KSBuildVersion& buildVersion);
@@ -37,11 +40,14 @@ public:
     // The maker's logo `width` logical pixels wide.
     static QPixmap logo(int width, qreal devicePixelRatio);
 
-    KSText* titleText() const { return m_title; }
+    KSDialog* frame() const { return m_frame; }
+    // The header's text as shown.
+    QString heading() const;
+    KSText* nameText() const { return m_name; }
     KSText* versionText() const { return m_version; }
     KSText* buildText() const { return m_build; }
     KSText* legalText() const { return m_legal; }
-    KSInkWell* closeButton() const { return m_close; }
+    KSIconButton* closeButton() const { return m_close; }
 
 protected:
     bool event(QEvent* event) override;
@@ -49,12 +55,13 @@ protected:
 private:
     void refresh();
 
-    KSText* m_title;
+    QString m_title;
+    KSDialog* m_frame;
     KSText* m_name;
     KSText* m_version;
     KSText* m_build;
     KSText* m_legal;
-    KSInkWell* m_close;
+    KSIconButton* m_close;
 };
 
 } // namespace ks

@@ -24,8 +24,8 @@ KSDialogHeader::KSDialogHeader(KSTextGetter title, QWidget* parent)
     auto* row = new QWidget;
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->addWidget(m_heading);
-    rowLayout->addStretch(1);
+    // The heading has the row's whole width, so a title wraps only where the row ends.
+    rowLayout->addWidget(m_heading, 1);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->addWidget(new KSFocusGroup(row), 1, Qt::AlignVCenter);

@@ -1,3 +1,5 @@
+#include "pkg_widgets/animations/ks_animation_wrapper.h"
+#include "pkg_widgets/buttons/ks_icon_button.h"
 #include "pkg_widgets/common/ks_about.h"
 #include "pkg_widgets/common/ks_about_dialog.h"
 #include "pkg_widgets/common/ks_build_version_text.h"
@@ -6,6 +8,7 @@
 #include "pkg_widgets/common/ks_ink_well.h"
 #include "pkg_widgets/common/ks_text.h"
 #include "pkg_widgets/common/ks_tooltip.h"
+#include "pkg_widgets/dialog/ks_dialog.h"
 #include "pkg_widgets/l10n/pkg_widgets_text.h"
 #include "pkg_widgets/services/ks_depot_check.h"
 #include "pkg_widgets/third_party/blinking_text/blink_text.h"
@@ -28,6 +31,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -270,18 +274,20 @@ TEST_F(FooterTest, AboutOpensTheDialogWithTheBuildAndTheLegalLine)
     KSAboutDialog* dialog = about->dialog();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->windowTitle(), "About KORVEL - shop duplicates (Tessel 3.0)");
-    EXPECT_EQ(dialog->titleText()->text(), kTitle);
+    EXPECT_EQ(dialog->heading(), "About KORVEL - shop duplicates (Tessel 3.0)");
+    EXPECT_EQ(dialog->nameText()->text(), "korvel_shop_duplicates_report");
     EXPECT_EQ(dialog->versionText()->text(), "Version 0.0.12, Revision 27338");
     EXPECT_EQ(dialog->buildText()->text(), "Build 2025-01-07 - 10:56:09");
     EXPECT_EQ(dialog->legalText()->text(), "© 2025 Kestrane");
+    // The frame comes in with the kit's appear animation: seen once it has played.
+    dialog->frame()->wrapper()->animation()->setCurrentTime(KSAnimationWrapper::kDurationMs);
     grab(dialog, "about");
 
     // A second click raises the same dialog.
     about->onTap();
     EXPECT_EQ(about->dialog(), dialog);
 
-    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->closeButton()->button(), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return about->dialog() == nullptr; }));
 }
 
