@@ -13,9 +13,13 @@
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_themes/utils/theme_colors.h"
 
+#include "ks_platform_qt/license_registry.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,20 +70,37 @@ KSAboutDialog::KSAboutDialog(QString title, const KSBuildVersion& buildVersion, 
     texts->addSpacing(16);
     texts->addWidget(m_legal);
 
-    auto* content = new QWidget;
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* info = new QWidget;
+    auto* infoColumn = new QVBoxLayout(info);
+    infoColumn->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    // In the middle of the body's height.
+    infoColumn->addStretch(1);
+    infoColumn->addLayout(row);
+    infoColumn->addStretch(1);
     row->setSpacing(20);
     row->addWidget(logoLabel, 0, Qt::AlignTop);
     row->addLayout(texts, 1);
 
+    m_licencesView = makeLicencesView();
+    m_pages = new QStackedWidget;
+    m_pages->addWidget(info);
+    m_pages->addWidget(m_licencesView);
+    // The body's whole room, so that the licences can scroll in it.
+    m_pages->setFixedHeight(static_cast<int>(kHeight + KSDialog::kExtraHeight - KSDialogHeader::kHeight
+                                             - KSDialogFooter::kHeight - 2 * KSDialogBody::kPadding));
+
     m_close = new KSIconButton(KSIcons::close, KSIconButton::Options{.onTap = [this] { close(); }});
+    m_licences = new KSIconButton(KSIcons::fileContent, KSIconButton::Options{.onTap = [this] {
+                                      m_pages->setCurrentIndex(showsLicences() ? 0 : 1);
+                                  }});
+    m_licences->setVisible(!LicenseRegistry::licenses().empty());
 
     m_frame = new KSDialog(KSDialog::Options{
         .width = kWidth,
         .height = kHeight,
-        .footer = new KSDialogFooter({KSDialogFooter::spacer(), m_close}),
-        .body = new KSDialogBody({content}),
+        .footer = new KSDialogFooter({m_licences, KSDialogFooter::spacer(), m_close}),
+        .body = new KSDialogBody({m_pages}),
         .header = new KSDialogHeader([this] { return PkgWidgetsText::of(this)->about(m_title); }),
     });
 
@@ -87,6 +108,35 @@ KSAboutDialog::KSAboutDialog(QString title, const KSBuildVersion& buildVersion, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
     refresh();
+}
+
+QWidget* KSAboutDialog::makeLicencesView()
+{
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 12, 0);
+    column->setSpacing(4);
+    for (const LicenseEntry& entry : LicenseRegistry::licenses()) {
+        column->addWidget(new KSText(entry.packages.join(QStringLiteral(", ")),
+                                     KSText::Options{.style = TextStyle{.fontWeight = 700}}));
+        column->addWidget(new KSText(entry.text, KSText::Options{.style = TextStyle{.fontSize = 12}}));
+        column->addSpacing(12);
+    }
+    column->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(list);
+    // The body's colour shows through (setWidget turns the list's own ground on).
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    return scroll;
+}
+
+bool KSAboutDialog::showsLicences() const
+{
+    return m_pages->currentWidget() == m_licencesView;
 }
 
 QString KSAboutDialog::heading() const
@@ -126,8 +176,9 @@ void KSAboutDialog::refresh()
 {
     // The close button reads on whatever colour the theme gives the footer.
     const QColor color = mostContrastingBlackOrWhite(m_frame->footer()->backgroundColor());
-    if (m_close->options().color != color)
-        m_close->setColor(color);
+    for (KSIconButton* button : {m_close, m_licences})
+        if (button->options().color != color)
+            button->setColor(color);
 }
 
 bool KSAboutDialog::event(QEvent* event)

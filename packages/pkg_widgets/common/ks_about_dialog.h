@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPixmap>
 
+class QStackedWidget;
+
 #include <optional>
 #include <string>
 
@@ -17,9 +19,10 @@ class KSText;
 
 // The about dialog, in the kit's dialog frame: the header "About <title>" in the current
 // language; in the body the maker's logo beside the package name, its version and revision, its
-// build and the maker's legal line "© <build year> Kestrane"; in the footer a close button.
-// Closed with that button or Escape; it deletes itself when closed. Open it with open(), never
-// exec(). Reads its texts from the localisation scope above its parent.
+// build and the maker's legal line "© <build year> Kestrane"; in the footer a close button and,
+// when the licence list holds entries, a button that shows them in the body in place of the
+// rest (and back). Closed with its button or Escape; it deletes itself when closed. Open it with
+// open(), never exec(). Reads its texts from the localisation scope above its parent.
 class KSAboutDialog : public QDialog
 {
     Q_OBJECT
@@ -29,7 +32,7 @@ public:
     static const QString kMaker;
     // The frame's width and the height of its header, body and footer.
     static constexpr double kWidth = 560;
-    static constexpr double kHeight = 300;
+    static constexpr double kHeight = 340;
 
     KSAboutDialog(QString title, const KSBuildVersion& buildVersion, QWidget* parent);
 
@@ -48,12 +51,18 @@ public:
     KSText* buildText() const { return m_build; }
     KSText* legalText() const { return m_legal; }
     KSIconButton* closeButton() const { return m_close; }
+    KSIconButton* licencesButton() const { return m_licences; }
+    // True while the body shows the licence list.
+    bool showsLicences() const;
+    // The licence list's view: one part per entry, its packages joined by ", " above its text.
+    QWidget* licencesView() const { return m_licencesView; }
 
 protected:
     bool event(QEvent* event) override;
 
 private:
     void refresh();
+    QWidget* makeLicencesView();
 
     QString m_title;
     KSDialog* m_frame;
@@ -62,6 +71,9 @@ private:
     KSText* m_build;
     KSText* m_legal;
     KSIconButton* m_close;
+    KSIconButton* m_licences;
+    QStackedWidget* m_pages;
+    QWidget* m_licencesView;
 };
 
 } // namespace ks

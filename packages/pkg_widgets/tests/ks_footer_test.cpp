@@ -24,6 +24,7 @@
 #include "pkg_themes/utils/theme.h"
 #include "pkg_themes/vo/theme_data.h"
 
+#include "ks_platform_qt/license_registry.h"
 #include "ks_platform_qt/localizations.h"
 
 #include <QApplication>
@@ -269,6 +270,7 @@ TEST_F(FooterTest, AboutTooltipFollowsTheLanguage)
 
 TEST_F(FooterTest, AboutOpensTheDialogWithTheBuildAndTheLegalLine)
 {
+    LicenseRegistry::reset();
     auto* about = place(new KSAbout(kTitle));
     QTest::mouseClick(about->inkWell(), Qt::LeftButton);
     KSAboutDialog* dialog = about->dialog();
@@ -283,12 +285,49 @@ TEST_F(FooterTest, AboutOpensTheDialogWithTheBuildAndTheLegalLine)
     dialog->frame()->wrapper()->animation()->setCurrentTime(KSAnimationWrapper::kDurationMs);
     grab(dialog, "about");
 
+    // Without entries in the licence list there is nothing to show.
+    EXPECT_FALSE(dialog->licencesButton()->isVisible());
+
     // A second click raises the same dialog.
     about->onTap();
     EXPECT_EQ(about->dialog(), dialog);
 
     QTest::mouseClick(dialog->closeButton()->button(), Qt::LeftButton);
     ASSERT_TRUE(runUntil([&] { return about->dialog() == nullptr; }));
+}
+
+TEST_F(FooterTest, TheAboutDialogShowsTheLicenceList)
+{
+    LicenseRegistry::reset();
+    LicenseRegistry::addLicense({{"korvel_shop_duplicates_report"}, "© 2025 Kestrane. All rights reserved."});
+    LicenseRegistry::addLicense({{"RobotoMono", "roboto-mono"},
+                                 "Copyright 2015 The Roboto Mono Project Authors.\n\n"
+                                 "This Font Software is licensed under the SIL Open "
+                                 "Font License, Version 1.1."});
+    auto* about = place(new KSAbout(kTitle));
+    about->onTap();
+    KSAboutDialog* dialog = about->dialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->licencesButton()->isVisible());
+    EXPECT_FALSE(dialog->showsLicences());
+
+    QTest::mouseClick(dialog->licencesButton()->button(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->showsLicences());
+    QStringList texts;
+    for (const KSText* text : dialog->licencesView()->findChildren<KSText*>())
+        texts << text->text();
+    EXPECT_EQ(texts,
+              (QStringList{"korvel_shop_duplicates_report", "© 2025 Kestrane. All rights reserved.",
+                           "RobotoMono, roboto-mono",
+                           "Copyright 2015 The Roboto Mono Project Authors.\n\nThis Font Software is licensed "
+                           "under the SIL Open Font License, Version 1.1."}));
+    dialog->frame()->wrapper()->animation()->setCurrentTime(KSAnimationWrapper::kDurationMs);
+    grab(dialog, "about_licences");
+
+    QTest::mouseClick(dialog->licencesButton()->button(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->showsLicences());
+    dialog->close();
+    LicenseRegistry::reset();
 }
 
 TEST(AboutDialog, LegalLineCarriesTheBuildYear)
