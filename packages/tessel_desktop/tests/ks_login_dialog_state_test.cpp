@@ -1,161 +1,40 @@
 #include "tessel_desktop/base/dialogs/ks_login_dialog_state.h"
-#include "tessel_desktop/core/configuration.h"
-#include "tessel_desktop/core/io/local_event_bus.h"
-#include "tessel_desktop/core/models/ks_desktop_configuration_model.h"
 #include "tessel_desktop/l10n/tessel_text.h"
-
-#include "pkg_core/interfaces/i_application.h"
-#include "pkg_locale/models/ks_locale_model.h"
-#include "pkg_tessel_api/events/simple_info_event.h"
+#include "tessel_desktop/tests/login_fixture.h"
 
 #include "ks_testing/log_capture.h"
-#include "ks_testing/stub_http_server.h"
 
-#include "ks_platform_qt/locale_services.h"
 #include "ks_platform_qt/localizations.h"
 
-#include "ks_platform/service_locator.h"
-
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 using namespace ks;
+using namespace ks::testing;
 using namespace std::chrono_literals;
-using ks::testing::LogCapture;
-using ks::testing::StubHttpServer;
-using ks::testing::StubReply;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace
 {
-
-// The application object: records each login it is told of, with what the dialog had done by then.
-class RecordingApplication : public IApplication
-{
-public:
-    struct Login
-    {
-        std::vector<std::string> arguments;
-        QString configurationAtCall; // the desktop configuration's name when the login was handed on
-        int eventsAtCall = 0; // logged-in events delivered by then
-    };
-
-    std::string getCookie(const std::string&) override { return {}; }
-    void setCookie(const std::string&, const std::string&) override { }
-    void doAuthenticate(const std::string& customerId,
-                        const std::string& customerName,
-                        const std::string& sessionId,
-                        const std::string& userId,
-                        const std::string& userName) override
-    {
-        logins.push_back({{customerId, customerName, sessionId, userId, userName},
-                          model ? model->configurationName() : QString(),
-                          events ? *events : 0});
-    }
-
-    std::vector<Login> logins;
-    KSDesktopConfigurationModel* model = nullptr;
-    const int* events = nullptr;
-};
-
-// A view on the local event bus, as the login page is.
-class BusListener
-{
-public:
-    void EB_UserLoggedIn(const UserLoggedInEvent&)
-    {
-        ++loggedIn;
-        configurationAtEvent = model ? model->configurationName() : QString();
-        loginsAtEvent = application ? int(application->logins.size()) : 0;
-    }
-    void EB_Info(const SimpleInfoEvent&) { ++infos; }
-
-    int loggedIn = 0;
-    int infos = 0;
-    QString configurationAtEvent;
-    int loginsAtEvent = 0;
-    const KSDesktopConfigurationModel* model = nullptr;
-    const RecordingApplication* application = nullptr;
-};
-
-// Desktop configurations of any name; records which were asked for.
-class Assets
-{
-public:
-    KSDesktopConfigurationModel::AssetReader reader()
-    {
-        return [this](const QString& path) {
-            std::lock_guard lock(m_mutex);
-            m_paths.push_back(path);
-            return QByteArray(R"({"loaded":true})");
-        };
-    }
-    std::vector<QString> paths() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_paths;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<QString> m_paths;
-};
 
 QString loginPath(const char* user, const char* password)
 {
     return QStringLiteral("/authentication/login/%1/%2").arg(QLatin1String(user), QLatin1String(password));
 }
 
-class LoginDialogStateTest : public ::testing::Test
+class LoginDialogStateTest : public LoginFixture
 {
 protected:
     void SetUp() override
     {
-        m_previousDelay = KSLoginDialogState::setRequestDelay(20ms);
-        configuration->setOptions({{"rest", server.url()}});
-        ServiceLocator& locator = ServiceLocator::instance();
-        locator.registerSingleton<IConfiguration>(configuration);
-        locator.registerSingleton<IApplication>(application);
-        locator.registerSingleton<LocalEventBus>(bus);
-        locator.registerSingleton<KSLocaleModel>(localeModel);
-
+        LoginFixture::SetUp();
         scope = new Localizations(&view, QLocale(QStringLiteral("en_US")), {TesselText::delegate()});
         state = new KSLoginDialogState(&view, [this](KSTextGetter text) {
             notices.push_back(text());
             noticeGetters.push_back(std::move(text));
         });
-
-        application->model = model.get();
-        application->events = &listener.loggedIn;
-        listener.model = model.get();
-        listener.application = application.get();
-        bus->UserEventHandling().OnUserLoggedIn(&listener, &BusListener::EB_UserLoggedIn);
-        bus->connect(&listener, &BusListener::EB_Info);
-    }
-
-    void TearDown() override
-    {
-        bus->disconnect(&listener, &BusListener::EB_UserLoggedIn);
-        bus->disconnect(&listener, &BusListener::EB_Info);
-        ServiceLocator& locator = ServiceLocator::instance();
-        locator.unregister<IConfiguration>();
-        locator.unregister<IApplication>();
-        locator.unregister<LocalEventBus>();
-        locator.unregister<KSLocaleModel>();
-        LocaleServices::clearDefaultLocale();
-        KSLoginDialogState::setRequestDelay(m_previousDelay);
     }
 
     // Clicks login and waits until the dialog is ready again.
@@ -176,23 +55,11 @@ protected:
         return done;
     }
 
-    StubHttpServer server;
-    std::shared_ptr<Configuration> configuration = std::make_shared<Configuration>();
-    std::shared_ptr<RecordingApplication> application = std::make_shared<RecordingApplication>();
-    std::shared_ptr<LocalEventBus> bus = std::make_shared<LocalEventBus>();
-    std::shared_ptr<KSLocaleModel> localeModel = std::make_shared<KSLocaleModel>();
-    Assets assets;
-    std::shared_ptr<KSDesktopConfigurationModel> model = std::make_shared<KSDesktopConfigurationModel>(assets.reader());
-    BusListener listener;
-
     QWidget view;
     Localizations* scope = nullptr;
     KSLoginDialogState* state = nullptr;
     std::vector<QString> notices;
     std::vector<KSTextGetter> noticeGetters;
-
-private:
-    std::chrono::milliseconds m_previousDelay{};
 };
 
 } // namespace
@@ -309,7 +176,7 @@ TEST_F(LoginDialogStateTest, TransportFailuresShowTheNoticeAndCallNothing)
     ASSERT_TRUE(login());
     EXPECT_EQ(notices, std::vector<QString>{"Supply valid credentials..."});
 
-    configuration->setOptions({{"rest", "http://127.0.0.1:" + std::to_string(StubHttpServer::unusedPort())}});
+    refuseConnections();
     ASSERT_TRUE(login());
     EXPECT_EQ(notices.back(), "Connection refused (server is down?)");
 
@@ -389,7 +256,7 @@ TEST_F(LoginDialogStateTest, RestoreFailuresKeepTheRestoreView)
     ASSERT_TRUE(restore());
     EXPECT_EQ(server.requests().back().target, "/authentication/reset///en_US"); // never edited: empty
 
-    configuration->setOptions({{"rest", "http://127.0.0.1:" + std::to_string(StubHttpServer::unusedPort())}});
+    refuseConnections();
     ASSERT_TRUE(restore());
     EXPECT_EQ(notices,
               (std::vector<QString>{"Supply valid restore credentials...", "Connection refused (server is down?)"}));
@@ -446,7 +313,7 @@ TEST_F(LoginDialogStateTest, NoticesFollowTheLanguage)
     scope->setLocale(QLocale(QStringLiteral("nl_NL")));
     EXPECT_EQ(noticeGetters[0](), "Voer valide inlog gegevens in...");
 
-    configuration->setOptions({{"rest", "http://127.0.0.1:" + std::to_string(StubHttpServer::unusedPort())}});
+    refuseConnections();
     ASSERT_TRUE(login());
     EXPECT_EQ(notices.back(), "Verbinding  geweigerd (server onbereikbaar?)");
     state->ON_PasswordForgottenClick();

@@ -49,6 +49,8 @@ public:
     QString userName() const { return m_userName.value_or(QString()); }
     QString email() const { return m_email.value_or(QString()); }
     bool hasPassword() const { return m_password.has_value() && !m_password->isEmpty(); }
+    // For the password field when the login view is shown anew.
+    QString keptPassword() const { return m_password.value_or(QString()); }
 
     // A request is on its way (or about to be sent): the dialog frame shows its busy state.
     bool busy() const { return m_busy; }

@@ -1,0 +1,327 @@
+#include "tessel_desktop/base/dialogs/ks_login_dialog.h"
+
+#include "tessel_desktop/base/dialogs/ks_login_dialog_state.h"
+#include "tessel_desktop/core/models/ks_desktop_configuration_model.h"
+#include "tessel_desktop/core/models/ks_user_model.h"
+#include "tessel_desktop/l10n/tessel_text.h"
+#include "tessel_desktop/widgets/buttons/ks_flat_button.h"
+#include "tessel_desktop/widgets/input/ks_e_mail_input.h"
+#include "tessel_desktop/widgets/input/ks_password_input.h"
+
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_icons/widgets/ks_icon.h"
+#include "pkg_locale/models/ks_locale_model.h"
+#include "pkg_locale/widgets/ks_locale_picker.h"
+#include "pkg_state_management/extensions/read_context.h"
+#include "pkg_widgets/buttons/ks_icon_button.h"
+#include "pkg_widgets/common/ks_text.h"
+#include "pkg_widgets/dialog/ks_dialog.h"
+#include "pkg_widgets/dialog/ks_dialog_body.h"
+#include "pkg_widgets/dialog/ks_dialog_footer.h"
+#include "pkg_widgets/dialog/ks_dialog_header.h"
+#include "pkg_widgets/focus/ks_focus_group.h"
+#include "pkg_widgets/input/ks_text_input.h"
+
+#include "ks_platform/logger.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ks
+{
+namespace
+{
+
+// The content of a failure notice: the error icon, a gap of 20 and the text, in white at 70 %. The
+// text is read again when the language changes while the notice shows.
+class LoginNotice : public QWidget
+{
+public:
+    explicit LoginNotice(KSTextGetter text)
+        : m_text(std::move(text))
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(new KSIcon(KSIcons::error, QColor::fromRgba(KSLoginDialog::kNoticeForeground), 24));
+        row->addSpacing(20);
+        m_label = new KSText(
+            m_text(),
+            KSText::Options{.style = TextStyle{.color = toRGB(QColor::fromRgba(KSLoginDialog::kNoticeForeground))}});
+        row->addWidget(m_label, 1);
+    }
+
+    QString text() const { return m_label->text(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            m_label->setText(m_text());
+        QWidget::changeEvent(event);
+    }
+
+private:
+    KSTextGetter m_text;
+    KSText* m_label;
+};
+
+// Holds a child taller than the footer's row (the locale picker's 48 px entries in 32 px of room)
+// centred across the row, the overflow cut off evenly above and below.
+class CentredInRow : public QWidget
+{
+public:
+    explicit CentredInRow(QWidget* child)
+        : m_child(child)
+    {
+        child->setParent(this);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize child = m_child->sizeHint();
+        return {child.width(), std::min(child.height(), KSDialogFooter::kHeight - 2 * KSDialogFooter::kPadding)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        const int childHeight = std::max(m_child->sizeHint().height(), height());
+        m_child->setGeometry(0, (height() - childHeight) / 2, width(), childHeight);
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    QWidget* m_child;
+};
+
+// A row that holds `child` at its right end.
+QWidget* atTheRight(QWidget* child)
+{
+    auto* row = new QWidget;
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(child);
+    return row;
+}
+
+} // namespace
+
+KSLoginDialog::KSLoginDialog(QWidget* parent)
+    : QWidget(parent)
+    , m_state(new KSLoginDialogState(this, [this](KSTextGetter text) { showNotice(std::move(text)); }))
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    connect(m_state, &KSLoginDialogState::changed, this, &KSLoginDialog::refresh);
+    connect(m_state, &KSLoginDialogState::passwordWiped, this, [this] {
+        if (m_passwordInput)
+            m_passwordInput->lineEdit()->clear();
+    });
+}
+
+KSLoginDialog::~KSLoginDialog()
+{
+    // The views go while the state they report to still lives.
+    delete m_view;
+}
+
+KSDialog* KSLoginDialog::dialog() const
+{
+    return m_dialog;
+}
+
+KSTextInput* KSLoginDialog::userNameInput() const
+{
+    return m_userNameInput;
+}
+
+KSPasswordInput* KSLoginDialog::passwordInput() const
+{
+    return m_passwordInput;
+}
+
+KSFlatButton* KSLoginDialog::forgotPasswordButton() const
+{
+    return m_forgotPasswordButton;
+}
+
+KSLocalePicker* KSLoginDialog::localePicker() const
+{
+    return m_localePicker;
+}
+
+KSFlatButton* KSLoginDialog::loginButton() const
+{
+    return m_loginButton;
+}
+
+KSEmailInput* KSLoginDialog::emailInput() const
+{
+    return m_emailInput;
+}
+
+KSIconButton* KSLoginDialog::cancelButton() const
+{
+    return m_cancelButton;
+}
+
+KSFlatButton* KSLoginDialog::restoreButton() const
+{
+    return m_restoreButton;
+}
+
+const Logger& KSLoginDialog::logger()
+{
+    return Logger::get("KSLoginDialog");
+}
+
+bool KSLoginDialog::event(QEvent* event)
+{
+    // Built when first shown: by then the dialog knows the providers above it.
+    if (event->type() == QEvent::Polish && !m_dialog)
+        renderForLoginProvider();
+    return QWidget::event(event);
+}
+
+KSTextGetter KSLoginDialog::text(QString (TesselText::*read)() const)
+{
+    return [this, read] { return (*TesselText::of(this).*read)(); };
+}
+
+void KSLoginDialog::renderForLoginProvider()
+{
+    m_showsRestoreView = m_state->passwordForgotten();
+    KSDialog* dialog
+        = m_showsRestoreView ? renderForBasicAuthenticationPasswordForgotten() : renderForBasicAuthentication();
+    if (m_view) {
+        // A handler of the old view may be running: it goes once that is over.
+        m_layout->removeWidget(m_view);
+        m_view->hide();
+        m_view->deleteLater();
+    }
+    m_dialog = dialog;
+    m_view = new KSFocusGroup(dialog);
+    m_layout->addWidget(m_view);
+}
+
+KSDialog* KSLoginDialog::renderForBasicAuthentication()
+{
+    const auto model = read<KSDesktopConfigurationModel>(this);
+    const auto login = [this, model] { m_state->ON_Login(model); };
+
+    auto* userName = new KSTextInput(m_state->userName(),
+                                     {.label = text(&TesselText::username),
+                                      .hint = text(&TesselText::username),
+                                      .onChanged = [this](const QString& value) { m_state->setUserName(value); },
+                                      .onSubmitted = login,
+                                      .autofillHints = {QStringLiteral("username")}});
+    auto* password = new KSPasswordInput(
+        std::nullopt, text(&TesselText::password), text(&TesselText::password),
+        [this](const QString& value) { m_state->setPassword(value); }, {QStringLiteral("password")}, login);
+    // Set after creation, so that a kept password of "???" (the field's "no text") stays too.
+    if (m_state->hasPassword())
+        password->lineEdit()->setText(m_state->keptPassword());
+    auto* forgotPassword
+        = new KSFlatButton(text(&TesselText::forgotPassword), [this] { m_state->ON_PasswordForgottenClick(); },
+                           {.upperCase = false, .disabled = false, .italic = true, .fontSize = 12});
+    auto* body = new KSDialogBody(
+        {userName, KSDialogBody::gap(40), password, KSDialogBody::gap(10), atTheRight(forgotPassword)});
+    // The user name and password fields would form one autofill group; Qt widgets have no autofill.
+
+    auto* picker = new KSLocalePicker(false, QString::fromLatin1(KSLocaleModel::cookieName));
+    auto* loginButton = new KSFlatButton(text(&TesselText::login), login, {.upperCase = true, .disabled = false});
+    auto* footer = new KSDialogFooter({new CentredInRow(picker), KSDialogFooter::spacer(), loginButton});
+
+    auto* dialog = new KSDialog({.width = kWidth,
+                                 .height = kLoginHeight,
+                                 .footer = footer,
+                                 .body = body,
+                                 .header = new KSDialogHeader(text(&TesselText::login)),
+                                 .busy = m_state->busy()});
+    model->addListener(dialog, [this] { refresh(); });
+
+    m_userNameInput = userName;
+    m_passwordInput = password;
+    m_forgotPasswordButton = forgotPassword;
+    m_localePicker = picker;
+    m_loginButton = loginButton;
+    m_emailInput = nullptr;
+    m_cancelButton = nullptr;
+    m_restoreButton = nullptr;
+    return dialog;
+}
+
+KSDialog* KSLoginDialog::renderForBasicAuthenticationPasswordForgotten()
+{
+    const auto userModel = read<KSUserModel>(this);
+    const auto model = read<KSDesktopConfigurationModel>(this);
+    const auto restore = [this] { m_state->ON_RestorePasswordClick(); };
+
+    auto* userName = new KSTextInput(m_state->userName(),
+                                     {.label = text(&TesselText::username),
+                                      .hint = text(&TesselText::username),
+                                      .onChanged = [this](const QString& value) { m_state->setUserName(value); },
+                                      .onSubmitted = restore,
+                                      .autofillHints = {}});
+    auto* email = new KSEmailInput(
+        m_state->email(), text(&TesselText::email), text(&TesselText::email),
+        [this](const QString& value) { m_state->setEmail(value); }, restore);
+    auto* body = new KSDialogBody({userName, KSDialogBody::gap(20), email});
+
+    auto* cancel = new KSIconButton(
+        KSIcons::close,
+        {.onTap = [this] { m_state->ON_RestorePasswordCancelClick(); }, .label = text(&TesselText::cancel)});
+    auto* restoreButton = new KSFlatButton(text(&TesselText::restore), restore,
+                                           {.upperCase = true, .disabled = !m_state->canRestore()});
+    auto* footer = new KSDialogFooter({cancel, KSDialogFooter::spacer(), restoreButton});
+
+    auto* dialog = new KSDialog({.width = kWidth,
+                                 .height = kRestoreHeight,
+                                 .footer = footer,
+                                 .body = body,
+                                 .header = new KSDialogHeader(text(&TesselText::restorePassword)),
+                                 .busy = m_state->busy()});
+    static_cast<ChangeNotifier&>(*userModel).addListener(dialog, [this] { refresh(); });
+    model->addListener(dialog, [this] { refresh(); });
+
+    m_userNameInput = userName;
+    m_passwordInput = nullptr;
+    m_forgotPasswordButton = nullptr;
+    m_localePicker = nullptr;
+    m_loginButton = nullptr;
+    m_emailInput = email;
+    m_cancelButton = cancel;
+    m_restoreButton = restoreButton;
+    return dialog;
+}
+
+void KSLoginDialog::refresh()
+{
+    if (!m_state || !m_dialog)
+        return;
+    if (m_state->passwordForgotten() != m_showsRestoreView) {
+        renderForLoginProvider();
+        return;
+    }
+    m_dialog->setBusy(m_state->busy());
+    if (m_restoreButton)
+        m_restoreButton->setDisabledFlag(!m_state->canRestore());
+}
+
+void KSLoginDialog::showNotice(KSTextGetter text)
+{
+    auto* notice = new LoginNotice(std::move(text));
+    // TODO the window's notice area
+    delete notice;
+}
+
+} // namespace ks

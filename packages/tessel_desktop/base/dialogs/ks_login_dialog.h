@@ -1,0 +1,95 @@
+#pragma once
+
+#include "pkg_core/mixins/ks_tracer_mixin.h"
+#include "pkg_widgets/common/ks_text_getter.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace ks
+{
+
+class KSDialog;
+class KSEmailInput;
+class KSFlatButton;
+class KSIconButton;
+class KSLocalePicker;
+class KSLoginDialogState;
+class KSPasswordInput;
+class KSTextInput;
+class Logger;
+class TesselText;
+
+// The dialog through which the user logs in to the back-end, with its second view in which a new
+// password is asked for. A successful login hands the session to the application (IApplication),
+// announces it on the local event bus and loads the customer's desktop configuration; failures
+// show as red notices at the bottom of the window. The dialog never navigates.
+//
+// Needs above it: a KSDesktopConfigurationModel provider (and for the restore view a KSUserModel
+// provider; without them it fails with "Provider not found: <T>" when it is first shown), a
+// KSLocaleModel provider and a localisation scope with TesselText and PkgLocaleText (the locale
+// picker). In the service locator: IConfiguration, IApplication, LocalEventBus and KSLocaleModel.
+class KSLoginDialog : public QWidget, public KSTracerMixin
+{
+    Q_OBJECT
+
+public:
+    static constexpr double kWidth = 320;
+    static constexpr double kLoginHeight = 360;
+    static constexpr double kRestoreHeight = 340;
+    // The notice's ground, and its icon and text colour (white at 70 %).
+    static constexpr QRgb kNoticeColor = 0xFFFF0000;
+    static constexpr QRgb kNoticeForeground = 0xB3FFFFFF;
+
+    explicit KSLoginDialog(QWidget* parent = nullptr);
+    ~KSLoginDialog() override;
+
+    KSLoginDialogState& state() const { return *m_state; }
+
+    // The parts of the view on show; null before the first show and for the other view's parts.
+    KSDialog* dialog() const;
+    KSTextInput* userNameInput() const;
+    KSPasswordInput* passwordInput() const;
+    KSFlatButton* forgotPasswordButton() const;
+    KSLocalePicker* localePicker() const;
+    KSFlatButton* loginButton() const;
+    KSEmailInput* emailInput() const;
+    KSIconButton* cancelButton() const;
+    KSFlatButton* restoreButton() const;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    static const Logger& logger();
+
+    // Shows the view the state asks for, anew.
+    void renderForLoginProvider();
+    KSDialog* renderForBasicAuthentication();
+    KSDialog* renderForBasicAuthenticationPasswordForgotten();
+    // Brings the view on show up to date with the state (a switch of views renders anew).
+    void refresh();
+    void showNotice(KSTextGetter text);
+    // A getter of one of the session texts, in the dialog's language at the time of reading.
+    KSTextGetter text(QString (TesselText::*read)() const);
+
+    KSLoginDialogState* m_state;
+    QVBoxLayout* m_layout;
+    bool m_showsRestoreView = false;
+
+    // The view on show: the dialog frame in a focus group.
+    QPointer<QWidget> m_view;
+    QPointer<KSDialog> m_dialog;
+    QPointer<KSTextInput> m_userNameInput;
+    QPointer<KSPasswordInput> m_passwordInput;
+    QPointer<KSFlatButton> m_forgotPasswordButton;
+    QPointer<KSLocalePicker> m_localePicker;
+    QPointer<KSFlatButton> m_loginButton;
+    QPointer<KSEmailInput> m_emailInput;
+    QPointer<KSIconButton> m_cancelButton;
+    QPointer<KSFlatButton> m_restoreButton;
+};
+
+} // namespace ks

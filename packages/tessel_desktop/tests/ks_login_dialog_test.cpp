@@ -1,0 +1,348 @@
+#include "tessel_desktop/base/dialogs/ks_login_dialog.h"
+#include "tessel_desktop/core/models/ks_user_model.h"
+#include "tessel_desktop/l10n/tessel_text.h"
+#include "tessel_desktop/tests/login_fixture.h"
+#include "tessel_desktop/widgets/buttons/ks_flat_button.h"
+#include "tessel_desktop/widgets/input/ks_e_mail_input.h"
+#include "tessel_desktop/widgets/input/ks_password_input.h"
+
+#include "pkg_locale/l10n/pkg_locale_text.h"
+#include "pkg_locale/widgets/ks_locale_picker.h"
+#include "pkg_state_management/ks_provider.h"
+#include "pkg_themes/themes/theme_kestrane.h"
+#include "pkg_themes/utils/theme.h"
+#include "pkg_widgets/animations/ks_animation_wrapper.h"
+#include "pkg_widgets/buttons/ks_icon_button.h"
+#include "pkg_widgets/common/ks_heading.h"
+#include "pkg_widgets/common/ks_label.h"
+#include "pkg_widgets/dialog/ks_dialog.h"
+#include "pkg_widgets/dialog/ks_dialog_body.h"
+#include "pkg_widgets/dialog/ks_dialog_header.h"
+#include "pkg_widgets/focus/ks_focus_group.h"
+#include "pkg_widgets/input/ks_input_field.h"
+#include "pkg_widgets/input/ks_text_input.h"
+
+#include "ks_testing/uncaught_capture.h"
+
+#include "ks_platform_qt/localizations.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+using namespace ks;
+using namespace ks::testing;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// The login page in small: the models and texts the dialog needs above it.
+class LoginDialogTest : public LoginFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoginFixture::SetUp();
+        window.resize(600, 560);
+        new QVBoxLayout(&window);
+        Theme::override(&window, ThemeKestrane::instance().light());
+        scope = new Localizations(&window, QLocale(QStringLiteral("en_US")),
+                                  {TesselText::delegate(), PkgLocaleText::delegate()});
+        KSProvider<KSLocaleModel>([this](QObject*) { return localeModel; }, false).attachTo(&window);
+        KSProvider<KSUserModel>([this](QObject*) { return userModel; }, false).attachTo(&window);
+        KSProvider<KSDesktopConfigurationModel>([this](QObject*) { return model; }, false).attachTo(&window);
+    }
+
+    KSLoginDialog* show()
+    {
+        dialog = new KSLoginDialog;
+        window.layout()->addWidget(dialog);
+        window.show();
+        settleView();
+        return dialog;
+    }
+
+    // Lets a new view come in at once.
+    void settleView()
+    {
+        QApplication::processEvents();
+        if (dialog->dialog())
+            dialog->dialog()->wrapper()->animation()->setCurrentTime(KSAnimationWrapper::kDurationMs);
+        QApplication::processEvents();
+    }
+
+    static void type(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    }
+
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    bool settle()
+    {
+        const bool done = QTest::qWaitFor([&] { return !dialog->state().busy(); }, 5000);
+        QApplication::processEvents();
+        return done;
+    }
+
+    // The application hands the change on to its windows, which pass it down.
+    void switchLanguage(const char* locale)
+    {
+        scope->setLocale(QLocale(QLatin1String(locale)));
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    QString heading() const { return dialog->dialog()->header()->heading()->text(); }
+
+    std::shared_ptr<KSUserModel> userModel = std::make_shared<KSUserModel>();
+    QWidget window;
+    Localizations* scope = nullptr;
+    KSLoginDialog* dialog = nullptr;
+};
+
+} // namespace
+
+TEST_F(LoginDialogTest, LoginViewShowsItsFieldsAndButtonsInTheDialogFrame)
+{
+    show();
+    KSDialog* frame = dialog->dialog();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->frameWidth(), 320);
+    EXPECT_EQ(frame->frameHeight(), 382);
+    EXPECT_FALSE(frame->busy());
+    EXPECT_EQ(heading(), "Login");
+
+    KSTextInput* user = dialog->userNameInput();
+    EXPECT_EQ(user->labelText(), "Username");
+    EXPECT_EQ(user->hintText(), "username");
+    EXPECT_EQ(user->text(), "");
+    EXPECT_EQ(user->autofillHints(), QStringList{"username"});
+    KSPasswordInput* password = dialog->passwordInput();
+    EXPECT_EQ(password->label(), "Password");
+    EXPECT_EQ(password->hint(), "password");
+    EXPECT_EQ(password->lineEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->autofillHints(), QStringList{"password"});
+    KSFlatButton* forgot = dialog->forgotPasswordButton();
+    EXPECT_EQ(forgot->label()->text(), "Forgot password?");
+    EXPECT_TRUE(forgot->options().italic);
+    EXPECT_EQ(forgot->options().fontSize, 12);
+    EXPECT_EQ(dialog->loginButton()->label()->text(), "LOGIN");
+    EXPECT_FALSE(dialog->localePicker()->disabled());
+    EXPECT_EQ(dialog->localePicker()->cookieName(), "userlocale");
+    EXPECT_EQ(dialog->emailInput(), nullptr);
+    EXPECT_EQ(dialog->restoreButton(), nullptr);
+
+    // The body: the user name, 40, the password, 10, and the link at the right.
+    const auto& items = frame->body()->items();
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0], user);
+    EXPECT_EQ(items[1]->height(), 40);
+    EXPECT_EQ(items[2], password);
+    EXPECT_EQ(items[3]->height(), 10);
+    EXPECT_EQ(forgot->mapTo(frame->body(), QPoint(forgot->width(), 0)).x(),
+              frame->body()->width() - KSDialogBody::kPadding);
+
+    // Tab moves through the fields and buttons in the order they are listed.
+    auto* group = qobject_cast<KSFocusGroup*>(frame->parentWidget());
+    ASSERT_NE(group, nullptr);
+    const QList<QWidget*> order = group->focusOrder();
+    const auto at = [&](const QWidget* widget) {
+        for (int i = 0; i < order.size(); ++i) {
+            if (order[i] == widget || widget->isAncestorOf(order[i]))
+                return i;
+        }
+        return -1;
+    };
+    EXPECT_LT(at(user), at(password));
+    EXPECT_LT(at(password), at(forgot));
+    EXPECT_LT(at(forgot), at(dialog->localePicker()));
+    EXPECT_LT(at(dialog->localePicker()), at(dialog->loginButton()));
+    EXPECT_GE(at(user), 0);
+}
+
+TEST_F(LoginDialogTest, TheLoginButtonSendsTheTypedTextsWhileTheFrameIsBusy)
+{
+    KSLoginDialogState::setRequestDelay(50ms);
+    show();
+    type(dialog->userNameInput()->field()->lineEdit(), QStringLiteral("Jan de Vries"));
+    type(dialog->passwordInput()->lineEdit(), QStringLiteral("s3cr3t"));
+    server.enqueue(StubReply{200, {}, R"({"status":"error"})", 200ms, false});
+
+    click(dialog->loginButton());
+    EXPECT_TRUE(dialog->dialog()->busy());
+    EXPECT_TRUE(server.requests().empty()); // not before the delay
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().empty(); }, 5000));
+    EXPECT_TRUE(dialog->dialog()->busy());
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(dialog->dialog()->busy());
+
+    EXPECT_EQ(server.requests().front().target, "/authentication/login/SmFuJTIwZGUlMjBWcmllcw==/czNjcjN0");
+    EXPECT_TRUE(application->logins.empty());
+    // Ready for another attempt, the typed texts kept.
+    EXPECT_EQ(dialog->userNameInput()->text(), "Jan de Vries");
+    EXPECT_EQ(dialog->passwordInput()->lineEdit()->text(), "s3cr3t");
+}
+
+TEST_F(LoginDialogTest, EnterInEitherFieldLogsInAndSuccessEmptiesThePasswordField)
+{
+    show();
+    type(dialog->userNameInput()->field()->lineEdit(), QStringLiteral("jan"));
+    type(dialog->passwordInput()->lineEdit(), QStringLiteral("s3cr3t"));
+    server.enqueue(StubReply::json(R"({"status":"error"})"));
+    QTest::keyClick(dialog->userNameInput()->field()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(server.requests().size(), 1u);
+
+    server.enqueue(StubReply::json(R"({"status":"ok","result":{"customerName":"Korvel","user":"#5:1"}})"));
+    QTest::keyClick(dialog->passwordInput()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests()[1].target, "/authentication/login/amFu/czNjcjN0");
+    ASSERT_EQ(application->logins.size(), 1u);
+    EXPECT_EQ(application->logins[0].arguments, (std::vector<std::string>{"", "Korvel", "", "#5:1", "jan"}));
+    EXPECT_EQ(listener.loggedIn, 1);
+    EXPECT_EQ(model->configurationName(), "korvel");
+    EXPECT_EQ(dialog->passwordInput()->lineEdit()->text(), "");
+    EXPECT_FALSE(dialog->state().hasPassword());
+}
+
+TEST_F(LoginDialogTest, RestoreViewKeepsTheUserNameAndEnablesRestoreForAValidAddress)
+{
+    show();
+    type(dialog->userNameInput()->field()->lineEdit(), QStringLiteral("jan"));
+    type(dialog->passwordInput()->lineEdit(), QStringLiteral("s3cr3t"));
+    click(dialog->forgotPasswordButton());
+    settleView();
+
+    EXPECT_EQ(dialog->dialog()->frameHeight(), 362);
+    EXPECT_EQ(heading(), "Restore password");
+    EXPECT_EQ(dialog->userNameInput()->text(), "jan");
+    EXPECT_TRUE(dialog->userNameInput()->autofillHints().isEmpty());
+    EXPECT_EQ(dialog->emailInput()->lineEdit()->text(), "");
+    EXPECT_EQ(dialog->emailInput()->label(), "E-Mail");
+    EXPECT_EQ(dialog->emailInput()->hint(), "e-mail");
+    EXPECT_EQ(dialog->cancelButton()->icon(), KSIcons::close);
+    EXPECT_EQ(dialog->cancelButton()->labelText(), "CANCEL");
+    EXPECT_EQ(dialog->restoreButton()->label()->text(), "RESTORE");
+    EXPECT_EQ(dialog->passwordInput(), nullptr);
+    EXPECT_EQ(dialog->dialog()->body()->items().size(), 3u);
+
+    // The button follows both fields as they are typed.
+    KSFlatButton* restore = dialog->restoreButton();
+    QLineEdit* email = dialog->emailInput()->lineEdit();
+    EXPECT_TRUE(restore->disabled());
+    type(email, QStringLiteral("jan@example"));
+    EXPECT_TRUE(restore->disabled());
+    type(email, QStringLiteral(".com"));
+    EXPECT_FALSE(restore->disabled());
+    dialog->userNameInput()->field()->lineEdit()->selectAll();
+    QTest::keyClick(dialog->userNameInput()->field()->lineEdit(), Qt::Key_Space);
+    EXPECT_TRUE(restore->disabled());
+    type(dialog->userNameInput()->field()->lineEdit(), QStringLiteral("jan"));
+    EXPECT_FALSE(restore->disabled());
+
+    // Cancel: back to the login view with user name and password, the address gone.
+    click(dialog->cancelButton()->button());
+    settleView();
+    EXPECT_EQ(heading(), "Login");
+    EXPECT_EQ(dialog->userNameInput()->text(), " jan");
+    EXPECT_EQ(dialog->passwordInput()->lineEdit()->text(), "s3cr3t");
+    click(dialog->forgotPasswordButton());
+    settleView();
+    EXPECT_EQ(dialog->emailInput()->lineEdit()->text(), "");
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(LoginDialogTest, RestoreSendsTheRequestAndReturnsToTheLoginView)
+{
+    localeModel->setLocale(QStringLiteral("en_US"));
+    show();
+    type(dialog->userNameInput()->field()->lineEdit(), QStringLiteral("jan"));
+    click(dialog->forgotPasswordButton());
+    settleView();
+
+    // A disabled button takes no click; Enter in a field still sends the request.
+    click(dialog->restoreButton());
+    QTest::qWait(60);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(dialog->state().busy());
+    server.enqueue(StubReply::json(R"({"status":"nok"})"));
+    QTest::keyClick(dialog->emailInput()->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog->dialog()->busy());
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].target, "/authentication/reset/amFu//en_US");
+    EXPECT_EQ(heading(), "Restore password");
+
+    type(dialog->emailInput()->lineEdit(), QStringLiteral("jan@example.com"));
+    server.enqueue(StubReply::json(R"({"status":"ok"})"));
+    click(dialog->restoreButton());
+    ASSERT_TRUE(settle());
+    settleView();
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests()[1].target, "/authentication/reset/amFu/amFuJTQwZXhhbXBsZS5jb20=/en_US");
+    EXPECT_EQ(listener.infos, 1);
+    EXPECT_EQ(heading(), "Login");
+    EXPECT_FALSE(dialog->dialog()->busy());
+    EXPECT_EQ(dialog->userNameInput()->text(), "jan");
+    EXPECT_EQ(dialog->state().email(), "");
+}
+
+TEST_F(LoginDialogTest, EveryTextFollowsTheLanguage)
+{
+    show();
+    switchLanguage("nl_NL");
+    EXPECT_EQ(heading(), "Inloggen");
+    EXPECT_EQ(dialog->userNameInput()->labelText(), "Gebruikersnaam");
+    EXPECT_EQ(dialog->userNameInput()->hintText(), "gebruikersnaam");
+    EXPECT_EQ(dialog->passwordInput()->label(), "Wachtwoord");
+    EXPECT_EQ(dialog->passwordInput()->hint(), "wachtwoord");
+    EXPECT_EQ(dialog->forgotPasswordButton()->label()->text(), "Wachtwoord vergeten?");
+    EXPECT_EQ(dialog->loginButton()->label()->text(), "INLOGGEN");
+
+    click(dialog->forgotPasswordButton());
+    settleView();
+    EXPECT_EQ(heading(), "Wachtwoord herstellen");
+    EXPECT_EQ(dialog->emailInput()->label(), "E-Mail");
+    EXPECT_EQ(dialog->cancelButton()->labelText(), "ANNULEREN");
+    EXPECT_EQ(dialog->restoreButton()->label()->text(), "HERSTELLEN");
+
+    switchLanguage("en_US");
+    EXPECT_EQ(heading(), "Restore password");
+    EXPECT_EQ(dialog->userNameInput()->labelText(), "Username");
+    EXPECT_EQ(dialog->cancelButton()->labelText(), "CANCEL");
+    EXPECT_EQ(dialog->restoreButton()->label()->text(), "RESTORE");
+}
+
+TEST_F(LoginDialogTest, WithoutItsModelsTheDialogFailsToBuild)
+{
+    UncaughtCapture uncaught;
+    QWidget bare;
+    new QVBoxLayout(&bare);
+    new Localizations(&bare, QLocale(QStringLiteral("en_US")), {TesselText::delegate(), PkgLocaleText::delegate()});
+    KSProvider<KSLocaleModel>([this](QObject*) { return localeModel; }, false).attachTo(&bare);
+    auto* lone = new KSLoginDialog;
+    bare.layout()->addWidget(lone);
+    bare.show();
+    QApplication::processEvents();
+    EXPECT_EQ(uncaught.messages(), std::vector<std::string>{"Provider not found: KSDesktopConfigurationModel"});
+    EXPECT_EQ(lone->dialog(), nullptr);
+
+    // The restore view needs the user model as well.
+    KSProvider<KSDesktopConfigurationModel>([this](QObject*) { return model; }, false).attachTo(&bare);
+    auto* second = new KSLoginDialog;
+    bare.layout()->addWidget(second);
+    QApplication::processEvents();
+    ASSERT_NE(second->dialog(), nullptr);
+    click(second->forgotPasswordButton());
+    QApplication::processEvents();
+    ASSERT_EQ(uncaught.messages().size(), 2u);
+    EXPECT_EQ(uncaught.messages()[1], "Provider not found: KSUserModel");
+}
