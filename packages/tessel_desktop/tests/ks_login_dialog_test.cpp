@@ -6,6 +6,8 @@
 #include "tessel_desktop/widgets/input/ks_e_mail_input.h"
 #include "tessel_desktop/widgets/input/ks_password_input.h"
 
+#include "pkg_application_scaffold/widgets/scaffold/ks_notice_area.h"
+#include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_locale/l10n/pkg_locale_text.h"
 #include "pkg_locale/widgets/ks_locale_picker.h"
 #include "pkg_state_management/ks_provider.h"
@@ -15,6 +17,7 @@
 #include "pkg_widgets/buttons/ks_icon_button.h"
 #include "pkg_widgets/common/ks_heading.h"
 #include "pkg_widgets/common/ks_label.h"
+#include "pkg_widgets/common/ks_text.h"
 #include "pkg_widgets/dialog/ks_dialog.h"
 #include "pkg_widgets/dialog/ks_dialog_body.h"
 #include "pkg_widgets/dialog/ks_dialog_header.h"
@@ -345,4 +348,59 @@ TEST_F(LoginDialogTest, WithoutItsModelsTheDialogFailsToBuild)
     QApplication::processEvents();
     ASSERT_EQ(uncaught.messages().size(), 2u);
     EXPECT_EQ(uncaught.messages()[1], "Provider not found: KSUserModel");
+}
+
+TEST_F(LoginDialogTest, FailuresShowARedNoticeAtTheBottomOfTheWindow)
+{
+    show();
+    KSNoticeArea& notices = KSNoticeArea::of(dialog);
+    const auto noticeText = [&] {
+        QWidget* content = notices.currentNoticeContent();
+        return content ? content->findChild<KSText*>()->text() : QString();
+    };
+
+    server.enqueue(StubReply::json(R"({"status":"error"})"));
+    click(dialog->loginButton());
+    ASSERT_TRUE(settle());
+    ASSERT_NE(notices.currentNoticeContent(), nullptr);
+    EXPECT_EQ(noticeText(), "Supply valid credentials...");
+    const auto* icon = notices.currentNoticeContent()->findChild<KSIcon*>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->icon(), KSIcons::error);
+    EXPECT_EQ(icon->color(), QColor::fromRgba(0xB3FFFFFF));
+    EXPECT_EQ(icon->iconSize(), 24);
+    const auto* text = notices.currentNoticeContent()->findChild<KSText*>();
+    EXPECT_EQ(text->textFormat(), Qt::PlainText);
+    EXPECT_EQ(text->mapTo(notices.currentNoticeContent(), QPoint(0, 0)).x(), icon->width() + 20);
+
+    QApplication::processEvents();
+    QWidget* bar = notices.currentNotice();
+    EXPECT_EQ(bar->geometry().bottom(), window.height() - 1);
+    EXPECT_EQ(bar->width(), window.width());
+    EXPECT_EQ(window.grab().toImage().pixelColor(bar->x() + 4, bar->y() + 4), QColor(0xFF, 0, 0));
+
+    // The notice on show follows the language.
+    switchLanguage("nl_NL");
+    EXPECT_EQ(noticeText(), "Voer valide inlog gegevens in...");
+
+    notices.clearNotices();
+    refuseConnections();
+    click(dialog->loginButton());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(noticeText(), "Verbinding  geweigerd (server onbereikbaar?)");
+
+    notices.clearNotices();
+    click(dialog->forgotPasswordButton());
+    settleView();
+    QTest::keyClick(dialog->userNameInput()->field()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(noticeText(), "Verbinding  geweigerd (server onbereikbaar?)");
+    notices.clearNotices();
+    configuration->setOptions({{"rest", server.url()}});
+    server.enqueue(StubReply::json(R"({"status":"error"})"));
+    QTest::keyClick(dialog->userNameInput()->field()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(noticeText(), "Voer valide herstel gegevens in...");
+    EXPECT_TRUE(application->logins.empty());
+    notices.clearNotices();
 }

@@ -8,6 +8,7 @@
 #include "tessel_desktop/widgets/input/ks_e_mail_input.h"
 #include "tessel_desktop/widgets/input/ks_password_input.h"
 
+#include "pkg_application_scaffold/widgets/scaffold/ks_scaffold.h"
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_locale/models/ks_locale_model.h"
@@ -319,9 +320,8 @@ void KSLoginDialog::refresh()
 
 void KSLoginDialog::showNotice(KSTextGetter text)
 {
-    auto* notice = new LoginNotice(std::move(text));
-    // TODO the window's notice area
-    delete notice;
+    // The window's notice area, so the notice stays when the page goes; for the default time.
+    KSScaffold::showNotice(this, new LoginNotice(std::move(text)), QColor::fromRgba(kNoticeColor));
 }
 
 } // namespace ks
