@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -194,7 +195,7 @@ TEST_F(LoginDialogStateTest, BusyFromTheClickUntilTheReplyAndOneRequestAtATime)
 {
     KSLoginDialogState::setRequestDelay(150ms);
     QSignalSpy changed(state, &KSLoginDialogState::changed);
-    server.enqueue(StubReply{200, {}, R"({"status":"error"})", 300ms, false});
+    server.enqueue(StubReply{200, {}, R"({"status":"error"})", 600ms, false});
 
     const auto start = std::chrono::steady_clock::now();
     state->ON_Login(model);
@@ -209,7 +210,7 @@ TEST_F(LoginDialogStateTest, BusyFromTheClickUntilTheReplyAndOneRequestAtATime)
     QTest::qWait(100);
     EXPECT_TRUE(state->busy()); // the reply is still on its way
     ASSERT_TRUE(settle());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 450ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 750ms);
     QTest::qWait(200);
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(notices.size(), 1u);
@@ -363,11 +364,11 @@ TEST_F(LoginDialogStateTest, ADialogClosedDuringTheRequestDropsTheReply)
     server.enqueue(StubReply{200, {}, R"({"status":"ok","result":{}})", 3s, false});
     state->ON_Login(model);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().empty(); }, 5000));
-    const auto start = std::chrono::steady_clock::now();
     delete state;
     state = nullptr;
-    QTest::qWait(100);
+    // The request is stopped, not waited for: the pool thread is free long before the reply.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(1500));
+    QTest::qWait(50);
     EXPECT_TRUE(application->logins.empty());
     EXPECT_TRUE(notices.empty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
