@@ -1,0 +1,178 @@
+#include "pkg_simple_runner/providers/busy_provider.h"
+#include "pkg_simple_runner/vo/footer_widgets_builder.h"
+#include "pkg_simple_runner/vo/header_widgets_builder.h"
+#include "pkg_simple_runner/widgets/header_widgets.h"
+#include "pkg_simple_runner/widgets/step_trail.h"
+#include "pkg_simple_runner/widgets/worker_progress.h"
+
+#include "pkg_dark_mode/models/ks_dark_mode_model.h"
+#include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
+#include "pkg_locale/l10n/pkg_locale_text.h"
+#include "pkg_locale/models/ks_locale_model.h"
+#include "pkg_locale/widgets/ks_locale_picker.h"
+#include "pkg_state_management/exceptions/provider_not_found_exception.h"
+#include "pkg_state_management/ks_multi_provider.h"
+
+#include "ks_platform/microtasks.h"
+#include "ks_platform_qt/localizations.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace ks;
+
+TEST(WorkerProgress, ShowsOnlyThePartsItsCountersCallFor)
+{
+    struct Case
+    {
+        int total, current, totalSecondary, currentSecondary;
+        std::optional<std::string> message;
+        bool showsMessage, showsSecondaryCounter, showsSecondaryBar, showsMainCounter;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1, std::nullopt, false, false, false, false},
+        {3, 1, 2, 1, std::string("a.pdf"), true, true, true, true},
+        {3, 2, 4999, 7, std::nullopt, false, true, true, true},
+        {3, 2, 5000, 7, std::nullopt, false, false, true, true},
+        {2, 2, -1, -1, std::string(""), true, false, true, true},
+    };
+    WorkerProgress card;
+    card.show();
+    for (const Case& c : cases) {
+        card.setProgress(c.total, c.current, c.totalSecondary, c.currentSecondary, c.message);
+        const std::string name = std::to_string(c.totalSecondary);
+        EXPECT_EQ(card.messageLabel()->isVisible(), c.showsMessage) << name;
+        EXPECT_EQ(card.secondaryCounter()->isVisible(), c.showsSecondaryCounter) << name;
+        EXPECT_EQ(card.secondaryBar()->isVisible(), c.showsSecondaryBar) << name;
+        EXPECT_EQ(card.mainCounter()->isVisible(), c.showsMainCounter) << name;
+        EXPECT_TRUE(card.mainBar()->isVisible()) << name;
+        EXPECT_EQ(card.width(), WorkerProgress::kWidth);
+    }
+    card.setProgress(4, 1, 8, 2, std::string("b.pdf"));
+    EXPECT_EQ(card.mainCounter()->text(), "1 / 4");
+    EXPECT_EQ(card.secondaryCounter()->text(), "2 / 8");
+    EXPECT_EQ(card.messageLabel()->text(), "b.pdf");
+    EXPECT_DOUBLE_EQ(*card.mainBar()->share(), 0.25);
+    EXPECT_DOUBLE_EQ(*card.secondaryBar()->share(), 0.25);
+    EXPECT_EQ(card.mainBar()->size(), QSize(358, 10));
+    card.setProgress(1, 1, -3, -2, std::nullopt);
+    EXPECT_FALSE(card.secondaryBar()->share().has_value()) << "both negative: a moving fill";
+}
+
+TEST(StepTrail, WrapsItsStepsOntoLinesCentredAcrossTheWidth)
+{
+    StepTrail trail;
+    trail.setItems({{"Start", std::nullopt}, {"Data", std::nullopt}, {"Metadata", std::nullopt}, {"Ready", 0xFFDC3545}});
+    const QFontMetrics metrics = trail.fontMetrics();
+    const int oneLine = trail.sizeHint().width();
+    EXPECT_EQ(oneLine, metrics.horizontalAdvance("StartDataMetadataReady") + 3 * StepTrail::kChevronSize);
+
+    // Wide enough: one line, centred.
+    auto pieces = trail.layoutFor(oneLine + 100);
+    ASSERT_EQ(pieces.size(), 7u);
+    EXPECT_EQ(pieces.front().rect.left(), 50);
+    EXPECT_EQ(pieces.back().rect.right() + 1, oneLine + 50);
+    EXPECT_EQ(trail.heightForWidth(oneLine + 100), std::max(metrics.height(), StepTrail::kChevronSize));
+
+    // Narrower: the last step goes onto a second line, centred on its own.
+    const int narrow = oneLine - metrics.horizontalAdvance("Ready") + 2;
+    pieces = trail.layoutFor(narrow);
+    EXPECT_GT(pieces.back().rect.top(), pieces.front().rect.top());
+    EXPECT_EQ(pieces.back().item, 3);
+    EXPECT_EQ(pieces.back().rect.left(), (narrow - metrics.horizontalAdvance("Ready")) / 2);
+    EXPECT_EQ(trail.heightForWidth(narrow), 2 * std::max(metrics.height(), StepTrail::kChevronSize));
+}
+
+namespace
+{
+
+// A part of the frame's tree for the header and footer: busy flag, locale and dark-mode models,
+// header and footer builders, the locale package's texts.
+struct HeaderHost
+{
+    HeaderHost(bool withFooter = true)
+    {
+        std::vector<KSProviderBase> providers{
+            KSProvider<BusyProvider>([this](QObject*) { return busy; }, false),
+            KSProvider<KSLocaleModel>([](QObject*) { return std::make_shared<KSLocaleModel>(); }, true),
+            KSProvider<KSDarkModeModel>([](QObject*) { return std::make_shared<KSDarkModeModel>(); }, true),
+            KSProvider<HeaderWidgetsBuilder>(
+                [](QObject*) {
+                    return std::make_shared<HeaderWidgetsBuilder>([](QWidget*) { return new QLabel("mine"); });
+                },
+                false),
+        };
+        if (withFooter) {
+            providers.push_back(KSProvider<FooterWidgetsBuilder>(
+                [](QObject*) {
+                    return std::make_shared<FooterWidgetsBuilder>([](QWidget*) { return new QLabel("footer"); });
+                },
+                false));
+        }
+        KSMultiProvider(std::move(providers)).attachTo(&window);
+        new Localizations(&window, QLocale("en_US"), {PkgLocaleText::delegate()});
+        new QVBoxLayout(&window);
+    }
+
+    QWidget window;
+    std::shared_ptr<BusyProvider> busy = std::make_shared<BusyProvider>();
+};
+
+} // namespace
+
+TEST(HeaderWidgets, TheApplicationsViewThePickerThatRestsWhileBusyAGapAndTheToggle)
+{
+    HeaderHost host;
+    const auto views = headerWidgets();
+    ASSERT_EQ(views.size(), 3u);
+    for (QWidget* view : views)
+        host.window.layout()->addWidget(view);
+    host.window.show();
+
+    auto* group = qobject_cast<HeaderGroup*>(views[0]);
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(qobject_cast<QLabel*>(group->headerView()), nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(group->headerView())->text(), "mine");
+    ASSERT_NE(group->localePicker(), nullptr);
+    EXPECT_EQ(group->localePicker()->cookieName(), "userlocale");
+    EXPECT_FALSE(group->localePicker()->disabled());
+    EXPECT_EQ(views[1]->width(), 20);
+    auto* toggle = qobject_cast<KSDarkModeToggleButton*>(views[2]);
+    ASSERT_NE(toggle, nullptr);
+
+    host.busy->setBusy(true);
+    Microtasks::drain();
+    EXPECT_TRUE(group->localePicker()->disabled());
+    host.busy->setBusy(false);
+    Microtasks::drain();
+    EXPECT_FALSE(group->localePicker()->disabled());
+}
+
+TEST(FooterWidgets, TwoViewsAtTheBottomCornersAndAClearFailureWithoutABuilder)
+{
+    HeaderHost host;
+    host.window.setWindowTitle("KORVEL - shop duplicates (Tessel 3.0)");
+    const auto footer = footerWidgets(&host.window);
+    ASSERT_EQ(footer.size(), 2u);
+    EXPECT_EQ(footer[0].position.left, 20);
+    EXPECT_EQ(footer[0].position.bottom, 10);
+    EXPECT_FALSE(footer[0].position.right);
+    EXPECT_EQ(footer[1].position.right, 20);
+    EXPECT_EQ(footer[1].position.bottom, 10);
+    EXPECT_FALSE(footer[1].position.left);
+    const auto labels = footer[0].widget->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.back()->text(), "footer") << "the application's footer view comes last";
+    for (const auto& part : footer)
+        delete part.widget;
+
+    HeaderHost without(false);
+    try {
+        footerWidgets(&without.window);
+        FAIL() << "no footer builder";
+    } catch (const ProviderNotFoundException& error) {
+        EXPECT_STREQ(error.what(), "Provider not found: FooterWidgetsBuilder");
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+class QLabel;
+
+namespace ks
+{
+
+class ProgressLine;
+
+// The progress card that the runner page lays over the page while a run is busy: the processing
+// animation beside the name of the item being worked on, the secondary counter and bar, and the
+// main bar and counter. A part that is hidden takes no room.
+class WorkerProgress : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 520;
+    static constexpr QRgb kSecondaryColor = 0xFF03A9F4; // Material light blue 500
+    static constexpr QRgb kMainColor = 0xFF4CAF50; // Material green 500
+
+    explicit WorkerProgress(QWidget* parent = nullptr);
+
+    void setProgress(int total,
+                     int current,
+                     int totalSecondary,
+                     int currentSecondary,
+                     const std::optional<std::string>& message);
+
+    QLabel* messageLabel() const { return m_message; }
+    QLabel* secondaryCounter() const { return m_secondaryCounter; }
+    ProgressLine* secondaryBar() const { return m_secondaryBar; }
+    ProgressLine* mainBar() const { return m_mainBar; }
+    QLabel* mainCounter() const { return m_mainCounter; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* m_message;
+    QLabel* m_secondaryCounter;
+    ProgressLine* m_secondaryBar;
+    ProgressLine* m_mainBar;
+    QLabel* m_mainCounter;
+};
+
+// A bar 358 by 10 with rounded ends, filled to current / total; both values negative show a
+// moving fill.
+class ProgressLine : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize kSize{358, 10};
+
+    explicit ProgressLine(QColor color, QWidget* parent = nullptr);
+
+    void setValues(int current, int total);
+    // The filled share from 0 to 1, none while indeterminate.
+    std::optional<double> share() const;
+    const QColor& color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    QColor m_color;
+    int m_current = 0;
+    int m_total = 1;
+    int m_timer = 0;
+    int m_phase = 0;
+};
+
+} // namespace ks
