@@ -46,6 +46,22 @@ int KSText::linesHeight(int lines) const
 QSize KSText::sizeHint() const
 {
     QSize hint = QLabel::sizeHint();
+    if (softWraps() && !text().isEmpty()) {
+        // Like the toolkit's text: as wide as its longest line (up to 80 average characters) and
+        // wrapped only where it is given less. QLabel's own guess makes a short text squarer,
+        // which broke a two-word button label onto two lines.
+        const QFontMetrics metrics = fontMetrics();
+        int natural = 0;
+        for (const QString& line : text().split('\n'))
+            natural = std::max(natural, metrics.horizontalAdvance(line));
+        const QMargins margins = contentsMargins();
+        const int extra = margins.left() + margins.right() + 2 * margin();
+        const int width = std::min(natural + 1, metrics.averageCharWidth() * 80) + extra;
+        if (width > hint.width()) {
+            hint.setWidth(width);
+            hint.setHeight(heightForWidth(width));
+        }
+    }
     if (m_options.maxLines)
         hint.setHeight(std::min(hint.height(), linesHeight(*m_options.maxLines)));
     return hint;

@@ -35,6 +35,18 @@ TEST(KSText, IsPlainTextThatWrapsByDefault)
     EXPECT_FALSE(faded.wordWrap());
 }
 
+TEST(KSText, AsksForItsLongestLineAndWrapsOnlyWhenGivenLess)
+{
+    KSText label("START VERWERKING");
+    const int natural = label.fontMetrics().horizontalAdvance("START VERWERKING");
+    EXPECT_GE(label.sizeHint().width(), natural);
+    EXPECT_EQ(label.sizeHint().height(), label.heightForWidth(natural + 1)) << "one line";
+    EXPECT_GT(label.heightForWidth(natural / 2), label.sizeHint().height()) << "narrower: it wraps";
+
+    KSText lines("first line\nthe second line is longer");
+    EXPECT_GE(lines.sizeHint().width(), lines.fontMetrics().horizontalAdvance("the second line is longer"));
+}
+
 TEST(KSText, TheStyleSetsOnlyTheMembersItHas)
 {
     QWidget parent;
