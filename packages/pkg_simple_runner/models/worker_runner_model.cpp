@@ -4,7 +4,6 @@
 #include "pkg_core_ui/flux/ks_log_viewer_store.h"
 #include "pkg_core_ui/utils/platform_util.h"
 
-
 #include <sstream>
 
 namespace ks

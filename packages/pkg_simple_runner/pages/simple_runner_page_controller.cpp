@@ -47,7 +47,7 @@ void SimpleRunnerPageController::setUp()
     m_subscriptions.push_back(bus->on<ReadyEvent>([this](const ReadyEvent&) { ON_Ready(); }));
     m_subscriptions.push_back(bus->on<ProgressEvent>([this](const ProgressEvent& event) { ON_Progress(event); }));
     // Nothing in this system sends an image; the page shows none.
-    m_subscriptions.push_back(bus->on<ProgressImageEvent>([](const ProgressImageEvent&) { }));
+    m_subscriptions.push_back(bus->on<ProgressImageEvent>([](const ProgressImageEvent&) {}));
 }
 
 void SimpleRunnerPageController::ON_Busy()

@@ -1,6 +1,6 @@
 #include "runner_test_support.h"
 
-#include "pkg_state_management/extensions/read_context.h"
+#include "pkg_application_scaffold/widgets/scaffold/ks_notice_area.h"
 #include "pkg_simple_runner/events/busy_event.h"
 #include "pkg_simple_runner/events/clear_event.h"
 #include "pkg_simple_runner/events/exception_event.h"
@@ -15,7 +15,7 @@
 #include "pkg_simple_runner/providers/my_form_is_valid_provider.h"
 #include "pkg_simple_runner/providers/queue_provider.h"
 #include "pkg_simple_runner/vo/simple_runner_timings.h"
-#include "pkg_simple_runner/widgets/toast_host.h"
+#include "pkg_state_management/extensions/read_context.h"
 
 #include "pkg_core/vo/ks_build_version.h"
 #include "pkg_core_ui/flux/ks_log_viewer_store.h"
@@ -86,8 +86,8 @@ int RunnerHost::noticeClears() const
 }
 
 RunnerHost::RunnerHost(Worker worker, std::shared_ptr<TestForm> form, const QLocale& locale)
-    : m_toastHost(std::make_unique<ToastHost>())
-    , m_tree(new Notices)
+    : m_window(std::make_unique<Notices>())
+    , m_tree(m_window.get())
     , m_bus(std::make_shared<EventBus>())
     , m_form(std::move(form))
     , m_queue(std::make_shared<QueueProvider>())
@@ -95,7 +95,6 @@ RunnerHost::RunnerHost(Worker worker, std::shared_ptr<TestForm> form, const QLoc
     , m_valid(std::make_shared<MyFormIsValidProvider>())
     , m_canForward(std::make_shared<CanForwardToProvider>())
 {
-    m_toastHost->setChild(m_tree);
     auto workerValue = std::make_shared<Worker>(std::move(worker));
     KSMultiProvider({
                         KSProvider<QueueProvider>([this](QObject*) { return m_queue; }, false),
@@ -113,7 +112,7 @@ RunnerHost::RunnerHost(Worker worker, std::shared_ptr<TestForm> form, const QLoc
     auto* layout = new QVBoxLayout(m_tree);
     m_context = new QWidget(m_tree);
     layout->addWidget(m_context);
-    m_toastHost->resize(1280, 720);
+    m_window->resize(1280, 720);
 
     m_subscriptions.push_back(m_bus->on<BusyEvent>([this](const BusyEvent&) { m_events.push_back("BusyEvent"); }));
     m_subscriptions.push_back(m_bus->on<ReadyEvent>([this](const ReadyEvent&) { m_events.push_back("ReadyEvent"); }));
@@ -132,6 +131,16 @@ RunnerHost::~RunnerHost()
 {
     for (auto& subscription : m_subscriptions)
         subscription.cancel();
+}
+
+QWidget& RunnerHost::window()
+{
+    return *m_tree;
+}
+
+std::vector<QWidget*> RunnerHost::toasts() const
+{
+    return KSNoticeArea::of(m_tree).toasts();
 }
 
 void RunnerHost::setLocale(const QLocale& locale)
@@ -195,7 +204,6 @@ FastTimings::FastTimings()
     SimpleRunnerTimings timings;
     timings.portClose = 200ms;
     timings.exceptionNotice = 300ms;
-    timings.noticeAnimation = 20ms;
     timings.readyNotice = 300ms;
     timings.ready = 50ms;
     timings.brewNoticeDelay = 50ms;
@@ -234,8 +242,8 @@ ScopedTimeZone::~ScopedTimeZone()
 
 std::string expectedLogHeader()
 {
-    return "runner_test/1.2.3/" + PlatformUtil::username().value_or("--") + "@"
-        + PlatformUtil::localHostname() + " (macos)";
+    return "runner_test/1.2.3/" + PlatformUtil::username().value_or("--") + "@" + PlatformUtil::localHostname()
+        + " (macos)";
 }
 
 } // namespace ks::testing

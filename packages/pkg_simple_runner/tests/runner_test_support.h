@@ -22,7 +22,6 @@ class BusyProvider;
 class KSBuildVersion;
 class MyFormIsValidProvider;
 class QueueProvider;
-class ToastHost;
 class CanForwardToProvider;
 class SimpleRunnerPageModel;
 } // namespace ks
@@ -47,7 +46,7 @@ public:
     int validations = 0;
 };
 
-// The part of the frame's provider tree that a worker runner reads, under a toast host, with the
+// The part of the frame's provider tree that a worker runner reads, in a window of its own, with the
 // frame's texts in `locale`: event bus, build version, worker, form, queue, busy, form-valid and
 // forward flags. context() is where a runner (or its controller) goes. Records the runner events
 // fired on the bus as "BusyEvent", "ReadyEvent", "ClearEvent", "ProgressEvent c/t", ...
@@ -62,7 +61,9 @@ public:
     RunnerHost(Worker worker, std::shared_ptr<TestForm> form, const QLocale& locale = QLocale("en_US"));
     ~RunnerHost();
 
-    ToastHost& toastHost() { return *m_toastHost; }
+    QWidget& window();
+    // The toasts showing over the window (the exception notice among them).
+    std::vector<QWidget*> toasts() const;
     QWidget& context() { return *m_context; }
     EventBus& bus() { return *m_bus; }
     const std::shared_ptr<EventBus>& busPointer() const { return m_bus; }
@@ -78,7 +79,7 @@ public:
 private:
     class Notices;
 
-    std::unique_ptr<ToastHost> m_toastHost;
+    std::unique_ptr<Notices> m_window;
     Notices* m_tree;
     QWidget* m_context;
     std::shared_ptr<EventBus> m_bus;

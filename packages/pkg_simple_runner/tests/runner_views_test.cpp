@@ -64,7 +64,8 @@ TEST(WorkerProgress, ShowsOnlyThePartsItsCountersCallFor)
 TEST(StepTrail, WrapsItsStepsOntoLinesCentredAcrossTheWidth)
 {
     StepTrail trail;
-    trail.setItems({{"Start", std::nullopt}, {"Data", std::nullopt}, {"Metadata", std::nullopt}, {"Ready", 0xFFDC3545}});
+    trail.setItems(
+        {{"Start", std::nullopt}, {"Data", std::nullopt}, {"Metadata", std::nullopt}, {"Ready", 0xFFDC3545}});
     const QFontMetrics metrics = trail.fontMetrics();
     const int oneLine = trail.sizeHint().width();
     EXPECT_EQ(oneLine, metrics.horizontalAdvance("StartDataMetadataReady") + 3 * StepTrail::kChevronSize);

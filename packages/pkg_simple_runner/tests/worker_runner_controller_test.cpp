@@ -1,3 +1,4 @@
+#include "pkg_application_scaffold/widgets/scaffold/ks_notice_area.h"
 #include "pkg_simple_runner/events/clear_event.h"
 #include "pkg_simple_runner/events/form_info_event.h"
 #include "pkg_simple_runner/events/ready_event.h"
@@ -8,7 +9,6 @@
 #include "pkg_simple_runner/vo/simple_runner_timings.h"
 #include "pkg_simple_runner/widgets/exception_notice.h"
 #include "pkg_simple_runner/widgets/miui10_anim_builder.h"
-#include "pkg_simple_runner/widgets/toast_host.h"
 #include "pkg_simple_runner/widgets/worker_runner_controller.h"
 
 #include "runner_test_support.h"
@@ -25,8 +25,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QGraphicsOpacityEffect>
 #include <QPointer>
+#include <QTimer>
 
 #include <fstream>
 #include <future>
@@ -94,7 +94,19 @@ protected:
                          [this](bool completed) { ended = completed ? "completed" : "failed"; });
     }
 
-    void start() { controller->ON_Process(form, host->queue()); }
+    void start() { press(form); }
+
+    // Start as a click runs it: in a step of the event loop, whose microtasks (the bus's
+    // deliveries) run when the step ends, before the port's messages.
+    void press(std::shared_ptr<FormParametersProvider> pressed)
+    {
+        bool done = false;
+        QTimer::singleShot(0, &host->context(), [&] {
+            controller->ON_Process(pressed, host->queue());
+            done = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+    }
 
     // Waits for the end of the run and for the closing lines that follow it.
     bool runToEnd(std::size_t closingLines)
@@ -190,8 +202,9 @@ TEST_F(WorkerRunnerControllerTest, ACompletedRunLogsItsLinesClosesWithTheTimedRe
     };
     EXPECT_EQ(logLines(), expected);
     EXPECT_EQ(crumbLines(), (std::vector<std::string>{"Start", "Data", "Ready"}));
-    EXPECT_EQ(host->events(), (std::vector<std::string>{"BusyEvent", "ClearEvent", "ProgressEvent 1/2",
-                                                        "ProgressEvent 0/0 secondary \"file.pdf\"", "ReadyEvent"}));
+    EXPECT_EQ(host->events(),
+              (std::vector<std::string>{"BusyEvent", "ClearEvent", "ProgressEvent 1/2",
+                                        "ProgressEvent 0/0 secondary \"file.pdf\"", "ReadyEvent"}));
     EXPECT_EQ(readFile(reportFile()),
               "2025-01-07 10:56:09.000  " + expectedLogHeader()
                   + "\n"
@@ -220,14 +233,16 @@ TEST_F(WorkerRunnerControllerTest, TheSummaryFollowsTheWorstEntryAndTheQueueGets
     const Case cases[] = {
         {[](const SendPort& port) { sendWarning(port, "careful"); },
          {"info plain: .", "info plain: Ready (--)", "info plain: .", "warning bold: Completed with warnings"},
-         0, 1},
+         0,
+         1},
         {[](const SendPort& port) {
              sendWarning(port, "careful");
              sendError(port, "broken");
              port.send(std::string("Error: two\nlines"));
          },
          {"info plain: .", "info plain: Ready (--)", "info plain: .", "error bold: Completed with errors"},
-         3, 1},
+         3,
+         1},
     };
     for (const Case& c : cases) {
         make([&](WorkerParameters& parameters, std::stop_token) { c.job(parameters.sendPort()); });
@@ -262,11 +277,13 @@ TEST_F(WorkerRunnerControllerTest, ATextBeginningWithTheErrorWordOfTheWindowsLan
          {"Error in\nsecond line", "plain\n#bold", "Fout here"},
          {"error bold: Error in", "error bold: second line", "info plain: plain", "info bold: #bold",
           "info plain: Fout here"},
-         "Ready (--)", "error bold: Completed with errors"},
+         "Ready (--)",
+         "error bold: Completed with errors"},
         {"nl_NL",
          {"Error here", "Fout in\n#line"},
          {"info plain: Error here", "error bold: Fout in", "error bold: #line"},
-         "Klaar (--)", "error bold: Voltooid met fouten"},
+         "Klaar (--)",
+         "error bold: Voltooid met fouten"},
     };
     for (const Case& c : cases) {
         make(
@@ -281,8 +298,8 @@ TEST_F(WorkerRunnerControllerTest, ATextBeginningWithTheErrorWordOfTheWindowsLan
         std::vector<std::string> expected{"info plain: " + expectedLogHeader(), "info plain: .", "info plain: Start",
                                           "info plain: ."};
         expected.insert(expected.end(), c.logged.begin(), c.logged.end());
-        expected.insert(expected.end(), {"info plain: .", std::string("info plain: ") + c.ready, "info plain: .",
-                                         c.summary});
+        expected.insert(expected.end(),
+                        {"info plain: .", std::string("info plain: ") + c.ready, "info plain: .", c.summary});
         EXPECT_EQ(logLines(), expected) << c.locale;
         EXPECT_EQ(crumbLines().back(), c.locale == std::string("en_US") ? "Ready" : "Klaar");
         controller.reset();
@@ -303,20 +320,21 @@ TEST_F(WorkerRunnerControllerTest, ARefusedCallFailsTheRunWithItsTextAsErrorLine
     ASSERT_TRUE(runToEnd(4));
     EXPECT_EQ(ended, "failed");
     settle(100ms);
-    EXPECT_EQ(logLines(), (std::vector<std::string>{
-                              "info plain: " + expectedLogHeader(),
-                              "info plain: .",
-                              "info plain: Start",
-                              "info plain: .",
-                              "error plain: Exception: Instance of 'ErrorResult'",
-                              "info plain: .",
-                              "error plain: Error",
-                              "error plain: Processing is aborted, output may be incomplete (or removed)!",
-                          }));
+    EXPECT_EQ(logLines(),
+              (std::vector<std::string>{
+                  "info plain: " + expectedLogHeader(),
+                  "info plain: .",
+                  "info plain: Start",
+                  "info plain: .",
+                  "error plain: Exception: Instance of 'ErrorResult'",
+                  "info plain: .",
+                  "error plain: Error",
+                  "error plain: Processing is aborted, output may be incomplete (or removed)!",
+              }));
     EXPECT_EQ(crumbLines(), (std::vector<std::string>{"Start", "Error"}));
     EXPECT_EQ(host->events(), (std::vector<std::string>{"BusyEvent", "ClearEvent", "ReadyEvent"}));
     EXPECT_FALSE(std::filesystem::exists(reportFile()));
-    EXPECT_EQ(host->toastHost().toast(), nullptr);
+    EXPECT_TRUE(host->toasts().empty());
     EXPECT_TRUE(controller->model()->aborting());
 }
 
@@ -340,11 +358,12 @@ TEST_F(WorkerRunnerControllerTest, AnExceptionWithAStackTraceShowsItsMessageStac
               }));
     EXPECT_EQ(crumbLines(), (std::vector<std::string>{"Start", "Exception #FFDC3545", "Error"}));
 
-    auto* notice = qobject_cast<ExceptionNotice*>(host->toastHost().toast());
+    ASSERT_EQ(host->toasts().size(), 1u);
+    auto* notice = host->toasts().front()->findChild<ExceptionNotice*>();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->message(), "The folder is gone");
     // It goes after its time (shortened here).
-    EXPECT_TRUE(waitUntil([this] { return host->toastHost().toast() == nullptr; }, 2s));
+    EXPECT_TRUE(waitUntil([this] { return host->toasts().empty(); }, 2s));
 }
 
 namespace
@@ -389,16 +408,17 @@ TEST_F(WorkerRunnerControllerTest, FailuresWhileStartingTakeTheFailurePathWithou
         make([&](WorkerParameters&, std::stop_token) { jobRan = true; }, QLocale("en_US"), c.parameters);
         WorkerRunnerModel::store().actions().clear();
         ended.clear();
-        controller->ON_Process(c.form ? c.form : form, host->queue());
+        press(c.form ? c.form : form);
         ASSERT_TRUE(waitUntil([this] { return !ended.empty() && logLines().size() >= 4; })) << c.name;
         settle();
         EXPECT_EQ(ended, "failed") << c.name;
-        EXPECT_EQ(logLines(), (std::vector<std::string>{
-                                  c.failure,
-                                  "info plain: .",
-                                  "error plain: Error",
-                                  "error plain: Processing is aborted, output may be incomplete (or removed)!",
-                              }))
+        EXPECT_EQ(logLines(),
+                  (std::vector<std::string>{
+                      c.failure,
+                      "info plain: .",
+                      "error plain: Error",
+                      "error plain: Processing is aborted, output may be incomplete (or removed)!",
+                  }))
             << c.name;
         EXPECT_EQ(crumbLines().back(), "Error") << c.name;
         EXPECT_EQ(host->events(), (std::vector<std::string>{"ReadyEvent"})) << c.name;
@@ -453,8 +473,9 @@ TEST_F(WorkerRunnerControllerTest, PortEventsClearTheLogEndAbortingOrGoToTheEven
     start();
     ASSERT_TRUE(runToEnd(2));
     settle();
-    EXPECT_EQ(logLines(), (std::vector<std::string>{"info plain: after the clear", "info plain: a form says",
-                                                    "info plain: .", "info plain: Ready (--)"}));
+    EXPECT_EQ(logLines(),
+              (std::vector<std::string>{"info plain: after the clear", "info plain: a form says", "info plain: .",
+                                        "info plain: Ready (--)"}));
     EXPECT_EQ(crumbLines(), (std::vector<std::string>{"Ready"}));
     EXPECT_EQ(host->events(),
               (std::vector<std::string>{"BusyEvent", "ClearEvent", "FormInfoEvent a form says", "ReadyEvent"}));
@@ -479,35 +500,31 @@ TEST_F(WorkerRunnerControllerTest, ARunGoesOnWhenItsRunnerIsDisposed)
 
 TEST(Miui10AnimBuilder, RisesTwentyPixelsWhileFadingInFromOneFifth)
 {
-    const std::tuple<double, double, double> cases[] = {
-        {0.0, 20.0, 0.2}, {0.5, 10.0, 0.7}, {0.8, 4.0, 1.0}, {1.0, 0.0, 1.0}};
+    const std::tuple<double, double, double> cases[]
+        = {{0.0, 20.0, 0.2}, {0.5, 10.0, 0.7}, {0.8, 4.0, 1.0}, {1.0, 0.0, 1.0}};
     for (const auto& [t, offset, opacity] : cases) {
-        EXPECT_DOUBLE_EQ(Miui10AnimBuilder::offset(t), offset) << t;
-        EXPECT_DOUBLE_EQ(Miui10AnimBuilder::opacity(t), opacity) << t;
+        const KSToastFrame frame = Miui10AnimBuilder::buildWidget(t);
+        EXPECT_DOUBLE_EQ(frame.offset.x(), 0.0) << t;
+        EXPECT_DOUBLE_EQ(frame.offset.y(), offset) << t;
+        EXPECT_DOUBLE_EQ(frame.opacity, opacity) << t;
     }
-    QWidget view;
-    Miui10AnimBuilder::buildWidget(&view, 0.5, QPoint(100, 0));
-    EXPECT_EQ(view.pos(), QPoint(100, 10));
-    EXPECT_DOUBLE_EQ(qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect())->opacity(), 0.7);
 }
 
 TEST(ExceptionNotice, ANewNoticeDismissesTheOneStillShowingAndSitsAtTheTopCentre)
 {
     FastTimings timings;
-    ToastHost host(new QWidget);
-    host.resize(1280, 720);
-    host.show();
-    showExceptionNotice(host.child(), "first");
-    QPointer<QWidget> first = host.toast();
-    showExceptionNotice(host.child(), "second");
-    auto* second = qobject_cast<ExceptionNotice*>(host.toast());
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->message(), "second");
-    EXPECT_TRUE(first.isNull() || !first->isVisible());
-    ASSERT_TRUE(waitUntil([&] {
-        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(second->graphicsEffect());
-        return effect && effect->opacity() == 1.0 && second->pos().y() == 0;
-    }));
-    EXPECT_EQ(second->x(), (1280 - second->width()) / 2);
-    EXPECT_TRUE(second->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QWidget window;
+    window.resize(1280, 720);
+    window.show();
+    showExceptionNotice(&window, "first");
+    showExceptionNotice(&window, "second");
+    const auto toasts = KSNoticeArea::of(&window).toasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    auto* notice = toasts.front()->findChild<ExceptionNotice*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->message(), "second");
+    ASSERT_TRUE(waitUntil([&] { return toasts.front()->y() == 0; }));
+    EXPECT_EQ(toasts.front()->x(), (1280 - toasts.front()->width()) / 2);
+    EXPECT_TRUE(toasts.front()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(waitUntil([&] { return KSNoticeArea::of(&window).toasts().empty(); }, 2s)) << "gone after its time";
 }

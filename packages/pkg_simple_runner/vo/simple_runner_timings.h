@@ -14,8 +14,6 @@ public:
     std::chrono::milliseconds portClose{5000};
     // How long the runner's red exception notice stays.
     std::chrono::milliseconds exceptionNotice{6000};
-    // How long the exception notice takes to come in.
-    std::chrono::milliseconds noticeAnimation{250};
     // How long the runner page's ready notice stays.
     std::chrono::milliseconds readyNotice{15000};
     // From the root's first build until it becomes ready (no SQL helper required).

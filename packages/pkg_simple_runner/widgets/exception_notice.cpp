@@ -2,7 +2,6 @@
 
 #include "pkg_simple_runner/vo/simple_runner_timings.h"
 #include "pkg_simple_runner/widgets/miui10_anim_builder.h"
-#include "pkg_simple_runner/widgets/toast_host.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -63,13 +62,14 @@ void ExceptionNotice::paintEvent(QPaintEvent*)
 
 void showExceptionNotice(QWidget* context, const QString& message)
 {
-    ToastHost* host = ToastHost::of(context);
-    if (!host)
-        return;
     auto* notice = new ExceptionNotice(message);
-    notice->setMaximumNoticeWidth(host->width());
-    const auto& timings = SimpleRunnerTimings::current();
-    host->showToastWidget(notice, timings.exceptionNotice, &Miui10AnimBuilder::buildWidget, timings.noticeAnimation);
+    notice->setMaximumNoticeWidth(context->window()->width());
+    KSToastOptions options;
+    options.duration = SimpleRunnerTimings::current().exceptionNotice;
+    options.position = Qt::AlignTop | Qt::AlignHCenter;
+    options.animation = &Miui10AnimBuilder::buildWidget;
+    options.dismissOthers = true;
+    KSNoticeArea::of(context).showToast(notice, options);
 }
 
 } // namespace ks

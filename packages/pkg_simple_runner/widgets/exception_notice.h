@@ -31,8 +31,8 @@ private:
 };
 
 // Shows `message` as the exception notice at the top centre of the window that holds `context`,
-// dismissing any notice still showing; it comes in with Miui10AnimBuilder and goes after 6 s.
-// Nothing is shown when `context` has no toast host above it.
+// dismissing any toast still showing; it comes in with Miui10AnimBuilder over the notice area's
+// animation time and goes after 6 s.
 void showExceptionNotice(QWidget* context, const QString& message);
 
 } // namespace ks

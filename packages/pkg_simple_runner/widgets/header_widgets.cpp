@@ -12,8 +12,8 @@
 #include "pkg_state_management/extensions/read_context.h"
 #include "pkg_state_management/ks_selector.h"
 // ks_about.h reads its dialog pointer inline, so the dialog class must be complete first.
-#include "pkg_widgets/common/ks_about_dialog.h"
 #include "pkg_widgets/common/ks_about.h"
+#include "pkg_widgets/common/ks_about_dialog.h"
 #include "pkg_widgets/common/ks_build_version_text.h"
 #include "pkg_widgets/common/ks_depot_page.h"
 #include "pkg_widgets/common/ks_text.h"

@@ -1,10 +1,6 @@
 #include "pkg_simple_runner/widgets/miui10_anim_builder.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QWidget>
-
 #include <algorithm>
-#include <cmath>
 
 namespace ks
 {
@@ -19,15 +15,9 @@ double Miui10AnimBuilder::opacity(double t)
     return std::min(1.0, 0.2 + t);
 }
 
-void Miui10AnimBuilder::buildWidget(QWidget* view, double t, QPoint place)
+KSToastFrame Miui10AnimBuilder::buildWidget(double t)
 {
-    view->move(place + QPoint(0, static_cast<int>(std::lround(offset(t)))));
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(view);
-        view->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity(t));
+    return KSToastFrame{QPointF(0, offset(t)), opacity(t)};
 }
 
 } // namespace ks

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QPoint>
-
-class QWidget;
+#include "pkg_application_scaffold/widgets/scaffold/ks_notice_area.h"
 
 namespace ks
 {
@@ -17,8 +15,8 @@ public:
     // min(1, 0.2 + t).
     static double opacity(double t);
 
-    // Draws `view` for progress t: at `place` moved down by offset(t), at opacity(t).
-    static void buildWidget(QWidget* view, double t, QPoint place);
+    // How the notice is drawn at progress t: moved down by offset(t), at opacity(t).
+    static KSToastFrame buildWidget(double t);
 };
 
 } // namespace ks

@@ -120,9 +120,9 @@ void StepTrail::paintEvent(QPaintEvent*)
                 continue;
             painter.setFont(*chevronFont);
             painter.setPen(m_color);
-            painter.drawText(piece.rect, Qt::AlignCenter,
-                             QString(QChar(static_cast<char16_t>(
-                                 KSIconFonts::fontCodePoint("MaterialIcons", kChevronRight)))));
+            painter.drawText(
+                piece.rect, Qt::AlignCenter,
+                QString(QChar(static_cast<char16_t>(KSIconFonts::fontCodePoint("MaterialIcons", kChevronRight)))));
             continue;
         }
         const BreadCrumbItem& item = m_items[static_cast<std::size_t>(piece.item)];

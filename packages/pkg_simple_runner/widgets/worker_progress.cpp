@@ -65,11 +65,8 @@ WorkerProgress::WorkerProgress(QWidget* parent)
     setProgress(1, 1, 1, 1, std::nullopt);
 }
 
-void WorkerProgress::setProgress(int total,
-                                 int current,
-                                 int totalSecondary,
-                                 int currentSecondary,
-                                 const std::optional<std::string>& message)
+void WorkerProgress::setProgress(
+    int total, int current, int totalSecondary, int currentSecondary, const std::optional<std::string>& message)
 {
     m_message->setVisible(message.has_value());
     m_message->setText(message ? QString::fromStdString(*message) : QString());

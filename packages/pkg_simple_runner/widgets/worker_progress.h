@@ -27,11 +27,8 @@ public:
 
     explicit WorkerProgress(QWidget* parent = nullptr);
 
-    void setProgress(int total,
-                     int current,
-                     int totalSecondary,
-                     int currentSecondary,
-                     const std::optional<std::string>& message);
+    void setProgress(
+        int total, int current, int totalSecondary, int currentSecondary, const std::optional<std::string>& message);
 
     QLabel* messageLabel() const { return m_message; }
     QLabel* secondaryCounter() const { return m_secondaryCounter; }

@@ -1,6 +1,5 @@
 #include "pkg_simple_runner/widgets/worker_runner_controller.h"
 
-#include "pkg_simple_runner/widgets/exception_notice.h"
 #include "pkg_simple_runner/events/busy_event.h"
 #include "pkg_simple_runner/events/clear_event.h"
 #include "pkg_simple_runner/events/exception_event.h"
@@ -19,6 +18,7 @@
 #include "pkg_simple_runner/services/receive_port.h"
 #include "pkg_simple_runner/vo/simple_runner_timings.h"
 #include "pkg_simple_runner/vo/worker.h"
+#include "pkg_simple_runner/widgets/exception_notice.h"
 
 #include "pkg_core/extensions/file_extension.h"
 #include "pkg_core/vo/ks_build_version.h"
@@ -155,8 +155,7 @@ void WorkerRunnerController::Run::ON_Event(const PortMessage& message)
     if (navigatorKey) {
         try {
             text = SimpleRunnerText::of(navigatorKey);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) { }
     }
     dispatch(message, *m_model, *m_bus, text->error());
 }
@@ -164,8 +163,7 @@ void WorkerRunnerController::Run::ON_Event(const PortMessage& message)
 void WorkerRunnerController::Run::onCompleted()
 {
     try {
-        const auto elapsed
-            = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_started).count();
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_started).count();
         const SimpleRunnerText& text = m_parameters->text();
         const SendPort port = m_parameters->sendPort();
         port.send(std::string("."));
@@ -189,7 +187,8 @@ void WorkerRunnerController::Run::onCompleted()
 
         // Behind the lines just sent: each reaches the store in its own turn of the event loop,
         // and this call is queued after them.
-        QMetaObject::invokeMethod(this, [this] { writeReport(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { writeReport(); }, Qt::QueuedConnection);
         model().setAborting(false);
         end(true);
     } catch (...) {

@@ -1,0 +1,410 @@
+#include "pkg_simple_runner/application/application_impl.h"
+#include "pkg_simple_runner/application/simple_runner.h"
+#include "pkg_simple_runner/l10n/simple_runner_text.h"
+#include "pkg_simple_runner/models/worker_runner_model.h"
+#include "pkg_simple_runner/navigation/navigate_to.h"
+#include "pkg_simple_runner/pages/empty_page.h"
+#include "pkg_simple_runner/pages/simple_runner_page.h"
+#include "pkg_simple_runner/providers/busy_provider.h"
+#include "pkg_simple_runner/providers/can_forward_to_provider.h"
+#include "pkg_simple_runner/providers/my_form_is_valid_provider.h"
+#include "pkg_simple_runner/providers/queue_provider.h"
+#include "pkg_simple_runner/services/background_worker.h"
+#include "pkg_simple_runner/services/receive_port.h"
+#include "pkg_simple_runner/widgets/header_icon.h"
+#include "pkg_simple_runner/widgets/user_feedback_overlay.h"
+#include "pkg_simple_runner/widgets/worker_runner_controller.h"
+
+#include "runner_test_support.h"
+
+#include "pkg_application_scaffold/models/ks_scaffold_model.h"
+#include "pkg_application_scaffold/widgets/scaffold/ks_notice_area.h"
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/navigation/navigator_key.h"
+#include "pkg_core_ui/preferences/ks_preferences.h"
+#include "pkg_dark_mode/models/ks_dark_mode_model.h"
+#include "pkg_local_services/exceptions/local_service_not_present_exception.h"
+#include "pkg_local_services/services/brew_service.h"
+#include "pkg_local_services/services/sql_query_service.h"
+#include "pkg_locale/models/ks_locale_model.h"
+#include "pkg_sql_socket_connection/sql_application_ports.h"
+#include "pkg_themes/models/ks_theme_model.h"
+#include "pkg_themes/utils/theme.h"
+#include "pkg_widgets/application/ks_failed_application.h"
+#include "pkg_widgets/behaviors/ks_custom_scroll_behavior.h"
+
+#include "ks_platform/exception.h"
+#include "ks_platform/logger.h"
+#include "ks_platform/microtasks.h"
+#include "ks_platform/service_locator.h"
+#include "ks_platform_qt/license_registry.h"
+#include "ks_testing/temp_home.h"
+#include "ks_testing/uncaught_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace ks;
+using namespace ks::testing;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+const QString kTitle = "KORVEL - shop duplicates (Tessel 3.0)";
+
+KSBuildVersion buildVersion()
+{
+    return KSBuildVersion("runner_test", "Build 2025-01-07 - 10:56:09", "Revision 1", "Version 1.2.3");
+}
+
+// A fake command-line tool: a "#!/bin/sh" script in its own folder.
+std::string writeTool(const std::filesystem::path& folder, const std::string& name, const std::string& body)
+{
+    std::filesystem::create_directories(folder);
+    const auto path = folder / name;
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path.string();
+}
+
+// The services the required-tool check asks, one of them missing.
+class MissingTool : public AbstractService
+{
+public:
+    bool isPresent() override
+    {
+        throw LocalServiceNotPresentException("Use 'brew install exiftool' (https://exiftool.org).");
+    }
+};
+
+class SimpleRunnerTest : public ::testing::Test
+{
+protected:
+    SimpleRunnerTest()
+    {
+        ServiceLocator::instance().registerSingleton<KSThemeModel>(theme);
+        brew = std::make_unique<BrewService>(std::vector<std::string>{(tools.path() / "none").string()});
+    }
+
+    ~SimpleRunnerTest() override
+    {
+        window.reset();
+        ServiceLocator::instance().reset();
+    }
+
+    SimpleRunnerSettings
+    settings(Worker worker
+             = Worker([](WorkerParameters&, std::stop_token) {},
+                      [](QWidget*, FormParametersProvider&, const WorkerParameters& base) { return base.clone(); }))
+    {
+        SimpleRunnerSettings result(kTitle, buildVersion(),
+                                    FeedbackData("noreply@maker.invalid", "support@maker.invalid", {}), nullptr,
+                                    std::move(worker));
+        result.localTools.brew = brew.get();
+        result.localTools.sqlQuery = sql.get();
+        return result;
+    }
+
+    // Settings whose SQL helper is a fake mono with `monoBody`, beside a connector file.
+    SimpleRunnerSettings settingsWithSqlHelper(const std::string& monoBody)
+    {
+        const auto app = tools.path() / "app";
+        std::filesystem::create_directories(app / "assets/packages/pkg_sql_socket_connection/bin/macos");
+        std::ofstream(app / "assets/packages/pkg_sql_socket_connection/bin/macos/Quorvex.exe") << "connector";
+        writeTool(tools.path() / "mono", "mono", monoBody);
+        SqlQueryServiceOptions options;
+        options.monoFolders = {(tools.path() / "mono").string()};
+        options.executableFolder = app.string();
+        options.startCheckDelay = 100ms;
+        options.stopDelay = 50ms;
+        options.echo = [](const std::string&) {};
+        sql = std::make_unique<SqlQueryService>(options);
+        auto run = settings();
+        run.serviceFor = [this](LocalService) -> AbstractService& { return *sql; };
+        return run;
+    }
+
+    void start(std::vector<LocalService> services = {},
+               std::optional<SimpleRunnerSettings> given = std::nullopt,
+               RouteMap routes = {})
+    {
+        if (routes.names().isEmpty()) {
+            routes = RouteMap{
+                {"/sample", [](QWidget*) -> QWidget* { return new QLabel("sample"); }},
+                {"/empty", [](QWidget*) -> QWidget* { return new QLabel("application's empty"); }},
+            };
+        }
+        window = simpleRunner<TestForm>(
+            application, [](QWidget*) -> QWidget* { return new QLabel("footer"); }, std::move(services), {}, form,
+            std::move(routes), given ? *given : settings());
+        uncaught.emplace();
+    }
+
+    template <class T>
+    std::shared_ptr<T> provided() const
+    {
+        return KSProvider<T>::maybeOf(window.get());
+    }
+
+    TempHome home;
+    FastTimings timings;
+    TempDir tools;
+    std::shared_ptr<KSThemeModel> theme = std::make_shared<KSThemeModel>();
+    std::shared_ptr<ApplicationImpl> application = std::make_shared<ApplicationImpl>();
+    std::shared_ptr<TestForm> form = std::make_shared<TestForm>(home.downloads() / "report.txt");
+    std::unique_ptr<BrewService> brew;
+    std::unique_ptr<SqlQueryService> sql;
+    std::unique_ptr<SimpleRunnerWindow> window;
+    std::optional<UncaughtCapture> uncaught;
+};
+
+} // namespace
+
+TEST_F(SimpleRunnerTest, OpensTheWindowShowsTheEmptyPageAndThenTheApplicationsFirstRoute)
+{
+    start();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), kTitle);
+    EXPECT_EQ(window->minimumSize(), QSize(1280, 720));
+    EXPECT_EQ(window->size(), QSize(1280, 720));
+
+    ASSERT_TRUE(navigatorKey);
+    EXPECT_EQ(currentRouteName(), "/empty");
+    EXPECT_NE(qobject_cast<EmptyPage*>(navigatorKey->currentWidget()), nullptr)
+        << "the frame's page, not the application's";
+    EXPECT_EQ(SimpleRunnerText::of(navigatorKey)->localeName(), "en");
+    EXPECT_NE(dynamic_cast<const KSCustomScrollBehavior*>(KSScrollBehavior::of(navigatorKey).get()), nullptr)
+        << "content can be dragged with the mouse";
+
+    ASSERT_TRUE(waitUntil([] { return currentRouteName() == "/sample"; }));
+    EXPECT_EQ(navigatorKey->count(), 1) << "no way back";
+    EXPECT_TRUE(uncaught->messages().empty());
+}
+
+TEST_F(SimpleRunnerTest, TheProviderTreeHoldsTheGivenObjectsAndNewModels)
+{
+    start();
+    EXPECT_EQ(provided<IApplication>(), application);
+    EXPECT_EQ(provided<TestForm>(), form);
+    EXPECT_EQ(provided<KSThemeModel>(), theme) << "the locator's theme model, not a new one";
+    EXPECT_EQ(*provided<FeedbackData>(), FeedbackData("noreply@maker.invalid", "support@maker.invalid", {}));
+    EXPECT_EQ(*provided<KSBuildVersion>(), buildVersion());
+    EXPECT_EQ(*provided<SqlApplicationPorts>(), SqlApplicationPorts::example);
+    EXPECT_TRUE(provided<std::vector<LocalService>>()->empty());
+    EXPECT_FALSE(provided<BusyProvider>()->busy());
+    EXPECT_FALSE(provided<MyFormIsValidProvider>()->valid());
+    EXPECT_FALSE(provided<CanForwardToProvider>()->canForwardTo());
+    EXPECT_TRUE(provided<QueueProvider>()->isEmpty());
+    EXPECT_NE(provided<KSLocaleModel>(),
+              ServiceLocator::instance().isRegistered<KSLocaleModel>() ? ServiceLocator::instance().get<KSLocaleModel>()
+                                                                       : nullptr);
+    EXPECT_NE(provided<KSScaffoldModel>(), nullptr);
+    EXPECT_EQ(provided<KSDarkModeModel>()->mode(), ThemeMode::light);
+    EXPECT_NE(provided<EventBus>(), nullptr);
+    EXPECT_NE(provided<Worker>(), nullptr);
+    EXPECT_EQ(provided<RouteMap>()->names(), (QStringList{"/sample", "/empty", "/runner"}))
+        << "an application route of a frame route's name is replaced where it stands";
+    QWidget context;
+    std::unique_ptr<QWidget> header(provided<HeaderWidgetsBuilder>()->builder()(&context));
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->children().isEmpty()) << "an empty box";
+
+    ASSERT_FALSE(LicenseRegistry::licenses().empty());
+    const LicenseEntry& licence = LicenseRegistry::licenses().back();
+    EXPECT_EQ(licence.packages, QStringList{kTitle});
+    EXPECT_TRUE(licence.text.contains("2025")) << licence.text.toStdString();
+
+    // Taking the tree down disposes the models it made and leaves the given ones alone.
+    const auto busy = provided<BusyProvider>();
+    const auto locale = provided<KSLocaleModel>();
+    window.reset();
+    EXPECT_TRUE(busy->isDisposed());
+    EXPECT_TRUE(locale->isDisposed());
+    EXPECT_FALSE(theme->isDisposed());
+    EXPECT_FALSE(form->isDisposed());
+}
+
+TEST_F(SimpleRunnerTest, TheLocatorsThemeModelSwitchesTheWindowsTheme)
+{
+    start();
+    Microtasks::drain();
+    EXPECT_EQ(Theme::current().colorScheme.primary, theme->light().colorScheme.primary);
+    theme->setTheme(KSTheme::Korvel);
+    ASSERT_TRUE(waitUntil([&] { return Theme::current().colorScheme.primary == theme->light().colorScheme.primary; }));
+    EXPECT_EQ(theme->theme(), KSTheme::Korvel);
+}
+
+TEST_F(SimpleRunnerTest, TheStoredLocaleTakesEffectOnceTheRootIsReady)
+{
+    KSPreferences::set(KSLocaleModel::cookieName, "nl_NL");
+    start();
+    EXPECT_EQ(SimpleRunnerText::of(navigatorKey)->localeName(), "en");
+    ASSERT_TRUE(waitUntil([] { return currentRouteName() == "/sample"; }));
+    ASSERT_TRUE(waitUntil([] { return SimpleRunnerText::of(navigatorKey)->localeName() == "nl"; }));
+}
+
+TEST_F(SimpleRunnerTest, OutdatedBrewFormulaeShowTheRedBrewNotice)
+{
+    struct Case
+    {
+        const char* output;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"printf 'git\\nqt\\n'", true},
+        {"printf 'git\\n\\n'", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        const auto folder = tools.path() / (c.notice ? "two" : "one");
+        writeTool(folder, "brew", c.output);
+        brew = std::make_unique<BrewService>(std::vector<std::string>{folder.string()});
+        start();
+        const QWidget* notice = nullptr;
+        const bool shown = waitUntil(
+            [&] { return (notice = KSNoticeArea::of(window.get()).currentNoticeContent()) != nullptr; }, 500ms);
+        EXPECT_EQ(shown, c.notice);
+        if (shown) {
+            ASSERT_NE(qobject_cast<const QLabel*>(notice), nullptr);
+            EXPECT_EQ(qobject_cast<const QLabel*>(notice)->text(),
+                      "Please consider updating your brew dependencies in a terminal with "
+                      "the `brew upgrade` command...");
+        }
+        window.reset();
+    }
+}
+
+TEST_F(SimpleRunnerTest, TheStartedSqlHelperMakesTheRootReadyAndClosingTheWindowStopsIt)
+{
+    const auto pidFile = tools.path() / "pid";
+    start({LocalService::sqlQuery}, settingsWithSqlHelper("echo $$ > '" + pidFile.string() + "'\nexec sleep 30"));
+    ASSERT_TRUE(waitUntil([] { return currentRouteName() == "/sample"; }));
+    pid_t pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), 0) << "the connector runs";
+
+    window->close();
+    EXPECT_TRUE(waitUntil([&] { return ::kill(pid, 0) != 0; })) << "closing the window stops it";
+}
+
+TEST_F(SimpleRunnerTest, ATakenSqlPortKeepsTheWindowOnItsStartPageWithTheRedNotice)
+{
+    start({LocalService::sqlQuery}, settingsWithSqlHelper("echo 'bind: Address already in use'\nexec sleep 30"));
+    const QWidget* notice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (notice = KSNoticeArea::of(window.get()).currentNoticeContent()) != nullptr; }));
+    ASSERT_NE(qobject_cast<const QLabel*>(notice), nullptr);
+    EXPECT_EQ(qobject_cast<const QLabel*>(notice)->text(),
+              "Error: Cannot start SQL service connector. Address already in use.");
+    EXPECT_EQ(currentRouteName(), "/empty");
+    settle(200ms);
+    EXPECT_EQ(currentRouteName(), "/empty");
+}
+
+TEST_F(SimpleRunnerTest, AMissingToolShowsTheFailedApplicationInsteadOfTheTree)
+{
+    MissingTool missing;
+    auto run = settings();
+    run.serviceFor = [&](LocalService) -> AbstractService& { return missing; };
+    start({LocalService::exif}, run);
+
+    auto* failed = qobject_cast<KSFailedApplication*>(window->content());
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->title(), kTitle);
+    EXPECT_EQ(failed->message().toStdString(), "Use 'brew install exiftool' (https://exiftool.org).\n")
+        << "the collected hints, one line each";
+    EXPECT_EQ(provided<IApplication>(), nullptr) << "the provider tree is never built";
+    settle(100ms);
+    EXPECT_FALSE(navigatorKey);
+}
+
+TEST_F(SimpleRunnerTest, NavigatingToAnUnknownRouteFailsAndKeepsThePage)
+{
+    start();
+    ASSERT_TRUE(waitUntil([] { return currentRouteName() == "/sample"; }));
+    QWidget* page = navigatorKey->currentWidget();
+    EXPECT_THROW(navigateTo(page, "/nowhere"), Exception);
+    EXPECT_EQ(navigatorKey->currentWidget(), page);
+    navigateTo(page, "/runner");
+    EXPECT_EQ(currentRouteName(), "/runner");
+    EXPECT_NE(qobject_cast<SimpleRunnerPage*>(navigatorKey->currentWidget()), nullptr);
+}
+
+TEST_F(SimpleRunnerTest, DisposingTheRootStopsAndClosesTheBackgroundWorker)
+{
+    start();
+    std::atomic<bool> stopped = false;
+    std::atomic<bool> running = false;
+    WorkerRunnerModel model;
+    auto recorder = std::make_unique<ReceivePort>();
+    WorkerRunnerController::backgroundWorker().run(
+        [&](WorkerParameters&, std::stop_token stop) {
+            running = true;
+            while (!stop.stop_requested())
+                std::this_thread::sleep_for(5ms);
+            stopped = true;
+        },
+        WorkerParameters(recorder->sendPort(), SimpleRunnerText::of(navigatorKey)), [] {}, [](const WorkerError&) {});
+    ASSERT_TRUE(waitUntil([&] { return running.load(); }));
+    window.reset();
+    EXPECT_TRUE(stopped);
+}
+
+TEST(SimpleRunnerStartUp, LogsOnlyWarningsAndAboveFormattedIntoTheDiscardedDebugOutput)
+{
+    SimpleRunnerStartUp::initLogging();
+    EXPECT_EQ(Logger::rootLevel().value, Level::WARNING.value);
+
+    static std::vector<QString> lines;
+    lines.clear();
+    const auto previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { lines.push_back(message); });
+    Logger::get("Paths").info("not produced");
+    Logger::get("KSLogViewer").severe("dropped");
+    Logger::get("Paths").severe("broken");
+    qInstallMessageHandler(previous);
+
+    // One line per set-up made in this process, each the same record.
+    ASSERT_FALSE(lines.empty());
+    for (const QString& text : lines) {
+        const std::string line = text.toStdString();
+        EXPECT_TRUE(line.starts_with("SEVERE: ")) << line;
+        EXPECT_TRUE(line.ends_with(": Paths:broken")) << line;
+    }
+
+    LogRecord record{Level::SEVERE, "gone", "Tessel", {}, 0, nullptr, {}, {}};
+    record.time = std::chrono::system_clock::time_point(std::chrono::microseconds(1736247369123456LL));
+    ScopedTimeZone zone("UTC");
+    EXPECT_EQ(SimpleRunnerStartUp::formatLogLine(record), "SEVERE: 2025-01-07 10:56:09.123456: Tessel:gone");
+}
+
+TEST(SimpleRunnerStartUp, TheLicenceYearIsTheBuildDatesYear)
+{
+    EXPECT_EQ(SimpleRunnerStartUp::licenseYear(buildVersion()), "2025");
+    EXPECT_EQ(SimpleRunnerStartUp::licenseYear(KSBuildVersion()), "1970");
+}
+
+TEST(HeaderIcon, TakesItsColourFromTheTitlesHead)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"KORVEL - shop duplicates (Tessel 3.0)", "KORVEL"},
+        {"Stowbank mount - a - b", "Stowbank mount"},
+        {"Single words only", "Single"},
+        {"", ""},
+    };
+    for (const auto& [title, head] : cases) {
+        EXPECT_EQ(HeaderIcon::head(title), head) << title;
+        HeaderIcon icon(title);
+        EXPECT_EQ(icon.fillColor(), fromText(head)) << title;
+        EXPECT_EQ(icon.iconColor(), mostContrastingBlackOrWhite(fromText(head))) << title;
+    }
+}
