@@ -10,11 +10,13 @@
 #include "pkg_simple_runner/providers/my_form_is_valid_provider.h"
 #include "pkg_simple_runner/providers/queue_provider.h"
 #include "pkg_simple_runner/services/background_worker.h"
+#include "pkg_simple_runner/services/crash_mailer.h"
 #include "pkg_simple_runner/services/receive_port.h"
 #include "pkg_simple_runner/widgets/header_icon.h"
 #include "pkg_simple_runner/widgets/user_feedback_overlay.h"
 #include "pkg_simple_runner/widgets/worker_runner_controller.h"
 
+#include "mail_test_support.h"
 #include "runner_test_support.h"
 
 #include "pkg_application_scaffold/models/ks_scaffold_model.h"
@@ -37,6 +39,7 @@
 #include "ks_platform/logger.h"
 #include "ks_platform/microtasks.h"
 #include "ks_platform/service_locator.h"
+#include "ks_platform/uncaught.h"
 #include "ks_platform_qt/license_registry.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/uncaught_capture.h"
@@ -50,6 +53,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 using namespace ks;
@@ -188,6 +192,20 @@ TEST_F(SimpleRunnerTest, OpensTheWindowShowsTheEmptyPageAndThenTheApplicationsFi
     ASSERT_TRUE(waitUntil([] { return currentRouteName() == "/sample"; }));
     EXPECT_EQ(navigatorKey->count(), 1) << "no way back";
     EXPECT_TRUE(uncaught->messages().empty());
+}
+
+TEST_F(SimpleRunnerTest, ErrorsTheUserInterfaceReportsGoToTheCrashMailer)
+{
+    // Every mail goes to a loopback address where nothing listens.
+    ScopedMailServer relay(deadServer());
+    start();
+    uncaught.reset();
+    std::ostringstream errors;
+    std::ostream* previous = CrashMailer::setErrorStream(&errors);
+    reportUncaught(std::make_exception_ptr(Exception("a slot failed")));
+    CrashMailer::setErrorStream(previous);
+    EXPECT_NE(errors.str().find("a slot failed"), std::string::npos) << errors.str();
+    setUncaughtHandler({});
 }
 
 TEST_F(SimpleRunnerTest, TheProviderTreeHoldsTheGivenObjectsAndNewModels)
