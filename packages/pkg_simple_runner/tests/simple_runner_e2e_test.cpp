@@ -7,6 +7,7 @@
 #include "pkg_simple_runner/navigation/navigate_to.h"
 #include "pkg_simple_runner/pages/simple_runner_page.h"
 #include "pkg_simple_runner/pages/simple_runner_page_view.h"
+#include "pkg_simple_runner/vo/simple_runner_timings.h"
 #include "pkg_simple_runner/widgets/step_trail.h"
 #include "pkg_simple_runner/widgets/worker_progress.h"
 #include "pkg_simple_runner/widgets/worker_runner.h"
@@ -88,6 +89,12 @@ TEST(SimpleRunnerEndToEnd, StartOnTheRunnerPageRunsTheJobAndWritesTheReport)
     ScopedTimeZone zone("UTC");
     TestClock clock{Clock::TimePoint(std::chrono::microseconds(1736247369000000LL))}; // 2025-01-07 10:56:09
     FastTimings timings;
+    if (std::getenv("KS_GRAB_FOLDER")) {
+        // Long enough on the empty page for its animation to show something.
+        SimpleRunnerTimings slower = SimpleRunnerTimings::current();
+        slower.ready = 1500ms;
+        SimpleRunnerTimings::set(slower);
+    }
     TesselStubServer backEnd(std::make_shared<TesselFixture>(TesselFixture::Json{{"apiVersion", "3.0.1"}}));
     ServiceLocator::instance().registerSingleton<KSThemeModel>(std::make_shared<KSThemeModel>());
     const std::shared_ptr<void> unregister(nullptr, [](void*) { ServiceLocator::instance().reset(); });
@@ -125,7 +132,7 @@ TEST(SimpleRunnerEndToEnd, StartOnTheRunnerPageRunsTheJobAndWritesTheReport)
         RouteMap{{"/sample", [](QWidget*) -> QWidget* { return new QLabel("login"); }}}, std::move(settings));
     UncaughtCapture uncaught;
 
-    QTest::qWait(20);
+    QTest::qWait(std::getenv("KS_GRAB_FOLDER") ? 1200 : 20);
     grab(*window, "empty_page");
     ASSERT_TRUE(waitUntil([] { return currentRouteName() == "/sample"; }));
     navigateTo(navigatorKey, "/runner");
