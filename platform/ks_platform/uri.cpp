@@ -286,6 +286,10 @@ std::string Uri::toString() const
             out.append(m_host);
         if (m_port)
             out.append(":").append(std::to_string(*m_port));
+    } else if (m_path.starts_with("//")) {
+        // Without an authority a path that begins with "//" would read back as one: removing the
+        // dot segments of "http:/a/..//evil.example/x" leaves "//evil.example/x".
+        out.append("/.");
     }
     out.append(m_path);
     if (m_query)

@@ -59,3 +59,31 @@ TEST(Uri, WithQueryReplacesAndEscapesTheQuery)
     EXPECT_EQ(uri.withQuery("abc-123").toString(), "wss://h:8182/stomp?abc-123");
     EXPECT_EQ(uri.withQuery("a b#c%").toString(), "wss://h:8182/stomp?a%20b%23c%25");
 }
+
+// The printed text reads back as the same address: cleaning up a path never invents a host.
+TEST(Uri, PrintsTextThatReadsBackAsTheSameAddress)
+{
+    struct Case
+    {
+        const char* text;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"http:/a/..//evil.example/x", "http:/.//evil.example/x"},
+        {"http:a/..///evil.example", "http:/.//evil.example"},
+        {"http:/.//evil.example/x", "http:/.//evil.example/x"},
+        {"mailto:a/../..///x@y", "mailto:/.//x@y"},
+        {"./a:b", "./a:b"},
+        {"http://h/a/..//b", "http://h//b"},
+        {"http:///x", "http:///x"},
+    };
+    for (const auto& [text, printed] : cases) {
+        const Uri uri = Uri::parse(text);
+        EXPECT_EQ(uri.toString(), printed) << text;
+        const Uri again = Uri::parse(uri.toString());
+        EXPECT_EQ(again.toString(), uri.toString()) << text;
+        EXPECT_EQ(again.scheme(), uri.scheme()) << text;
+        EXPECT_EQ(again.hasAuthority(), uri.hasAuthority()) << text;
+        EXPECT_EQ(again.host(), uri.host()) << text;
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "ks_platform/format_exception.h"
 #include "ks_platform/service_locator.h"
+#include "ks_platform/uri.h"
 
 #include "build_settings.h"
 
@@ -66,6 +67,12 @@ TEST_F(ConfigurationTest, TheServerNameIsTheHostOfTheRestAddress)
     }
     configuration.setOptions({{"rest", "tessel.invalid:8080"}});
     EXPECT_THROW(configuration.servername(), FormatException);
+    // Cleaning up the path must not turn part of it into a host that the check would accept.
+    for (const char* hostless : {"http:/a/..//evil.example/x", "http:a/..///evil.example", "http:///evil.example"}) {
+        configuration.setOptions({{"rest", hostless}});
+        EXPECT_THROW(configuration.servername(), FormatException) << hostless;
+        EXPECT_EQ(Uri::parse(configuration.restUrl()).host(), "") << hostless;
+    }
     configuration.setOptions({{"rest", "http://tessel.invalid:port/"}});
     EXPECT_THROW(configuration.restUrl(), FormatException);
 }
