@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace ks
 {
@@ -151,10 +152,24 @@ std::string withPeer(const std::string& reason, const Peer& peer)
 
 } // namespace
 
+// One easy handle, configured once and kept for every request of its client: per request only
+// what differs from the request before is set again (curl keeps options between transfers).
 struct HttpClient::Handles
 {
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
+    // The callbacks write here, for whichever request is under way.
+    Transfer transfer;
+
+    // What the handle is set to now.
+    std::string url;
+    Peer peer; // of `url`
+    std::string method;
+    std::vector<HttpHeader> headers;
+    bool headersWithBody = false;
+    bool headersSet = false;
+    curl_slist* headerList = nullptr;
+    std::optional<HttpOptions> applied;
 
     ~Handles()
     {
@@ -162,6 +177,85 @@ struct HttpClient::Handles
             curl_easy_cleanup(easy);
         if (multi)
             curl_multi_cleanup(multi);
+        curl_slist_free_all(headerList);
+    }
+
+    // The settings that no request changes.
+    void setUp()
+    {
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+        method = "GET";
+    }
+
+    // The address; parsed (for the peer of error texts) only when it is not the one before.
+    const Peer& setUrl(const std::string& text)
+    {
+        if (text != url || url.empty()) {
+            peer = peerOf(text);
+            url = text;
+            curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        }
+        return peer;
+    }
+
+    void setOptions(const HttpOptions& options)
+    {
+        if (applied && applied->connectTimeout == options.connectTimeout
+            && applied->reuseConnections == options.reuseConnections)
+            return;
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeout.count()));
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, options.reuseConnections ? 0L : 1L);
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, options.reuseConnections ? 0L : 1L);
+        applied = options;
+    }
+
+    void setHeaders(const std::vector<HttpHeader>& wanted, bool withBody)
+    {
+        if (headersSet && wanted == headers && withBody == headersWithBody)
+            return;
+        curl_slist* list = nullptr;
+        for (const HttpHeader& header : wanted)
+            list = curl_slist_append(list, (header.name + ": " + header.value).c_str());
+        if (withBody) {
+            // No "Expect: 100-continue" round trip, and no content type the caller did not ask for.
+            list = curl_slist_append(list, "Expect:");
+            if (!hasHeader(wanted, "Content-Type"))
+                list = curl_slist_append(list, "Content-Type:");
+        }
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+        curl_slist_free_all(headerList);
+        headerList = list;
+        headers = wanted;
+        headersWithBody = withBody;
+        headersSet = true;
+    }
+
+    void setMethod(const HttpRequest& request)
+    {
+        if (request.method == "GET") {
+            if (method != "GET")
+                curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else {
+            // The body pointer changes with every request; setting it also selects a POST.
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+        }
+        if (request.method != method) {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method == "PUT" ? "PUT" : nullptr);
+            method = request.method;
+        }
     }
 };
 
@@ -180,6 +274,7 @@ HttpClient::HttpClient(HttpOptions options)
     m_handles->easy = curl_easy_init();
     if (!m_handles->multi || !m_handles->easy)
         throw HttpException(Kind::Transport, "The HTTP client could not be created.", {}, 0);
+    m_handles->setUp();
 }
 
 HttpClient::~HttpClient() = default;
@@ -209,7 +304,8 @@ HttpClient::put(const std::string& url, std::string body, std::vector<HttpHeader
 
 HttpResponse HttpClient::send(const HttpRequest& request, std::stop_token stop)
 {
-    const Peer peer = peerOf(request.url);
+    Handles& handles = *m_handles;
+    const Peer& peer = handles.setUrl(request.url);
     const bool withBody = request.method == "POST" || request.method == "PUT";
     if (!withBody && request.method != "GET")
         throw HttpException(Kind::InvalidAddress, "Unsupported HTTP method " + request.method + ".", peer.host,
@@ -217,54 +313,13 @@ HttpResponse HttpClient::send(const HttpRequest& request, std::stop_token stop)
     if (stop.stop_requested())
         throw HttpException(Kind::Aborted, withPeer("The request was cancelled", peer), peer.host, peer.port);
 
-    CURL* easy = m_handles->easy;
-    CURLM* multi = m_handles->multi;
-    curl_easy_reset(easy);
-    Transfer transfer;
-
-    curl_slist* headerList = nullptr;
-    for (const HttpHeader& header : request.headers)
-        headerList = curl_slist_append(headerList, (header.name + ": " + header.value).c_str());
-    if (withBody) {
-        // No "Expect: 100-continue" round trip, and no content type the caller did not ask for.
-        headerList = curl_slist_append(headerList, "Expect:");
-        if (!hasHeader(request.headers, "Content-Type"))
-            headerList = curl_slist_append(headerList, "Content-Type:");
-    }
-    struct ListGuard
-    {
-        curl_slist* list;
-        ~ListGuard() { curl_slist_free_all(list); }
-    } listGuard{headerList};
-
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, m_options.reuseConnections ? 0L : 1L);
-    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, m_options.reuseConnections ? 0L : 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    if (withBody) {
-        if (request.method == "PUT")
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
-        else
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-    } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    }
+    CURL* easy = handles.easy;
+    CURLM* multi = handles.multi;
+    handles.setOptions(m_options);
+    handles.setHeaders(request.headers, withBody);
+    handles.setMethod(request);
+    Transfer& transfer = handles.transfer;
+    transfer = Transfer();
 
     if (curl_multi_add_handle(multi, easy) != CURLM_OK)
         throw HttpException(Kind::Transport, withPeer("The request could not be started", peer), peer.host, peer.port);

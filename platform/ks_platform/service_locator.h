@@ -2,16 +2,19 @@
 
 #include "ks_platform/type_name.h"
 
-#include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
+#include <vector>
 
 namespace ks
 {
 
 // A registry of single instances keyed by type. There is one locator per thread: the background
 // worker's registrations never touch the user-interface thread's.
+//
+// Lookups sit on every back-end request, so a type is keyed by the address of a per-type static
+// and its name is only worked out for a failure's message.
 class ServiceLocator
 {
 public:
@@ -22,37 +25,56 @@ public:
     template <class T>
     void registerSingleton(std::shared_ptr<T> object)
     {
-        insert(std::type_index(typeid(T)), typeName<T>(), std::static_pointer_cast<void>(std::move(object)));
+        insert(keyOf<T>(), typeid(T), std::static_pointer_cast<void>(std::move(object)));
     }
 
     // The instance registered as T; fails with a message naming T when there is none.
     template <class T>
     std::shared_ptr<T> get() const
     {
-        return std::static_pointer_cast<T>(find(std::type_index(typeid(T)), typeName<T>()));
+        return std::static_pointer_cast<T>(find(keyOf<T>(), typeid(T)));
     }
 
     template <class T>
     bool isRegistered() const
     {
-        return m_objects.contains(std::type_index(typeid(T)));
+        return entry(keyOf<T>()) != nullptr;
     }
 
     // Removes the registration of T; nothing happens when there is none.
     template <class T>
     void unregister()
     {
-        m_objects.erase(std::type_index(typeid(T)));
+        erase(keyOf<T>());
     }
 
     // Removes every registration of the calling thread.
-    void reset() { m_objects.clear(); }
+    void reset() { m_entries.clear(); }
 
 private:
-    void insert(std::type_index key, const std::string& name, std::shared_ptr<void> object);
-    std::shared_ptr<void> find(std::type_index key, const std::string& name) const;
+    using Key = const void*;
 
-    std::map<std::type_index, std::shared_ptr<void>> m_objects;
+    struct Entry
+    {
+        Key key;
+        std::shared_ptr<void> object;
+    };
+
+    // One address per type for the whole program (writable, so that no linker folds two into one).
+    template <class T>
+    static Key keyOf()
+    {
+        static char key;
+        return &key;
+    }
+
+    void insert(Key key, const std::type_info& type, std::shared_ptr<void> object);
+    const std::shared_ptr<void>& find(Key key, const std::type_info& type) const;
+    const Entry* entry(Key key) const;
+    void erase(Key key);
+
+    // A handful of registrations: a linear walk over addresses beats any map.
+    std::vector<Entry> m_entries;
 };
 
 } // namespace ks

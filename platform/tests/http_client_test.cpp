@@ -114,6 +114,51 @@ TEST(HttpClient, SendsGetPostAndPutAndReturnsTheReplyAsIs)
               "PUT /api/record/p/1 HTTP/1.1\r\nHost: " + host + "\r\nAccept: */*\r\nContent-Length: 0\r\n\r\n");
 }
 
+TEST(HttpClient, EachRequestOnAKeptClientSendsOnlyItsOwnMethodHeadersAndBody)
+{
+    // The client keeps its settings from one request to the next: nothing of the request before
+    // may leak into the next one.
+    StubHttpServer server;
+    server.setHandler([](const auto&) { return StubReply::text("x", "text/plain"); });
+    HttpClient client(fastOptions());
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n";
+    struct Case
+    {
+        ks::HttpRequest request;
+        std::string raw;
+    };
+    const Case cases[] = {
+        {{"PUT", server.url() + "/a", {{"X-One", "1"}}, "put"},
+         "PUT /a HTTP/1.1\r\n" + host + "Accept: */*\r\nX-One: 1\r\nContent-Length: 3\r\n\r\nput"},
+        {{"POST", server.url() + "/a", {{"X-One", "1"}}, "post"},
+         "POST /a HTTP/1.1\r\n" + host + "Accept: */*\r\nX-One: 1\r\nContent-Length: 4\r\n\r\npost"},
+        {{"GET", server.url() + "/b?q=1", {}, ""}, "GET /b?q=1 HTTP/1.1\r\n" + host + "Accept: */*\r\n\r\n"},
+        {{"POST", server.url() + "/b", {{"Content-Type", "text/plain"}}, ""},
+         "POST /b HTTP/1.1\r\n" + host + "Accept: */*\r\nContent-Type: text/plain\r\nContent-Length: 0\r\n\r\n"},
+        {{"POST", server.url() + "/b", {{"Content-Type", "text/plain"}}, "again"},
+         "POST /b HTTP/1.1\r\n" + host + "Accept: */*\r\nContent-Type: text/plain\r\nContent-Length: 5\r\n\r\nagain"},
+        {{"GET", server.url() + "/c", {{"X-Two", "2"}}, "ignored"},
+         "GET /c HTTP/1.1\r\n" + host + "Accept: */*\r\nX-Two: 2\r\n\r\n"},
+        {{"PUT", server.url() + "/c", {}, ""},
+         "PUT /c HTTP/1.1\r\n" + host + "Accept: */*\r\nContent-Length: 0\r\n\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(client.send(c.request).body, "x");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), std::size(cases));
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i].raw, cases[i].raw) << i;
+    EXPECT_EQ(server.connectionCount(), 1u);
+
+    // A failed address leaves the client as it was, and a new peer is addressed as such.
+    EXPECT_THROW(client.get("ftp://127.0.0.1/x"), HttpException);
+    StubHttpServer other;
+    other.enqueue(StubReply::text("other", "text/plain"));
+    EXPECT_EQ(client.get(other.url() + "/d").body, "other");
+    EXPECT_EQ(other.requests().at(0).raw,
+              "GET /d HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(other.port()) + "\r\nAccept: */*\r\n\r\n");
+}
+
 TEST(HttpClient, SendsALargeBodyWithoutWaitingForContinue)
 {
     StubHttpServer server;

@@ -1,5 +1,6 @@
 #include "pkg_tessel_api/api/tessel_transport.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace ks
@@ -9,11 +10,15 @@ namespace
 
 std::mutex g_mutex;
 TesselTransport::Send g_send;
+// Whether g_send is set: the usual request goes to HTTP without taking the lock.
+std::atomic<bool> g_replaced{false};
 
 } // namespace
 
 HttpResponse TesselTransport::send(const HttpRequest& request, std::stop_token stop)
 {
+    if (!g_replaced.load(std::memory_order_acquire))
+        return HttpClient::forThread().send(request, std::move(stop));
     Send send;
     {
         std::lock_guard lock(g_mutex);
@@ -28,6 +33,7 @@ TesselTransport::Send TesselTransport::replace(Send send)
 {
     std::lock_guard lock(g_mutex);
     std::swap(g_send, send);
+    g_replaced.store(static_cast<bool>(g_send), std::memory_order_release);
     return send;
 }
 

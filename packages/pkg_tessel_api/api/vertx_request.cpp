@@ -13,18 +13,40 @@
 
 namespace ks
 {
-void vertxRequest(
-    const std::string& address, const Parameters& parameters, Result& result, bool rest, std::stop_token stop)
+namespace
 {
-    const auto configuration = ServiceLocator::instance().get<IConfiguration>();
-    if (!rest)
-        throw Exception("The socket transport is not available: the operation " + address
-                        + " can only be sent over REST.");
 
-    // The session id is one path segment, whatever it holds.
-    const auto userModel = ServiceLocator::instance().get<KSApiUserModel>();
-    const std::string url
-        = Uri::parse(configuration->restUrl() + "/rest/" + encodePathSegment(userModel->sessionId())).toString();
+// The request address of a session. A thread sends one request after another to the same address,
+// so it is worked out (and its base checked as a URI) only when the base or the session changes.
+const std::string& sessionUrl(const std::string& restUrl, const std::string& sessionId)
+{
+    struct Cache
+    {
+        std::string restUrl;
+        std::string sessionId;
+        std::string url;
+    };
+    thread_local Cache cache;
+    if (cache.url.empty() || cache.restUrl != restUrl || cache.sessionId != sessionId) {
+        // The session id is one path segment, whatever it holds.
+        std::string url = Uri::parse(restUrl + "/rest/" + encodePathSegment(sessionId)).toString();
+        cache = {restUrl, sessionId, std::move(url)};
+    }
+    return cache.url;
+}
+
+} // namespace
+
+void vertxRequest(
+    std::string_view address, const Parameters& parameters, Result& result, bool rest, std::stop_token stop)
+{
+    ServiceLocator& locator = ServiceLocator::instance();
+    const auto configuration = locator.get<IConfiguration>();
+    if (!rest)
+        throw Exception("The socket transport is not available: the operation " + std::string(address)
+                        + " can only be sent over REST.");
+    const auto userModel = locator.get<KSApiUserModel>();
+    const std::string& url = sessionUrl(configuration->restUrl(), userModel->sessionId());
 
     const std::string data = "base64:" + base64Encode(parameters.json().toString());
     std::string body = "address=";
@@ -34,17 +56,23 @@ void vertxRequest(
         std::move(stop));
 
     // The HTTP status is not looked at: the reply's "status" decides.
-    const JsonObject reply = JsonObject::fromJsonString(response.text());
-    if (!reply.json().is_object())
-        throw TypeError("The reply of " + address + " is not a JSON object.");
-    const JsonObject::Json status = reply["status"];
-    if (!status.is_string() || status.get<std::string>() != "ok")
+    JsonObject reply = JsonObject::fromJsonString(response.text());
+    const JsonObject::Json& json = reply.json();
+    if (!json.is_object())
+        throw TypeError("The reply of " + std::string(address) + " is not a JSON object.");
+    const auto status = json.find("status");
+    if (status == json.end() || !status->is_string() || status->get_ref<const std::string&>() != "ok")
         throw ErrorResultException(ErrorResult::fromJson(reply));
-    const JsonObject::Json values = reply["result"];
+    // The reply is dropped here: its result moves into `result` instead of being copied.
+    JsonObject::Json values = reply.remove("result");
     if (!values.is_object())
-        throw TypeError("The reply of " + address + " holds no object under \"result\".");
-    for (const auto& [key, value] : values.items())
-        result.json().set(key, value);
+        throw TypeError("The reply of " + std::string(address) + " holds no object under \"result\".");
+    if (result.json().isEmpty()) {
+        result.json() = JsonObject::fromMap(std::move(values));
+        return;
+    }
+    for (auto it = values.begin(); it != values.end(); ++it)
+        result.json().set(it.key(), std::move(it.value()));
 }
 
 } // namespace ks

@@ -4,6 +4,7 @@
 
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace ks
@@ -18,11 +19,11 @@ namespace ks
 // TypeError when the reply is no JSON object or an "ok" reply has no object under "result". Without
 // `rest` it fails at once: there is no socket transport.
 void vertxRequest(
-    const std::string& address, const Parameters& parameters, Result& result, bool rest, std::stop_token stop = {});
+    std::string_view address, const Parameters& parameters, Result& result, bool rest, std::stop_token stop = {});
 
 // The body of every persister operation: a new, empty R, filled by the request above and returned.
 template <class R>
-R vertxRequest(const std::string& address, const Parameters& parameters, bool rest, std::stop_token stop)
+R vertxRequest(std::string_view address, const Parameters& parameters, bool rest, std::stop_token stop)
 {
     R result;
     vertxRequest(address, parameters, result, rest, std::move(stop));

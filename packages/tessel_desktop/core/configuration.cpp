@@ -11,9 +11,34 @@
 namespace ks
 {
 
+namespace
+{
+
+std::string normalRestUrl(const std::optional<std::string>& option)
+{
+    return Uri::parse(option.value_or(std::string("https://") + build::kTesselTestHost)).toString();
+}
+
+// The normal form of the REST option, or none when it is no URI (restUrl() then fails as it should).
+std::optional<std::string> checkedRestUrl(const std::optional<std::string>& option)
+{
+    try {
+        return normalRestUrl(option);
+    } catch (const FormatException&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+Configuration::Configuration()
+    : m_restUrl(checkedRestUrl(std::nullopt))
+{ }
+
 void Configuration::setOptions(std::map<std::string, std::string> options)
 {
     m_options = std::move(options);
+    m_restUrl = checkedRestUrl(option("rest"));
 }
 
 std::optional<std::string> Configuration::option(const std::string& name) const
@@ -26,7 +51,8 @@ std::optional<std::string> Configuration::option(const std::string& name) const
 
 std::string Configuration::restUrl() const
 {
-    return Uri::parse(option("rest").value_or(std::string("https://") + build::kTesselTestHost)).toString();
+    // Every back-end request asks for it: the text is parsed when the options are stored.
+    return m_restUrl ? *m_restUrl : normalRestUrl(option("rest"));
 }
 
 std::string Configuration::socketUrl() const

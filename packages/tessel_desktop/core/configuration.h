@@ -14,7 +14,7 @@ namespace ks
 class Configuration : public IConfiguration
 {
 public:
-    Configuration() = default;
+    Configuration();
 
     // Stores the values of the command-line options that were given, by name ("rest", "socket").
     void setOptions(std::map<std::string, std::string> options);
@@ -41,6 +41,7 @@ private:
     std::optional<std::string> option(const std::string& name) const;
 
     std::optional<std::map<std::string, std::string>> m_options;
+    std::optional<std::string> m_restUrl; // restUrl(), none when the option is no URI
     bool m_useRestForSocket = false;
 };
 
