@@ -16,9 +16,13 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -42,6 +46,74 @@ constexpr std::chrono::milliseconds kPause(10);
 const std::string kBullet = "\xE2\x80\xA2\xE2\x80\x82";
 const std::string kIndentedBullet = "\xE2\x80\x83\xE2\x80\xA2\xE2\x80\x82";
 
+// The definitions of a list by one of their keys ("@rid" or "id"), so that a file's entries are
+// looked up instead of searched. A definition whose key is no text fails a search of the list that
+// reaches it; the index fails exactly where that search would have.
+class DefinitionIndex
+{
+public:
+    DefinitionIndex(const std::vector<JsonObject>& definitions, const char* key)
+        : m_definitions(definitions)
+        , m_key(key)
+    { }
+
+    // The first definition whose key is `id`, as a search from the start finds it; nullptr when
+    // there is none.
+    const JsonObject* first(const std::string& id)
+    {
+        const std::vector<std::size_t>& found = places(id);
+        if (!found.empty() && found.front() < m_firstBad)
+            return &m_definitions[found.front()];
+        failIfAny();
+        return nullptr;
+    }
+
+    // Calls `visit` with each definition whose key is `id`, in the list's order, as a walk over the
+    // whole list does.
+    template <class Visit>
+    void forEach(const std::string& id, Visit&& visit)
+    {
+        for (const std::size_t place : places(id)) {
+            if (place > m_firstBad)
+                break;
+            visit(m_definitions[place]);
+        }
+        failIfAny();
+    }
+
+private:
+    const std::vector<std::size_t>& places(const std::string& id)
+    {
+        static const std::vector<std::size_t> none;
+        if (!m_built) {
+            for (std::size_t i = 0; i < m_definitions.size(); ++i) {
+                const JsonObject::Json value = m_definitions[i][m_key];
+                if (value.is_null())
+                    m_byKey[std::string()].push_back(i);
+                else if (value.is_string())
+                    m_byKey[value.get<std::string>()].push_back(i);
+                else
+                    m_firstBad = std::min(m_firstBad, i);
+            }
+            m_built = true;
+        }
+        const auto it = m_byKey.find(id);
+        return it == m_byKey.end() ? none : it->second;
+    }
+
+    void failIfAny() const
+    {
+        if (m_firstBad < m_definitions.size())
+            m_definitions[m_firstBad].getString(m_key);
+    }
+
+    const std::vector<JsonObject>& m_definitions;
+    const char* m_key;
+    bool m_built = false;
+    std::size_t m_firstBad = std::numeric_limits<std::size_t>::max();
+    std::unordered_map<std::string, std::vector<std::size_t>> m_byKey;
+};
+
 // What the set-up gathers for the two phases of one run.
 struct RunState
 {
@@ -62,16 +134,13 @@ class OrderedTextMap
 public:
     void enter(const std::string& key, const std::string& value)
     {
-        const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e.first == key; });
-        if (it == m_entries.end())
+        const auto [at, added] = m_index.emplace(key, m_entries.size());
+        if (added)
             m_entries.emplace_back(key, value);
         else
-            it->second = value;
+            m_entries[at->second].second = value;
     }
-    const std::string& at(const std::string& key) const
-    {
-        return std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e.first == key; })->second;
-    }
+    const std::string& at(const std::string& key) const { return m_entries[m_index.at(key)].second; }
     std::size_t size() const { return m_entries.size(); }
     std::set<std::string> distinctValues() const
     {
@@ -85,12 +154,20 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> m_entries;
+    std::unordered_map<std::string, std::size_t> m_index;
 };
 
-// The 1-based place where `item` first stands in `list`.
-int placeOf(const std::vector<std::string>& list, const std::string& item)
+// For each item of `list`, the 1-based place where that item first stands: one pass, so that a
+// folder of many files or a long list of names costs no more per item than a short one.
+std::vector<int> firstPlaces(const std::vector<std::string>& list)
 {
-    return static_cast<int>(std::find(list.begin(), list.end(), item) - list.begin()) + 1;
+    std::unordered_map<std::string_view, int> first;
+    first.reserve(list.size());
+    std::vector<int> places;
+    places.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        places.push_back(first.emplace(list[i], static_cast<int>(i) + 1).first->second);
+    return places;
 }
 
 int sizeOf(const std::vector<std::string>& list)
@@ -204,8 +281,9 @@ public:
         ks::sendProgressSecondary(m_port, 0, 0);
         ks::sendBreadCrumb(m_port, m_parameters.reportText().validate().toStdString());
         pause(kPause, m_stop);
-        for (const std::string& name : m_state.duplicateNames)
-            validateDuplicateName(name);
+        const std::vector<int> namePlaces = firstPlaces(m_state.duplicateNames);
+        for (std::size_t at = 0; at < m_state.duplicateNames.size(); ++at)
+            validateDuplicateName(m_state.duplicateNames[at], namePlaces[at]);
         ks::sendProgressMessage(m_port, "");
         ks::sendProgress(m_port, 0, 0);
     }
@@ -266,20 +344,24 @@ private:
 
     void checkMetadata()
     {
-        for (const std::string& folderId : m_state.treeIds) {
+        const std::vector<int> folderPlaces = firstPlaces(m_state.treeIds);
+        for (std::size_t folderAt = 0; folderAt < m_state.treeIds.size(); ++folderAt) {
+            const std::string& folderId = m_state.treeIds[folderAt];
             ks::FilePersisterGetFileIdsFromFolderIdParameters folder;
             folder.setCustomer(m_state.customerId);
             folder.setFolder(folderId);
             const std::vector<std::string> fileIds
                 = ks::textList(m_tessel.FilePersister().GetFileIdsFromFolderId(folder, m_stop).json(), "ids");
-            ks::sendProgress(m_port, placeOf(m_state.treeIds, folderId), sizeOf(m_state.treeIds));
+            ks::sendProgress(m_port, folderPlaces[folderAt], sizeOf(m_state.treeIds));
 
-            for (const std::string& fileId : fileIds) {
+            const std::vector<int> filePlaces = firstPlaces(fileIds);
+            for (std::size_t fileAt = 0; fileAt < fileIds.size(); ++fileAt) {
+                const std::string& fileId = fileIds[fileAt];
                 ks::FilePersisterGetFileByIdParameters file;
                 file.setFile(fileId);
                 const ks::FilePersisterGetFileByIdResult record = m_tessel.FilePersister().GetFileById(file, m_stop);
                 ks::sendProgressMessage(m_port, record.json().getString("name"));
-                ks::sendProgressSecondary(m_port, placeOf(fileIds, fileId), sizeOf(fileIds));
+                ks::sendProgressSecondary(m_port, filePlaces[fileAt], sizeOf(fileIds));
 
                 const int count = countedDefinitions(record);
                 if (count < kLeastCountedDefinitions) {
@@ -298,15 +380,13 @@ private:
 
     // The names of the file's definitions, one per listed entry (an entry listed twice counts
     // twice), that begin with a counted prefix, compared case-sensitively.
-    int countedDefinitions(const ks::FilePersisterGetFileByIdResult& record) const
+    int countedDefinitions(const ks::FilePersisterGetFileByIdResult& record)
     {
         int count = 0;
         for (const JsonObject::Json& entry : record.metadataDefinitions()) {
             if (!entry.is_string())
                 continue;
-            for (const JsonObject& definition : m_state.allDefinitions) {
-                if (definition.getString("@rid") != entry.get<std::string>())
-                    continue;
+            m_definitionsByRecordId.forEach(entry.get_ref<const std::string&>(), [&](const JsonObject& definition) {
                 const std::string name = definition.getString("name");
                 for (const char* prefix : kCountedPrefixes) {
                     if (name.starts_with(prefix)) {
@@ -314,17 +394,18 @@ private:
                         break;
                     }
                 }
-            }
+            });
         }
         return count;
     }
 
     // ---- The duplicate-name validation ----
 
-    void validateDuplicateName(const std::string& name)
+    // `place`: where the name first stands among the duplicate names, counted from 1.
+    void validateDuplicateName(const std::string& name, int place)
     {
         ks::sendProgressMessage(m_port, name);
-        ks::sendProgress(m_port, placeOf(m_state.duplicateNames, name), sizeOf(m_state.duplicateNames));
+        ks::sendProgress(m_port, place, sizeOf(m_state.duplicateNames));
 
         ks::FilePersisterGetDuplicateIdsByFileNameFromFileGroupParameters duplicates;
         duplicates.setCustomer(m_state.customerId);
@@ -370,16 +451,15 @@ private:
             record = m_tessel.FilePersister().GetFileById(file, m_stop);
 
             std::vector<std::string> definitionIds;
+            std::unordered_set<std::string> seen;
             for (const JsonObject::Json& entry : record.metadataDefinitions()) {
-                if (entry.is_string()
-                    && std::find(definitionIds.begin(), definitionIds.end(), entry.get<std::string>())
-                        == definitionIds.end())
+                if (entry.is_string() && seen.insert(entry.get<std::string>()).second)
                     definitionIds.push_back(entry.get<std::string>());
             }
             for (const std::string& definitionId : definitionIds) {
-                if (hasDefinitionWithId(m_state.linkDefinitions, definitionId))
+                if (m_linksById.first(definitionId))
                     links.push_back(definitionId);
-                if (hasDefinitionWithId(m_state.orderButtonDefinitions, definitionId))
+                if (m_orderButtonsById.first(definitionId))
                     hasOrderButton = true;
             }
             if (links.size() == 1)
@@ -412,12 +492,6 @@ private:
         }
     }
 
-    bool hasDefinitionWithId(const std::vector<JsonObject>& definitions, const std::string& id) const
-    {
-        return std::any_of(definitions.begin(), definitions.end(),
-                           [&](const JsonObject& definition) { return definition.getString("id") == id; });
-    }
-
     void reportMultipleLinks(const std::string& id,
                              const ks::FilePersisterGetFileByIdResult& record,
                              const std::vector<std::string>& links)
@@ -425,12 +499,8 @@ private:
         std::string line;
         try {
             std::vector<std::string> linkNames;
-            for (const std::string& link : links) {
-                const auto definition
-                    = std::find_if(m_state.linkDefinitions.begin(), m_state.linkDefinitions.end(),
-                                   [&](const JsonObject& candidate) { return candidate.getString("id") == link; });
-                linkNames.push_back(definition->getString("name"));
-            }
+            for (const std::string& link : links)
+                linkNames.push_back(m_linksById.first(link)->getString("name"));
             line = kBullet + stackPath(m_tessel, m_state.customerId, id, m_stop) + record.json().getString("name")
                 + ": Contains multiple file links (not allowed): " + joined(linkNames, ", ") + ".";
         } catch (...) {
@@ -491,6 +561,9 @@ private:
     const ks::Tessel& m_tessel;
     std::stop_token m_stop;
     RunState m_state;
+    DefinitionIndex m_definitionsByRecordId{m_state.allDefinitions, "@rid"};
+    DefinitionIndex m_linksById{m_state.linkDefinitions, "id"};
+    DefinitionIndex m_orderButtonsById{m_state.orderButtonDefinitions, "id"};
 };
 
 } // namespace

@@ -230,6 +230,12 @@ TEST(ReportWorker, RunsThatEndEarly)
           {"reply", ok(R"({"@rid": "#41:1", "name": "three.jpg", "metadataDefinitions": "#21:0"})")}},
          9,
          "TypeError"},
+        // Found out when the first file's definitions are counted, not when the list arrives.
+        {"a definition's record id of the wrong kind",
+         {{"address", kAddresses.at("definitions")},
+          {"reply", ok(R"({"objects": [{"@rid": "#21:0", "name": "media_type"}, {"@rid": 21, "name": "x"}]})")}},
+         7,
+         "TypeError"},
         {"refused path fragment",
          {{"address", kAddresses.at("path")}, {"when", {{"file", "#41:1"}}}, {"reply", refused}},
          9,
