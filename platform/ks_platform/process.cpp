@@ -1,5 +1,6 @@
 #include "ks_platform/process.h"
 
+#include "ks_platform/descriptors.h"
 #include "ks_platform/process_exception.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ struct Pipe
 void openPipe(Pipe& pipe)
 {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
+    if (openPipeCloseOnExec(fds) != 0)
         throw ProcessException(std::string("Cannot create a pipe: ") + std::strerror(errno));
     pipe.read.reset(fds[0]);
     pipe.write.reset(fds[1]);
@@ -169,6 +170,7 @@ runProcess(const std::string& program, const std::vector<std::string>& arguments
     int spawnError = 0;
     {
         const SpawnSettings settings(out.write.get(), err.write.get());
+        const auto spawning = lockForSpawn();
         spawnError
             = ::posix_spawn(&pid, program.c_str(), settings.actions(), settings.attributes(), argv.data(), environ);
     }

@@ -1,5 +1,6 @@
 #include "ks_platform/smtp_sender.h"
 
+#include "ks_platform/descriptors.h"
 #include "ks_platform/smtp_exception.h"
 #include "ks_platform/uuid.h"
 
@@ -125,7 +126,7 @@ struct Sockets
 
 curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address)
 {
-    const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    const curl_socket_t socket = openSocketCloseOnExec(address->family, address->socktype, address->protocol);
     if (socket != CURL_SOCKET_BAD)
         static_cast<Sockets*>(user)->open.push_back(socket);
     return socket;

@@ -1,3 +1,4 @@
+#include "ks_platform/descriptors.h"
 #include "ks_platform/process.h"
 #include "ks_platform/process_exception.h"
 #include "ks_testing/temp_home.h"
@@ -8,6 +9,8 @@
 #include <thread>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -62,6 +65,22 @@ TEST_F(ProcessTest, PassesArgumentsVerbatimAndSeparatesTheStreams)
     EXPECT_EQ(result.standardError, "oops\n");
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_FALSE(result.timedOut);
+}
+
+TEST_F(ProcessTest, ChildrenInheritNoPipeOrSocketOfTheProgram)
+{
+    int pipe[2];
+    ASSERT_EQ(ks::openPipeCloseOnExec(pipe), 0);
+    const int socket = ks::openSocketCloseOnExec(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    const std::string tool
+        = script("open-fds", "for fd in \"$@\"; do [ -e /dev/fd/$fd ] && echo \"$fd\"; done\nexit 0\n");
+    const ks::ProcessResult result
+        = ks::runProcess(tool, {"1", std::to_string(pipe[0]), std::to_string(pipe[1]), std::to_string(socket)}, 5s);
+    EXPECT_EQ(result.standardOutput, "1\n") << "only the standard streams reach the child";
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    ::close(socket);
 }
 
 TEST_F(ProcessTest, ReadsLargeOutputOnBothStreams)
