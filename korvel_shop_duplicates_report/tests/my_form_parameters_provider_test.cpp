@@ -14,6 +14,7 @@
 
 #include <QWidget>
 
+#include <fstream>
 #include <thread>
 
 using korvel::MyFormParametersProvider;
@@ -102,7 +103,7 @@ TEST(MyFormParametersProvider, EveryValidationTellsTheFormsListenersButTheFlagOn
     EXPECT_EQ(flagNotifications, 1);
 }
 
-TEST(MyFormParametersProvider, ValidationFailsWithoutTheFlagOrTheDownloadsFolder)
+TEST(MyFormParametersProvider, ValidationFailsWithoutTheFlagOrAUsableDownloadsFolder)
 {
     ks::testing::TempHome home;
     {
@@ -118,9 +119,10 @@ TEST(MyFormParametersProvider, ValidationFailsWithoutTheFlagOrTheDownloadsFolder
         EXPECT_FALSE(form.isEmpty());
     }
 
-    // Paths resolve once per thread and only when every folder is there: a thread of its own sees
-    // a home without Downloads.
+    // Paths resolve once per thread: a thread of its own sees a home whose Downloads folder cannot
+    // be made, since a file stands in its place.
     std::filesystem::remove(home.downloads());
+    std::ofstream(home.downloads()) << "not a folder";
     MyFormParametersProvider form;
     std::string failure;
     std::thread([&] {
@@ -130,6 +132,6 @@ TEST(MyFormParametersProvider, ValidationFailsWithoutTheFlagOrTheDownloadsFolder
             failure = e.what();
         }
     }).join();
-    EXPECT_EQ(failure, "Unhandled resolver for 'downloads' folder.");
+    EXPECT_EQ(failure, "The Downloads folder " + home.downloads().string() + " cannot be made: File exists.");
     EXPECT_TRUE(form.isEmpty());
 }

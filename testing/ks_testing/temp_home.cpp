@@ -37,10 +37,12 @@ TempHome::TempHome()
     : m_path(makeTempDir())
     , m_previousCwd(std::filesystem::current_path())
     , m_previousHome(readEnv("HOME"))
+    , m_previousConfigHome(readEnv("XDG_CONFIG_HOME"))
 {
     std::filesystem::create_directory(downloads());
     std::filesystem::create_directory(documents());
     writeEnv("HOME", m_path.string());
+    writeEnv("XDG_CONFIG_HOME", std::nullopt);
     std::filesystem::current_path(m_path);
 }
 
@@ -49,6 +51,7 @@ TempHome::~TempHome()
     std::error_code ignored;
     std::filesystem::current_path(m_previousCwd, ignored);
     writeEnv("HOME", m_previousHome);
+    writeEnv("XDG_CONFIG_HOME", m_previousConfigHome);
     std::filesystem::remove_all(m_path, ignored);
 }
 

@@ -10,7 +10,8 @@ namespace ks::testing
 {
 
 // Points HOME at a new temporary folder holding Downloads/ and Documents/ for the life of the
-// object, and changes the working directory into it; both are restored afterwards.
+// object, and changes the working directory into it; XDG_CONFIG_HOME is unset, so the user-folder
+// settings are the temporary home's. All are restored afterwards.
 class TempHome
 {
 public:
@@ -27,6 +28,7 @@ private:
     std::filesystem::path m_path;
     std::filesystem::path m_previousCwd;
     std::optional<std::string> m_previousHome;
+    std::optional<std::string> m_previousConfigHome;
 };
 
 // A GoogleTest fixture that gives every test its own TempHome.

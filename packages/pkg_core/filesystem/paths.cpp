@@ -1,12 +1,14 @@
 #include "pkg_core/filesystem/paths.h"
 
-#include "pkg_core/exceptions/file_system_exception.h"
-
 #include "ks_platform/exception.h"
 #include "ks_platform/logger.h"
 
+#include <QCoreApplication>
+
 #include <cstdlib>
-#include <memory>
+#include <fstream>
+#include <functional>
+#include <string>
 
 namespace ks
 {
@@ -15,10 +17,13 @@ namespace
 
 namespace fs = std::filesystem;
 
-const fs::path& logged(const char* label, const fs::path& folder)
+const fs::path& resolveOnce(std::optional<fs::path>& folder, const char* label, const std::function<fs::path()>& find)
 {
-    Logger::get("Paths").config(std::string(label) + ": " + folder.string());
-    return folder;
+    if (!folder) {
+        folder = find();
+        Logger::get("Paths").config(std::string(label) + ": " + folder->string());
+    }
+    return *folder;
 }
 
 bool isFolder(const fs::path& path)
@@ -27,55 +32,147 @@ bool isFolder(const fs::path& path)
     return fs::is_directory(path, ignored);
 }
 
-fs::path underHome(const fs::path& home, const char* name)
+fs::path underHome(const fs::path& home, const std::string& name)
 {
     return fs::path(home.string() + "/" + name);
 }
 
-} // namespace
-
-Paths::Paths()
+#if !defined(__APPLE__)
+// The value of one key of the desktop's user-folder settings (user-dirs.dirs), read as the
+// freedesktop reference reader does: a line `XDG_<NAME>_DIR="$HOME/<path>"` or `...="/<path>"`,
+// backslash escapes inside the quotes, the last such line winning. None when no line gives one.
+std::optional<fs::path> userDirsEntry(const fs::path& home, const std::string& name)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    m_tmp = logged("tmp", tmp && *tmp ? fs::path(tmp) : fs::path("/tmp"));
-
-    const char* home = std::getenv("HOME");
-    m_home = logged("home", home && *home && isFolder(home) ? fs::path(home) : fs::path("."));
-
-    m_documents = underHome(m_home, "Documents");
-    if (!isFolder(m_documents))
-        throw Exception("Unhandled resolver for 'documents' folder in " + m_home.string() + ".");
-    logged("documents", m_documents);
-
-    m_downloads = underHome(m_home, "Downloads");
-    if (!isFolder(m_downloads))
-        throw Exception("Unhandled resolver for 'downloads' folder.");
-    logged("downloads", m_downloads);
-
-    m_fonts = underHome(m_home, ".fonts");
-    if (!isFolder(m_fonts)) {
-        std::error_code error;
-        fs::create_directory(m_fonts, error);
-        if (error)
-            throw FileSystemException("Creation failed", m_fonts.string(), error);
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const fs::path settings = configHome && *configHome == '/' ? fs::path(configHome) / "user-dirs.dirs"
+                                                               : underHome(home, ".config/user-dirs.dirs");
+    std::ifstream in(settings);
+    const std::string key = "XDG_" + name + "_DIR";
+    std::optional<fs::path> found;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line.compare(at, key.size(), key) != 0)
+            continue;
+        at = line.find_first_not_of(" \t", at + key.size());
+        if (at == std::string::npos || line[at] != '=')
+            continue;
+        at = line.find_first_not_of(" \t", at + 1);
+        if (at == std::string::npos || line[at] != '"')
+            continue;
+        ++at;
+        bool relative = false;
+        if (line.compare(at, 5, "$HOME") == 0) {
+            relative = true;
+            at += 5;
+            if (at < line.size() && line[at] == '/')
+                ++at;
+        } else if (at >= line.size() || line[at] != '/') {
+            continue;
+        }
+        std::string value;
+        for (; at < line.size() && line[at] != '"'; ++at) {
+            if (line[at] == '\\' && at + 1 < line.size())
+                ++at;
+            value += line[at];
+        }
+        if (relative)
+            found = value.empty() ? home : underHome(home, value);
+        else
+            found = fs::path(value);
     }
-    logged("fonts", m_fonts);
-
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    m_executable = program.parent_path();
-    if (error || m_executable.empty() || !isFolder(m_executable))
-        throw Exception("Unhandled resolver for 'executable' folder.");
-    logged("executable", m_executable);
+    return found;
 }
+#endif
+
+// The desktop's own folder for `name` ("DOWNLOAD", "DOCUMENTS"), <home>/<fallback> unless the
+// user-folder settings move it (Linux and other freedesktop systems).
+fs::path desktopFolder(const fs::path& home, const std::string& name, const std::string& fallback)
+{
+#if !defined(__APPLE__)
+    if (auto configured = userDirsEntry(home, name))
+        return *configured;
+#endif
+    return underHome(home, fallback);
+}
+
+// Makes the last level of `folder` when it is missing; a missing parent (say, a drive that is not
+// mounted) is reported rather than built.
+void makeWhenMissing(const fs::path& folder, const std::string& label)
+{
+    if (isFolder(folder))
+        return;
+    std::error_code error;
+    fs::create_directory(folder, error);
+    if (error || !isFolder(folder)) {
+        const std::string reason = error ? error.message() : std::string("a file of that name is in the way");
+        throw Exception("The " + label + " folder " + folder.string() + " cannot be made: " + reason + ".");
+    }
+}
+
+} // namespace
 
 const Paths& Paths::instance()
 {
-    // Kept only once every folder resolved, so a failed read is tried again on the next one.
-    thread_local std::unique_ptr<Paths> paths;
-    if (!paths)
-        paths.reset(new Paths());
-    return *paths;
+    thread_local Paths paths;
+    return paths;
+}
+
+const fs::path& Paths::tmp() const
+{
+    return resolveOnce(m_tmp, "tmp", [] {
+        const char* tmp = std::getenv("TMPDIR");
+        return tmp && *tmp ? fs::path(tmp) : fs::path("/tmp");
+    });
+}
+
+const fs::path& Paths::home() const
+{
+    return resolveOnce(m_home, "home", [] {
+        const char* home = std::getenv("HOME");
+        return home && *home && isFolder(home) ? fs::path(home) : fs::path(".");
+    });
+}
+
+const fs::path& Paths::documents() const
+{
+    return resolveOnce(m_documents, "documents", [this] {
+        const fs::path folder = desktopFolder(home(), "DOCUMENTS", "Documents");
+        if (!isFolder(folder))
+            throw Exception("The Documents folder " + folder.string() + " cannot be found: it does not exist.");
+        return folder;
+    });
+}
+
+const fs::path& Paths::downloads() const
+{
+    return resolveOnce(m_downloads, "downloads", [this] {
+        const fs::path folder = desktopFolder(home(), "DOWNLOAD", "Downloads");
+        makeWhenMissing(folder, "Downloads");
+        return folder;
+    });
+}
+
+const fs::path& Paths::fonts() const
+{
+    return resolveOnce(m_fonts, "fonts", [this] {
+        const fs::path folder = underHome(home(), ".fonts");
+        makeWhenMissing(folder, "fonts");
+        return folder;
+    });
+}
+
+const fs::path& Paths::executable() const
+{
+    return resolveOnce(m_executable, "executable", [] {
+        // Qt knows the portable way for each platform (the bundle on macOS, the kernel's link on Linux).
+        if (!QCoreApplication::instance())
+            throw Exception("The program's folder cannot be found: the application has not started.");
+        const fs::path folder = QCoreApplication::applicationDirPath().toStdString();
+        if (folder.empty() || !isFolder(folder))
+            throw Exception("The program's folder " + folder.string() + " cannot be found: it does not exist.");
+        return folder;
+    });
 }
 
 } // namespace ks

@@ -1,38 +1,43 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 namespace ks
 {
 
-// The user's standard folders. Each thread resolves them on its first read of instance(), logging
-// each at CONFIG on the logger "Paths". A read that fails (a missing Documents, Downloads or
-// executable folder) throws, and the next read tries again.
+// The user's standard folders. Each folder is worked out when it is first asked for on a thread
+// and logged then at CONFIG on the logger "Paths" ("downloads: <path>"), so a folder nobody asks
+// for neither blocks anything nor gets made. A folder that cannot be found or made throws an
+// Exception whose message names the folder and the reason; the next read tries again.
 class Paths
 {
 public:
     static const Paths& instance();
 
     // The system's temporary folder: TMPDIR, else /tmp.
-    const std::filesystem::path& tmp() const { return m_tmp; }
+    const std::filesystem::path& tmp() const;
     // HOME when it names an existing folder, else ".".
-    const std::filesystem::path& home() const { return m_home; }
-    const std::filesystem::path& documents() const { return m_documents; }
-    const std::filesystem::path& downloads() const { return m_downloads; }
-    // <home>/.fonts, created when missing.
-    const std::filesystem::path& fonts() const { return m_fonts; }
-    // The folder of the running executable.
-    const std::filesystem::path& executable() const { return m_executable; }
+    const std::filesystem::path& home() const;
+    // The desktop's Documents folder (on Linux as the user-folder settings say); never made.
+    const std::filesystem::path& documents() const;
+    // The desktop's Downloads folder (on Linux as the user-folder settings say, XDG_DOWNLOAD_DIR
+    // in user-dirs.dirs; on macOS ~/Downloads), made when it is missing.
+    const std::filesystem::path& downloads() const;
+    // <home>/.fonts, made when missing.
+    const std::filesystem::path& fonts() const;
+    // The folder of the running program; needs the application object.
+    const std::filesystem::path& executable() const;
 
 private:
-    Paths();
+    Paths() = default;
 
-    std::filesystem::path m_tmp;
-    std::filesystem::path m_home;
-    std::filesystem::path m_documents;
-    std::filesystem::path m_downloads;
-    std::filesystem::path m_fonts;
-    std::filesystem::path m_executable;
+    mutable std::optional<std::filesystem::path> m_tmp;
+    mutable std::optional<std::filesystem::path> m_home;
+    mutable std::optional<std::filesystem::path> m_documents;
+    mutable std::optional<std::filesystem::path> m_downloads;
+    mutable std::optional<std::filesystem::path> m_fonts;
+    mutable std::optional<std::filesystem::path> m_executable;
 };
 
 } // namespace ks

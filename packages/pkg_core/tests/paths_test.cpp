@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <fstream>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include <unistd.h>
@@ -28,12 +31,13 @@ void onANewThread(const std::function<void()>& body)
     std::thread(body).join();
 }
 
-std::string failureOfFirstRead()
+// The message of the first read of one folder on a new thread; empty when it succeeded.
+std::string failureOf(const fs::path& (ks::Paths::*folder)() const)
 {
     std::string message;
     onANewThread([&] {
         try {
-            ks::Paths::instance();
+            (ks::Paths::instance().*folder)();
         } catch (const ks::Exception& error) {
             message = error.message();
         }
@@ -41,54 +45,123 @@ std::string failureOfFirstRead()
     return message;
 }
 
+std::set<std::string> entriesOf(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+void writeUserDirs(const fs::path& configHome, const std::string& text)
+{
+    fs::create_directories(configHome);
+    std::ofstream(configHome / "user-dirs.dirs") << text;
+}
+
 } // namespace
 
 class PathsTest : public ks::testing::TempHomeTest
 { };
 
-TEST_F(PathsTest, ResolvesTheFoldersOfHomeAndLogsEach)
+TEST_F(PathsTest, ResolvesEachFolderWhenFirstAskedAndLogsIt)
 {
     ks::testing::LogCapture capture;
     ks::testing::ScopedEnv tmp("TMPDIR", std::nullopt);
+    const std::string root = home.path().string();
     onANewThread([&] {
         const ks::Paths& paths = ks::Paths::instance();
         EXPECT_EQ(&paths, &ks::Paths::instance());
+        EXPECT_EQ(paths.downloads(), home.downloads());
+        EXPECT_EQ(capture.lines("Paths"),
+                  (std::vector<std::string>{"CONFIG: home: " + root, "CONFIG: downloads: " + root + "/Downloads"}));
+        EXPECT_EQ(paths.downloads(), home.downloads());
         EXPECT_EQ(paths.tmp(), fs::path("/tmp"));
         EXPECT_EQ(paths.home(), home.path());
         EXPECT_EQ(paths.documents(), home.documents());
-        EXPECT_EQ(paths.downloads(), home.downloads());
+        EXPECT_EQ(entriesOf(home.path()), (std::set<std::string>{"Documents", "Downloads"})) << "no .fonts made";
         EXPECT_EQ(paths.fonts(), home.path() / ".fonts");
         EXPECT_TRUE(fs::is_directory(paths.fonts()));
-        EXPECT_EQ(paths.executable(), fs::canonical("/proc/self/exe").parent_path());
     });
-    const std::string root = home.path().string();
     EXPECT_EQ(capture.lines("Paths"),
-              (std::vector<std::string>{
-                  "CONFIG: tmp: /tmp", "CONFIG: home: " + root, "CONFIG: documents: " + root + "/Documents",
-                  "CONFIG: downloads: " + root + "/Downloads", "CONFIG: fonts: " + root + "/.fonts",
-                  "CONFIG: executable: " + fs::canonical("/proc/self/exe").parent_path().string()}));
+              (std::vector<std::string>{"CONFIG: home: " + root, "CONFIG: downloads: " + root + "/Downloads",
+                                        "CONFIG: tmp: /tmp", "CONFIG: documents: " + root + "/Documents",
+                                        "CONFIG: fonts: " + root + "/.fonts"}));
 }
 
-TEST_F(PathsTest, MissingDownloadsFailsAndALaterReadSucceedsOnceItExists)
+TEST_F(PathsTest, AnEmptyHomeGetsItsDownloadsFolderAndNothingElse)
 {
     fs::remove(home.downloads());
+    fs::remove(home.documents());
     onANewThread([&] {
-        try {
-            ks::Paths::instance();
-            ADD_FAILURE() << "no failure";
-        } catch (const ks::Exception& error) {
-            EXPECT_EQ(error.message(), "Unhandled resolver for 'downloads' folder.");
-            EXPECT_EQ(error.toString(), "Exception: Unhandled resolver for 'downloads' folder.");
-        }
-        fs::create_directory(home.downloads());
         EXPECT_EQ(ks::Paths::instance().downloads(), home.downloads());
+        EXPECT_TRUE(fs::is_directory(home.downloads()));
+    });
+    EXPECT_EQ(entriesOf(home.path()), std::set<std::string>{"Downloads"});
+
+    // Documents is the user's to make: its absence is told, and a later read finds it once made.
+    EXPECT_EQ(failureOf(&ks::Paths::documents),
+              "The Documents folder " + home.documents().string() + " cannot be found: it does not exist.");
+    EXPECT_EQ(entriesOf(home.path()), std::set<std::string>{"Downloads"});
+    onANewThread([&] {
+        EXPECT_THROW(ks::Paths::instance().documents(), ks::Exception);
+        fs::create_directory(home.documents());
+        EXPECT_EQ(ks::Paths::instance().documents(), home.documents());
     });
 }
 
-TEST_F(PathsTest, MissingDocumentsNamesTheHomeFolder)
+TEST_F(PathsTest, DownloadsFollowsTheUserFolderSettings)
 {
-    fs::remove(home.documents());
-    EXPECT_EQ(failureOfFirstRead(), "Unhandled resolver for 'documents' folder in " + home.path().string() + ".");
+#if defined(__APPLE__)
+    GTEST_SKIP() << "macOS keeps Downloads in the home folder";
+#endif
+    ks::testing::TempDir elsewhere;
+    const fs::path root = home.path();
+    const struct
+    {
+        std::string settings;
+        fs::path expected;
+    } cases[] = {
+        {"# written by xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n", root / "Fetched"},
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_DOWNLOAD_DIR = \"" + (elsewhere.path() / "dl").string() + "\"\n",
+         elsewhere.path() / "dl"},
+        {"XDG_DOWNLOAD_DIR=\"$HOME/first\"\nXDG_DOWNLOAD_DIR=\"$HOME/Mijn \\\"stukken\\\"\"\n",
+         root / "Mijn \"stukken\""},
+        {"XDG_DOWNLOAD_DIR=\"$HOME/\"\n", root},
+        // Neither $HOME nor an absolute path, or commented out: the default stays.
+        {"XDG_DOWNLOAD_DIR=\"Fetched\"\n", root / "Downloads"},
+        {"#XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n", root / "Downloads"},
+        {"XDG_DOWNLOAD_DIRS=\"$HOME/Fetched\"\n", root / "Downloads"},
+    };
+    fs::remove(home.downloads());
+    for (const auto& [settings, expected] : cases) {
+        writeUserDirs(root / ".config", settings);
+        onANewThread([&] {
+            EXPECT_EQ(ks::Paths::instance().downloads(), expected) << settings;
+            EXPECT_TRUE(fs::is_directory(expected)) << settings;
+        });
+    }
+
+    // XDG_CONFIG_HOME moves the settings file itself.
+    ks::testing::TempDir config;
+    writeUserDirs(config.path(), "XDG_DOWNLOAD_DIR=\"$HOME/ViaConfigHome\"\n");
+    ks::testing::ScopedEnv configHome("XDG_CONFIG_HOME", config.path().string());
+    onANewThread([&] { EXPECT_EQ(ks::Paths::instance().downloads(), root / "ViaConfigHome"); });
+}
+
+TEST_F(PathsTest, ADownloadsFolderThatCannotBeMadeIsNamedWithTheReason)
+{
+    fs::remove(home.downloads());
+    std::ofstream(home.downloads()) << "a file, not a folder";
+    EXPECT_EQ(failureOf(&ks::Paths::downloads),
+              "The Downloads folder " + home.downloads().string() + " cannot be made: File exists.");
+
+#if !defined(__APPLE__)
+    // Only the last level is made: a settings entry on a drive that is not there is not built.
+    writeUserDirs(home.path() / ".config", "XDG_DOWNLOAD_DIR=\"/nonexistent-drive/Downloads\"\n");
+    EXPECT_EQ(failureOf(&ks::Paths::downloads),
+              "The Downloads folder /nonexistent-drive/Downloads cannot be made: No such file or directory.");
+#endif
 }
 
 TEST_F(PathsTest, WithoutAUsableHomeTheWorkingDirectoryServes)
@@ -103,6 +176,21 @@ TEST_F(PathsTest, WithoutAUsableHomeTheWorkingDirectoryServes)
             EXPECT_EQ(ks::Paths::instance().downloads(), fs::path("./Downloads"));
         });
     }
+}
+
+TEST_F(PathsTest, TheProgramsFolderComesFromTheApplication)
+{
+    EXPECT_EQ(failureOf(&ks::Paths::executable),
+              "The program's folder cannot be found: the application has not started.");
+    int argc = 1;
+    char name[] = "pkg_core_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    onANewThread([&] {
+        const fs::path folder = ks::Paths::instance().executable();
+        EXPECT_TRUE(folder.is_absolute()) << folder;
+        EXPECT_TRUE(fs::is_regular_file(folder / "pkg_core_tests")) << folder;
+    });
 }
 
 TEST_F(PathsTest, ResolvedPathNormalisesPieces)
