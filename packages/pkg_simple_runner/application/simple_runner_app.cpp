@@ -22,6 +22,7 @@
 #include "pkg_widgets/l10n/pkg_widgets_text.h"
 
 #include "ks_platform/uncaught.h"
+#include "ks_platform_qt/qt_translations.h"
 
 #include <QEvent>
 #include <QFuture>
@@ -87,6 +88,9 @@ SimpleRunnerApp::~SimpleRunnerApp()
     if (m_window)
         m_window->removeEventFilter(this);
     WorkerRunnerController::closeBackgroundWorker();
+    // Qt's texts go back to the language the root started in.
+    if (m_localizations->locale() != QLocale(QLocale::English, QLocale::UnitedStates))
+        QtTranslations::use(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 Localizations::Delegates SimpleRunnerApp::delegates() const
@@ -161,8 +165,12 @@ void SimpleRunnerApp::build(const KSDarkModeModel& darkMode, const KSThemeModel&
         m_overlay->setDarkMode(darkMode.mode() == ThemeMode::dark);
     }
     const QLocale locale = resolvedLocale();
-    if (locale != m_localizations->locale())
+    if (locale != m_localizations->locale()) {
+        // Qt's catalogue before the scope's change, so the views that re-read their texts then find
+        // both in the new language.
+        QtTranslations::use(locale);
         m_localizations->setLocale(locale);
+    }
 }
 
 bool SimpleRunnerApp::requiresSqlQuery() const

@@ -261,13 +261,23 @@ TEST_F(SimpleRunnerTest, TheLocatorsThemeModelSwitchesTheWindowsTheme)
     EXPECT_EQ(theme->theme(), KSTheme::Korvel);
 }
 
-TEST_F(SimpleRunnerTest, TheStoredLocaleTakesEffectOnceTheRootIsReady)
+TEST_F(SimpleRunnerTest, TheStoredLocaleTakesEffectOnceTheRootIsReadyWithQtsOwnTexts)
 {
     KSPreferences::set(KSLocaleModel::cookieName, "nl_NL");
     start();
     EXPECT_EQ(SimpleRunnerText::of(navigatorKey)->localeName(), "en");
     ASSERT_TRUE(waitUntil([] { return currentRouteName() == "/sample"; }));
     ASSERT_TRUE(waitUntil([] { return SimpleRunnerText::of(navigatorKey)->localeName() == "nl"; }));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QString("P&lakken")) << "Qt's own texts in Dutch too";
+
+    // A switch of the locale picker takes Qt's texts along.
+    provided<KSLocaleModel>()->setLocale("en_US");
+    ASSERT_TRUE(waitUntil([] { return SimpleRunnerText::of(navigatorKey)->localeName() == "en"; }));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QString("&Paste"));
+    provided<KSLocaleModel>()->setLocale("nl_NL");
+    ASSERT_TRUE(waitUntil([] { return QCoreApplication::translate("QLineEdit", "&Paste") == "P&lakken"; }));
+    window.reset();
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QString("&Paste")) << "the root's language went with it";
 }
 
 TEST_F(SimpleRunnerTest, OutdatedBrewFormulaeShowTheRedBrewNotice)
