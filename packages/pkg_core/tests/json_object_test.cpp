@@ -1,9 +1,11 @@
 #include "pkg_core/exceptions/range_error.h"
 #include "pkg_core/exceptions/type_error.h"
+#include "pkg_core/utils/json_nesting.h"
 #include "pkg_core/utils/looks_like_util.h"
 #include "pkg_core/vo/json_object.h"
 
 #include "ks_platform/date_time.h"
+#include "ks_platform/format_exception.h"
 
 #include "ks_testing/log_capture.h"
 
@@ -90,6 +92,38 @@ TEST(JsonObject, LogsOnlyTheStartOfALongMalformedText)
             EXPECT_EQ(record.errorText.find(std::string(20, 'S')), std::string::npos) << record.errorText;
         }
     }
+}
+
+// A value nested this deep would overflow the stack when it is copied or printed.
+TEST(JsonObject, RefusesTextNestedDeeperThanTheLimit)
+{
+    const auto nested = [](std::size_t depth, const std::string& open, const std::string& close) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i)
+            text += open;
+        for (std::size_t i = 0; i < depth; ++i)
+            text += close;
+        return text;
+    };
+    for (const std::string& text : {nested(100000, "[", "]"), nested(ks::kMaxJsonNesting + 1, "{\"a\":", "}"),
+                                    "{\"x\":" + nested(ks::kMaxJsonNesting, "[", "]") + "}"}) {
+        ks::testing::LogCapture capture;
+        const JsonObject object = JsonObject::fromJsonString(text);
+        EXPECT_EQ(object.toString(), "{}");
+        const auto records = capture.recordsOf("JsonObject");
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].level, ks::Level::SEVERE);
+        EXPECT_EQ(records[0].message, "JSON nested deeper than 256 levels is refused");
+        EXPECT_NE(records[0].errorText.find("FormatException"), std::string::npos) << records[0].errorText;
+    }
+
+    // The limit itself is fine, and brackets inside texts are no nesting.
+    const std::string deepest = nested(ks::kMaxJsonNesting, "[", "]");
+    EXPECT_EQ(JsonObject::fromJsonString(deepest).toString(), deepest);
+    const std::string brackets = "{\"t\":\"" + std::string(1000, '[') + "\\\"{\"}";
+    EXPECT_EQ(JsonObject::fromJsonString(brackets).toString(), brackets);
+    EXPECT_THROW(ks::checkJsonNesting("[[[", 2), ks::FormatException);
+    EXPECT_NO_THROW(ks::checkJsonNesting("[[]][[]]", 2));
 }
 
 TEST(JsonObject, GetStringReadsTextsAndDefaultsForAbsentOrNull)

@@ -2,6 +2,7 @@
 
 #include "pkg_core/exceptions/range_error.h"
 #include "pkg_core/exceptions/type_error.h"
+#include "pkg_core/utils/json_nesting.h"
 
 #include "ks_platform/date_time.h"
 #include "ks_platform/format_exception.h"
@@ -90,14 +91,18 @@ JsonObject JsonObject::fromJsonString(const std::string& text)
 {
     if (text.empty())
         return JsonObject();
+    std::optional<FormatException> failure;
     try {
+        checkJsonNesting(text);
         return JsonObject(Json::parse(text));
+    } catch (const FormatException& error) {
+        failure = error;
     } catch (const nlohmann::json::exception& error) {
-        const FormatException failure(parseFailure(error));
-        logger().severe(failure.message(), std::make_exception_ptr(failure), captureStackTrace());
-        logger().severe("JSON: " + leadingCharacters(text, kLoggedTextLimit));
-        return JsonObject();
+        failure = FormatException(parseFailure(error));
     }
+    logger().severe(failure->message(), std::make_exception_ptr(*failure), captureStackTrace());
+    logger().severe("JSON: " + leadingCharacters(text, kLoggedTextLimit));
+    return JsonObject();
 }
 
 const JsonObject::Json::object_t* JsonObject::map() const

@@ -27,7 +27,8 @@ public:
     // Wraps `map`, which must be a JSON object (TypeError otherwise).
     static JsonObject fromMap(Json map);
     // Decodes JSON text. Never throws: an empty text and "null" give an empty map; text that does
-    // not parse gives an empty map and two SEVERE records on the logger "JsonObject".
+    // not parse, or nests deeper than kMaxJsonNesting, gives an empty map and two SEVERE records on
+    // the logger "JsonObject" (the first with the FormatException).
     static JsonObject fromJsonString(const std::string& text);
 
     // The text under `key`; `defaultValue` when the key is absent or null. TypeError when the value

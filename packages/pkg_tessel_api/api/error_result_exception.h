@@ -8,7 +8,8 @@ namespace ks
 {
 
 // A back-end call that was refused: it carries the ErrorResult with the whole reply. Its text is
-// the ErrorResult's, "Instance of 'ErrorResult'".
+// the ErrorResult's, "Instance of 'ErrorResult'", followed by ": " and the back-end's own message
+// when the reply holds a non-empty text under "message".
 class ErrorResultException : public Exception
 {
 public:

@@ -56,7 +56,12 @@ void vertxRequest(
         std::move(stop));
 
     // The HTTP status is not looked at: the reply's "status" decides.
-    JsonObject reply = JsonObject::fromJsonString(response.text());
+    decodeVertxReply(address, response.text(), result);
+}
+
+void decodeVertxReply(std::string_view address, const std::string& text, Result& result)
+{
+    JsonObject reply = JsonObject::fromJsonString(text);
     const JsonObject::Json& json = reply.json();
     if (!json.is_object())
         throw TypeError("The reply of " + std::string(address) + " is not a JSON object.");

@@ -21,6 +21,11 @@ namespace ks
 void vertxRequest(
     std::string_view address, const Parameters& parameters, Result& result, bool rest, std::stop_token stop = {});
 
+// Fills `result` from the decoded text of a reply to the operation at `address`, as above: an
+// ErrorResultException when its "status" is not "ok", a TypeError when it is no JSON object or an
+// "ok" reply has no object under "result".
+void decodeVertxReply(std::string_view address, const std::string& text, Result& result);
+
 // The body of every persister operation: a new, empty R, filled by the request above and returned.
 template <class R>
 R vertxRequest(std::string_view address, const Parameters& parameters, bool rest, std::stop_token stop)

@@ -191,7 +191,11 @@ TEST_F(TesselTest, TheReplysStatusDecidesWhateverTheHttpStatus)
         } catch (const ErrorResultException& e) {
             EXPECT_EQ(c.outcome, Outcome::Refused);
             EXPECT_EQ(e.errorResult().json().toString(), c.json);
-            EXPECT_EQ(e.toString(), "Instance of 'ErrorResult'");
+            // The back-end's own message follows the fixed words where the reply has one.
+            EXPECT_EQ(e.toString(),
+                      std::string(c.label) == "error with HTTP 200" ? "Instance of 'ErrorResult': no such customer"
+                                                                    : "Instance of 'ErrorResult'");
+            EXPECT_EQ(e.message(), e.toString());
         } catch (const TypeError&) {
             EXPECT_EQ(c.outcome, Outcome::TypeError);
         } catch (const FormatException&) {
@@ -366,6 +370,26 @@ TEST(ErrorResult, CopiesTheWholeReply)
     EXPECT_EQ(result.json().toString(), R"({"status":"error","detail":{"a":[1]}})");
     EXPECT_EQ(ErrorResult::fromJson(std::nullopt).json().toString(), "{}");
     EXPECT_EQ(result.toString(), "Instance of 'ErrorResult'");
+}
+
+TEST(ErrorResultException, KeepsTheFixedWordsAndAddsTheBackEndsMessage)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"status":"error","message":"Folder #31:3 not found"})",
+         "Instance of 'ErrorResult': Folder #31:3 not found"},
+        {R"({"status":"error","message":"line one\nline two"})", "Instance of 'ErrorResult': line one\nline two"},
+        {R"({"status":"error"})", "Instance of 'ErrorResult'"},
+        {R"({"status":"error","message":""})", "Instance of 'ErrorResult'"},
+        {R"({"status":"error","message":17})", "Instance of 'ErrorResult'"},
+        {R"({"status":"error","message":{"text":"x"}})", "Instance of 'ErrorResult'"},
+        {"{}", "Instance of 'ErrorResult'"},
+    };
+    for (const auto& [reply, text] : cases) {
+        const ErrorResultException e(ErrorResult::fromJson(JsonObject::fromJsonString(reply)));
+        EXPECT_EQ(e.toString(), text) << reply;
+        EXPECT_EQ(e.message(), text) << reply;
+        EXPECT_EQ(e.errorResult().toString(), "Instance of 'ErrorResult'");
+    }
 }
 
 TEST(Tessel, EachThreadHasItsOwnApiObjectAndPersisters)

@@ -9,8 +9,11 @@
 #include "pkg_core/constants/ks_regexes.h"
 #include "pkg_core/exceptions/not_implemented_exception.h"
 #include "pkg_core/extensions/string_extension.h"
+#include "pkg_core/utils/json_nesting.h"
 #include "pkg_core/utils/looks_like_util.h"
 #include "pkg_core_ui/extensions/color_extension.h"
+
+#include "ks_platform/format_exception.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -126,7 +129,13 @@ nlohmann::ordered_json KSLabel::transformToJsonObject(const QString& text)
 {
     const std::string utf8 = text.toStdString();
     const std::string wrapped = looksLikeJsonArray(utf8) ? "{\"array\":" + utf8 + "}" : utf8;
-    const auto decoded = nlohmann::ordered_json::parse(wrapped, nullptr, false);
+    nlohmann::ordered_json decoded;
+    try {
+        checkJsonNesting(wrapped);
+        decoded = nlohmann::ordered_json::parse(wrapped, nullptr, false);
+    } catch (const FormatException&) {
+        decoded = nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
+    }
     if (decoded.is_discarded() || !decoded.is_object()) {
         auto error = nlohmann::ordered_json::object();
         error["error"] = utf8;

@@ -1,5 +1,7 @@
 #include "pkg_widgets/services/ks_depot_client.h"
 
+#include "pkg_core/utils/json_nesting.h"
+
 #include "ks_platform/encoding.h"
 #include "ks_platform/exception.h"
 #include "ks_platform/format_exception.h"
@@ -80,6 +82,7 @@ nlohmann::json KSDepotClient::decodeBody(const HttpResponse& response)
     const std::string text = response.text();
     if (!isJsonContentType(response.header("Content-Type")))
         return text;
+    checkJsonNesting(text);
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception&) {

@@ -140,6 +140,10 @@ TEST(KSLabel, TransformToJsonObject)
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(KSLabel::transformToJsonObject(QString::fromUtf8(text)).dump(), expected) << text;
+
+    // A list nested too deep to copy or print safely is shown as text.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_EQ(KSLabel::transformToJsonObject(QString::fromStdString(deep)), (nlohmann::ordered_json{{"error", deep}}));
 }
 
 TEST(KSLabel, TransformText)
