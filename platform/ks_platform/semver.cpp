@@ -194,6 +194,10 @@ std::string Version::canonicalizedVersion() const
 
 Version Version::nextBreaking() const
 {
+    const std::uint64_t raised = m_major == 0 ? m_minor : m_major;
+    if (raised == UINT64_MAX)
+        throw FormatException("The version " + m_text + " has no next breaking version: its "
+                              + (m_major == 0 ? "minor" : "major") + " number is the largest there is.");
     if (m_major == 0)
         return Version(0, m_minor + 1, 0);
     return Version(m_major + 1, 0, 0);
@@ -259,9 +263,13 @@ VersionConstraint VersionConstraint::parse(std::string_view text)
             part = range(std::nullopt, *version, false, true);
         else if (op == "<")
             part = range(std::nullopt, *version, false, false);
-        else if (op == "^")
-            part = compatibleWith(*version);
-        else
+        else if (op == "^") {
+            try {
+                part = compatibleWith(*version);
+            } catch (const FormatException&) {
+                failConstraint(text);
+            }
+        } else
             part = exactly(*version);
         onlyCaret = op == "^";
         result = parts == 0 ? part : result.intersect(part);

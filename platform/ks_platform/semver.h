@@ -42,7 +42,8 @@ public:
     std::string canonicalizedVersion() const;
 
     // The first release that may break compatibility with this one: the next major version, or
-    // for 0.x.y the next minor version.
+    // for 0.x.y the next minor version. Fails with a FormatException when that number is the
+    // largest a version can hold, so that it cannot be raised.
     Version nextBreaking() const;
 
     friend std::weak_ordering operator<=>(const Version& a, const Version& b);
@@ -72,7 +73,7 @@ public:
     // Allows nothing; its text is "<empty>".
     static VersionConstraint empty();
     static VersionConstraint exactly(const Version& version);
-    // ">=version <version.nextBreaking()", written "^version".
+    // ">=version <version.nextBreaking()", written "^version"; fails as nextBreaking() does.
     static VersionConstraint compatibleWith(const Version& version);
     static VersionConstraint
     range(std::optional<Version> min, std::optional<Version> max, bool includeMin = true, bool includeMax = false);

@@ -238,10 +238,14 @@ SendReport SmtpSender::send(const MailMessage& message, std::stop_token stop) co
         curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_server.connectTimeout.count()));
-    // libcurl's own limit on waiting for a reply, in whole seconds; the loop below keeps the exact one.
+    // The loop below keeps both limits exactly: the connect timeout until the connection stands,
+    // then the stall timeout. libcurl's own limits are only a backstop behind them: its connect
+    // timeout also covers the relay's greeting and the STARTTLS handshake, so a relay that takes
+    // the connection and says nothing would otherwise read as no connection at all.
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     long(m_server.connectTimeout.count() + 2 * m_server.stallTimeout.count() + 1000));
     curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT,
-                     long(std::max<long long>(1, (m_server.stallTimeout.count() + 999) / 1000)));
+                     long(std::max<long long>(1, (2 * m_server.stallTimeout.count() + 1999) / 1000)));
     curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
     curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &handles.sockets);
     curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
@@ -266,6 +270,7 @@ SendReport SmtpSender::send(const MailMessage& message, std::stop_token stop) co
     std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
 
     // The stall timer starts once the connection stands; until then the connect timeout rules.
+    const auto started = Clock::now();
     bool connected = false;
     int running = 1;
     while (true) {
@@ -282,6 +287,9 @@ SendReport SmtpSender::send(const MailMessage& message, std::stop_token stop) co
             if (curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0) {
                 connected = true;
                 transfer.lastActivity = Clock::now();
+            } else if (Clock::now() - started >= m_server.connectTimeout) {
+                throw fail(Kind::Timeout,
+                           "No connection within " + std::to_string(m_server.connectTimeout.count()) + " ms");
             }
         }
         int wait = 1000;
@@ -318,6 +326,9 @@ SendReport SmtpSender::send(const MailMessage& message, std::stop_token stop) co
                    osErrno ? "Connection failed: " + std::string(std::strerror(int(osErrno))) : "Connection failed");
     }
     case CURLE_OPERATION_TIMEDOUT:
+        if (connected)
+            throw fail(Kind::Timeout,
+                       "The mail relay did not answer for " + std::to_string(m_server.stallTimeout.count()) + " ms");
         throw fail(Kind::Timeout, "No connection within " + std::to_string(m_server.connectTimeout.count()) + " ms");
     case CURLE_USE_SSL_FAILED:
         throw fail(Kind::Security, "The mail relay does not offer STARTTLS");

@@ -123,3 +123,25 @@ TEST(VersionConstraint, ComparesByTheVersionsItAllows)
     EXPECT_EQ(VersionConstraint::compatibleWith(Version::parse("2.1.0")).toString(), "^2.1.0");
     EXPECT_EQ(VersionConstraint::range(Version::parse("1.0.0"), std::nullopt).toString(), ">=1.0.0");
 }
+
+// The next breaking version raises the major number (the minor one for 0.x); a number that is
+// already the largest there is cannot be raised and would otherwise wrap round to 0.
+TEST(Version, NextBreakingRefusesANumberItCannotRaise)
+{
+    EXPECT_EQ(Version::parse("1.2.3").nextBreaking().toString(), "2.0.0");
+    EXPECT_EQ(Version::parse("0.2.3").nextBreaking().toString(), "0.3.0");
+    EXPECT_EQ(Version::parse("18446744073709551614.5.0").nextBreaking().toString(), "18446744073709551615.0.0");
+    EXPECT_EQ(Version::parse("0.18446744073709551614.1").nextBreaking().toString(), "0.18446744073709551615.0");
+    for (const char* text : {"18446744073709551615.0.0", "0.18446744073709551615.7"}) {
+        EXPECT_THROW(Version::parse(text).nextBreaking(), ks::FormatException) << text;
+        EXPECT_THROW(VersionConstraint::compatibleWith(Version::parse(text)), ks::FormatException) << text;
+        try {
+            VersionConstraint::parse(std::string("^") + text);
+            ADD_FAILURE() << text;
+        } catch (const ks::FormatException& e) {
+            EXPECT_EQ(e.message(), "Could not parse version constraint \"^" + std::string(text) + "\".");
+        }
+    }
+    // Bounds do not need the next breaking version.
+    EXPECT_EQ(VersionConstraint::parse(">=18446744073709551615.0.0").toString(), ">=18446744073709551615.0.0");
+}

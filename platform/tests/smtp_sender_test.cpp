@@ -190,6 +190,22 @@ TEST(SmtpSender, ASilentRelayEndsWithinTheStallTimeout)
     EXPECT_LT(took, 3s);
 }
 
+// The connect timeout is about reaching the relay; one that takes the connection and then says
+// nothing is judged by the stall timeout, with its own text, even when that is the longer one.
+TEST(SmtpSender, ARelayThatTakesTheConnectionAndNeverAnswersIsNoMissingConnection)
+{
+    SilentListener silent;
+    const auto start = std::chrono::steady_clock::now();
+    const SmtpException e = failureOf(SmtpSender(SmtpServer{"127.0.0.1", silent.port(), {}, 300ms, 1500ms}), sample());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(e.kind(), Kind::Timeout);
+    EXPECT_EQ(e.message(),
+              "The mail relay did not answer for 1500 ms (host 127.0.0.1, port " + std::to_string(silent.port())
+                  + ").");
+    EXPECT_GE(took, 1500ms);
+    EXPECT_LT(took, 10s);
+}
+
 TEST(SmtpSender, AStopRequestAbortsAtOnce)
 {
     SilentListener silent;

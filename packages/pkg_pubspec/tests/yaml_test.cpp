@@ -87,6 +87,14 @@ TEST(YamlReader, RefusesWhatIsNoSingleSoundDocument)
         ",",
         "- a\n,\n",
         "name: a\nversion: 1.0.0\ndescription: x\n---\n,\n",
+        // A quote that is never closed, whatever follows it.
+        "name: 'unterminated",
+        "name: 'unterminated\n",
+        "name: \"unterminated\n",
+        "name: 'unterminated\nversion: 1.0.0\n\n",
+        "name: \"a\\\"\n  \t\n",
+        "- 'it''s\n",
+        "name: 'a'\r\ndescription: 'b\r",
     };
     for (const char* text : refused)
         EXPECT_THROW(YamlReader::read(text), ks::YamlException) << text;
@@ -102,6 +110,20 @@ TEST(YamlReader, RefusesWhatIsNoSingleSoundDocument)
 
     // A number and a text with the same digits are different keys.
     EXPECT_EQ(YamlReader::read("1: a\n'1': b\n").entries().size(), 2u);
+}
+
+// A carriage return is a line break, alone as in old Mac files or before a line feed, and inside
+// quoted and block scalars as well; a quote closed on a later line is fine.
+TEST(YamlReader, ReadsEveryLineBreak)
+{
+    for (const char* text : {"name: a\rlist:\r  - 'x\r  y'\rblock: |\r  one\r  two\r",
+                             "name: a\r\nlist:\r\n  - 'x\r\n  y'\r\nblock: |\r\n  one\r\n  two\r\n",
+                             "name: a\nlist:\n  - 'x\n  y'\nblock: |\n  one\n  two\n"}) {
+        EXPECT_EQ(YamlReader::read(text).toJson().dump(), R"({"name":"a","list":["x y"],"block":"one\ntwo\n"})")
+            << text;
+    }
+    EXPECT_EQ(YamlReader::read("a: 'it''s'\n\n").toJson().dump(), R"({"a":"it's"})");
+    EXPECT_EQ(YamlReader::read("a: |+\n  x\n\n\n").toJson().dump(), R"({"a":"x\n\n\n"})");
 }
 
 TEST(YamlReader, ReportsWhereTheTextGoesWrong)

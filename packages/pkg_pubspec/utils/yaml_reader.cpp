@@ -131,14 +131,39 @@ std::size_t countDocuments(const std::string& text, std::size_t limit)
     return count;
 }
 
+// YAML reads a carriage return, alone or before a line feed, as one line break; yaml-cpp knows
+// only the line feed.
+std::string withLineFeeds(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r')
+            out += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != '\n')
+            out += '\n';
+    }
+    return out;
+}
+
+// The text without the blanks and line breaks at its end. yaml-cpp ends a quoted scalar that is
+// never closed at the end of the text without a word when a line break comes last
+// ("name: 'unterminated\n"), but refuses it when the text ends inside the scalar.
+std::string withoutTrailingBlanks(const std::string& text)
+{
+    const auto end = text.find_last_not_of(" \t\n");
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
 } // namespace
 
-YamlValue YamlReader::read(const std::string& text)
+YamlValue YamlReader::read(const std::string& source)
 {
+    const std::string text = withLineFeeds(source);
     std::size_t documents = 0;
     YAML::Node root;
     try {
-        documents = countDocuments(text, 2);
+        documents = countDocuments(withoutTrailingBlanks(text), 2);
         if (documents == 1)
             root = YAML::Load(text);
     } catch (const YAML::DeepRecursion& e) {

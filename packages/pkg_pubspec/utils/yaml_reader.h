@@ -8,10 +8,11 @@ namespace ks
 {
 
 // Reads one YAML document into a YamlValue, resolving plain scalars by the YAML 1.2 core schema
-// (quoted scalars stay texts). The empty text gives nothing. Fails with YamlException on text
-// that is not YAML, on more than one document, on a key that occurs twice in one mapping, on a
-// scalar that does not fit its explicit core tag (!!int, !!bool, ...), and on a document whose
-// aliases would expand it beyond maxNodes values or nest it deeper than maxDepth.
+// (quoted scalars stay texts). A carriage return, alone or before a line feed, is a line break.
+// The empty text gives nothing. Fails with YamlException on text that is not YAML (a quoted scalar
+// that is never closed included), on more than one document, on a key that occurs twice in one
+// mapping, on a scalar that does not fit its explicit core tag (!!int, !!bool, ...), and on a
+// document whose aliases would expand it beyond maxNodes values or nest it deeper than maxDepth.
 class YamlReader
 {
 public:
