@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -60,9 +61,15 @@ private:
         std::shared_ptr<void> object;
     };
 
-    // One address per type for the whole program (writable, so that no linker folds two into one).
+    // One address per type for the whole program (writable, so that no linker folds two into one);
+    // like typeid, it does not tell T from const T.
     template <class T>
     static Key keyOf()
+    {
+        return typeKey<std::remove_cv_t<T>>();
+    }
+    template <class T>
+    static Key typeKey()
     {
         static char key;
         return &key;

@@ -37,6 +37,8 @@ TEST_F(ServiceLocatorTest, OneObjectUnderItsTypeAndAnInterface)
     EXPECT_EQ(locator.get<Greeter>().get(), greeter.get());
     EXPECT_TRUE(locator.isRegistered<IGreeter>());
 
+    EXPECT_EQ(locator.get<const IGreeter>().get(), greeter.get());
+
     locator.unregister<IGreeter>();
     EXPECT_FALSE(locator.isRegistered<IGreeter>());
     EXPECT_TRUE(locator.isRegistered<Greeter>());

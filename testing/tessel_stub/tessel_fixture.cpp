@@ -91,8 +91,15 @@ TesselFixture::TesselFixture(Json document)
         m_fileIndex.emplace(text(item, "@rid"), m_files.size());
         if (const auto folder = m_folderIndex.find(text(item, "folder")); folder != m_folderIndex.end())
             m_folders[folder->second].files.push_back(m_files.size());
+        m_filesByName[{group, text(item, "name")}].push_back(m_files.size());
         m_files.push_back({text(item, "@rid"), text(item, "name"), text(item, "folder"), group, &item});
     }
+    for (const Json& item : section(m_document, "definitions", Json::value_t::array))
+        m_definitionIndex.emplace(text(item, "@rid"), &item);
+    for (const auto& [id, names] : section(m_document, "stacks", Json::value_t::object).items())
+        m_stackIndex.emplace(id, &names);
+    for (const auto& [id, hash] : section(m_document, "hashes", Json::value_t::object).items())
+        m_hashIndex.emplace(id, &hash);
 
     for (const Json& fault : section(m_document, "faults", Json::value_t::array)) {
         if ((fault.contains("close") && !fault["close"].is_boolean())
@@ -240,6 +247,34 @@ std::vector<const TesselFixture::FileEntry*> TesselFixture::filesIn(const Json& 
     return files;
 }
 
+// filesIn() of one file name, found through the name instead of by walking every listed folder.
+std::vector<const TesselFixture::FileEntry*>
+TesselFixture::filesNamedIn(const Json& folderIds, const std::string& fileGroup, const std::string& name) const
+{
+    std::vector<const FileEntry*> files;
+    const auto named = m_filesByName.find({fileGroup, name});
+    if (named == m_filesByName.end())
+        return files;
+    // Where each listed folder stands in the list; a folder listed twice gives its files twice.
+    std::map<const FolderEntry*, std::vector<std::size_t>> places;
+    for (std::size_t i = 0; i < folderIds.size(); ++i) {
+        if (const FolderEntry* at = folderIds[i].is_string() ? folder(folderIds[i].get<std::string>()) : nullptr)
+            places[at].push_back(i);
+    }
+    // By the place of the folder in the list, then by the place of the file in the document.
+    std::vector<std::pair<std::size_t, std::size_t>> order;
+    for (const std::size_t index : named->second) {
+        const auto at = places.find(folder(m_files[index].folder));
+        if (at != places.end())
+            for (const std::size_t place : at->second)
+                order.emplace_back(place, index);
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [place, index] : order)
+        files.push_back(&m_files[index]);
+    return files;
+}
+
 // The result of one operation; std::invalid_argument for a refusal.
 Json TesselFixture::dispatch(const std::string& address, const Json& data) const
 {
@@ -266,9 +301,8 @@ Json TesselFixture::dispatch(const std::string& address, const Json& data) const
         return Json{{"objects", objects}};
     }
     if (address == "ks.metadata.definition.persister.get.metadatadefinition.by.id") {
-        for (const Json& item : section(m_document, "definitions", Json::value_t::array))
-            if (text(item, "@rid") == param(data, "metadataDefinition"))
-                return Json{{"@rid", text(item, "@rid")}, {"name", text(item, "name")}};
+        if (const auto it = m_definitionIndex.find(param(data, "metadataDefinition")); it != m_definitionIndex.end())
+            return Json{{"@rid", text(*it->second, "@rid")}, {"name", text(*it->second, "name")}};
         throw std::invalid_argument("No metadata definition " + param(data, "metadataDefinition"));
     }
     if (address == "ks.folder.persister.get.folder.by.name") {
@@ -289,10 +323,9 @@ Json TesselFixture::dispatch(const std::string& address, const Json& data) const
     }
     if (address == "ks.file.persister.get.duplicate.ids.by.file.name.from.file.group") {
         Json ids = Json::array();
-        const std::string name = param(data, "name");
-        for (const FileEntry* entry : filesIn(listParam(data, "ids"), param(data, "fileGroup")))
-            if (entry->name == name)
-                ids.push_back(entry->id);
+        for (const FileEntry* entry :
+             filesNamedIn(listParam(data, "ids"), param(data, "fileGroup"), param(data, "name")))
+            ids.push_back(entry->id);
         return Json{{"ids", ids}};
     }
     if (address == "ks.file.persister.get.file.ids.from.folder.id") {
@@ -328,9 +361,8 @@ Json TesselFixture::dispatch(const std::string& address, const Json& data) const
     if (address == "ks.file.persister.get.file.stack") {
         const std::string id = param(data, "file");
         std::vector<std::string> names;
-        const Json& stacks = section(m_document, "stacks", Json::value_t::object);
-        if (const auto it = stacks.find(id); it != stacks.end()) {
-            names = it->get<std::vector<std::string>>();
+        if (const auto it = m_stackIndex.find(id); it != m_stackIndex.end()) {
+            names = it->second->get<std::vector<std::string>>();
         } else if (const FileEntry* entry = file(id)) {
             names = folderChain(entry->folder);
             names.push_back(entry->name);
@@ -341,9 +373,8 @@ Json TesselFixture::dispatch(const std::string& address, const Json& data) const
         return Json{{"objects", objects}};
     }
     if (address == "ks.file.persister.get.file.hash.by.id") {
-        const Json& hashes = section(m_document, "hashes", Json::value_t::object);
-        if (const auto it = hashes.find(param(data, "file")); it != hashes.end())
-            return Json{{"hash", *it}};
+        if (const auto it = m_hashIndex.find(param(data, "file")); it != m_hashIndex.end())
+            return Json{{"hash", *it->second}};
         return Json::object();
     }
     throw std::invalid_argument("Unknown address " + address);

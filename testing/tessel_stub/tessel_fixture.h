@@ -93,6 +93,8 @@ private:
     std::vector<std::string> folderChain(const std::string& folderId) const;
     std::vector<std::string> treeIds(const std::string& rootId) const;
     std::vector<const FileEntry*> filesIn(const Json& folderIds, const std::string& fileGroup) const;
+    std::vector<const FileEntry*>
+    filesNamedIn(const Json& folderIds, const std::string& fileGroup, const std::string& name) const;
 
     Json m_document;
     // Indexes over the document, so that a large fixture answers as fast as a small one.
@@ -100,6 +102,13 @@ private:
     std::vector<FileEntry> m_files;
     std::map<std::string, std::size_t> m_folderIndex;
     std::map<std::string, std::size_t> m_fileIndex;
+    // File entries by file group and name, in the document's order.
+    std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> m_filesByName;
+    // The document's definitions by record id (the first of an id), stacks and hashes by record id:
+    // an ordered JSON object is searched from its start.
+    std::map<std::string, const Json*> m_definitionIndex;
+    std::map<std::string, const Json*> m_stackIndex;
+    std::map<std::string, const Json*> m_hashIndex;
 
     std::mutex m_mutex;
     std::vector<long> m_faultsLeft; // per fault; -1: unlimited

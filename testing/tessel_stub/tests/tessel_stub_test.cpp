@@ -118,6 +118,20 @@ TEST(TesselFixture, AnswersEachOperationFromTheDocument)
     EXPECT_EQ(result(fixture.answer("ks.file.persister.get.file.hash.by.id", {{"file", "#41:0"}})), Json::object());
 }
 
+TEST(TesselFixture, DuplicateIdsFollowTheListedFoldersInTheirOrder)
+{
+    TesselFixture fixture(smallShop());
+    const auto idsOf = [&](const std::string& name, const std::string& fileGroup, const Json& folders) {
+        return result(fixture.answer("ks.file.persister.get.duplicate.ids.by.file.name.from.file.group",
+                                     {{"fileGroup", fileGroup}, {"name", name}, {"ids", folders}}))["ids"];
+    };
+    const Json listedTwice = Json::array({"#31:2", "#31:0", 7, "#31:9", "#31:2"});
+    EXPECT_EQ(idsOf("x.jpg", "Shop", listedTwice), Json::array({"#41:0", "#41:1", "#41:0"}));
+    EXPECT_EQ(idsOf("x.jpg", "Shop", Json::array({"#31:3"})), Json::array());
+    EXPECT_EQ(idsOf("y.jpg", "Other", Json::array({"#31:0", "#31:3"})), Json::array({"#41:3"}));
+    EXPECT_EQ(idsOf("z.jpg", "Shop", listedTwice), Json::array());
+}
+
 TEST(TesselFixture, RefusesUnknownRecordsAndAddresses)
 {
     TesselFixture fixture(smallShop());
