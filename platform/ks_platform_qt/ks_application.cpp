@@ -4,6 +4,8 @@
 #include "ks_platform/uncaught.h"
 
 #include <QAbstractEventDispatcher>
+#include <QFile>
+#include <QIcon>
 
 namespace ks
 {
@@ -30,6 +32,11 @@ KSApplication::KSApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     t_isUiThread = true;
+    // Lets the desktop match the windows to the desktop entry and its icon (the Wayland app id).
+    setDesktopFileName(applicationName());
+    const QString icon = QStringLiteral(":/ks/application_icon.svg");
+    if (QFile::exists(icon))
+        setWindowIcon(QIcon(icon));
     // Anything posted outside a dispatch (before exec(), by a test body) runs once the loop idles.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, &drainGuarded);
 }

@@ -19,6 +19,10 @@ namespace ks
 // A nested event loop (a dialog's exec(), QEventLoop::exec inside a handler) runs the queue when
 // it goes idle, i.e. inside the handler that started it; the kit opens dialogs with open()/show()
 // for that reason.
+//
+// On the desktop it carries the program's name: the desktop file name (the program's name, as
+// its installed desktop entry is called) and, when the program embeds one at
+// :/ks/application_icon.svg, that icon for every window.
 class KSApplication : public QApplication
 {
     Q_OBJECT

@@ -5,9 +5,13 @@
 #include "ks_testing/uncaught_capture.h"
 
 #include <QEventLoop>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -117,4 +121,16 @@ TEST(KSApplication, KnowsItsUserInterfaceThread)
     bool other = true;
     std::thread([&] { other = ks::KSApplication::isUiThread(); }).join();
     EXPECT_FALSE(other);
+}
+
+TEST(KSApplication, CarriesTheProgramsDesktopNameAndEmbeddedIcon)
+{
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "ks_platform_qt_tests");
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(64, 64).toImage();
+    EXPECT_EQ(image.pixelColor(32, 32), QColor("#7b4f49")) << "the disc behind the gear";
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "round, on a transparent square";
+    QWidget window;
+    EXPECT_EQ(window.windowIcon().cacheKey(), icon.cacheKey());
 }
