@@ -1,7 +1,18 @@
-// One report run over HTTP against tessel_stub, which waits 1 ms before each reply, over a generated
-// shop of 1,500 files and 120 duplicate names (about 2,500 requests). The counter "ratio" is the
-// wall time over the floor that the back-end's delay and the report's pauses set:
-// requests x 1 ms + names x 10 ms. It should stay at or below 1.15.
+// Report runs over HTTP against tessel_stub, which runs in a process of its own (the benchmark
+// starts it), over generated shops of ten folders.
+//
+// BM_ReportRunAgainstTheStub: the stub waits 1 ms before each reply; the shop has 1,200 files and
+// 120 duplicate names (about 2,500 requests). The counter "ratio" is the wall time over the floor
+// that the back-end's delay and the report's pauses set, requests x 1 ms + names x 10 ms; it
+// should stay at or below 1.08. Beside it, "reference_ratio" is the same figure of a minimal
+// libcurl keep-alive loop making as many requests to the same stub in the same run: what the
+// machine allows at the moment (on a busy machine every wake-up comes late).
+//
+// BM_ReportGrowth: the same kind of shop at 1x, 10x and 100x (150 files and 12 duplicate names
+// per 1x, folders fixed, since every duplicate lookup carries the whole tree's ids), the stub
+// answering at once. The counters "client_growth" and "stub_growth" are the CPU time of the report
+// (the calling thread) and of the stub process at 100x over 10x; linear growth is 10, and they
+// should stay at or below 11.
 //   cmake -B build-bench -DKS_BUILD_BENCH=ON && cmake --build build-bench --target report_bench
 
 #include "korvel_shop_duplicates_report/l10n/korvel_shop_duplicates_report_text_en.h"
@@ -10,31 +21,34 @@
 
 #include "pkg_simple_runner/l10n/simple_runner_text_en.h"
 #include "pkg_tessel_api/api/tessel.h"
+#include "pkg_tessel_api/api/tessel_transport.h"
 #include "pkg_tessel_api/io/vertx_event_bus_stomp.h"
 #include "pkg_tessel_api/models/ks_api_user_model.h"
 #include "tessel_desktop/core/configuration.h"
 
-#include "tessel_stub/tessel_stub_server.h"
+#include "minimal_libcurl_loop.h"
+#include "tessel_stub_process.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 
 namespace
 {
 
-using Json = ks::testing::TesselFixture::Json;
+using namespace std::chrono;
+using Json = nlohmann::ordered_json;
+using ks::bench::TesselStubProcess;
+using ks::bench::threadCpuTime;
 
 constexpr int kFolders = 10;
-constexpr int kUniqueFiles = 1200;
-constexpr int kDuplicateNames = 120;
-constexpr std::chrono::milliseconds kDelay(1);
-constexpr std::chrono::milliseconds kPause(10);
+constexpr milliseconds kPause(10);
 
 // A shop in ten folders: every tenth file lacks a definition; the duplicate names alternate
 // between two and three files, a third of them linking to one record, a quarter differing in
 // content.
-Json generatedShop()
+Json generatedShop(int uniqueFiles, int duplicateNames)
 {
     const Json counted = {"#21:0", "#21:1", "#21:2", "#21:3"};
     Json document{{"sessionId", "s-bench"}, {"customers", {{{"@rid", "#11:0"}, {"name", "Korvel"}}}}};
@@ -65,13 +79,13 @@ Json generatedShop()
         ++next;
         return id;
     };
-    for (int i = 0; i < kUniqueFiles; ++i) {
+    for (int i = 0; i < uniqueFiles; ++i) {
         Json definitions = counted;
         if (i % 10 == 0)
             definitions.erase(definitions.begin());
         addFile("file-" + std::to_string(i) + ".jpg", definitions, Json::object());
     }
-    for (int d = 0; d < kDuplicateNames; ++d) {
+    for (int d = 0; d < duplicateNames; ++d) {
         const std::string name = "dup-" + std::to_string(d) + ".jpg";
         const int copies = d % 2 == 0 ? 2 : 3;
         for (int c = 0; c < copies; ++c) {
@@ -90,39 +104,115 @@ Json generatedShop()
     return document;
 }
 
+// Counts the requests of a run on their way to HTTP.
+std::atomic<std::size_t> g_requests{0};
+
+class CountedRequests
+{
+public:
+    CountedRequests()
+    {
+        m_previous = ks::TesselTransport::replace([](const ks::HttpRequest& request, std::stop_token stop) {
+            ++g_requests;
+            return ks::HttpClient::forThread().send(request, std::move(stop));
+        });
+    }
+    ~CountedRequests() { ks::TesselTransport::replace(m_previous); }
+    CountedRequests(const CountedRequests&) = delete;
+    CountedRequests& operator=(const CountedRequests&) = delete;
+
+private:
+    ks::TesselTransport::Send m_previous;
+};
+
+struct RunFigures
+{
+    std::size_t requests = 0;
+    nanoseconds wall{0};
+    nanoseconds clientCpu{0};
+    nanoseconds stubCpu{0};
+};
+
+// One report run against the stub; its messages go to a port that reaches nobody, so they cost
+// their making only.
+RunFigures runReport(const TesselStubProcess& stub)
+{
+    auto userModel = std::make_shared<ks::KSApiUserModel>();
+    userModel->setSessionId("s-bench");
+    userModel->setUserId("#5:1");
+    auto configuration = std::make_shared<ks::Configuration>();
+    configuration->setOptions({{"rest", stub.url()}});
+    const korvel::KorvelShopDuplicatesReportWorkerParameters parameters(
+        ks::SendPort(), std::make_shared<const ks::SimpleRunnerTextEn>(), std::make_shared<ks::Tessel>(), configuration,
+        std::make_shared<ks::VertxEventBusSTOMP>(), userModel, "/tmp/Korvel_shop_report.txt",
+        std::make_shared<const korvel::KorvelShopDuplicatesReportTextEn>());
+
+    const CountedRequests counting;
+    g_requests = 0;
+    const nanoseconds stubStart = stub.cpuTime();
+    const nanoseconds clientStart = threadCpuTime();
+    const auto start = steady_clock::now();
+    korvel::KorvelShopDuplicatesReportWorker(parameters).run();
+    RunFigures figures;
+    figures.wall = steady_clock::now() - start;
+    figures.clientCpu = threadCpuTime() - clientStart;
+    figures.stubCpu = stub.cpuTime() - stubStart;
+    figures.requests = g_requests;
+    return figures;
+}
+
 void BM_ReportRunAgainstTheStub(benchmark::State& state)
 {
-    const Json shop = generatedShop();
-    std::size_t requests = 0;
-    double floorMs = 0;
-    double wallMs = 0;
+    constexpr int kDuplicateNames = 120;
+    constexpr milliseconds kDelay(1);
+    const Json shop = generatedShop(1200, kDuplicateNames);
+    const TesselStubProcess stub(shop, kDelay);
+    runReport(stub); // connected, and the first touch of everything paid
+
+    ks::bench::MinimalLibcurlLoop reference(
+        stub.url() + "/rest/s-bench",
+        "address=ks.customer.persister.get.customer.by.name&data=base64%3AeyJuYW1lIjoiS29ydmVsIn0%3D");
+    reference.request();
+
+    RunFigures figures;
+    nanoseconds referenceWall{0};
     for (auto _ : state) {
-        ks::testing::TesselStubServer server(std::make_shared<ks::testing::TesselFixture>(shop), kDelay);
-        auto userModel = std::make_shared<ks::KSApiUserModel>();
-        userModel->setSessionId("s-bench");
-        userModel->setUserId("#5:1");
-        // A port that reaches nobody: the messages cost their making only.
-        auto configuration = std::make_shared<ks::Configuration>();
-        configuration->setOptions({{"rest", server.url()}});
-        const korvel::KorvelShopDuplicatesReportWorkerParameters parameters(
-            ks::SendPort(), std::make_shared<const ks::SimpleRunnerTextEn>(), std::make_shared<ks::Tessel>(),
-            configuration, std::make_shared<ks::VertxEventBusSTOMP>(), userModel, "/tmp/Korvel_shop_report.txt",
-            std::make_shared<const korvel::KorvelShopDuplicatesReportTextEn>());
-
-        const auto start = std::chrono::steady_clock::now();
-        korvel::KorvelShopDuplicatesReportWorker(parameters).run();
-        const auto wall = std::chrono::steady_clock::now() - start;
-
-        requests = server.requestCount();
-        floorMs = static_cast<double>(requests * kDelay.count() + kDuplicateNames * kPause.count());
-        wallMs = std::chrono::duration<double, std::milli>(wall).count();
-        state.SetIterationTime(std::chrono::duration<double>(wall).count());
+        figures = runReport(stub);
+        state.SetIterationTime(duration<double>(figures.wall).count());
+        const auto start = steady_clock::now();
+        for (std::size_t i = 0; i < figures.requests; ++i)
+            reference.request();
+        referenceWall = steady_clock::now() - start;
     }
-    state.counters["requests"] = static_cast<double>(requests);
+    const double floorMs = double(figures.requests * kDelay.count() + kDuplicateNames * kPause.count());
+    state.counters["requests"] = double(figures.requests);
     state.counters["floor_ms"] = floorMs;
-    state.counters["ratio"] = wallMs / floorMs;
+    state.counters["ratio"] = duration<double, std::milli>(figures.wall).count() / floorMs;
+    state.counters["reference_ratio"]
+        = duration<double, std::milli>(referenceWall).count() / double(figures.requests * kDelay.count());
+}
+
+void BM_ReportGrowth(benchmark::State& state)
+{
+    const int scales[] = {1, 10, 100};
+    RunFigures figures[3];
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            const TesselStubProcess stub(generatedShop(150 * scales[i], 12 * scales[i]));
+            figures[i] = runReport(stub);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::string scale = std::to_string(scales[i]) + "x";
+        state.counters["requests_" + scale] = double(figures[i].requests);
+        state.counters["client_ms_" + scale] = duration<double, std::milli>(figures[i].clientCpu).count();
+        state.counters["stub_ms_" + scale] = duration<double, std::milli>(figures[i].stubCpu).count();
+    }
+    state.counters["client_growth"] = double(figures[2].clientCpu.count()) / double(figures[1].clientCpu.count());
+    state.counters["stub_growth"] = double(figures[2].stubCpu.count()) / double(figures[1].stubCpu.count());
 }
 
 } // namespace
 
 BENCHMARK(BM_ReportRunAgainstTheStub)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ReportGrowth)->Unit(benchmark::kSecond)->Iterations(1);

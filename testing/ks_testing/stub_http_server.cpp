@@ -283,15 +283,15 @@ bool StubHttpServer::pauseUntil(std::chrono::steady_clock::time_point deadline)
 {
     // A timed wait oversleeps by the scheduler's slack (a tenth of a millisecond and more on a busy
     // machine), which would make a back-end of 1 ms per reply look 10% slower than it is: the last
-    // stretch is spent yielding instead.
+    // stretch is spent spinning instead. Not yielding: on a busy machine a yield can hand the core
+    // to another task for a whole time slice.
     constexpr auto kSlack = std::chrono::microseconds(300);
     {
         std::unique_lock lock(m_mutex);
         if (m_changed.wait_until(lock, deadline - kSlack, [&] { return m_stopping; }))
             return false;
     }
-    while (std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    while (std::chrono::steady_clock::now() < deadline) { }
     std::lock_guard lock(m_mutex);
     return !m_stopping;
 }
