@@ -4,12 +4,16 @@
 #include <QHash>
 #include <QScroller>
 #include <QScrollerProperties>
+#include <QVariant>
 
 namespace ks
 {
 
 namespace
 {
+
+// The kind of gesture this behaviour grabbed on a target, as a dynamic property of the target.
+const char* const kGrabbedGesture = "ks_scrollGesture";
 
 QHash<const QObject*, std::shared_ptr<const KSScrollBehavior>>& behaviors()
 {
@@ -35,10 +39,18 @@ void KSScrollBehavior::applyTo(QAbstractScrollArea* view, std::optional<KSScroll
     const auto wanted = devices.contains(PointerDeviceKind::mouse) ? QScroller::LeftMouseButtonGesture
         : devices.contains(PointerDeviceKind::touch)               ? QScroller::TouchGesture
                                                                    : QScroller::ScrollerGestureType(0);
-    if (QScroller::grabbedGesture(target) != Qt::GestureType(0) && wanted == QScroller::ScrollerGestureType(0))
-        QScroller::ungrabGesture(target);
-    if (wanted != QScroller::ScrollerGestureType(0))
+    // Each grab registers a new recognizer with Qt, which keeps the one it replaces: grab once per
+    // target and kind, not at every change of the physics.
+    const bool grabbed = QScroller::grabbedGesture(target) != Qt::GestureType(0);
+    const QVariant held = target->property(kGrabbedGesture);
+    if (wanted == QScroller::ScrollerGestureType(0)) {
+        if (grabbed)
+            QScroller::ungrabGesture(target);
+        target->setProperty(kGrabbedGesture, QVariant());
+    } else if (!grabbed || !held.isValid() || held.toInt() != int(wanted)) {
         QScroller::grabGesture(target, wanted);
+        target->setProperty(kGrabbedGesture, int(wanted));
+    }
     if (!QScroller::hasScroller(target))
         return;
     QScroller* scroller = QScroller::scroller(target);

@@ -183,7 +183,14 @@ TEST(KSScrollContainer, TheWindowsScrollBehaviourLetsTheMouseDragContent)
                   .scrollMetric(QScrollerProperties::VerticalOvershootPolicy)
                   .value<QScrollerProperties::OvershootPolicy>(),
               QScrollerProperties::OvershootWhenScrollable);
+    // A change of the physics keeps the gesture grabbed at the first polish (a new grab would leave
+    // Qt holding the old recognizer).
+    const Qt::GestureType grabbed = QScroller::grabbedGesture(viewport);
+    ASSERT_NE(grabbed, Qt::GestureType(0));
     custom->setPhysics(std::nullopt);
+    custom->setPhysics(ks::KSScrollPhysics::bouncing);
+    custom->setPhysics(std::nullopt);
+    EXPECT_EQ(QScroller::grabbedGesture(viewport), grabbed);
     EXPECT_EQ(QScroller::scroller(viewport)
                   ->scrollerProperties()
                   .scrollMetric(QScrollerProperties::VerticalOvershootPolicy)
