@@ -2,6 +2,8 @@
 
 #include "pkg_simple_runner/services/port_channel.h"
 
+#include "ks_platform/microtasks.h"
+
 namespace ks
 {
 
@@ -42,10 +44,23 @@ void ReceivePort::expectOutcome(std::uint64_t runId, OutcomeHandlers handlers)
 
 void ReceivePort::deliverNext()
 {
-    auto envelope = m_channel->takeNext();
-    if (!envelope)
-        return;
-    if (auto* message = std::get_if<PortMessage>(&*envelope)) {
+    if (auto envelope = m_channel->takeNext())
+        deliver(std::move(*envelope));
+}
+
+void ReceivePort::deliverQueued()
+{
+    // Each as if in its own turn: the microtasks it posts (the bus's deliveries) run before the
+    // next. The wake calls already queued for these find nothing left and return.
+    while (auto envelope = m_channel->takeNext()) {
+        deliver(std::move(*envelope));
+        Microtasks::drain();
+    }
+}
+
+void ReceivePort::deliver(PortEnvelope envelope)
+{
+    if (auto* message = std::get_if<PortMessage>(&envelope)) {
         if (m_listener) {
             // A listener that replaces itself or closes the port must not destroy the function
             // that is running.
@@ -54,7 +69,7 @@ void ReceivePort::deliverNext()
         }
         return;
     }
-    auto& outcome = std::get<RunOutcome>(*envelope);
+    auto& outcome = std::get<RunOutcome>(envelope);
     auto handlers = m_outcomes.extract(outcome.runId);
     if (handlers.empty())
         return;

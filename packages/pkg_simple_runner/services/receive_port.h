@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pkg_simple_runner/services/port_channel.h"
 #include "pkg_simple_runner/vo/port_message.h"
 #include "pkg_simple_runner/vo/send_port.h"
 #include "pkg_simple_runner/vo/worker_error.h"
@@ -13,8 +14,6 @@
 
 namespace ks
 {
-
-class PortChannel;
 
 // The receiving end of a run's port, on the thread it was made on (the user-interface thread).
 // Each message reaches the listener in its own turn of the event loop, in the order one sender
@@ -37,6 +36,11 @@ public:
     void close();
     bool isClosed() const { return m_closed; }
 
+    // Hands every message already queued to the listener now, in order, each followed by the
+    // microtasks it posted, instead of in later turns of the event loop: for the end of a run, whose
+    // last lines must be in the log before it says that it has ended.
+    void deliverQueued();
+
 private:
     friend class BackgroundWorker;
 
@@ -51,6 +55,7 @@ private:
     void expectOutcome(std::uint64_t runId, OutcomeHandlers handlers);
 
     Q_INVOKABLE void deliverNext();
+    void deliver(PortEnvelope envelope);
 
     std::shared_ptr<PortChannel> m_channel;
     Listener m_listener;

@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -108,13 +109,10 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return done; }));
     }
 
-    // Waits for the end of the run and for the closing lines that follow it.
-    bool runToEnd(std::size_t closingLines)
+    // Waits for the end of the run; its closing lines are in the log by then.
+    bool runToEnd()
     {
-        if (!waitUntil([this] { return !ended.empty(); }))
-            return false;
-        const std::size_t expected = logLines().size() + closingLines;
-        return waitUntil([&] { return logLines().size() >= expected; });
+        return waitUntil([this] { return !ended.empty(); });
     }
 
     std::filesystem::path reportFile() const { return home.downloads() / "report.log"; }
@@ -294,7 +292,7 @@ TEST_F(WorkerRunnerControllerTest, ATextBeginningWithTheErrorWordOfTheWindowsLan
             QLocale(c.locale));
         ended.clear();
         start();
-        ASSERT_TRUE(runToEnd(4));
+        ASSERT_TRUE(runToEnd());
         std::vector<std::string> expected{"info plain: " + expectedLogHeader(), "info plain: .", "info plain: Start",
                                           "info plain: ."};
         expected.insert(expected.end(), c.logged.begin(), c.logged.end());
@@ -317,7 +315,7 @@ TEST_F(WorkerRunnerControllerTest, ARefusedCallFailsTheRunWithItsTextAsErrorLine
     std::ofstream(reportFile()) << "old\n";
 
     start();
-    ASSERT_TRUE(runToEnd(4));
+    ASSERT_TRUE(runToEnd());
     EXPECT_EQ(ended, "failed");
     settle(100ms);
     EXPECT_EQ(logLines(),
@@ -344,7 +342,7 @@ TEST_F(WorkerRunnerControllerTest, AnExceptionWithAStackTraceShowsItsMessageStac
         throw Exception("The folder is gone", "#0 first frame\n\n#1 second frame\n");
     });
     start();
-    ASSERT_TRUE(runToEnd(6));
+    ASSERT_TRUE(runToEnd());
     EXPECT_EQ(ended, "failed");
     const auto lines = logLines();
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()),
@@ -448,7 +446,7 @@ TEST_F(WorkerRunnerControllerTest, ThePortIsListenedToUntilItsDelayAfterTheEndOf
     std::promise<SendPort> kept;
     make([&](WorkerParameters& parameters, std::stop_token) { kept.set_value(parameters.sendPort()); });
     start();
-    ASSERT_TRUE(runToEnd(2));
+    ASSERT_TRUE(runToEnd());
     const SendPort port = kept.get_future().get();
 
     port.send(std::string("late but in time"));
@@ -471,7 +469,7 @@ TEST_F(WorkerRunnerControllerTest, PortEventsClearTheLogEndAbortingOrGoToTheEven
     });
     controller->model()->setAborting(true);
     start();
-    ASSERT_TRUE(runToEnd(2));
+    ASSERT_TRUE(runToEnd());
     settle();
     EXPECT_EQ(logLines(),
               (std::vector<std::string>{"info plain: after the clear", "info plain: a form says", "info plain: .",
@@ -527,4 +525,51 @@ TEST(ExceptionNotice, ANewNoticeDismissesTheOneStillShowingAndSitsAtTheTopCentre
     EXPECT_EQ(toasts.front()->x(), (1280 - toasts.front()->width()) / 2);
     EXPECT_TRUE(toasts.front()->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(waitUntil([&] { return KSNoticeArea::of(&window).toasts().empty(); }, 2s)) << "gone after its time";
+}
+
+// Start pressed again the moment a run comes back (its ReadyEvent, which turns the busy flag off),
+// each press fixing a new output file: every run's report is whole, under its own name, holding
+// its own lines and nothing of the next run.
+TEST_F(WorkerRunnerControllerTest, StartPressedAgainTheMomentARunEndsKeepsEveryReportWhole)
+{
+    constexpr int kRuns = 20;
+    std::atomic<int> runs = 0;
+    make([&](WorkerParameters& parameters, std::stop_token) {
+        parameters.sendPort().send("run " + std::to_string(++runs));
+    });
+    const auto fileOf = [this](int run) { return home.downloads() / ("report-" + std::to_string(run) + ".txt"); };
+    int pressed = 0;
+    const auto pressNext = [&] {
+        form->outputFile = fileOf(++pressed);
+        controller->ON_Process(form, host->queue());
+    };
+    auto subscription = host->bus().on<ReadyEvent>([&](const ReadyEvent&) {
+        if (pressed < kRuns)
+            pressNext();
+    });
+    const std::shared_ptr<void> cancel(nullptr, [&](void*) { subscription.cancel(); });
+    QTimer::singleShot(0, &host->context(), pressNext);
+    ASSERT_TRUE(waitUntil([&] { return pressed == kRuns && ended == "completed" && runs == kRuns; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(home.downloads() / "report-20.log"); }));
+    settle(100ms);
+
+    for (int run = 1; run <= kRuns; ++run) {
+        EXPECT_EQ(readFile(home.downloads() / ("report-" + std::to_string(run) + ".log")),
+                  "2025-01-07 10:56:09.000  " + expectedLogHeader()
+                      + "\n"
+                        "2025-01-07 10:56:09.000  .\n"
+                        "2025-01-07 10:56:09.000  Start\n"
+                        "2025-01-07 10:56:09.000  .\n"
+                        "2025-01-07 10:56:09.000  run "
+                      + std::to_string(run)
+                      + "\n"
+                        "2025-01-07 10:56:09.000  .\n"
+                        "2025-01-07 10:56:09.000  Ready (--)\n")
+            << run;
+    }
+    std::size_t reports = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(home.downloads()))
+        reports += entry.path().extension() == ".log";
+    EXPECT_EQ(reports, std::size_t(kRuns));
+    EXPECT_EQ(logLines().back(), "info plain: Ready (--)");
 }

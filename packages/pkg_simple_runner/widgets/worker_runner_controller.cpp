@@ -35,6 +35,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace ks
 {
@@ -105,6 +106,9 @@ private:
     std::shared_ptr<const SimpleRunnerText> m_text;
     ReceivePort* m_port;
     std::unique_ptr<WorkerParameters> m_parameters;
+    // The report of this run, named when it starts: a later Start may have fixed another name by
+    // the time this run ends.
+    std::filesystem::path m_reportFile;
     Clock::TimePoint m_started;
     bool m_ended = false;
 };
@@ -119,7 +123,8 @@ void WorkerRunnerController::Run::start()
             throw Exception("The worker's parameters callback gave no parameters.");
         if (!m_form->file())
             throw Exception("The form holds no output file.");
-        deleteSyncIfExists(changeExtension(*m_form->file(), "log"));
+        m_reportFile = changeExtension(*m_form->file(), "log");
+        deleteSyncIfExists(m_reportFile);
         m_bus->fire(BusyEvent());
         m_bus->fire(ClearEvent());
         const SendPort port = m_port->sendPort();
@@ -169,10 +174,10 @@ void WorkerRunnerController::Run::onCompleted()
         port.send(std::string("."));
         port.send(text.readyTimed(getFormattedDuration(elapsed)).toStdString());
         port.send(BreadCrumbItem{text.ready().toStdString(), std::nullopt});
-        m_bus->fire(ReadyEvent());
+        // Every line of the job and of Start is in the store by now (the completion arrives on the
+        // port behind the job's last message); the closing lines join them at once.
+        m_port->deliverQueued();
 
-        // Every line of the job and of Start is in the store by now: the completion arrives on
-        // the port behind the job's last message.
         const KSLogViewerStore& store = WorkerRunnerModel::store();
         const bool hasErrors = store.hasErrors();
         const bool hasWarnings = store.hasWarnings();
@@ -184,11 +189,12 @@ void WorkerRunnerController::Run::onCompleted()
             sendError(port, text.completedWithErrors().toStdString(), true);
         else if (hasWarnings)
             sendWarning(port, text.completedWithWarnings().toStdString());
+        m_port->deliverQueued();
 
-        // Behind the lines just sent: each reaches the store in its own turn of the event loop,
-        // and this call is queued after them.
-        QMetaObject::invokeMethod(
-            this, [this] { writeReport(); }, Qt::QueuedConnection);
+        // The run is closed before the busy flag goes off: a Start pressed the moment it does
+        // clears the log and may fix another file, which this run's report must not see.
+        writeReport();
+        m_bus->fire(ReadyEvent());
         model().setAborting(false);
         end(true);
     } catch (...) {
@@ -198,11 +204,8 @@ void WorkerRunnerController::Run::onCompleted()
 
 void WorkerRunnerController::Run::writeReport()
 {
-    const auto& file = m_form->file();
-    if (!file)
-        return;
     try {
-        WorkerRunnerModel::store().writeToFile(changeExtension(*file, "log"));
+        WorkerRunnerModel::store().writeToFile(m_reportFile);
     } catch (const std::exception& error) {
         // The log stays on screen; it says that its report is missing.
         model().addLogInfo(KSLogInfo(ErrorSeverity::error, std::string(error.what()), true));
@@ -211,7 +214,6 @@ void WorkerRunnerController::Run::writeReport()
 
 void WorkerRunnerController::Run::ON_Error(const WorkerError& error)
 {
-    m_bus->fire(ReadyEvent());
     model().setAborting(true);
     const SendPort port = m_port->sendPort();
     sendException(port, error);
@@ -219,6 +221,9 @@ void WorkerRunnerController::Run::ON_Error(const WorkerError& error)
     port.send(std::string("."));
     sendError(port, m_text->error().toStdString());
     sendError(port, m_text->processingAborted().toStdString());
+    // In the log before the busy flag goes off, as at the end of a completed run.
+    m_port->deliverQueued();
+    m_bus->fire(ReadyEvent());
     end(false);
 }
 
