@@ -5,12 +5,14 @@
 
 #include "pkg_simple_runner/extensions/send_port_extension.h"
 #include "pkg_tessel_api/api/tessel.h"
+#include "pkg_tessel_api/api/unreadable_reply_exception.h"
 #include "pkg_tessel_api/interfaces/i_configuration.h"
 #include "pkg_tessel_api/io/vertx_event_bus.h"
 #include "pkg_tessel_api/models/ks_api_user_model.h"
 #include "tessel_desktop/core/util/record_util.h"
 
 #include "ks_platform/exception.h"
+#include "ks_platform/http_exception.h"
 #include "ks_platform/service_locator.h"
 
 #include <algorithm>
@@ -183,12 +185,23 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
     return text;
 }
 
-// A failure that an absorbing handler may swallow; a stop request is never swallowed, so that the
-// run ends at once instead of hurrying through its remaining requests.
-void rethrowIfStopped(const std::stop_token& stop)
+// Called in a handler of the second phase: passes on a failure that must end the run. What the
+// back-end answered (a refusal, a value of the wrong kind) is the handler's to absorb. A request
+// that got no reply, or a reply the client cannot read, says nothing about the files: taken for
+// a finding, it would report duplicates that do not exist, so it fails the run like a failed
+// request of the set-up. A stop request is never swallowed either, so that the run ends at once
+// instead of hurrying through its remaining requests.
+void rethrowUnlessAnswered(const std::stop_token& stop)
 {
     if (stop.stop_requested())
         throw;
+    try {
+        throw;
+    } catch (const ks::HttpException&) {
+        throw;
+    } catch (const ks::UnreadableReplyException&) {
+        throw;
+    } catch (...) { }
 }
 
 // Waits for `duration` unless a stop is requested first, which ends the run.
@@ -465,7 +478,7 @@ private:
             if (links.size() == 1)
                 recordId = record.recordId();
         } catch (...) {
-            rethrowIfStopped(m_stop);
+            rethrowUnlessAnswered(m_stop);
             targets.enter(id, "");
             return;
         }
@@ -483,7 +496,7 @@ private:
                 const std::string value = record.json().getString(definitionName);
                 target = ks::isRecordId(value) ? value : recordId;
             } catch (...) {
-                rethrowIfStopped(m_stop);
+                rethrowUnlessAnswered(m_stop);
                 target.clear();
             }
             targets.enter(recordId, target);
@@ -504,7 +517,7 @@ private:
             line = kBullet + stackPath(m_tessel, m_state.customerId, id, m_stop) + record.json().getString("name")
                 + ": Contains multiple file links (not allowed): " + joined(linkNames, ", ") + ".";
         } catch (...) {
-            rethrowIfStopped(m_stop);
+            rethrowUnlessAnswered(m_stop);
             return;
         }
         ks::sendError(m_port, line);
@@ -520,7 +533,7 @@ private:
                 parameters.setFile(target);
                 hash = m_tessel.FilePersister().GetFileHashById(parameters, m_stop).hash();
             } catch (...) {
-                rethrowIfStopped(m_stop);
+                rethrowUnlessAnswered(m_stop);
                 hash.clear();
             }
             hashes.enter(target, hash);
@@ -550,7 +563,7 @@ private:
         try {
             line = kIndentedBullet + stackPath(m_tessel, m_state.customerId, key, m_stop) + suffix;
         } catch (...) {
-            rethrowIfStopped(m_stop);
+            rethrowUnlessAnswered(m_stop);
             return;
         }
         ks::sendError(m_port, line);

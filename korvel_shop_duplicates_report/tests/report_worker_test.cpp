@@ -170,19 +170,7 @@ TEST(ReportWorker, GoldenRunOverHttpAgainstTheStub)
     ReportRunner runner;
     EXPECT_EQ(runner.run(*runner.parameters(server.url())), goldenTranscript());
     EXPECT_EQ(runner.end(), "completed");
-    // The HTTP client sends a request once more when a kept-alive connection closes without a
-    // reply; the fixture closes on two requests.
-    const std::set<std::string> closed = {
-        R"(s-golden ks.file.persister.get.file.hash.by.id {"file":"#41:24"})",
-        R"(s-golden ks.file.persister.get.file.by.id {"file":"#41:25","_withFingerprint":false})",
-    };
-    std::vector<std::string> expected;
-    for (const auto& call : inProcess) {
-        expected.push_back(call);
-        if (closed.contains(call))
-            expected.push_back(call);
-    }
-    EXPECT_EQ(summary(server.calls()), expected);
+    EXPECT_EQ(summary(server.calls()), inProcess);
     EXPECT_FALSE(runner.workerHoldsRegistrations());
 }
 
@@ -261,6 +249,65 @@ TEST(ReportWorker, RunsThatEndEarly)
             const auto lines = runner.run(*runner.parameters("http://tessel.invalid"));
             EXPECT_EQ(runner.end(), std::string("failed: ") + c.failure);
             EXPECT_EQ(lines, firstLines(golden, c.linesBeforeTheEnd));
+            EXPECT_FALSE(runner.workerHoldsRegistrations());
+        }
+        FixtureTransport transport(std::make_shared<TesselFixture>(goldenFixture()));
+        EXPECT_EQ(runner.run(*runner.parameters("http://tessel.invalid")), golden);
+        EXPECT_EQ(runner.end(), "completed");
+    }
+}
+
+// In the second phase a refusal is absorbed (the golden run has one at each of these requests), but
+// a request that gets no reply, or a reply that cannot be read, fails the run where it happens:
+// it is never reported as a file that links to nothing or to other media.
+TEST(ReportWorker, ASecondPhaseRequestWithoutAReadableReplyFailsTheRun)
+{
+    struct Case
+    {
+        const char* name;
+        Json fault;
+        std::size_t linesBeforeTheEnd;
+        const char* failure;
+    };
+    const Json halfJson = R"({"status": "ok", "result": {"na)";
+    const Json errorPage = "<html><body>502 Bad Gateway</body></html>";
+    const Case cases[] = {
+        {"file record without a reply",
+         {{"address", kAddresses.at("file")},
+          {"when", {{"file", "#41:10"}, {"_withFingerprint", false}}},
+          {"close", true}},
+         88,
+         "HttpException"},
+        {"link definition cut in half",
+         {{"address", kAddresses.at("definition")}, {"when", {{"metadataDefinition", "#21:7"}}}, {"reply", halfJson}},
+         96,
+         "UnreadableReplyException"},
+        {"stack of a file with several links without a reply",
+         {{"address", kAddresses.at("stack")}, {"when", {{"customer", "#11:0"}, {"file", "#41:21"}}}, {"close", true}},
+         107,
+         "HttpException"},
+        {"hash answered by an error page",
+         {{"address", kAddresses.at("hash")}, {"when", {{"file", "#41:10"}}}, {"reply", errorPage}},
+         88,
+         "UnreadableReplyException"},
+        {"stack of a listed file cut in half",
+         {{"address", kAddresses.at("stack")},
+          {"when", {{"customer", "#11:0"}, {"file", "#41:12"}}},
+          {"reply", halfJson}},
+         91,
+         "UnreadableReplyException"},
+    };
+
+    const auto golden = goldenTranscript();
+    ReportRunner runner;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            FixtureTransport transport(fixtureWith({c.fault}));
+            const auto lines = runner.run(*runner.parameters("http://tessel.invalid"));
+            EXPECT_EQ(runner.end(), std::string("failed: ") + c.failure);
+            EXPECT_EQ(lines, firstLines(golden, c.linesBeforeTheEnd));
+            EXPECT_EQ(transport.calls().back().data, c.fault["when"]) << "nothing is sent after the failure";
             EXPECT_FALSE(runner.workerHoldsRegistrations());
         }
         FixtureTransport transport(std::make_shared<TesselFixture>(goldenFixture()));

@@ -89,6 +89,11 @@ JsonObject JsonObject::fromMap(Json map)
 
 JsonObject JsonObject::fromJsonString(const std::string& text)
 {
+    return tryFromJsonString(text).value_or(JsonObject());
+}
+
+std::optional<JsonObject> JsonObject::tryFromJsonString(const std::string& text)
+{
     if (text.empty())
         return JsonObject();
     std::optional<FormatException> failure;
@@ -102,7 +107,7 @@ JsonObject JsonObject::fromJsonString(const std::string& text)
     }
     logger().severe(failure->message(), std::make_exception_ptr(*failure), captureStackTrace());
     logger().severe("JSON: " + leadingCharacters(text, kLoggedTextLimit));
-    return JsonObject();
+    return std::nullopt;
 }
 
 const JsonObject::Json::object_t* JsonObject::map() const

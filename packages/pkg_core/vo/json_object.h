@@ -30,6 +30,9 @@ public:
     // not parse, or nests deeper than kMaxJsonNesting, gives an empty map and two SEVERE records on
     // the logger "JsonObject" (the first with the FormatException).
     static JsonObject fromJsonString(const std::string& text);
+    // As fromJsonString, with the same records, but none for text that does not parse: for a
+    // caller to whom such text is a failure.
+    static std::optional<JsonObject> tryFromJsonString(const std::string& text);
 
     // The text under `key`; `defaultValue` when the key is absent or null. TypeError when the value
     // is not a text, or when this object wraps no map.

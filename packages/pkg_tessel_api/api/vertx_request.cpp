@@ -2,10 +2,9 @@
 
 #include "pkg_tessel_api/api/error_result_exception.h"
 #include "pkg_tessel_api/api/tessel_transport.h"
+#include "pkg_tessel_api/api/unreadable_reply_exception.h"
 #include "pkg_tessel_api/interfaces/i_configuration.h"
 #include "pkg_tessel_api/models/ks_api_user_model.h"
-
-#include "pkg_core/exceptions/type_error.h"
 
 #include "ks_platform/encoding.h"
 #include "ks_platform/service_locator.h"
@@ -56,22 +55,39 @@ void vertxRequest(
         std::move(stop));
 
     // The HTTP status is not looked at: the reply's "status" decides.
-    decodeVertxReply(address, response.text(), result);
+    std::string text;
+    try {
+        text = response.text();
+    } catch (const FormatException& error) {
+        throw UnreadableReplyException("The reply of " + std::string(address)
+                                       + " could not be read: " + error.message());
+    }
+    decodeVertxReply(address, text, result);
 }
 
 void decodeVertxReply(std::string_view address, const std::string& text, Result& result)
 {
-    JsonObject reply = JsonObject::fromJsonString(text);
+    // A reply that holds no answer at all is no refusal either: the call fails as if none had
+    // come, so that nobody takes it for what the back-end said.
+    const auto unreadable = [&](const char* why) {
+        return UnreadableReplyException("The reply of " + std::string(address) + " could not be read: " + why);
+    };
+    if (text.empty())
+        throw unreadable("it is empty.");
+    std::optional<JsonObject> parsed = JsonObject::tryFromJsonString(text);
+    if (!parsed)
+        throw unreadable("it is no JSON.");
+    JsonObject& reply = *parsed;
     const JsonObject::Json& json = reply.json();
     if (!json.is_object())
-        throw TypeError("The reply of " + std::string(address) + " is not a JSON object.");
+        throw unreadable("it is not a JSON object.");
     const auto status = json.find("status");
     if (status == json.end() || !status->is_string() || status->get_ref<const std::string&>() != "ok")
         throw ErrorResultException(ErrorResult::fromJson(reply));
     // The reply is dropped here: its result moves into `result` instead of being copied.
     JsonObject::Json values = reply.remove("result");
     if (!values.is_object())
-        throw TypeError("The reply of " + std::string(address) + " holds no object under \"result\".");
+        throw unreadable("it holds no object under \"result\".");
     if (result.json().isEmpty()) {
         result.json() = JsonObject::fromMap(std::move(values));
         return;

@@ -3,6 +3,7 @@
 #include "pkg_tessel_api/api/error_result_exception.h"
 #include "pkg_tessel_api/api/tessel.h"
 #include "pkg_tessel_api/api/tessel_transport.h"
+#include "pkg_tessel_api/api/unreadable_reply_exception.h"
 
 #include "pkg_core/exceptions/type_error.h"
 
@@ -140,21 +141,22 @@ TEST_F(TesselTest, EveryOperationPostsItsOwnAddress)
     }
 }
 
+// A reply that is no answer of the back-end (not a JSON object, or "ok" without a result) fails the
+// call like a missing reply, never as a refusal, and says why without quoting the reply.
 TEST_F(TesselTest, TheReplysStatusDecidesWhateverTheHttpStatus)
 {
     enum class Outcome
     {
         Completes,
         Refused,
-        TypeError,
-        FormatError
+        Unreadable
     };
     struct Case
     {
         const char* label;
         StubReply reply;
         Outcome outcome;
-        const char* json; // of the result, or of the ErrorResult
+        const char* json; // of the result or of the ErrorResult; the reason of an unreadable reply
     };
     const Case cases[] = {
         {"ok with a result", StubReply::json(R"({"status":"ok","result":{"@rid":"#1:2","n":[1,{"a":2}]}})"),
@@ -170,16 +172,23 @@ TEST_F(TesselTest, TheReplysStatusDecidesWhateverTheHttpStatus)
          R"({"status":"OK","result":{}})"},
         {"status not a text", StubReply::json(R"({"status":1})"), Outcome::Refused, R"({"status":1})"},
         {"no status", StubReply::json(R"({"result":{}})"), Outcome::Refused, R"({"result":{}})"},
+        {"empty JSON object", StubReply::json("{}"), Outcome::Refused, "{}"},
         {"HTML error page", StubReply::text("<html><body>Bad gateway</body></html>", "text/html", 502),
-         Outcome::Refused, "{}"},
-        {"empty body", StubReply::text("", "application/json"), Outcome::Refused, "{}"},
-        {"JSON list", StubReply::json(R"([{"status":"ok","result":{}}])"), Outcome::TypeError, ""},
-        {"ok without result", StubReply::json(R"({"status":"ok"})"), Outcome::TypeError, ""},
-        {"ok with a list result", StubReply::json(R"({"status":"ok","result":[1]})"), Outcome::TypeError, ""},
-        {"ok with a text result", StubReply::json(R"({"status":"ok","result":"x"})"), Outcome::TypeError, ""},
+         Outcome::Unreadable, "it is no JSON."},
+        {"half a reply", StubReply::json(R"({"status":"ok","result":{"@rid":"#7)"), Outcome::Unreadable,
+         "it is no JSON."},
+        {"empty body", StubReply::text("", "application/json"), Outcome::Unreadable, "it is empty."},
+        {"JSON list", StubReply::json(R"([{"status":"ok","result":{}}])"), Outcome::Unreadable,
+         "it is not a JSON object."},
+        {"ok without result", StubReply::json(R"({"status":"ok"})"), Outcome::Unreadable,
+         "it holds no object under \"result\"."},
+        {"ok with a list result", StubReply::json(R"({"status":"ok","result":[1]})"), Outcome::Unreadable,
+         "it holds no object under \"result\"."},
+        {"ok with a text result", StubReply::json(R"({"status":"ok","result":"x"})"), Outcome::Unreadable,
+         "it holds no object under \"result\"."},
         {"body not valid in its charset",
          StubReply::text("{\"status\":\"ok\",\"result\":{\"n\":\"\xE9\"}}", "application/json; charset=utf-8"),
-         Outcome::FormatError, ""},
+         Outcome::Unreadable, "The reply is not valid UTF-8 (byte 31)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -196,10 +205,11 @@ TEST_F(TesselTest, TheReplysStatusDecidesWhateverTheHttpStatus)
                       std::string(c.label) == "error with HTTP 200" ? "Instance of 'ErrorResult': no such customer"
                                                                     : "Instance of 'ErrorResult'");
             EXPECT_EQ(e.message(), e.toString());
-        } catch (const TypeError&) {
-            EXPECT_EQ(c.outcome, Outcome::TypeError);
-        } catch (const FormatException&) {
-            EXPECT_EQ(c.outcome, Outcome::FormatError);
+        } catch (const UnreadableReplyException& e) {
+            EXPECT_EQ(c.outcome, Outcome::Unreadable);
+            EXPECT_EQ(e.message(),
+                      std::string("The reply of ks.customer.persister.get.customer.by.name could not be read: ")
+                          + c.json);
         }
     }
 }
