@@ -1,6 +1,7 @@
 #include "ks_platform/logger.h"
 
 #include "ks_platform/exception.h"
+#include "ks_platform/secrets.h"
 
 #include <map>
 #include <memory>
@@ -101,14 +102,15 @@ void Logger::log(Level level, std::string_view message, std::exception_ptr error
 {
     if (!isLoggable(level))
         return;
+    // No listener ever sees a secret: not in the message, nor in the failure's text or trace.
     LogRecord record{level,
-                     std::string(message),
+                     Secrets::redact(std::string(message)),
                      m_name,
                      std::chrono::system_clock::now(),
                      g_sequence.fetch_add(1),
                      error,
-                     error ? describeException(error) : std::string(),
-                     std::move(stackTrace)};
+                     error ? Secrets::redact(describeException(error)) : std::string(),
+                     Secrets::redact(std::move(stackTrace))};
     std::shared_ptr<const std::vector<std::pair<ListenerId, Listener>>> listeners;
     {
         auto& reg = registry();

@@ -1,6 +1,7 @@
 #include "ks_platform/smtp_sender.h"
 
 #include "ks_platform/descriptors.h"
+#include "ks_platform/secrets.h"
 #include "ks_platform/smtp_exception.h"
 #include "ks_platform/uuid.h"
 
@@ -185,7 +186,12 @@ SendReport SmtpSender::send(const MailMessage& message, std::stop_token stop) co
 
     std::string messageId(1, '<');
     messageId += uuidV1() + "@" + domainOf(message.from.address) + ">";
-    const std::string mime = message.toMime(messageId, std::time(nullptr));
+    // Whoever composed it, no mail carries a secret out of the process.
+    MailMessage cleaned = message;
+    cleaned.subject = Secrets::redact(std::move(cleaned.subject));
+    cleaned.text = Secrets::redact(std::move(cleaned.text));
+    cleaned.html = Secrets::redact(std::move(cleaned.html));
+    const std::string mime = cleaned.toMime(messageId, std::time(nullptr));
     if (stop.stop_requested())
         throw fail(Kind::Aborted, "Sending the mail was cancelled");
 

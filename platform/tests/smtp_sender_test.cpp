@@ -1,3 +1,4 @@
+#include "ks_platform/secrets.h"
 #include "ks_platform/smtp_exception.h"
 #include "ks_platform/smtp_sender.h"
 
@@ -133,6 +134,26 @@ TEST_F(SmtpSenderTest, SendsOverStartTlsWhatTheRelayReadsBack)
     EXPECT_NE(report.toString().find("Message successfully sent."), std::string::npos);
     EXPECT_LE(report.connectionOpened, report.messageSendingStart);
     EXPECT_LE(report.messageSendingStart, report.messageSendingEnd);
+}
+
+// Whoever composed the mail, no held secret leaves in it.
+TEST_F(SmtpSenderTest, NoMailCarriesAHeldSecret)
+{
+    const ks::Secrets::Hold session({"0a1b-session"}, "[session id]");
+    MailMessage message = sample();
+    message.subject = "about 0a1b-session";
+    message.text = "GET /rest/0a1b-session failed";
+    message.html = "<p>GET /rest/0a1b-session failed</p>";
+    const std::size_t before = s_peer->mails().size();
+
+    SmtpSender(serverFor(*s_peer, s_peer->caFile())).send(message);
+
+    const auto mails = s_peer->waitForMails(before + 1);
+    ASSERT_EQ(mails.size(), before + 1);
+    EXPECT_EQ(mails.back().raw.find("0a1b"), std::string::npos);
+    EXPECT_EQ(mails.back().subject, "about [session id]");
+    EXPECT_EQ(mails.back().text, "GET /rest/[session id] failed");
+    EXPECT_EQ(mails.back().html, "<p>GET /rest/[session id] failed</p>");
 }
 
 TEST_F(SmtpSenderTest, AnUntrustedCertificateFailsTheSend)

@@ -9,6 +9,7 @@
 #include "pkg_state_management/extensions/read_context.h"
 
 #include "ks_platform/logger.h"
+#include "ks_platform/secrets.h"
 #include "ks_platform/uncaught.h"
 #include "ks_platform_qt/ks_application.h"
 
@@ -71,11 +72,12 @@ void CrashMailer::install()
 void CrashMailer::report(std::exception_ptr error) noexcept
 {
     try {
+        // Printed and mailed alike, so cleaned of the process's secrets once, here.
         const WorkerError details = WorkerError::fromException(error);
-        std::string stackTrace = details.hasStackTrace() ? details.stackTrace() : std::string("null");
+        std::string stackTrace = Secrets::redact(details.hasStackTrace() ? details.stackTrace() : std::string("null"));
         while (!stackTrace.empty() && stackTrace.back() == '\n')
             stackTrace.pop_back();
-        const std::string& text = details.toString();
+        const std::string text = Secrets::redact(details.toString());
 
         qDebug().noquote() << QString::fromStdString(text + "\n" + stackTrace);
         writeLines(text, &stackTrace);

@@ -3,6 +3,7 @@
 #include "pkg_core_ui/utils/platform_util.h"
 
 #include "ks_platform/exception.h"
+#include "ks_platform/secrets.h"
 #include "ks_platform_qt/run_async.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,6 @@ struct Settings
 {
     std::mutex mutex;
     std::optional<SmtpServer> server;
-    std::function<std::string()> sessionIdReader;
 };
 
 Settings& settings()
@@ -131,8 +131,8 @@ MailMessage FeedbackMail::feedbackMessage(const FeedbackData& data,
                                           const std::string& note,
                                           std::string screenshotPng)
 {
-    const std::string safeHeader = redactSessionId(header);
-    const std::string safeNote = redactSessionId(note);
+    const std::string safeHeader = Secrets::redact(header);
+    const std::string safeNote = Secrets::redact(note);
     MailMessage message = baseMessage(data, buildVersion);
     message.text = safeHeader + "\r\n\r\n" + safeNote + "\r\n";
     message.html = "<p>" + escapeHtml(safeHeader) + "</p><p></p><p>" + escapeHtml(safeNote)
@@ -148,9 +148,9 @@ MailMessage FeedbackMail::crashMessage(const FeedbackData& data,
                                        const std::string& error,
                                        const std::string& stackTrace)
 {
-    const std::string safeHeader = redactSessionId(header);
-    const std::string safeError = redactSessionId(error);
-    const std::string safeStack = redactSessionId(stackTrace);
+    const std::string safeHeader = Secrets::redact(header);
+    const std::string safeError = Secrets::redact(error);
+    const std::string safeStack = Secrets::redact(stackTrace);
     MailMessage message = baseMessage(data, buildVersion);
     message.text = safeHeader + "\r\n\r\n" + safeError + "\r\n" + safeStack + "\r\n";
     message.html = "<p>" + escapeHtml(safeHeader) + "</p><p></p>" + paragraphs(safeError) + "<p></p>"
@@ -168,28 +168,6 @@ void FeedbackMail::setServer(std::optional<SmtpServer> server)
 {
     std::lock_guard lock(settings().mutex);
     settings().server = std::move(server);
-}
-
-void FeedbackMail::setSessionIdReader(std::function<std::string()> reader)
-{
-    std::lock_guard lock(settings().mutex);
-    settings().sessionIdReader = std::move(reader);
-}
-
-std::string FeedbackMail::redactSessionId(std::string text)
-{
-    std::function<std::string()> reader;
-    {
-        std::lock_guard lock(settings().mutex);
-        reader = settings().sessionIdReader;
-    }
-    const std::string sessionId = reader ? reader() : std::string();
-    if (sessionId.empty())
-        return text;
-    static const std::string kMark = "[session id]";
-    for (auto at = text.find(sessionId); at != std::string::npos; at = text.find(sessionId, at + kMark.size()))
-        text.replace(at, sessionId.size(), kMark);
-    return text;
 }
 
 void FeedbackMail::send(MailMessage message, std::function<void(AsyncResult<SendReport>)> onDone)

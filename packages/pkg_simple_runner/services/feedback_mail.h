@@ -28,6 +28,9 @@ public:
     // "[FEEDBACK] <package> <version>".
     static std::string subject(const KSBuildVersion& buildVersion);
 
+    // Both bodies leave out the process's secrets (the session id as "[session id]"), as every
+    // mail does when it is sent.
+
     // The user's note with the screenshot as "screenshot.png", which the HTML body shows.
     static MailMessage feedbackMessage(const FeedbackData& data,
                                        const KSBuildVersion& buildVersion,
@@ -44,13 +47,6 @@ public:
     // The relay both mails go to: the build's, unless one was set (tests set their own).
     static SmtpServer server();
     static void setServer(std::optional<SmtpServer> server);
-
-    // Where the current session id is read when a mail is composed, so that the mail leaves it
-    // out. The application sets it, since it owns the session; without it nothing is left out.
-    // It is called on the user-interface thread, where the mails are composed.
-    static void setSessionIdReader(std::function<std::string()> reader);
-    // `text` with every occurrence of the current session id replaced by "[session id]".
-    static std::string redactSessionId(std::string text);
 
     // Sends `message` to the relay off the user-interface thread and hands the report or the
     // failure to `onDone` on the user-interface thread. A send still running when the application

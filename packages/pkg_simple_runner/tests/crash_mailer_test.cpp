@@ -6,6 +6,7 @@
 #include "pkg_core_ui/navigation/navigator_key.h"
 
 #include "ks_platform/exception.h"
+#include "ks_platform/secrets.h"
 #include "ks_platform/uncaught.h"
 
 #include <QTest>
@@ -30,7 +31,6 @@ protected:
     {
         CrashMailer::setErrorStream(m_previous);
         navigatorKey = nullptr;
-        FeedbackMail::setSessionIdReader({});
     }
 
     std::vector<std::string> errorLines() const
@@ -66,14 +66,14 @@ TEST_F(CrashMailerTest, EveryReportedErrorIsMailedWithItsStackTrace)
     ScopedMailServer relay(peerServer());
     NoticeRoot root;
     navigatorKey = root.navigator();
-    FeedbackMail::setSessionIdReader([] { return std::string("5e55-10n"); });
+    const Secrets::Hold session({"5e55-10n"}, "[session id]");
     const std::size_t before = mailPeer().mails().size();
 
     CrashMailer::report(failure(Exception("first line\nsecond 5e55-10n\nthird", "#0  frame one\n#1  frame two\n")));
     CrashMailer::report(std::make_exception_ptr(std::runtime_error("plain")));
 
     EXPECT_EQ(errorLines(),
-              (std::vector<std::string>{"Exception: first line", "second 5e55-10n", "third", "#0  frame one",
+              (std::vector<std::string>{"Exception: first line", "second [session id]", "third", "#0  frame one",
                                         "#1  frame two", "plain", "null"}));
     std::vector<ReceivedMail> mails;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (mails = mailPeer().mails()).size() >= before + 2; }, 15000));

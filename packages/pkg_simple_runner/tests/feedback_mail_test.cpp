@@ -1,6 +1,8 @@
 #include "pkg_simple_runner/services/feedback_mail.h"
 #include "pkg_simple_runner/vo/feedback_data.h"
 
+#include "ks_platform/secrets.h"
+
 #include <gtest/gtest.h>
 
 using namespace ks;
@@ -13,17 +15,6 @@ const KSBuildVersion
 const FeedbackData
     kData("no-reply@maker.invalid", "feedback@maker.invalid", {"one@maker.invalid", "two@maker.invalid"});
 const std::string kHeader = "korvel_shop_duplicates_report/0.0.12/staff@host (macos)";
-
-// Sets the session id the mails leave out, for the life of the object.
-class SessionId
-{
-public:
-    explicit SessionId(std::string id)
-    {
-        FeedbackMail::setSessionIdReader([id] { return id; });
-    }
-    ~SessionId() { FeedbackMail::setSessionIdReader({}); }
-};
 
 } // namespace
 
@@ -80,7 +71,8 @@ TEST(FeedbackMail, CrashMailHasAParagraphPerLine)
 TEST(FeedbackMail, MailsLeaveTheSessionIdOut)
 {
     {
-        SessionId session("0a1b2c3d-session");
+        // The session id as the user model puts it on the process's list of secrets.
+        const Secrets::Hold session({"0a1b2c3d-session"}, "[session id]");
         const MailMessage crash = FeedbackMail::crashMessage(
             kData, kBuild, kHeader, "Exception: /rest/0a1b2c3d-session failed", "#0  call(0a1b2c3d-session)");
         const MailMessage feedback
@@ -92,10 +84,10 @@ TEST(FeedbackMail, MailsLeaveTheSessionIdOut)
         EXPECT_NE(crash.text.find("/rest/[session id] failed"), std::string::npos);
         EXPECT_NE(feedback.text.find("id [session id][session id]"), std::string::npos);
     }
-    // Without a session (none read, or an empty id) nothing is changed.
-    EXPECT_EQ(FeedbackMail::redactSessionId("a b"), "a b");
-    SessionId none("");
-    EXPECT_EQ(FeedbackMail::redactSessionId("a b"), "a b");
+    // Without a session (none held, or an empty id) nothing is changed.
+    const Secrets::Hold none({""}, "[session id]");
+    EXPECT_EQ(FeedbackMail::crashMessage(kData, kBuild, kHeader, "Exception: 0a1b2c3d-session", "null").text,
+              kHeader + "\r\n\r\nException: 0a1b2c3d-session\r\nnull\r\n");
 }
 
 TEST(FeedbackMail, BuiltInAddressesAreThoseOfTheBuild)

@@ -2,6 +2,8 @@
 
 #include "pkg_core/extensions/string_extension.h"
 
+#include "ks_platform/encoding.h"
+
 #include <algorithm>
 
 namespace ks
@@ -34,7 +36,7 @@ std::shared_ptr<KSApiUserModel> KSApiUserModel::clone() const
     copy->m_userName = m_userName;
     copy->m_customerId = m_customerId;
     copy->m_customerName = m_customerName;
-    copy->m_sessionId = m_sessionId;
+    copy->holdSessionId(m_sessionId);
     copy->m_realCustomerName = m_realCustomerName;
     copy->m_realCustomerId = m_realCustomerId;
     copy->m_prettyUserGroups = m_prettyUserGroups;
@@ -43,8 +45,17 @@ std::shared_ptr<KSApiUserModel> KSApiUserModel::clone() const
 
 void KSApiUserModel::setSessionId(const std::string& value)
 {
-    m_sessionId = value;
+    holdSessionId(value);
     notifyListeners();
+}
+
+void KSApiUserModel::holdSessionId(const std::string& value)
+{
+    // Also as the path segment it travels in; the hold of the previous id goes after the new one
+    // is taken, so a log record written meanwhile never shows either.
+    Secrets::Hold next({value, encodePathSegment(value)}, "[session id]");
+    m_sessionId = value;
+    m_sessionIdSecret = std::move(next);
 }
 
 void KSApiUserModel::setUserId(const std::string& value)

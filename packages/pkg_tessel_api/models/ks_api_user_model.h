@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ks_platform/secrets.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,7 +15,8 @@ namespace ks
 
 // The logged-in session: session id, user and customer. Every setter stores its value and calls
 // the listeners at once, also when the value did not change. The session id is the only
-// credential kept after login; it is left out of the text form.
+// credential kept after login; it is left out of the text form, and is on the process's list of
+// secrets while a model holds it.
 class KSApiUserModel
 {
 public:
@@ -56,6 +59,9 @@ protected:
     void notifyListeners();
 
 private:
+    void holdSessionId(const std::string& value);
+
+private:
     std::set<std::string> m_userGroups;
     std::set<std::string> m_effectiveUserGroups;
     int m_version = 0;
@@ -64,6 +70,8 @@ private:
     std::string m_customerId;
     std::string m_customerName;
     std::string m_sessionId;
+    // Keeps the session id out of every log record and mail for as long as this model holds it.
+    Secrets::Hold m_sessionIdSecret;
     std::string m_realCustomerName;
     std::string m_realCustomerId;
     std::set<std::string> m_prettyUserGroups;

@@ -16,9 +16,11 @@
 #include "ks_platform_qt/run_async.h"
 
 #include "ks_platform/email_validator.h"
+#include "ks_platform/encoding.h"
 #include "ks_platform/exception.h"
 #include "ks_platform/http_exception.h"
 #include "ks_platform/logger.h"
+#include "ks_platform/secrets.h"
 #include "ks_platform/service_locator.h"
 
 #include <QPointer>
@@ -203,6 +205,13 @@ void KSLoginDialogState::sendLogin(const std::shared_ptr<KSDesktopConfigurationM
     }
     const SharedSecret user = secretOf(userName());
     const SharedSecret password = secretOf(m_password.value_or(QString()));
+    // Until the reply has been handled, the password is a secret of the process in every form in
+    // which it travels: a failure text or a reply that echoes the request path shows none of them.
+    std::string segment = AuthenticationService::encodeSegment(*password);
+    auto passwordSecret = std::make_shared<const Secrets::Hold>(
+        std::vector<std::string>{*password, encodeUriComponent(*password), segment, encodePathSegment(segment)},
+        "[password]");
+    wipe(segment);
     runAsync(
         this,
         [restUrl, user, password, stop = m_stop.get_token()] {
@@ -213,7 +222,7 @@ void KSLoginDialogState::sendLogin(const std::shared_ptr<KSDesktopConfigurationM
             } wipeAfterwards{*password};
             return AuthenticationService::doLogin(restUrl, *user, *password, stop);
         },
-        [this, model](AsyncResult<HttpResponse> result) {
+        [this, model, passwordSecret](AsyncResult<HttpResponse> result) {
             if (result.hasError()) {
                 DA_LoginError(result.error());
             } else {
