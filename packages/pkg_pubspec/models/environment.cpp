@@ -14,6 +14,7 @@ void Environment::toJson(nlohmann::ordered_json& map) const
     nlohmann::ordered_json environment = nlohmann::ordered_json::object();
     m_sdk.toJson(environment);
     m_toolkit.toJson(environment);
+    writeUnparsed(m_unparsed, environment);
     if (!environment.empty())
         map[m_key] = environment;
 }

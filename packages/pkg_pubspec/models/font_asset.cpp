@@ -1,9 +1,15 @@
 #include "pkg_pubspec/models/font_asset.h"
 
+#include "pkg_pubspec/utils/yaml_scalar_resolver.h"
+
 namespace ks
 {
 
-FontAsset::FontAsset(std::optional<Uri> asset, std::optional<std::string> style, std::optional<std::string> weight)
+FontAsset::FontAsset(std::optional<UriText> asset,
+                     std::optional<std::string> style,
+                     std::optional<std::string> weight,
+                     Unparsed unparsed)
+    : m_unparsed(std::move(unparsed))
 {
     m_asset.setValue(std::move(asset));
     m_style.setValue(std::move(style));
@@ -16,7 +22,12 @@ void FontAsset::toJson(nlohmann::ordered_json& map) const
         return;
     m_asset.toJson(map);
     m_style.toJson(map);
-    m_weight.toJson(map);
+    if (m_weight.isPresent()) {
+        const YamlValue weight = resolvePlainScalar(*m_weight.value());
+        map[m_weight.key()]
+            = weight.kind() == YamlValue::Kind::integer ? weight.toJson() : nlohmann::ordered_json(*m_weight.value());
+    }
+    writeUnparsed(m_unparsed, map);
 }
 
 std::string FontAsset::toString() const

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ks_platform/uri.h"
 #include "pkg_pubspec/models/key_value.h"
+#include "pkg_pubspec/models/unparsed.h"
+#include "pkg_pubspec/models/uri_text.h"
 
 namespace ks
 {
@@ -10,21 +11,29 @@ namespace ks
 class FontAsset
 {
 public:
-    FontAsset(std::optional<Uri> asset, std::optional<std::string> style, std::optional<std::string> weight);
+    FontAsset(std::optional<UriText> asset,
+              std::optional<std::string> style,
+              std::optional<std::string> weight,
+              Unparsed unparsed = {});
 
-    const KeyValue<Uri>& asset() const { return m_asset; }
+    const KeyValue<UriText>& asset() const { return m_asset; }
     const KeyValue<std::string>& style() const { return m_style; }
     const KeyValue<std::string>& weight() const { return m_weight; }
+    // Its keys that no parser understood.
+    const Unparsed& unparsed() const { return m_unparsed; }
 
-    // Nothing when the asset is unset; otherwise "asset", "style" and "weight", each when present.
+    // Nothing when the asset is unset; otherwise "asset", "style" and "weight", each when present,
+    // then the keys no parser understood. A weight that is a whole number is written as a number,
+    // which is what the toolkit reads.
     void toJson(nlohmann::ordered_json& map) const;
     // The three members' text forms joined by ", ".
     std::string toString() const;
 
 private:
-    KeyValue<Uri> m_asset{"asset", true};
+    KeyValue<UriText> m_asset{"asset", true};
     KeyValue<std::string> m_style{"style", true};
     KeyValue<std::string> m_weight{"weight", true};
+    Unparsed m_unparsed;
 };
 
 } // namespace ks

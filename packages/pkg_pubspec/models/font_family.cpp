@@ -3,7 +3,10 @@
 namespace ks
 {
 
-FontFamily::FontFamily(std::optional<std::string> family, std::optional<std::vector<FontAsset>> fonts)
+FontFamily::FontFamily(std::optional<std::string> family,
+                       std::optional<std::vector<FontAsset>> fonts,
+                       Unparsed unparsed)
+    : m_unparsed(std::move(unparsed))
 {
     m_family.setValue(std::move(family));
     m_fonts.setValue(std::move(fonts));
@@ -21,11 +24,21 @@ void FontFamily::toJson(nlohmann::ordered_json& map) const
         fonts.push_back(entry);
     }
     map[m_fonts.key()] = fonts;
+    writeUnparsed(m_unparsed, map);
 }
 
 std::string FontFamily::toString() const
 {
     return m_family.toString() + ", KeyList<FontAsset>";
+}
+
+void FontFamily::checkWritable(const std::string& section) const
+{
+    ks::checkWritable(m_unparsed, section);
+    if (m_fonts.value()) {
+        for (const auto& font : *m_fonts.value())
+            ks::checkWritable(font.unparsed(), section + "." + m_fonts.key());
+    }
 }
 
 } // namespace ks

@@ -3,6 +3,7 @@
 #include "pkg_pubspec/models/font_asset.h"
 #include "pkg_pubspec/models/key_list.h"
 #include "pkg_pubspec/models/key_value.h"
+#include "pkg_pubspec/models/unparsed.h"
 
 namespace ks
 {
@@ -11,20 +12,25 @@ namespace ks
 class FontFamily
 {
 public:
-    FontFamily(std::optional<std::string> family, std::optional<std::vector<FontAsset>> fonts);
+    FontFamily(std::optional<std::string> family, std::optional<std::vector<FontAsset>> fonts, Unparsed unparsed = {});
 
     const KeyValue<std::string>& family() const { return m_family; }
     const KeyList<FontAsset>& fonts() const { return m_fonts; }
+    // Its keys that no parser understood.
+    const Unparsed& unparsed() const { return m_unparsed; }
 
-    // Nothing when the family name or the font list is unset; otherwise "family" (when present)
-    // and "fonts", one map per font file.
+    // Nothing when the family name or the font list is unset; otherwise "family" (when present),
+    // "fonts", one map per font file, then the keys no parser understood.
     void toJson(nlohmann::ordered_json& map) const;
     // The family's text form, ", " and the name of the font list's type.
     std::string toString() const;
+    // Fails as checkWritable() does for its own keys and its font files'.
+    void checkWritable(const std::string& section) const;
 
 private:
     KeyValue<std::string> m_family{"family", true};
     KeyList<FontAsset> m_fonts{"fonts"};
+    Unparsed m_unparsed;
 };
 
 } // namespace ks

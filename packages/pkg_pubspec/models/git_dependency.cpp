@@ -4,7 +4,7 @@ namespace ks
 {
 
 GitDependency::GitDependency(std::string name,
-                             std::optional<Uri> url,
+                             std::optional<UriText> url,
                              std::optional<std::string> ref,
                              std::optional<std::string> path)
     : KeyValue(std::move(name), false, std::move(url))

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "ks_platform/uri.h"
 #include "pkg_pubspec/interfaces/dependency.h"
 #include "pkg_pubspec/models/key_value.h"
+#include "pkg_pubspec/models/uri_text.h"
 
 namespace ks
 {
 
 // A dependency on a package in a git repository, optionally at a "ref" and in a sub-folder "path".
-class GitDependency : public KeyValue<Uri>, public Dependency
+class GitDependency : public KeyValue<UriText>, public Dependency
 {
 public:
     GitDependency(std::string name,
-                  std::optional<Uri> url,
+                  std::optional<UriText> url,
                   std::optional<std::string> ref = {},
                   std::optional<std::string> path = {});
 
@@ -21,8 +21,8 @@ public:
 
     const std::string& key() const override { return KeyValue::key(); }
     std::string sortKey() const override;
-    // name -> a map of "git" holding the URL's text, or, with a ref or a path, a map of "url",
-    // "ref" and "path". A URL that was no valid URI reference is written as "".
+    // name -> a map of "git" holding the URL's text as written, or, with a ref or a path, a map of
+    // "url", "ref" and "path". An unset URL is written as "".
     void toJson(nlohmann::ordered_json& map) const override;
 
 private:

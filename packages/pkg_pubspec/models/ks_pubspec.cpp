@@ -55,8 +55,7 @@ nlohmann::ordered_json KSPubspec::toJson() const
     m_ks_before_analyze.toJson(map);
     m_ks_before_generate.toJson(map);
     m_ks_before_make.toJson(map);
-    for (const auto& [key, value] : m_unparsed)
-        map[key] = value.toJson();
+    writeUnparsed(m_unparsed, map);
     return map;
 }
 
@@ -64,9 +63,13 @@ std::string KSPubspec::toString() const
 {
     // JSON keys are texts: a number or bool used as a key inside an unknown key's value cannot be
     // written back as what it was.
-    for (const auto& [key, value] : m_unparsed) {
-        if (value.hasNonTextKeys())
-            throw YamlException("cannot write the value of \"" + key + "\": it holds a mapping key that is not a text");
+    checkWritable(m_unparsed, "");
+    checkWritable(m_environment.unparsed(), m_environment.key());
+    m_toolkit.checkWritable();
+    checkWritable(m_msix_config.unparsed(), m_msix_config.key());
+    if (m_screenshots.value()) {
+        for (const auto& screenshot : *m_screenshots.value())
+            checkWritable(screenshot.unparsed(), m_screenshots.key());
     }
     std::string text;
     for (const auto& line : YamlWriter(2).writeLines(toJson()))

@@ -13,6 +13,8 @@
 #include "pkg_pubspec/models/platforms.h"
 #include "pkg_pubspec/models/screenshots.h"
 #include "pkg_pubspec/models/toolkit_section.h"
+#include "pkg_pubspec/models/unparsed.h"
+#include "pkg_pubspec/models/uri_text.h"
 #include "pkg_pubspec/utils/yaml_value.h"
 
 #include "ks_platform/semver.h"
@@ -32,7 +34,7 @@ class ICpuArchitectureProbe;
 class KSPubspec
 {
 public:
-    using Unparsed = std::vector<std::pair<std::string, YamlValue>>;
+    using Unparsed = ks::Unparsed;
 
     // An empty manifest: every value and list unset, the version too.
     KSPubspec();
@@ -87,8 +89,8 @@ public:
     const Executables& executables() const { return m_executables; }
     Platforms& platforms() { return m_platforms; }
     const Platforms& platforms() const { return m_platforms; }
-    KeyList<Uri>& false_secrets() { return m_false_secrets; }
-    const KeyList<Uri>& false_secrets() const { return m_false_secrets; }
+    KeyList<UriText>& false_secrets() { return m_false_secrets; }
+    const KeyList<UriText>& false_secrets() const { return m_false_secrets; }
     Screenshots& screenshots() { return m_screenshots; }
     const Screenshots& screenshots() const { return m_screenshots; }
     KeyList<std::string>& topics() { return m_topics; }
@@ -140,7 +142,7 @@ private:
     DependencyOverrides m_dependency_overrides;
     Executables m_executables;
     Platforms m_platforms;
-    KeyList<Uri> m_false_secrets{"false_secrets"};
+    KeyList<UriText> m_false_secrets{"false_secrets"};
     Screenshots m_screenshots;
     KeyList<std::string> m_topics{"topics"};
     KeyList<std::string> m_ignored_advisories{"ignored_advisories"};

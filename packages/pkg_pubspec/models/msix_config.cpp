@@ -23,6 +23,7 @@ void MsixConfig::toJson(nlohmann::ordered_json& map) const
           &m_outputName, &m_certificatePath, &m_certificatePassword, &m_capabilities})
         member->toJson(config);
     m_installCertificate.toJson(config);
+    writeUnparsed(m_unparsed, config);
     map[m_key] = config;
 }
 

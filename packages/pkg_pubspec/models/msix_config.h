@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pkg_pubspec/models/key_value.h"
+#include "pkg_pubspec/models/unparsed.h"
 
 namespace ks
 {
@@ -35,10 +36,13 @@ public:
     const KeyValue<std::string>& capabilities() const { return m_capabilities; }
     KeyValue<bool>& installCertificate() { return m_installCertificate; }
     const KeyValue<bool>& installCertificate() const { return m_installCertificate; }
+    Unparsed& unparsed() { return m_unparsed; }
+    const Unparsed& unparsed() const { return m_unparsed; }
 
     // "display_name" holds a non-empty value.
     bool isPresent() const;
-    // When present, "msix_config" -> a map of the members in declaration order, each when present.
+    // When present, "msix_config" -> a map of the members in declaration order, each when present,
+    // then the keys no parser understood.
     void toJson(nlohmann::ordered_json& map) const;
 
 private:
@@ -54,6 +58,7 @@ private:
     KeyValue<std::string> m_certificatePassword{"certificate_password", true};
     KeyValue<std::string> m_capabilities{"capabilities", true};
     KeyValue<bool> m_installCertificate{"install_certificate", true};
+    Unparsed m_unparsed;
 };
 
 } // namespace ks

@@ -3,7 +3,7 @@
 namespace ks
 {
 
-PathDependency::PathDependency(std::string name, std::optional<Uri> path)
+PathDependency::PathDependency(std::string name, std::optional<UriText> path)
     : KeyValue(std::move(name), false, std::move(path))
 { }
 

@@ -10,8 +10,7 @@ void Screenshots::toJson(nlohmann::ordered_json& map) const
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& screenshot : *m_value) {
         nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-        if (screenshot.isPresent())
-            screenshot.toJson(entry);
+        screenshot.toJson(entry);
         list.push_back(entry);
     }
     map[m_key] = list;

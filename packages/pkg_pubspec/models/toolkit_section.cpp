@@ -5,7 +5,8 @@ namespace ks
 
 bool ToolkitSection::isPresent() const
 {
-    return m_usesMaterialDesign.value() || m_generate.value() || m_assets.value() || m_fonts.value();
+    return m_usesMaterialDesign.value() || m_generate.value() || m_assets.value() || m_fonts.value()
+        || !m_unparsed.empty();
 }
 
 void ToolkitSection::toJson(nlohmann::ordered_json& map) const
@@ -30,7 +31,17 @@ void ToolkitSection::toJson(nlohmann::ordered_json& map) const
         }
         section[m_fonts.key()] = fonts;
     }
+    writeUnparsed(m_unparsed, section);
     map[m_key] = section;
+}
+
+void ToolkitSection::checkWritable() const
+{
+    ks::checkWritable(m_unparsed, m_key);
+    if (m_fonts.value()) {
+        for (const auto& family : *m_fonts.value())
+            family.checkWritable(m_key + "." + m_fonts.key());
+    }
 }
 
 } // namespace ks

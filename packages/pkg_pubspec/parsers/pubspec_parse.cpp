@@ -48,6 +48,17 @@ bool flag(const YamlValue& value)
     return value.textForm() == "true";
 }
 
+// The text elements as written; other elements are dropped.
+std::vector<UriText> uriTextsOf(const YamlValue& sequence)
+{
+    std::vector<UriText> texts;
+    for (const auto& item : sequence.items()) {
+        if (item.isText())
+            texts.emplace_back(item.text());
+    }
+    return texts;
+}
+
 std::vector<Uri> urisOf(const YamlValue& sequence)
 {
     std::vector<Uri> uris;
@@ -94,25 +105,24 @@ dependencyOf(const std::string& name, const YamlValue& value, const std::string&
         throw NotImplementedException();
     }
     if (value.contains("path") && !value.contains("url"))
-        return std::make_shared<PathDependency>(name, Uri::tryParse(requiredText(value.find("path"), where + ".path")));
+        return std::make_shared<PathDependency>(name, UriText(requiredText(value.find("path"), where + ".path")));
     if (value.contains("sdk"))
         return std::make_shared<SdkDependency>(name, textOrNothing(value.find("sdk"), where + ".sdk"));
     if (const YamlValue* git = value.find("git")) {
         if (git->isMapping()) {
-            return std::make_shared<GitDependency>(name,
-                                                   Uri::tryParse(requiredText(git->find("url"), where + ".git.url")),
+            return std::make_shared<GitDependency>(name, UriText(requiredText(git->find("url"), where + ".git.url")),
                                                    textOrNothing(git->find("ref"), where + ".git.ref"),
                                                    textOrNothing(git->find("path"), where + ".git.path"));
         }
         if (git->isText()) {
-            return std::make_shared<GitDependency>(name, Uri::tryParse(git->text()),
+            return std::make_shared<GitDependency>(name, UriText(git->text()),
                                                    textOrNothing(value.find("ref"), where + ".ref"),
                                                    textOrNothing(value.find("path"), where + ".path"));
         }
         throw NotImplementedException();
     }
     if (value.contains("url")) {
-        return std::make_shared<GitDependency>(name, Uri::tryParse(requiredText(value.find("url"), where + ".url")),
+        return std::make_shared<GitDependency>(name, UriText(requiredText(value.find("url"), where + ".url")),
                                                textOrNothing(value.find("ref"), where + ".ref"),
                                                textOrNothing(value.find("path"), where + ".path"));
     }
@@ -237,10 +247,12 @@ void PubspecParse::parseEnvironment(const YamlValue& root, Keys& keys)
         return;
     if (!value->isMapping())
         throw NotImplementedException();
-    for (auto* target : {&m_pubspec.m_environment.sdk(), &m_pubspec.m_environment.toolkit()}) {
+    Environment& environment = m_pubspec.m_environment;
+    for (auto* target : {&environment.sdk(), &environment.toolkit()}) {
         if (const auto text = textOrNothing(value->find(target->key()), "environment." + target->key()))
             target->setValue(VersionConstraint::parse(*text));
     }
+    environment.unparsed() = unparsedEntries(*value, {environment.sdk().key(), environment.toolkit().key()});
     keys.push_back("environment");
 }
 
@@ -350,7 +362,14 @@ void PubspecParse::parsePlatforms(const YamlValue& root, Keys& keys)
 
 void PubspecParse::parseFalseSecrets(const YamlValue& root, Keys& keys)
 {
-    parseUriList(root, keys, m_pubspec.m_false_secrets);
+    // File patterns, kept as written.
+    const YamlValue* value = root.find(m_pubspec.m_false_secrets.key());
+    if (!value)
+        return;
+    if (!value->isSequence())
+        throw NotImplementedException();
+    m_pubspec.m_false_secrets.setValue(uriTextsOf(*value));
+    keys.push_back(m_pubspec.m_false_secrets.key());
 }
 
 void PubspecParse::parseScreenshots(const YamlValue& root, Keys& keys)
@@ -366,7 +385,7 @@ void PubspecParse::parseScreenshots(const YamlValue& root, Keys& keys)
             continue;
         auto description = textOrNothing(item.find("description"), "screenshots.description");
         const std::string path = requiredText(item.find("path"), "screenshots.path");
-        screenshots.emplace_back(std::move(description), Uri::tryParse(path));
+        screenshots.emplace_back(std::move(description), UriText(path), unparsedEntries(item, {"description", "path"}));
     }
     m_pubspec.m_screenshots.setValue(std::move(screenshots));
     keys.push_back("screenshots");
@@ -406,7 +425,7 @@ void PubspecParse::parseToolkitSection(const YamlValue& root, Keys& keys)
         if (const YamlValue* assets = value->find(section.assets().key())) {
             if (!assets->isSequence())
                 throw NotImplementedException();
-            section.assets().setValue(urisOf(*assets));
+            section.assets().setValue(uriTextsOf(*assets));
         }
         if (const YamlValue* fonts = value->find(section.fonts().key())) {
             if (!fonts->isSequence())
@@ -430,15 +449,20 @@ void PubspecParse::parseToolkitSection(const YamlValue& root, Keys& keys)
                         const YamlValue* style = file.find("style");
                         const YamlValue* weight = file.find("weight");
                         assets->emplace_back(
-                            Uri::tryParse(asset.value_or("")),
+                            UriText(asset.value_or("")),
                             style && !style->isNull() ? std::optional(style->textForm()) : std::nullopt,
-                            weight && !weight->isNull() ? std::optional(weight->textForm()) : std::nullopt);
+                            weight && !weight->isNull() ? std::optional(weight->textForm()) : std::nullopt,
+                            unparsedEntries(file, {"asset", "style", "weight"}));
                     }
                 }
-                families.emplace_back(textOrNothing(item.find("family"), where + ".family"), std::move(assets));
+                families.emplace_back(textOrNothing(item.find("family"), where + ".family"), std::move(assets),
+                                      unparsedEntries(item, {"family", "fonts"}));
             }
             section.fonts().setValue(std::move(families));
         }
+        section.unparsed() = unparsedEntries(*value,
+                                             {section.usesMaterialDesign().key(), section.generate().key(),
+                                              section.assets().key(), section.fonts().key()});
     } else if (!value->isNull()) {
         throw NotImplementedException();
     }
@@ -496,6 +520,12 @@ void PubspecParse::parseMsixConfig(const YamlValue& root, Keys& keys)
     }
     if (const YamlValue* setting = value->find(config.installCertificate().key()))
         config.installCertificate().setValue(flag(*setting));
+    config.unparsed() = unparsedEntries(*value,
+                                        {config.displayName().key(), config.publisherDisplayName().key(),
+                                         config.identityName().key(), config.msixVersion().key(),
+                                         config.logoPath().key(), config.outputPath().key(), config.outputName().key(),
+                                         config.certificatePath().key(), config.certificatePassword().key(),
+                                         config.capabilities().key(), config.installCertificate().key()});
     keys.push_back(config.key());
 }
 

@@ -44,7 +44,7 @@ TEST(KeyValue, TextFormsHideASecret)
     config.toJson(map);
     EXPECT_EQ(map["msix_config"]["certificate_password"], "s3cret");
 
-    const ks::FontAsset asset(Uri::parse("fonts/a.ttf"), std::nullopt, "700");
+    const ks::FontAsset asset(ks::UriText("fonts/a.ttf"), std::nullopt, "700");
     EXPECT_EQ(asset.toString(), "asset: fonts/a.ttf, style: null, weight: 700");
     EXPECT_EQ(ks::FontFamily("Sans", std::nullopt).toString(), "family: Sans, KeyList<FontAsset>");
 }
@@ -71,12 +71,12 @@ TEST(DependencyList, SortsByKindThenNameAndRemovesByExactName)
     const auto any = ks::VersionConstraint::any();
     dependencies.setValue(std::vector<std::shared_ptr<const ks::Dependency>>{
         std::make_shared<ks::HostedDependency>("zeta", any),
-        std::make_shared<ks::GitDependency>("alpha", Uri::parse("https://git.example.invalid/a.git")),
-        std::make_shared<ks::PathDependency>("beta", Uri::parse("../beta")),
+        std::make_shared<ks::GitDependency>("alpha", ks::UriText("https://git.example.invalid/a.git")),
+        std::make_shared<ks::PathDependency>("beta", ks::UriText("../beta")),
         std::make_shared<ks::SdkDependency>("gamma", "flutter"),
         std::make_shared<ks::HostedDependency>("x", any),
         std::make_shared<ks::HostedDependency>("X", any),
-        std::make_shared<ks::PathDependency>("x", Uri::parse("../x")),
+        std::make_shared<ks::PathDependency>("x", ks::UriText("../x")),
     });
     EXPECT_EQ(dependencies.value()->at(0)->sortKey(), "0: zeta");
     EXPECT_EQ(dependencies.value()->at(1)->sortKey(), "4: alpha");

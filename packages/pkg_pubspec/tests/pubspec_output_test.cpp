@@ -107,7 +107,7 @@ flutter:
     - family: Sans
       fonts:
         - asset: fonts/Sans.ttf
-          weight: "700"
+          weight: 700
 msix_config:
   display_name: Shop tool
   certificate_password: "s3cret: yes"
@@ -138,6 +138,22 @@ TEST(PubspecOutput, AnUnknownValueWithNonTextKeysFailsOnlyAsText)
     const KSPubspec pubspec = KSPubspec::fromString("name: n\nodd:\n  1: one\n  true: yes\n");
     EXPECT_EQ(pubspec.toJson().dump(), R"({"name":"n","version":"0.0.0","odd":{"1":"one","true":"yes"}})");
     EXPECT_THROW((void)pubspec.toString(), ks::YamlException);
+
+    // The same inside a section, named by where it stands.
+    for (const auto& [yaml, where] : {std::pair{"flutter:\n  plugin:\n    1: one\n", "flutter.plugin"},
+                                      {"flutter:\n  fonts:\n    - family: F\n      fonts:\n        - asset: f.ttf\n"
+                                       "          axes: {1: wght}\n",
+                                       "flutter.fonts.fonts.axes"},
+                                      {"environment:\n  ohos: {2: x}\n", "environment.ohos"}}) {
+        try {
+            (void)KSPubspec::fromString(yaml).toString();
+            ADD_FAILURE() << yaml;
+        } catch (const ks::YamlException& e) {
+            EXPECT_EQ(e.message(),
+                      "cannot write the value of \"" + std::string(where)
+                          + "\": it holds a mapping key that is not a text");
+        }
+    }
 }
 
 TEST(PubspecOutput, ErrorsNeverQuoteAValue)

@@ -187,8 +187,9 @@ const Case cases[] = {
     - family: Empty
     - fonts: []
 )",
-     R"({"version":"0.0.0","flutter":{"uses-material-design":true,"generate":false,"assets":["images/"],)"
-     R"("fonts":[{"family":"Sans","fonts":[{"asset":"fonts/Sans.ttf","weight":"700"},)"
+     R"({"version":"0.0.0","flutter":{"uses-material-design":true,"generate":false,)"
+     R"("assets":["images/","http://h:port/"],)"
+     R"("fonts":[{"family":"Sans","fonts":[{"asset":"fonts/Sans.ttf","weight":700},)"
      R"({"asset":"fonts/Sans-Italic.ttf","style":"italic"}]},{}]}})"},
     {"flutter:\n  generate:\n", R"({"version":"0.0.0","flutter":{"generate":false}})"},
     {"flutter:\n  assets: images/\n", nullptr, Failure::notImplemented},
