@@ -6,8 +6,13 @@
 #include "pkg_flux/ks_store.h"
 #include "pkg_rate_limit/timer_factory.h"
 
+#include <array>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace ks
@@ -17,14 +22,33 @@ namespace ks
 // actions, each handled in a microtask after the step that called it, so an entry is in the log
 // only once that step has ended. Changes are announced on the store's change stream through a
 // KSThrottler. User-interface thread only.
+//
+// A run can log hundreds of thousands of lines, so the entries are kept packed: their texts side
+// by side in large blocks, the id as its 16 bytes. Reading them back as KSLogInfo makes copies;
+// a view reads them in place (line()).
 class KSLogViewerStore : public KSStore
 {
 public:
+    // One entry as kept, its texts read in place: valid until the store next changes.
+    struct Line
+    {
+        std::string_view time;
+        std::string_view message;
+        ErrorSeverity severity;
+        bool bold;
+    };
+
     explicit KSLogViewerStore(TimerFactory timers = qtTimerFactory());
+    ~KSLogViewerStore() override;
 
     KSLogViewerActions& actions() { return m_actions; }
 
     bool isEmpty() const { return m_entries.empty(); }
+    std::size_t size() const { return m_entries.size(); }
+    // Entry `index`, 0 being the oldest; without copying (line) or as a copy (entry).
+    Line line(std::size_t index) const;
+    KSLogInfo entry(std::size_t index) const;
+
     bool hasErrors() const;
     bool hasWarnings() const;
     std::vector<KSLogInfo> errors() const;
@@ -40,10 +64,27 @@ public:
     void writeToFile(const std::filesystem::path& file) const;
 
 private:
+    struct Entry
+    {
+        // id (when not packed), time and message, one after the other in a block.
+        const char* text;
+        std::uint32_t messageLength;
+        std::uint16_t timeLength;
+        // 0 when the id is packed into `id`; else the length of its text in front of the time.
+        std::uint8_t idLength;
+        std::uint8_t severityAndBold;
+        std::array<unsigned char, 16> id;
+    };
+
     void doAdd(const KSLogInfo& entry);
     void doClear();
+    const char* keep(std::string_view first, std::string_view second, std::string_view third);
+    std::vector<KSLogInfo> withSeverity(ErrorSeverity severity) const;
 
-    std::vector<KSLogInfo> m_entries;
+    std::deque<Entry> m_entries;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_free = nullptr;
+    std::size_t m_freeSize = 0;
     KSLogViewerActions m_actions;
 };
 

@@ -139,6 +139,48 @@ TEST(KSLogViewerStore, FetchAllGivesTheLastEntriesOldestFirst)
     EXPECT_THROW(store.fetchAll(std::nan("")), ks::RangeError);
 }
 
+TEST(KSLogViewerStore, GivesEveryEntryBackExactlyAsItWasAdded)
+{
+    // Texts of every size, so that entries share blocks, cross into new ones and take their own.
+    std::vector<KSLogInfo> added;
+    for (int i = 0; i < 3000; ++i) {
+        std::string message = "line " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x');
+        if (i % 500 == 7)
+            message = std::string(40000 + static_cast<std::size_t>(i), 'L');
+        if (i % 700 == 3)
+            message = "";
+        if (i % 300 == 1)
+            message = "caf\xc3\xa9\nsecond line\t\x01";
+        added.emplace_back(static_cast<ErrorSeverity>(i % 3), message, i % 4 == 0);
+    }
+    KSLogViewerStore store;
+    fill(store, added);
+    ASSERT_EQ(store.size(), added.size());
+    const std::vector<KSLogInfo> all = store.fetchAll();
+    ASSERT_EQ(all.size(), added.size());
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        const KSLogInfo& read = all[i];
+        ASSERT_EQ(read.id(), added[i].id()) << i;
+        ASSERT_EQ(read.time(), added[i].time()) << i;
+        ASSERT_EQ(read.message(), added[i].message()) << i;
+        ASSERT_EQ(read.severity(), added[i].severity()) << i;
+        ASSERT_EQ(read.bold(), added[i].bold()) << i;
+        const KSLogViewerStore::Line line = store.line(i);
+        ASSERT_EQ(line.time, added[i].time()) << i;
+        ASSERT_EQ(line.message, added[i].message()) << i;
+        ASSERT_EQ(line.severity, added[i].severity()) << i;
+        ASSERT_EQ(line.bold, added[i].bold()) << i;
+    }
+    EXPECT_EQ(store.errors().size(), 1000u);
+
+    // After a clear the store takes entries anew.
+    store.actions().clear();
+    fill(store, {KSLogInfo(ErrorSeverity::warning, "after")});
+    ASSERT_EQ(store.size(), 1u);
+    EXPECT_EQ(store.entry(0).message(), "after");
+    EXPECT_EQ(store.line(0).severity, ErrorSeverity::warning);
+}
+
 TEST(KSLogViewerStore, WritesTheReportWithExactlyOneLinePerEntry)
 {
     ks::testing::TempDir dir;

@@ -14,6 +14,14 @@ KSLogInfo::KSLogInfo(ErrorSeverity severity, std::string message, bool bold)
     , m_bold(bold)
 { }
 
+KSLogInfo::KSLogInfo(std::string id, std::string time, std::string message, ErrorSeverity severity, bool bold)
+    : m_id(std::move(id))
+    , m_time(std::move(time))
+    , m_message(std::move(message))
+    , m_severity(severity)
+    , m_bold(bold)
+{ }
+
 std::string KSLogInfo::toString() const
 {
     return m_time + "  " + m_message;

@@ -36,6 +36,10 @@ public:
     std::string toString() const;
 
 private:
+    friend class KSLogViewerStore;
+    // An entry read back from the store that kept it, with the id and time it was made with.
+    KSLogInfo(std::string id, std::string time, std::string message, ErrorSeverity severity, bool bold);
+
     template <class Message>
     static std::string textForm(const Message& message)
     {

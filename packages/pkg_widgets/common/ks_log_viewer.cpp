@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace ks
 {
@@ -24,13 +25,15 @@ KSLogViewer::KSLogViewer(KSLogViewerStore& store,
     : QWidget(parent)
     , m_store(&store)
     , m_limit(limit)
-    , m_list(new KSLogViewerList)
+    , m_list(new KSLogViewerList(store))
     , m_timers(std::move(timers))
 {
     KSTracerMixin::trace(logger());
     m_list->setPadding(padding);
     m_container = new KSScrollContainer(m_list, physics, this);
     m_container->setTimerFactory(m_timers);
+    // Keeping a row in place across a change of width is no scrolling of the user's.
+    m_list->setRelocator([container = m_container](int value) { container->relocate(value); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_container);
@@ -99,6 +102,7 @@ void KSLogViewer::ON_AddItem(const KSLogInfo&)
 void KSLogViewer::ON_Clear()
 {
     KSTracerMixin::trace(logger());
+    m_cleared = true;
     markNeedsRefresh();
 }
 
@@ -114,7 +118,9 @@ void KSLogViewer::markNeedsRefresh()
 void KSLogViewer::refresh()
 {
     m_refreshPending = false;
-    m_list->setEntries(m_store->fetchAll(m_limit));
+    // Only what changed since the last refresh is read from the store.
+    m_list->setLimit(m_limit);
+    m_list->sync(std::exchange(m_cleared, false));
 }
 
 void KSLogViewer::scrollToBottom()

@@ -75,6 +75,8 @@ private:
     KSActionSubscription m_addSubscription;
     KSActionSubscription m_clearSubscription;
     bool m_refreshPending = false;
+    // The store was cleared since the last refresh: every row is read anew.
+    bool m_cleared = false;
     std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };
 

@@ -2,15 +2,19 @@
 
 #include "pkg_widgets/common/ks_monospace_font.h"
 
-#include <QFontMetrics>
+#include "pkg_core/exceptions/range_error.h"
+
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <cstring>
+#include <sstream>
 
 namespace ks
 {
@@ -18,71 +22,148 @@ namespace ks
 namespace
 {
 
-QString displayText(const std::string& text)
+// Laid-out rows kept beyond those around the view are dropped once there are more than this.
+constexpr std::size_t kKeptLayouts = 256;
+
+std::size_t lowBit(std::size_t i)
 {
-    QString result = QString::fromStdString(text);
+    return i & (~i + 1);
+}
+
+QString displayText(std::string_view text)
+{
+    QString result = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     // A line feed inside a message starts a new line within the cell.
     result.replace(QLatin1Char('\n'), QChar::LineSeparator);
     return result;
 }
 
-QTextOption wrapping()
+// Lays `layout` out in lines of `width`, each at least `lineHeight` apart, and returns its height.
+int layOut(QTextLayout& layout, int width, int lineHeight)
 {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    return option;
-}
-
-bool fitsOnOneLine(const QString& text, const QFontMetrics& metrics, int width)
-{
-    return !text.contains(QChar::LineSeparator) && metrics.horizontalAdvance(text) <= width;
-}
-
-// Lays `text` out in lines of `width` and returns the layout's height.
-int wrappedHeight(QTextLayout& layout, int width)
-{
-    layout.setTextOption(wrapping());
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
     layout.beginLayout();
-    qreal height = 0;
+    int height = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         line.setPosition(QPointF(0, height));
-        height += line.height();
+        height += std::max(lineHeight, static_cast<int>(std::ceil(line.height())));
     }
     layout.endLayout();
-    return static_cast<int>(std::ceil(height));
+    return std::max(height, lineHeight);
 }
 
-int textHeight(const QString& text, const QFont& font, const QFontMetrics& metrics, int width)
+// The height of one line of `font` as a layout sets it.
+int lineHeightOf(const QFont& font)
 {
-    if (fitsOnOneLine(text, metrics, width))
-        return metrics.height();
-    QTextLayout layout(text, font);
-    return std::max(wrappedHeight(layout, width), metrics.height());
-}
-
-void drawText(QPainter& painter,
-              const QString& text,
-              const QFont& font,
-              const QFontMetrics& metrics,
-              const QColor& color,
-              const QRect& cell)
-{
-    painter.setFont(font);
-    painter.setPen(color);
-    if (fitsOnOneLine(text, metrics, cell.width())) {
-        painter.drawText(QPointF(cell.left(), cell.top() + metrics.ascent()), text);
-        return;
-    }
-    QTextLayout layout(text, font);
-    wrappedHeight(layout, cell.width());
-    layout.draw(&painter, cell.topLeft());
+    QTextLayout sample(QStringLiteral("0"), font);
+    return layOut(sample, 1000, 1);
 }
 
 } // namespace
 
-KSLogViewerList::KSLogViewerList(QWidget* parent)
+struct KSLogViewerList::RowLayout
+{
+    QTextLayout time;
+    QTextLayout message;
+};
+
+// --- Heights ---------------------------------------------------------------------------------
+
+void KSLogViewerList::Heights::clear()
+{
+    m_heights.clear();
+    m_tree.assign(1, 0);
+}
+
+void KSLogViewerList::Heights::append(int height, bool measured)
+{
+    m_heights.push_back(measured ? height : -height);
+    const std::size_t i = m_heights.size();
+    // The new node covers (i - lowbit(i), i]: this row and the nodes that tile the rest.
+    std::int64_t node = height;
+    for (std::size_t j = i - 1; j > i - lowBit(i); j -= lowBit(j))
+        node += m_tree[j];
+    m_tree.push_back(node);
+}
+
+void KSLogViewerList::Heights::assign(std::vector<int> estimates)
+{
+    m_tree.assign(estimates.size() + 1, 0);
+    for (std::size_t i = 1; i <= estimates.size(); ++i) {
+        m_tree[i] += estimates[i - 1];
+        const std::size_t parent = i + lowBit(i);
+        if (parent <= estimates.size())
+            m_tree[parent] += m_tree[i];
+        estimates[i - 1] = -estimates[i - 1];
+    }
+    m_heights = std::move(estimates);
+}
+
+void KSLogViewerList::Heights::setMeasured(std::size_t row, int height)
+{
+    const std::int64_t delta = height - this->height(row);
+    m_heights[row] = height;
+    if (delta == 0)
+        return;
+    for (std::size_t i = row + 1; i < m_tree.size(); i += lowBit(i))
+        m_tree[i] += delta;
+}
+
+int KSLogViewerList::Heights::height(std::size_t row) const
+{
+    return std::abs(m_heights[row]);
+}
+
+std::int64_t KSLogViewerList::Heights::sumBefore(std::size_t row) const
+{
+    std::int64_t sum = 0;
+    for (std::size_t i = row; i > 0; i -= lowBit(i))
+        sum += m_tree[i];
+    return sum;
+}
+
+std::size_t KSLogViewerList::Heights::rowAt(std::int64_t y) const
+{
+    const std::size_t count = m_heights.size();
+    std::size_t step = 1;
+    while (step * 2 <= count)
+        step *= 2;
+    // The most rows whose heights add up to y or less: the row after them holds y.
+    std::size_t rows = 0;
+    for (; step > 0; step /= 2) {
+        if (rows + step <= count && m_tree[rows + step] <= y) {
+            rows += step;
+            y -= m_tree[rows];
+        }
+    }
+    return rows;
+}
+
+// --- Fonts -----------------------------------------------------------------------------------
+
+KSLogViewerList::Fonts::Fonts(const QFont& timeFont, const QFont& normalFont, const QFont& boldFont)
+    : time(timeFont)
+    , normal(normalFont)
+    , bold(boldFont)
+    , timeMetrics(timeFont)
+    , normalMetrics(normalFont)
+    , boldMetrics(boldFont)
+    , normalAdvance(QFontMetricsF(normalFont).horizontalAdvance(QLatin1Char('0')))
+    , boldAdvance(QFontMetricsF(boldFont).horizontalAdvance(QLatin1Char('0')))
+    , timeLine(lineHeightOf(timeFont))
+    , normalLine(lineHeightOf(normalFont))
+    , boldLine(lineHeightOf(boldFont))
+{ }
+
+// --- The list --------------------------------------------------------------------------------
+
+KSLogViewerList::KSLogViewerList(const KSLogViewerStore& store, QWidget* parent)
     : QAbstractScrollArea(parent)
+    , m_store(&store)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -90,50 +171,76 @@ KSLogViewerList::KSLogViewerList(QWidget* parent)
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    sync();
 }
+
+KSLogViewerList::~KSLogViewerList() = default;
 
 void KSLogViewerList::setPadding(const QMargins& padding)
 {
     if (padding == m_padding)
         return;
     m_padding = padding;
-    m_measuredWidth = -1;
-    relayout();
+    layoutView(Anchor::top, true);
 }
 
-void KSLogViewerList::setEntries(std::vector<KSLogInfo> entries)
+void KSLogViewerList::setLimit(double limit)
 {
-    std::vector<Row> rows;
-    rows.reserve(entries.size());
-    for (KSLogInfo& entry : entries)
-        rows.push_back(Row{std::move(entry), -1});
-    if (m_measuredWidth == messageWidth() && !m_rows.empty() && !rows.empty()) {
-        // Usually the same rows with some added at the end, and while busy some dropped at the
-        // start: they keep their heights by position. Anything else is matched by id.
-        std::size_t shift = 0;
-        while (shift < m_rows.size() && m_rows[shift].entry.id() != rows.front().entry.id())
-            ++shift;
-        const std::size_t kept = m_rows.size() - shift;
-        bool aligned = shift < m_rows.size() && kept <= rows.size();
-        for (std::size_t i = 0; aligned && i < kept; ++i)
-            aligned = m_rows[shift + i].entry.id() == rows[i].entry.id();
-        if (aligned) {
-            for (std::size_t i = 0; i < kept; ++i)
-                rows[i].height = m_rows[shift + i].height;
-        } else {
-            std::unordered_map<std::string, int> known;
-            known.reserve(m_rows.size());
-            for (const Row& row : m_rows)
-                known.emplace(row.entry.id(), row.height);
-            for (Row& row : rows) {
-                const auto found = known.find(row.entry.id());
-                if (found != known.end())
-                    row.height = found->second;
-            }
-        }
+    if (std::isnan(limit) || limit < 0) {
+        std::ostringstream value;
+        value << limit;
+        throw RangeError("The number of entries shown must not be negative: " + value.str());
     }
-    m_rows = std::move(rows);
-    relayout();
+    m_limit = limit;
+    const std::size_t first = firstShown();
+    if (first == m_first)
+        return;
+    m_first = first;
+    layoutView(Anchor::top, true);
+}
+
+std::size_t KSLogViewerList::firstShown() const
+{
+    if (m_limit >= static_cast<double>(m_count))
+        return 0;
+    return m_count - static_cast<std::size_t>(std::trunc(m_limit));
+}
+
+void KSLogViewerList::sync(bool cleared)
+{
+    const std::size_t size = m_store->size();
+    bool inView = false;
+    if (cleared || size < m_count) {
+        m_heights.clear();
+        m_layouts.clear();
+        m_count = 0;
+        m_first = 0;
+        inView = true;
+    }
+    if (size == m_count && !inView)
+        return;
+    const int width = m_measuredWidth >= 0 ? m_measuredWidth : messageWidth();
+    for (std::size_t index = m_count; index < size; ++index)
+        m_heights.append(estimate(index, width), false);
+    const std::size_t added = m_count;
+    m_count = size;
+    const std::size_t first = firstShown();
+    // New rows at the end change what is shown only when they reach into the view, or when older
+    // rows make way for them.
+    inView = inView || first != m_first
+        || topOf(added) < verticalScrollBar()->value() - m_padding.top() + viewport()->height();
+    m_first = first;
+    layoutView(Anchor::top, inView);
+}
+
+void KSLogViewerList::setRelocator(std::function<void(int value)> relocate)
+{
+    m_relocate = std::move(relocate);
+}
+
+KSLogInfo KSLogViewerList::entry(int row) const
+{
+    return m_store->entry(m_first + static_cast<std::size_t>(row));
 }
 
 int KSLogViewerList::messageWidth() const
@@ -145,14 +252,33 @@ int KSLogViewerList::messageWidth() const
 
 QRect KSLogViewerList::rowRect(int row) const
 {
-    const auto index = static_cast<std::size_t>(row);
-    return QRect(m_padding.left(), m_padding.top() + m_tops.at(index),
-                 viewport()->width() - m_padding.left() - m_padding.right(), m_tops.at(index + 1) - m_tops.at(index));
+    const std::size_t index = m_first + static_cast<std::size_t>(row);
+    if (row < 0 || index >= m_count)
+        return {};
+    return QRect(m_padding.left(), m_padding.top() + static_cast<int>(topOf(index)),
+                 viewport()->width() - m_padding.left() - m_padding.right(), m_heights.height(index));
+}
+
+int KSLogViewerList::rowAt(int y) const
+{
+    if (m_count == m_first)
+        return -1;
+    return static_cast<int>(indexAt(y - m_padding.top()) - m_first);
 }
 
 int KSLogViewerList::contentHeight() const
 {
-    return m_padding.top() + m_tops.back() + m_padding.bottom();
+    const std::int64_t rows = m_heights.sumBefore(m_count) - base();
+    const std::int64_t total = m_padding.top() + rows + m_padding.bottom();
+    return static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max()));
+}
+
+std::size_t KSLogViewerList::indexAt(std::int64_t y) const
+{
+    if (m_count == m_first)
+        return m_first;
+    const std::size_t index = m_heights.rowAt(base() + std::max<std::int64_t>(y, 0));
+    return std::clamp(index, m_first, m_count - 1);
 }
 
 QColor KSLogViewerList::timeColor()
@@ -196,76 +322,201 @@ const KSLogViewerList::Fonts& KSLogViewerList::fonts() const
     return *m_fonts;
 }
 
-int KSLogViewerList::measure(const KSLogInfo& entry, int width) const
+int KSLogViewerList::estimate(std::size_t index, int width) const
 {
+    // The fonts are monospace: a message takes about its length in characters over the
+    // characters per line, for each of its own lines. Multi-byte characters count a little long.
     const Fonts& f = fonts();
-    const int time = textHeight(QString::fromStdString(entry.time()), f.time, f.timeMetrics, kTimeWidth);
-    const QFont& font = entry.bold() ? f.bold : f.normal;
-    const QFontMetrics& metrics = entry.bold() ? f.boldMetrics : f.normalMetrics;
-    return std::max(time, textHeight(displayText(entry.message()), font, metrics, width));
+    const KSLogViewerStore::Line line = m_store->line(index);
+    const qreal advance = line.bold ? f.boldAdvance : f.normalAdvance;
+    const int lineHeight = line.bold ? f.boldLine : f.normalLine;
+    const qreal room = std::max(width, 1);
+    std::int64_t lines = 0;
+    std::string_view rest = line.message;
+    while (true) {
+        const std::size_t end = rest.find('\n');
+        const std::size_t length = std::min(end, rest.size());
+        lines += std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(length * advance / room)));
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    const std::int64_t height = std::max<std::int64_t>(lines * lineHeight, f.timeLine);
+    return static_cast<int>(std::min<std::int64_t>(height, std::numeric_limits<int>::max() / 4));
 }
 
-void KSLogViewerList::relayout()
+const KSLogViewerList::RowLayout& KSLogViewerList::layoutOf(std::size_t index)
 {
-    const int width = messageWidth();
-    // Hidden, the view does not know its width yet: rows are measured once it is shown.
-    const bool measuring = isVisible();
-    if (measuring && width != m_measuredWidth) {
-        for (Row& row : m_rows)
-            row.height = -1;
-        m_measuredWidth = width;
+    const auto found = m_layouts.find(index);
+    if (found != m_layouts.end())
+        return *found->second;
+    const Fonts& f = fonts();
+    const KSLogViewerStore::Line line = m_store->line(index);
+    auto row = std::make_unique<RowLayout>();
+    row->time.setText(QString::fromUtf8(line.time.data(), static_cast<qsizetype>(line.time.size())));
+    row->time.setFont(f.time);
+    const int timeHeight = layOut(row->time, kTimeWidth, f.timeLine);
+    row->message.setText(displayText(line.message));
+    row->message.setFont(line.bold ? f.bold : f.normal);
+    const int messageHeight = layOut(row->message, m_measuredWidth, line.bold ? f.boldLine : f.normalLine);
+    m_heights.setMeasured(index, std::max(timeHeight, messageHeight));
+    return *m_layouts.emplace(index, std::move(row)).first->second;
+}
+
+void KSLogViewerList::measureAll(int width)
+{
+    m_layouts.clear();
+    m_measuredWidth = width;
+    std::vector<int> estimates(m_count);
+    for (std::size_t index = 0; index < m_count; ++index)
+        estimates[index] = estimate(index, width);
+    m_heights.assign(std::move(estimates));
+}
+
+void KSLogViewerList::measureDown(std::size_t from, std::int64_t bottom)
+{
+    std::int64_t y = topOf(from);
+    for (std::size_t index = from; index < m_count && y < bottom; ++index) {
+        layoutOf(index);
+        y += m_heights.height(index);
     }
-    m_layoutPending = !measuring;
-    m_tops.assign(m_rows.size() + 1, 0);
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (measuring && m_rows[i].height < 0)
-            m_rows[i].height = measure(m_rows[i].entry, width);
-        m_tops[i + 1] = m_tops[i] + std::max(m_rows[i].height, 0);
+}
+
+void KSLogViewerList::measureUp(std::int64_t height)
+{
+    std::int64_t covered = 0;
+    for (std::size_t index = m_count; index > m_first && covered < height;) {
+        --index;
+        layoutOf(index);
+        covered += m_heights.height(index);
     }
+}
+
+void KSLogViewerList::updateRange()
+{
     QScrollBar* bar = verticalScrollBar();
     const int page = viewport()->height();
     bar->setPageStep(page);
-    bar->setSingleStep(fonts().timeMetrics.height() * 3);
+    bar->setSingleStep(fonts().timeLine * 3);
     bar->setRange(0, std::max(0, contentHeight() - page));
-    viewport()->update();
+}
+
+void KSLogViewerList::relocate(int value)
+{
+    if (value == verticalScrollBar()->value())
+        return;
+    if (m_relocate)
+        m_relocate(value);
+    else
+        verticalScrollBar()->setValue(value);
+}
+
+void KSLogViewerList::layoutView(Anchor anchor, bool repaint)
+{
+    // Moving the scroll bar from here calls back through scrollContentsBy.
+    if (m_inLayout)
+        return;
+    QScopedValueRollback guard(m_inLayout, true);
+    const int width = messageWidth();
+    // Hidden, the view does not know its width yet: rows are laid out once it is shown.
+    if (!isVisible()) {
+        updateRange();
+        return;
+    }
+    if (width != m_measuredWidth) {
+        measureAll(width);
+        repaint = true;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    const int page = viewport()->height();
+    if (anchor == Anchor::end && m_count > m_first) {
+        measureUp(2 * static_cast<std::int64_t>(page));
+        updateRange();
+        relocate(bar->maximum());
+    }
+    // The rows in view and a page below; what the view shows moves only if the end came closer.
+    for (int pass = 0; pass < 3; ++pass) {
+        const int value = bar->value();
+        const std::int64_t top = value - m_padding.top();
+        if (m_count > m_first)
+            measureDown(indexAt(top), top + 2 * static_cast<std::int64_t>(page));
+        updateRange();
+        if (bar->value() == value)
+            break;
+        repaint = true;
+    }
+    if (m_layouts.size() > kKeptLayouts && m_count > m_first) {
+        const std::int64_t top = bar->value() - m_padding.top();
+        dropFarLayouts(indexAt(top - page), indexAt(top + 3 * static_cast<std::int64_t>(page)));
+    }
+    if (repaint)
+        viewport()->update();
+}
+
+void KSLogViewerList::dropFarLayouts(std::size_t first, std::size_t last)
+{
+    for (auto it = m_layouts.begin(); it != m_layouts.end();) {
+        if (it->first < first || it->first > last)
+            it = m_layouts.erase(it);
+        else
+            ++it;
+    }
 }
 
 void KSLogViewerList::paintEvent(QPaintEvent* event)
 {
+    if (messageWidth() != m_measuredWidth)
+        layoutView(Anchor::top, true);
+    if (m_count == m_first)
+        return;
     QPainter painter(viewport());
     const int offset = verticalScrollBar()->value();
     const QRect exposed = event->rect();
     // Rows are found on the content, which starts below the top padding.
-    const int from = exposed.top() + offset - m_padding.top();
-    const int to = exposed.bottom() + offset - m_padding.top();
-    auto first = std::upper_bound(m_tops.begin(), m_tops.end() - 1, from);
-    std::size_t row = first == m_tops.begin() ? 0 : static_cast<std::size_t>(first - m_tops.begin() - 1);
-    const Fonts& f = fonts();
-    const int messageLeft = m_padding.left() + kTimeWidth;
-    const int width = messageWidth();
-    for (; row < m_rows.size() && m_tops[row] <= to; ++row) {
-        const Row& item = m_rows[row];
-        const int top = m_padding.top() + m_tops[row] - offset;
-        drawText(painter, QString::fromStdString(item.entry.time()), f.time, f.timeMetrics, timeColor(),
-                 QRect(m_padding.left(), top, kTimeWidth, item.height));
-        const bool bold = item.entry.bold();
-        drawText(painter, displayText(item.entry.message()), bold ? f.bold : f.normal,
-                 bold ? f.boldMetrics : f.normalMetrics, messageColor(item.entry.severity()),
-                 QRect(messageLeft, top, width, item.height));
+    const std::int64_t from = exposed.top() + offset - m_padding.top();
+    const std::int64_t to = exposed.bottom() + offset - m_padding.top();
+    std::size_t index = indexAt(from);
+    std::int64_t y = topOf(index);
+    const QPointF timeAt(m_padding.left(), 0);
+    const QPointF messageAt(m_padding.left() + kTimeWidth, 0);
+    for (; index < m_count && y <= to; ++index) {
+        const RowLayout& row = layoutOf(index);
+        const QPointF top(0, static_cast<qreal>(m_padding.top() + y - offset));
+        painter.setPen(timeColor());
+        row.time.draw(&painter, timeAt + top);
+        painter.setPen(messageColor(m_store->line(index).severity));
+        row.message.draw(&painter, messageAt + top);
+        y += m_heights.height(index);
     }
 }
 
 void KSLogViewerList::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    relayout();
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->maximum() > 0 && bar->value() >= bar->maximum();
+    if (atEnd || m_inLayout || m_measuredWidth < 0 || messageWidth() == m_measuredWidth || !isVisible()
+        || m_count == m_first) {
+        layoutView(atEnd ? Anchor::end : Anchor::top, true);
+        return;
+    }
+    // Rows change height with the width: the row at the top of the view stays there.
+    const std::int64_t top = bar->value() - m_padding.top();
+    const std::size_t anchor = indexAt(top);
+    {
+        QScopedValueRollback guard(m_inLayout, true);
+        measureAll(messageWidth());
+        updateRange();
+        if (top > 0)
+            relocate(m_padding.top() + static_cast<int>(topOf(anchor)));
+    }
+    layoutView(Anchor::top, true);
 }
 
 void KSLogViewerList::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
-    if (m_layoutPending)
-        relayout();
+    layoutView(Anchor::top, true);
 }
 
 void KSLogViewerList::changeEvent(QEvent* event)
@@ -274,13 +525,15 @@ void KSLogViewerList::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) {
         m_fonts.reset();
         m_measuredWidth = -1;
-        relayout();
+        layoutView(Anchor::top, true);
     }
 }
 
 void KSLogViewerList::scrollContentsBy(int, int)
 {
-    viewport()->update();
+    const QScrollBar* bar = verticalScrollBar();
+    // A view taken to the end stays there as the rows near the end are measured.
+    layoutView(bar->maximum() > 0 && bar->value() >= bar->maximum() ? Anchor::end : Anchor::top, true);
 }
 
 } // namespace ks

@@ -1,26 +1,40 @@
 #pragma once
 
-#include "pkg_core_ui/vo/ks_log_info.h"
+#include "pkg_core_ui/flux/ks_log_viewer_store.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
+
+class QTextLayout;
 
 namespace ks
 {
 
-// The rows of a KSLogViewer, painted straight onto one scrolling surface: only the rows in view
-// are drawn, and a row's height is measured once per width, so thousands of rows stay cheap.
+// The rows of a KSLogViewer: the last `limit` entries of a log store, painted straight onto one
+// scrolling surface and read from the store in place.
 //
 // A row: the entry's time in a cell 170 wide, then its message in a cell as wide as the room
 // inside the padding less 230 (so 60 stay free at the right); the message wraps, at word
 // boundaries where it can; both in the monospace font at 11 px, the cells aligned at their tops.
 // The time is always 0xFFDC3545 and of normal weight; the message takes the colour of its
 // severity and is bold (700) when the entry says so.
+//
+// A log can hold a hundred thousand rows, so nothing here costs in proportion to it but a few
+// integers per row: a row is laid out only when it comes into view (or within a page below), its
+// height kept until the width changes; until then it counts with an estimate from the length of
+// its message. Rows are measured from the top of the view down, so measuring never moves what is
+// shown. A change of width keeps the row at the top of the view at the top, or the end in view
+// when the view was at the end.
 class KSLogViewerList : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -30,20 +44,34 @@ public:
     static constexpr int kReservedWidth = 230;
     static constexpr int kFontSize = 11;
 
-    explicit KSLogViewerList(QWidget* parent = nullptr);
+    // Shows the entries of `store`, which must outlive the list.
+    explicit KSLogViewerList(const KSLogViewerStore& store, QWidget* parent = nullptr);
+    ~KSLogViewerList() override;
 
     // Space around the rows, inside the scrolling surface.
     QMargins padding() const { return m_padding; }
     void setPadding(const QMargins& padding);
 
-    // Replaces the rows, oldest first. Rows whose entry (by id) was shown before keep their
-    // measured height.
-    void setEntries(std::vector<KSLogInfo> entries);
+    // How many of the most recent entries are shown (infinite: all). The scroll position stays.
+    double limit() const { return m_limit; }
+    void setLimit(double limit);
 
-    int rowCount() const { return static_cast<int>(m_rows.size()); }
-    const KSLogInfo& entry(int row) const { return m_rows.at(static_cast<std::size_t>(row)).entry; }
-    // The row's place on the scrolling surface (0 is the top of the content, padding included).
+    // Takes in what the store holds now: the entries added since the last call or, with
+    // `cleared` (the store was cleared meanwhile), every entry anew.
+    void sync(bool cleared = false);
+
+    // How the list moves its scroll position when a change of width re-anchors it; by default it
+    // sets the scroll bar. Its owner may route it where a move that the user did not make is told
+    // apart from scrolling.
+    void setRelocator(std::function<void(int value)> relocate);
+
+    int rowCount() const { return static_cast<int>(m_count - m_first); }
+    KSLogInfo entry(int row) const;
+    // The row's place on the scrolling surface (0 is the top of the content, padding included);
+    // a row that has not been in view yet has its estimated height.
     QRect rowRect(int row) const;
+    // The row at height `y` of the scrolling surface (clamped to the rows; -1 without rows).
+    int rowAt(int y) const;
     int contentHeight() const;
     int messageWidth() const;
 
@@ -60,40 +88,88 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    struct Row
+    // Per entry of the store: its height, measured or estimated, and the sums of the heights in a
+    // Fenwick tree, so that a row's top and the row at a height cost log(rows).
+    class Heights
     {
-        KSLogInfo entry;
-        int height = -1;
+    public:
+        void clear();
+        void append(int height, bool measured);
+        // Replaces every height by an estimate, in one pass.
+        void assign(std::vector<int> estimates);
+        void setMeasured(std::size_t row, int height);
+        std::size_t size() const { return m_heights.size(); }
+        int height(std::size_t row) const;
+        bool isMeasured(std::size_t row) const { return m_heights[row] > 0; }
+        // Sum of the heights of the rows before `row`.
+        std::int64_t sumBefore(std::size_t row) const;
+        // The last row whose top is at or above `y` (0 for y <= 0).
+        std::size_t rowAt(std::int64_t y) const;
+
+    private:
+        // Positive when measured; an estimate is kept as its negative.
+        std::vector<int> m_heights;
+        // m_tree[i] (from 1): the sum of the heights of rows (i - lowbit(i), i].
+        std::vector<std::int64_t> m_tree{0};
     };
 
     struct Fonts
     {
-        Fonts(const QFont& timeFont, const QFont& normalFont, const QFont& boldFont)
-            : time(timeFont)
-            , normal(normalFont)
-            , bold(boldFont)
-            , timeMetrics(timeFont)
-            , normalMetrics(normalFont)
-            , boldMetrics(boldFont)
-        { }
+        Fonts(const QFont& timeFont, const QFont& normalFont, const QFont& boldFont);
         QFont time;
         QFont normal;
         QFont bold;
         QFontMetrics timeMetrics;
         QFontMetrics normalMetrics;
         QFontMetrics boldMetrics;
+        // The advance of one character of the monospace message fonts, for estimates.
+        qreal normalAdvance;
+        qreal boldAdvance;
+        // The height of one line of each font as a layout sets it.
+        int timeLine;
+        int normalLine;
+        int boldLine;
+    };
+
+    // The laid-out texts of a row in view, for the width it was measured at.
+    struct RowLayout;
+
+    enum class Anchor
+    {
+        top,
+        end,
     };
 
     const Fonts& fonts() const;
-    int measure(const KSLogInfo& entry, int width) const;
-    void relayout();
+    int estimate(std::size_t index, int width) const;
+    const RowLayout& layoutOf(std::size_t index);
+    void measureAll(int width);
+    std::size_t firstShown() const;
+    // Lays out the rows in view (and a page below) and sets the scroll range; `anchor` end keeps
+    // the view at the end.
+    void layoutView(Anchor anchor, bool repaint);
+    void measureDown(std::size_t from, std::int64_t bottom);
+    void measureUp(std::int64_t height);
+    void updateRange();
+    void relocate(int value);
+    void dropFarLayouts(std::size_t top, std::size_t bottom);
+    std::int64_t base() const { return m_heights.sumBefore(m_first); }
+    // The top of the content's row `index` of the store, below the padding.
+    std::int64_t topOf(std::size_t index) const { return m_heights.sumBefore(index) - base(); }
+    std::size_t indexAt(std::int64_t y) const;
 
-    std::vector<Row> m_rows;
-    // m_tops[i]: the top of row i below the padding; one more element holds the total height.
-    std::vector<int> m_tops{0};
+    const KSLogViewerStore* m_store;
+    double m_limit = std::numeric_limits<double>::infinity();
+    // Entries of the store taken in, and the first of them shown.
+    std::size_t m_count = 0;
+    std::size_t m_first = 0;
+    Heights m_heights;
+    std::unordered_map<std::size_t, std::unique_ptr<RowLayout>> m_layouts;
+    std::function<void(int)> m_relocate;
     QMargins m_padding;
+    // The message width that the heights are for; -1 before the view knows its width.
     int m_measuredWidth = -1;
-    bool m_layoutPending = false;
+    bool m_inLayout = false;
     mutable std::optional<Fonts> m_fonts;
 };
 

@@ -215,6 +215,18 @@ void KSScrollContainer::doScrollToBottom()
     m_jump = m_timers(kJumpDelay, [this] { m_scrollbar->setValue(m_scrollbar->maximum()); });
 }
 
+void KSScrollContainer::relocate(int value)
+{
+    const int before = m_scrollbar->value();
+    m_relocating = true;
+    m_scrollbar->setValue(value);
+    m_relocating = false;
+    // The user's current run of scrolling moves along, so its distance stays what they scrolled.
+    m_runStart += m_scrollbar->value() - before;
+    if (m_scrollbar->value() <= kPromptScrollDistance)
+        setOffered(false);
+}
+
 bool KSScrollContainer::event(QEvent* event)
 {
     // By the first polish the container has its place in the window, whose scroll behaviour it takes.
@@ -245,6 +257,8 @@ void KSScrollContainer::onScrolled(int value)
 {
     const int previous = m_lastValue;
     m_lastValue = value;
+    if (m_relocating)
+        return;
     // The prompt's own trip to the top says nothing about what the user does.
     if (m_toTop->state() == QAbstractAnimation::Running || value == previous)
         return;

@@ -56,6 +56,11 @@ public:
     // view. A jump still due when the container ends is dropped.
     void doScrollToBottom();
 
+    // Moves the view to `value` because its content was laid out anew (a list keeping its top row
+    // in place across a change of width), not because the user scrolled: the prompt does not take
+    // it for scrolling.
+    void relocate(int value);
+
     bool isScrollToTopOffered() const { return m_offered; }
     QWidget* scrollToTopButton() const;
 
@@ -82,6 +87,7 @@ private:
     TimerFactory m_timers = qtTimerFactory();
     std::unique_ptr<TimerHandle> m_jump;
     bool m_offered = false;
+    bool m_relocating = false;
     int m_lastValue = 0;
     int m_runStart = 0;
     int m_direction = 0;

@@ -176,6 +176,45 @@ TEST_F(LogViewerTest, ALimitShowsTheMostRecentEntriesOldestFirst)
     EXPECT_EQ(viewer->list()->entry(0).message(), "line 1");
 }
 
+TEST_F(LogViewerTest, AChangeOfWidthKeepsTheTopRowAtTheTopOrTheViewAtTheEnd)
+{
+    // Every third message wraps, onto more lines the narrower the view.
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "word" + std::to_string(i) + " ";
+    for (int i = 0; i < 600; ++i)
+        store.actions().add(KSLogInfo(ErrorSeverity::info, "line " + std::to_string(i) + (i % 3 == 0 ? words : "")));
+    settle();
+    auto viewer = makeViewer(kAll);
+    settle();
+    const ks::KSLogViewerList& list = *viewer->list();
+    QScrollBar* bar = viewer->scrollContainer()->verticalController();
+    bar->setValue(list.rowRect(450).top());
+    bar->setValue(list.rowRect(300).top());
+    ASSERT_TRUE(viewer->scrollContainer()->isScrollToTopOffered());
+    // A row part-way out of view comes to the top whole.
+    bar->setValue(list.rowRect(300).top() + 3);
+    const int rowHeight = list.rowRect(300).height();
+    for (const int width : {700, 1300, 900}) {
+        viewer->resize(width, 300);
+        settle();
+        EXPECT_EQ(list.rowAt(bar->value()), 300) << width;
+        EXPECT_EQ(list.rowRect(300).top(), bar->value()) << width;
+        // The user did not scroll: the prompt stays as it was.
+        EXPECT_TRUE(viewer->scrollContainer()->isScrollToTopOffered()) << width;
+    }
+    EXPECT_EQ(list.rowRect(300).height(), rowHeight) << "measured again at the first width";
+
+    bar->setValue(bar->maximum());
+    for (const int width : {700, 1300}) {
+        viewer->resize(width, 300);
+        settle();
+        EXPECT_EQ(bar->value(), bar->maximum()) << width;
+        EXPECT_EQ(bar->maximum(), list.contentHeight() - list.viewport()->height()) << width;
+        EXPECT_EQ(list.rowAt(bar->value() + list.viewport()->height() - 11), 599) << width;
+    }
+}
+
 TEST_F(LogViewerTest, AViewerMadeOverAFilledStoreShowsItsEntriesWhenShown)
 {
     add(3);
