@@ -90,7 +90,15 @@ struct Transfer
     HttpResponse response;
     Clock::time_point lastActivity = Clock::now();
     curl_off_t lastBytes = 0;
+    // The connection was made (or taken up again) and the request was about to go.
+    bool connected = false;
 };
+
+int onConnected(void* user, char*, char*, int, int)
+{
+    static_cast<Transfer*>(user)->connected = true;
+    return CURL_PREREQFUNC_OK;
+}
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
 {
@@ -170,6 +178,7 @@ struct HttpClient::Handles
     bool headersSet = false;
     curl_slist* headerList = nullptr;
     std::optional<HttpOptions> applied;
+    bool appliedFresh = false;
 
     ~Handles()
     {
@@ -196,6 +205,8 @@ struct HttpClient::Handles
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
         method = "GET";
     }
 
@@ -210,15 +221,19 @@ struct HttpClient::Handles
         return peer;
     }
 
-    void setOptions(const HttpOptions& options)
+    // `fresh`: a connection of its own for this request, closed after it.
+    void setOptions(const HttpOptions& options, bool fresh)
     {
-        if (applied && applied->connectTimeout == options.connectTimeout
-            && applied->reuseConnections == options.reuseConnections)
+        if (applied && applied->connectTimeout == options.connectTimeout && appliedFresh == fresh
+            && applied->lowSpeedLimit == options.lowSpeedLimit && applied->lowSpeedTime == options.lowSpeedTime)
             return;
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeout.count()));
-        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, options.reuseConnections ? 0L : 1L);
-        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, options.reuseConnections ? 0L : 1L);
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, fresh ? 1L : 0L);
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimit);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(options.lowSpeedTime.count()));
         applied = options;
+        appliedFresh = fresh;
     }
 
     void setHeaders(const std::vector<HttpHeader>& wanted, bool withBody)
@@ -259,10 +274,33 @@ struct HttpClient::Handles
     }
 };
 
+namespace
+{
+
+std::mutex g_defaultsMutex;
+std::optional<HttpOptions> g_defaults;
+
+} // namespace
+
 HttpOptions HttpOptions::defaults()
 {
+    {
+        std::lock_guard lock(g_defaultsMutex);
+        if (g_defaults)
+            return *g_defaults;
+    }
     return HttpOptions{std::chrono::seconds(build::kHttpConnectTimeoutSeconds),
-                       std::chrono::seconds(build::kHttpStallTimeoutSeconds), true};
+                       std::chrono::seconds(build::kHttpStallTimeoutSeconds),
+                       true,
+                       std::chrono::seconds(build::kHttpRequestTimeoutSeconds),
+                       build::kHttpLowSpeedLimit,
+                       std::chrono::seconds(build::kHttpLowSpeedTimeSeconds)};
+}
+
+void HttpOptions::setDefaults(std::optional<HttpOptions> options)
+{
+    std::lock_guard lock(g_defaultsMutex);
+    g_defaults = std::move(options);
 }
 
 HttpClient::HttpClient(HttpOptions options)
@@ -315,7 +353,7 @@ HttpResponse HttpClient::send(const HttpRequest& request, std::stop_token stop)
 
     CURL* easy = handles.easy;
     CURLM* multi = handles.multi;
-    handles.setOptions(m_options);
+    handles.setOptions(m_options, !m_options.reuseConnections || request.atMostOnce);
     handles.setHeaders(request.headers, withBody);
     handles.setMethod(request);
     Transfer& transfer = handles.transfer;
@@ -333,7 +371,10 @@ HttpResponse HttpClient::send(const HttpRequest& request, std::stop_token stop)
     // Wakes the wait below as soon as the caller asks to stop.
     std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
 
-    transfer.lastActivity = Clock::now();
+    const auto started = Clock::now();
+    const auto deadline
+        = m_options.requestTimeout.count() > 0 ? started + m_options.requestTimeout : Clock::time_point::max();
+    transfer.lastActivity = started;
     int running = 1;
     while (true) {
         if (curl_multi_perform(multi, &running) != CURLM_OK)
@@ -342,12 +383,20 @@ HttpResponse HttpClient::send(const HttpRequest& request, std::stop_token stop)
             break;
         if (stop.stop_requested())
             throw HttpException(Kind::Aborted, withPeer("The request was cancelled", peer), peer.host, peer.port);
-        const auto idle = Clock::now() - transfer.lastActivity;
+        const auto now = Clock::now();
+        const auto idle = now - transfer.lastActivity;
         if (idle >= m_options.stallTimeout)
             throw HttpException(Kind::Timeout,
                                 withPeer("No data for " + std::to_string(m_options.stallTimeout.count()) + " ms", peer),
                                 peer.host, peer.port);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_options.stallTimeout - idle);
+        // However the bytes come, a request ends within its time.
+        if (now >= deadline)
+            throw HttpException(
+                Kind::Timeout,
+                withPeer("No complete reply within " + std::to_string(m_options.requestTimeout.count()) + " ms", peer),
+                peer.host, peer.port);
+        const auto left = std::min(std::chrono::duration_cast<std::chrono::milliseconds>(m_options.stallTimeout - idle),
+                                   std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
         const int wait = int(std::clamp<long long>(left.count() + 1, 1, 1000));
         curl_multi_poll(multi, nullptr, 0, wait, nullptr);
     }
@@ -362,9 +411,11 @@ HttpResponse HttpClient::send(const HttpRequest& request, std::stop_token stop)
         long osErrno = 0;
         curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
         const Kind kind = result == CURLE_OPERATION_TIMEDOUT ? Kind::Timeout : Kind::Transport;
-        const std::string reason = result == CURLE_OPERATION_TIMEDOUT
-            ? "No connection within " + std::to_string(m_options.connectTimeout.count()) + " ms"
-            : reasonFor(result, osErrno);
+        // Past the connection, libcurl times out only for the lowest transfer rate.
+        const std::string reason = result != CURLE_OPERATION_TIMEDOUT ? reasonFor(result, osErrno)
+            : transfer.connected ? "Slower than " + std::to_string(m_options.lowSpeedLimit) + " bytes a second for "
+                + std::to_string(m_options.lowSpeedTime.count()) + " s"
+                                 : "No connection within " + std::to_string(m_options.connectTimeout.count()) + " ms";
         // Only a failed connect leaves an errno that describes the failure.
         const int osError = result == CURLE_COULDNT_CONNECT ? int(osErrno) : 0;
         throw HttpException(kind, withPeer(reason, peer), peer.host, peer.port, osError);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ struct HttpRequest
     std::string url;
     std::vector<HttpHeader> headers;
     std::string body; // sent with POST and PUT, also when empty
+    // A request that changes something on the peer. It goes on a connection of its own that is
+    // closed after it: libcurl sends a request again when a reused connection dies before the
+    // reply, which must not happen to it.
+    bool atMostOnce = false;
 };
 
 struct HttpOptions
@@ -27,9 +32,18 @@ struct HttpOptions
     std::chrono::milliseconds stallTimeout;
     // Keeps connections open for the next request to the same peer.
     bool reuseConnections = true;
+    // Time allowed for the whole request, from its start to the reply's last byte; zero: no limit.
+    std::chrono::milliseconds requestTimeout{0};
+    // The lowest transfer rate, libcurl's low-speed limit: a request that moves fewer than
+    // `lowSpeedLimit` bytes a second for `lowSpeedTime` (whole seconds) fails; zero: no limit.
+    long lowSpeedLimit = 0;
+    std::chrono::seconds lowSpeedTime{0};
 
-    // The build's timeouts, connections reused.
+    // The build's timeouts and limits, connections reused; what setDefaults() gave, if anything.
     static HttpOptions defaults();
+    // Replaces the build's values for the clients made from now on, for tests that need short
+    // limits where they cannot reach the client (another thread's); none restores them.
+    static void setDefaults(std::optional<HttpOptions> options);
 };
 
 // A blocking HTTP client over libcurl for http and https addresses. TLS certificates and host

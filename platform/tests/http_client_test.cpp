@@ -1,6 +1,7 @@
 #include "ks_platform/http_client.h"
 #include "ks_platform/http_exception.h"
 
+#include "ks_testing/faulty_proxy.h"
 #include "ks_testing/stub_http_server.h"
 
 #include <gtest/gtest.h>
@@ -286,4 +287,70 @@ TEST(HttpClient, EachThreadHasItsOwnClient)
     EXPECT_NE(mine, other);
     EXPECT_EQ(mine->options().connectTimeout, 30s);
     EXPECT_EQ(mine->options().stallTimeout, 120s);
+}
+
+// A reply that comes too slowly ends the request: below the lowest transfer rate, or past the time
+// of the whole request, however steadily its bytes come. The build's limits let a slow but working
+// peer through: a short reply trickled one byte every 20 ms.
+TEST(HttpClient, ARequestEndsWithinItsTimeAndAboveTheLowestRate)
+{
+    StubHttpServer server;
+    server.setHandler([](const auto&) { return StubReply::text(std::string(2000, 'x'), "text/plain"); });
+    using ks::testing::FaultyProxy;
+    using ks::testing::ProxyFault;
+
+    struct Case
+    {
+        const char* name;
+        HttpOptions options;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"below the lowest rate", HttpOptions{2000ms, 5s, true, 0ms, 100, 1s},
+         "Slower than 100 bytes a second for 1 s"},
+        {"past the time of the request", HttpOptions{2000ms, 5s, true, 500ms, 0, 0s},
+         "No complete reply within 500 ms"},
+    };
+    for (const Case& c : cases) {
+        FaultyProxy trickle(server.port(), ProxyFault::Trickle);
+        HttpClient client(c.options);
+        const auto start = std::chrono::steady_clock::now();
+        const auto failure = failureOf([&] { client.get(trickle.url() + "/rest/secret"); });
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 4s) << c.name;
+        EXPECT_EQ(failure.kind(), HttpException::Kind::Timeout) << c.name;
+        EXPECT_EQ(std::string(failure.what()),
+                  c.reason + " (host 127.0.0.1, port " + std::to_string(trickle.port()) + ").")
+            << c.name;
+    }
+
+    server.setHandler([](const auto&) { return StubReply::text("slow but whole", "text/plain"); });
+    FaultyProxy trickle(server.port(), ProxyFault::Trickle);
+    EXPECT_EQ(HttpClient().get(trickle.url() + "/").body, "slow but whole");
+}
+
+// libcurl sends a request once more when a kept connection closes before the reply: fine for
+// reading, but a request that changes something goes on a connection of its own and fails instead.
+TEST(HttpClient, ARequestThatChangesSomethingIsNeverSentTwice)
+{
+    StubHttpServer server;
+    HttpClient client(fastOptions());
+    server.enqueue(StubReply::text("first", "text/plain"));
+    server.enqueue(StubReply::close());
+    server.enqueue(StubReply::text("sent again", "text/plain"));
+    EXPECT_EQ(client.get(server.url() + "/read").body, "first");
+    EXPECT_EQ(client.get(server.url() + "/read").body, "sent again");
+    EXPECT_EQ(server.requests().size(), 3u);
+
+    server.enqueue(StubReply::close());
+    server.enqueue(StubReply::text("sent twice", "text/plain"));
+    const std::size_t connections = server.connectionCount();
+    const auto failure = failureOf([&] { client.send({"POST", server.url() + "/reset", {}, {}, true}); });
+    EXPECT_EQ(failure.kind(), HttpException::Kind::Transport);
+    EXPECT_EQ(server.requests().size(), 4u);
+    EXPECT_EQ(server.connectionCount(), connections + 1) << "on a connection of its own";
+
+    // Reading requests go on over the connection kept before; the reply that a second POST would
+    // have taken is still waiting.
+    EXPECT_EQ(client.get(server.url() + "/read").body, "sent twice");
+    EXPECT_EQ(server.connectionCount(), connections + 1);
 }

@@ -61,7 +61,8 @@ HttpResponse AuthenticationService::doResetPassword(const std::string& restUrl,
         .append(encodeSegment(email))
         .append("/")
         .append(locale);
-    return TesselTransport::send({"POST", Uri::parse(url).toString(), {}, {}}, std::move(stop));
+    // Sent at most once: a second one would send the user a second mail.
+    return TesselTransport::send({"POST", Uri::parse(url).toString(), {}, {}, /*atMostOnce=*/true}, std::move(stop));
 }
 
 } // namespace ks

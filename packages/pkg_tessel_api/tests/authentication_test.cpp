@@ -84,3 +84,17 @@ TEST_F(TesselTest, AFailedRequestNamesTheHostButNotThePassword)
     EXPECT_THROW(ApiVersionService::getApiVersion(), HttpException);
     EXPECT_THROW(AuthenticationService::doResetPassword("jan", "j@example.invalid", "en_US"), HttpException);
 }
+
+// A reset sends the user a mail: a kept connection that dies before the reply never makes it go
+// twice, as a reading request would.
+TEST_F(TesselTest, APasswordResetIsSentAtMostOnce)
+{
+    server.enqueue(StubReply::text("3", "text/plain"));
+    ApiVersionService::getApiVersion();
+    server.enqueue(StubReply::close());
+    server.enqueue(StubReply::json(R"({"status":"ok"})"));
+    EXPECT_THROW(AuthenticationService::doResetPassword("jan", "j@example.invalid", "en_US"), HttpException);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[1].target.starts_with("/authentication/reset/"));
+}

@@ -1,0 +1,345 @@
+#include "ks_testing/faulty_proxy.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <stdexcept>
+
+namespace ks::testing
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kGarbageSize = 10 * 1024 * 1024;
+constexpr auto kTrickleStep = 20ms;
+// How long a side may keep the proxy waiting for the rest of a message it has begun.
+constexpr auto kMessageTimeout = 30s;
+
+// One HTTP message as it went over the wire: its head (blank line included) and its body.
+struct Message
+{
+    std::string head;
+    std::string body;
+};
+
+std::optional<std::size_t> contentLength(const std::string& head)
+{
+    std::string lower(head);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const auto at = lower.find("\r\ncontent-length:");
+    if (at == std::string::npos)
+        return std::nullopt;
+    return std::size_t(std::stoull(lower.substr(at + 17)));
+}
+
+std::string withContentLength(std::string head, std::size_t length)
+{
+    std::string lower(head);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const auto at = lower.find("\r\ncontent-length:");
+    if (at == std::string::npos)
+        return head.insert(head.size() - 2, "Content-Length: " + std::to_string(length) + "\r\n");
+    const auto end = head.find("\r\n", at + 2);
+    head.replace(at + 2, end - at - 2, "Content-Length: " + std::to_string(length));
+    return head;
+}
+
+bool sendAll(int socket, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+int connectTo(std::uint16_t port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+} // namespace
+
+FaultyProxy::FaultyProxy(std::uint16_t upstreamPort, ProxyFault fault, std::size_t atRequest)
+    : m_upstreamPort(upstreamPort)
+    , m_fault(fault)
+    , m_atRequest(atRequest)
+{
+    if (::pipe2(m_wakePipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("FaultyProxy: no pipe");
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listener, 64) != 0
+        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("FaultyProxy: cannot listen");
+    m_port = ntohs(address.sin_port);
+    m_acceptThread = std::thread([this] { acceptLoop(); });
+}
+
+FaultyProxy::~FaultyProxy()
+{
+    const char stop = 's';
+    (void)!::write(m_wakePipe[1], &stop, 1);
+    {
+        // Wakes blocked sends; reads wake on the pipe.
+        std::lock_guard lock(m_mutex);
+        for (const int socket : m_sockets)
+            ::shutdown(socket, SHUT_RDWR);
+    }
+    m_acceptThread.join();
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(m_mutex);
+        threads.swap(m_threads);
+    }
+    for (auto& thread : threads)
+        thread.join();
+    ::close(m_listener);
+    ::close(m_wakePipe[0]);
+    ::close(m_wakePipe[1]);
+}
+
+std::string FaultyProxy::url() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+std::size_t FaultyProxy::requestCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+std::size_t FaultyProxy::connectionCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_connections;
+}
+
+void FaultyProxy::acceptLoop()
+{
+    while (true) {
+        pollfd fds[2] = {{m_listener, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents)
+            return;
+        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        std::lock_guard lock(m_mutex);
+        if (m_gone) {
+            if (client >= 0)
+                ::close(client);
+            return;
+        }
+        if (client < 0)
+            continue;
+        ++m_connections;
+        m_sockets.push_back(client);
+        m_threads.emplace_back([this, client] { serve(client); });
+    }
+}
+
+bool FaultyProxy::waitReadable(int socket, std::chrono::milliseconds timeout) const
+{
+    pollfd fds[2] = {{socket, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
+    while (true) {
+        const int n = ::poll(fds, 2, int(timeout.count()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n > 0 && !fds[1].revents && fds[0].revents;
+    }
+}
+
+bool FaultyProxy::pause(std::chrono::milliseconds duration) const
+{
+    pollfd wake{m_wakePipe[0], POLLIN, 0};
+    return ::poll(&wake, 1, int(duration.count())) == 0;
+}
+
+void FaultyProxy::stopListening()
+{
+    std::lock_guard lock(m_mutex);
+    m_gone = true;
+    // A listening socket shut down takes no connection any more: the next attempts are refused.
+    ::shutdown(m_listener, SHUT_RDWR);
+}
+
+void FaultyProxy::serve(int client)
+{
+    int upstream = -1;
+    std::string fromClient;
+    std::string fromUpstream;
+
+    // Reads one message from `socket` into `message`, keeping what follows it in `buffer`. A reply
+    // without a length ends with its connection. False when the peer closes first or the proxy stops.
+    const auto read = [&](int socket, std::string& buffer, Message& message, bool isReply,
+                          std::chrono::milliseconds firstByteTimeout) {
+        auto more = [&](std::chrono::milliseconds timeout) {
+            if (!waitReadable(socket, timeout))
+                return false;
+            char chunk[65536];
+            const ssize_t n = ::recv(socket, chunk, sizeof chunk, 0);
+            if (n <= 0)
+                return false;
+            buffer.append(chunk, std::size_t(n));
+            return true;
+        };
+        std::size_t headEnd;
+        while ((headEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
+            if (!more(buffer.empty() ? firstByteTimeout : std::chrono::milliseconds(kMessageTimeout)))
+                return false;
+        }
+        message.head = buffer.substr(0, headEnd + 4);
+        buffer.erase(0, headEnd + 4);
+        const std::optional<std::size_t> length = contentLength(message.head);
+        if (!length && isReply) {
+            while (more(kMessageTimeout)) { }
+            message.body = std::move(buffer);
+            buffer.clear();
+            return true;
+        }
+        while (buffer.size() < length.value_or(0)) {
+            if (!more(kMessageTimeout))
+                return false;
+        }
+        message.body = buffer.substr(0, length.value_or(0));
+        buffer.erase(0, length.value_or(0));
+        return true;
+    };
+
+    while (true) {
+        Message request;
+        // A client may keep its connection for as long as it likes.
+        if (!read(client, fromClient, request, false, std::chrono::hours(1)))
+            break;
+        std::size_t number;
+        {
+            std::lock_guard lock(m_mutex);
+            number = ++m_requests;
+        }
+        const bool faulty = m_fault != ProxyFault::None
+            && (number == m_atRequest || (m_fault == ProxyFault::Gone && number > m_atRequest));
+        if (faulty && m_fault == ProxyFault::Gone) {
+            stopListening();
+            break;
+        }
+
+        Message reply;
+        bool answered = false;
+        for (int attempt = 0; attempt < 2 && !answered; ++attempt) {
+            if (upstream < 0) {
+                upstream = connectTo(m_upstreamPort);
+                if (upstream < 0)
+                    break;
+                std::lock_guard lock(m_mutex);
+                m_sockets.push_back(upstream);
+            }
+            answered = sendAll(upstream, request.head + request.body)
+                && read(upstream, fromUpstream, reply, true, kMessageTimeout);
+            if (!answered) {
+                // The server closed a connection it kept: once more on a new one.
+                forget(upstream);
+                upstream = -1;
+                fromUpstream.clear();
+            }
+        }
+        if (!answered)
+            break;
+
+        if (!faulty) {
+            if (!sendAll(client, reply.head + reply.body))
+                break;
+            continue;
+        }
+        bool keep = true;
+        switch (m_fault) {
+        case ProxyFault::DropConnection:
+            sendAll(client, reply.head + reply.body);
+            keep = false;
+            break;
+        case ProxyFault::CutReply:
+            sendAll(client, reply.head + reply.body.substr(0, reply.body.size() / 2));
+            keep = false;
+            break;
+        case ProxyFault::HalfBody: {
+            const std::string half = reply.body.substr(0, reply.body.size() / 2);
+            keep = sendAll(client, withContentLength(reply.head, half.size()) + half);
+            break;
+        }
+        case ProxyFault::Garbage: {
+            std::string garbage;
+            garbage.reserve(kGarbageSize);
+            while (garbage.size() < kGarbageSize)
+                garbage += "<garbage \x7f\x01 not a reply> ";
+            garbage.resize(kGarbageSize);
+            keep = sendAll(client,
+                           "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
+                               + std::to_string(garbage.size()) + "\r\n\r\n" + garbage);
+            break;
+        }
+        case ProxyFault::HeadersThenSilence:
+            sendAll(client, reply.head);
+            // Until the client gives up and closes, or the proxy stops.
+            while (waitReadable(client, std::chrono::hours(1))) {
+                char byte;
+                if (::recv(client, &byte, 1, 0) <= 0)
+                    break;
+            }
+            keep = false;
+            break;
+        case ProxyFault::Trickle: {
+            const std::string bytes = reply.head + reply.body;
+            for (std::size_t i = 0; i < bytes.size() && keep; ++i)
+                keep = sendAll(client, std::string_view(bytes).substr(i, 1)) && pause(kTrickleStep);
+            break;
+        }
+        case ProxyFault::None:
+        case ProxyFault::Gone:
+            break;
+        }
+        if (!keep)
+            break;
+    }
+
+    forget(client);
+    if (upstream >= 0)
+        forget(upstream);
+}
+
+void FaultyProxy::forget(int socket)
+{
+    std::lock_guard lock(m_mutex);
+    ::shutdown(socket, SHUT_RDWR);
+    ::close(socket);
+    m_sockets.erase(std::remove(m_sockets.begin(), m_sockets.end(), socket), m_sockets.end());
+}
+
+} // namespace ks::testing
