@@ -8,9 +8,9 @@
 // libcurl keep-alive loop making as many requests to the same stub in the same run: what the
 // machine allows at the moment (on a busy machine every wake-up comes late).
 //
-// BM_ReportGrowth: the same kind of shop at 1x, 10x and 100x (150 files and 12 duplicate names
-// per 1x, folders fixed, since every duplicate lookup carries the whole tree's ids), the stub
-// answering at once. The counters "client_growth" and "stub_growth" are the CPU time of the report
+// BM_ReportGrowth: the same kind of shop at 1x, 10x and 100x (150 files and 24 duplicate names
+// per 1x; the ten folders stay, since every duplicate lookup carries the whole tree's ids), the
+// stub answering at once. The counters "client_growth" and "stub_growth" are the CPU time of the report
 // (the calling thread) and of the stub process at 100x over 10x; linear growth is 10, and they
 // should stay at or below 11.
 //   cmake -B build-bench -DKS_BUILD_BENCH=ON && cmake --build build-bench --target report_bench
@@ -33,6 +33,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 
 namespace
 {
@@ -72,7 +73,8 @@ Json generatedShop(int uniqueFiles, int duplicateNames)
     int next = 0;
     const auto addFile = [&](const std::string& name, Json definitions, Json values) {
         const std::string id = "#41:" + std::to_string(next);
-        Json file{{"@rid", id}, {"name", name}, {"folder", "#31:" + std::to_string(next % kFolders)}};
+        const int folder = next % 10 == 9 ? 1 + next / 10 % (kFolders - 1) : 0;
+        Json file{{"@rid", id}, {"name", name}, {"folder", "#31:" + std::to_string(folder)}};
         file["metadataDefinitions"] = std::move(definitions);
         file["values"] = std::move(values);
         files.push_back(file);
@@ -195,21 +197,32 @@ void BM_ReportRunAgainstTheStub(benchmark::State& state)
 void BM_ReportGrowth(benchmark::State& state)
 {
     const int scales[] = {1, 10, 100};
-    RunFigures figures[3];
+    // Runs of one size vary by a tenth and more on a busy machine: the sizes that are compared take
+    // turns, 10x four times and 100x twice, and their means are compared.
+    const int order[] = {0, 1, 2, 1, 1, 2, 1};
+    RunFigures sums[3];
+    int runs[3] = {0, 0, 0};
     for (auto _ : state) {
-        for (int i = 0; i < 3; ++i) {
-            const TesselStubProcess stub(generatedShop(150 * scales[i], 12 * scales[i]));
-            figures[i] = runReport(stub);
+        std::unique_ptr<TesselStubProcess> stubs[3];
+        for (int i = 0; i < 3; ++i)
+            stubs[i] = std::make_unique<TesselStubProcess>(generatedShop(150 * scales[i], 24 * scales[i]));
+        for (const int i : order) {
+            const RunFigures figures = runReport(*stubs[i]);
+            sums[i].requests = figures.requests;
+            sums[i].clientCpu += figures.clientCpu;
+            sums[i].stubCpu += figures.stubCpu;
+            ++runs[i];
         }
     }
+    const auto ms = [](nanoseconds sum, int count) { return duration<double, std::milli>(sum).count() / count; };
     for (int i = 0; i < 3; ++i) {
         const std::string scale = std::to_string(scales[i]) + "x";
-        state.counters["requests_" + scale] = double(figures[i].requests);
-        state.counters["client_ms_" + scale] = duration<double, std::milli>(figures[i].clientCpu).count();
-        state.counters["stub_ms_" + scale] = duration<double, std::milli>(figures[i].stubCpu).count();
+        state.counters["requests_" + scale] = double(sums[i].requests);
+        state.counters["client_ms_" + scale] = ms(sums[i].clientCpu, runs[i]);
+        state.counters["stub_ms_" + scale] = ms(sums[i].stubCpu, runs[i]);
     }
-    state.counters["client_growth"] = double(figures[2].clientCpu.count()) / double(figures[1].clientCpu.count());
-    state.counters["stub_growth"] = double(figures[2].stubCpu.count()) / double(figures[1].stubCpu.count());
+    state.counters["client_growth"] = ms(sums[2].clientCpu, runs[2]) / ms(sums[1].clientCpu, runs[1]);
+    state.counters["stub_growth"] = ms(sums[2].stubCpu, runs[2]) / ms(sums[1].stubCpu, runs[1]);
 }
 
 } // namespace
