@@ -125,12 +125,16 @@ JsonObject::Json::object_t& JsonObject::mutableMap(const char* operation)
 
 std::string JsonObject::getString(const std::string& key, const std::string& defaultValue) const
 {
-    const Json value = (*this)[key];
-    if (value.is_null())
+    // Read in place: every reply's texts come through here.
+    const auto* object = map();
+    if (!object)
+        notAMap("reading a key", m_json);
+    const auto it = object->find(key);
+    if (it == object->end() || it->second.is_null())
         return defaultValue;
-    if (!value.is_string())
-        throw TypeError("the value of '" + key + "' is a " + kindOf(value) + ", not a text");
-    return value.get<std::string>();
+    if (!it->second.is_string())
+        throw TypeError("the value of '" + key + "' is a " + kindOf(it->second) + ", not a text");
+    return it->second.get_ref<const std::string&>();
 }
 
 std::optional<JsonObject> JsonObject::getObject(const std::string& key) const
