@@ -1,124 +1,377 @@
-// The log viewer with many entries: how long it takes to show a log of 10,000 lines, to take one
-// more line in (idle: every line shown; busy: the last 100), to paint a screenful and to re-wrap
-// every line after a change of width.
+// The log viewer through a long run, beside a QPlainTextEdit fed the same lines in the same process,
+// both 1200 x 600 on the offscreen platform:
+// - 100,000 lines streamed at 5,000 lines/s while the viewer shows the last 100 (a busy run), then
+//   the switch to all lines that the runner makes when the run ends, then 1,000 more lines. A 1 ms
+//   heartbeat timer measures the longest gap of the event loop in each phase; the budget is 50 ms
+//   ("gap_ratio" = longest gap / 50 ms; "gap_cpu_ms": the most CPU time the user-interface thread
+//   spent between two beats, which a loaded machine does not stretch). The QPlainTextEdit holds
+//   every line throughout (it cannot bring lines back once dropped) and scrolls along as such a log
+//   does; its longest gap is "ref_gap_ms".
+// - Heap in use (malloc's count) that the viewer and its store added over the whole run, over the
+//   bytes of text they hold (each line's time and message): "memory_ratio", budget 2; the store's
+//   share alone: "store_memory_ratio"; the QPlainTextEdit's: "ref_memory_ratio".
+// - With 101,000 lines in both, each scrolled to the middle: one more line (added, laid out and
+//   painted; "line_ratio", budget 2) and a change of width (1200 <-> 1000, laid out and painted;
+//   "resize_ratio", budget 3), each the median over alternating runs, viewer over QPlainTextEdit.
+//
+//   cmake -S . -B build-bench -G Ninja -DKS_BUILD_BENCH=ON && cmake --build build-bench --target log_viewer_bench
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/log_viewer_bench
 
 #include "pkg_widgets/common/ks_log_viewer.h"
 #include "pkg_widgets/common/ks_log_viewer_list.h"
+#include "pkg_widgets/common/ks_monospace_font.h"
+#include "pkg_widgets/common/ks_scroll_container.h"
 
 #include "ks_platform/microtasks.h"
+#include "ks_platform_qt/ks_application.h"
 
-#include <QApplication>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
 
-QApplication& application()
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStreamed = 100000;
+constexpr int kMore = 1000;
+constexpr int kLinesPerSecond = 5000;
+constexpr int kBusyLimit = 100;
+constexpr std::chrono::milliseconds kSettle{300};
+constexpr double kGapBudgetMs = 50;
+constexpr int kWidth = 1200;
+constexpr int kNarrower = 1000;
+constexpr int kHeight = 600;
+
+double milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// Heap in use, the blocks that malloc maps on their own included.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void application()
 {
     static int argc = 1;
     static char name[] = "log_viewer_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
+    static ks::KSApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
+        return new ks::KSApplication(argc, argv);
     }();
-    return *app;
+    (void)app;
 }
 
 void settle()
 {
-    for (int i = 0; i < 3; ++i) {
-        ks::Microtasks::drain();
-        QCoreApplication::sendPostedEvents();
-    }
+    ks::Microtasks::drain();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    ks::Microtasks::drain();
 }
 
-// A log like a report's: mostly short lines, every tenth a long one that wraps.
-void fill(ks::KSLogViewerStore& store, int count)
+// A log like a report's: mostly a line per folder or file, every tenth a long one that wraps, now
+// and then a warning or a bold heading.
+std::vector<ks::KSLogInfo> makeEntries(int count, int from)
 {
-    for (int i = 0; i < count; ++i) {
-        std::string text = "Folder /Shop/Season " + std::to_string(i) + ": 12 files";
+    std::vector<ks::KSLogInfo> entries;
+    entries.reserve(static_cast<std::size_t>(count));
+    for (int i = from; i < from + count; ++i) {
+        std::string text
+            = "Folder /Shop/Season " + std::to_string(i % 40) + "/item-" + std::to_string(i) + ".jpg: 12 files";
         if (i % 10 == 0)
             text += ", and a long explanation of what was found in it that wraps onto a second and third line of "
                     "the message cell, as the duplicate reports do";
-        store.actions().add(
-            ks::KSLogInfo(i % 50 == 0 ? ks::ErrorSeverity::warning : ks::ErrorSeverity::info, text, i % 25 == 0));
+        entries.emplace_back(i % 50 == 0 ? ks::ErrorSeverity::warning : ks::ErrorSeverity::info, text, i % 25 == 0);
     }
-    settle();
+    return entries;
 }
 
-constexpr double kAll = std::numeric_limits<double>::infinity();
-
-void BM_ShowTenThousandLines(benchmark::State& state)
+QString plainLine(const ks::KSLogInfo& entry)
 {
-    application();
-    ks::KSLogViewerStore store;
-    fill(store, 10000);
-    for (auto _ : state) {
-        ks::KSLogViewer viewer(store, QMargins(10, 10, 10, 10), kAll);
-        viewer.resize(1200, 600);
-        viewer.show();
-        viewer.list()->viewport()->grab();
-        benchmark::DoNotOptimize(viewer.list()->contentHeight());
-    }
+    return QString::fromStdString(entry.toString());
 }
-BENCHMARK(BM_ShowTenThousandLines)->Unit(benchmark::kMillisecond);
 
-void BM_OneMoreLine(benchmark::State& state)
+// The two widgets under test, fed through one interface.
+struct Subject
 {
-    application();
-    const double limit = state.range(0) == 0 ? kAll : 100.0;
-    ks::KSLogViewerStore store;
-    fill(store, 10000);
-    ks::KSLogViewer viewer(store, QMargins(10, 10, 10, 10), limit);
-    viewer.resize(1200, 600);
-    viewer.show();
-    settle();
-    int i = 0;
-    for (auto _ : state) {
-        store.actions().add(ks::KSLogInfo(ks::ErrorSeverity::info, "one more line " + std::to_string(i++)));
+    std::function<void(int index)> add;
+    std::function<void()> switchToAll;
+};
+
+// The longest gap of the event loop in each phase, on the wall clock and in the user-interface
+// thread's own CPU time (which a loaded machine does not stretch).
+struct Gaps
+{
+    double stream = 0;
+    double toAll = 0;
+    double more = 0;
+    double cpu = 0;
+    double longest() const { return std::max({stream, toAll, more}); }
+};
+
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Streams lines 0..kStreamed at kLinesPerSecond, settles, switches to all lines, settles, streams
+// kMore more, settles; the heartbeat notes the longest gap of each phase.
+Gaps run(const Subject& subject)
+{
+    enum class Phase
+    {
+        stream,
+        toAll,
+        more,
+        done
+    };
+    Gaps gaps;
+    Phase phase = Phase::stream;
+    int fed = 0;
+    int phaseStart = 0;
+    Clock::time_point phaseClock = Clock::now();
+    Clock::time_point lastBeat = Clock::now();
+    double lastCpu = threadCpuMilliseconds();
+    Clock::time_point idleUntil{};
+    QEventLoop loop;
+
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        const double gap = milliseconds(now - lastBeat);
+        lastBeat = now;
+        const double cpu = threadCpuMilliseconds();
+        gaps.cpu = std::max(gaps.cpu, cpu - lastCpu);
+        lastCpu = cpu;
+        double& longest = phase == Phase::stream ? gaps.stream : phase == Phase::toAll ? gaps.toAll : gaps.more;
+        longest = std::max(longest, gap);
+    });
+
+    QTimer feeder;
+    feeder.setTimerType(Qt::PreciseTimer);
+    feeder.setInterval(1);
+    QObject::connect(&feeder, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        if (idleUntil != Clock::time_point{}) {
+            if (now < idleUntil)
+                return;
+            idleUntil = {};
+            if (phase == Phase::stream) {
+                phase = Phase::toAll;
+                subject.switchToAll();
+                idleUntil = now + kSettle;
+                return;
+            }
+            if (phase == Phase::toAll) {
+                phase = Phase::more;
+                phaseStart = fed;
+                phaseClock = now;
+                return;
+            }
+            phase = Phase::done;
+            loop.quit();
+            return;
+        }
+        const int target = phase == Phase::stream ? kStreamed : kStreamed + kMore;
+        const auto elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(now - phaseClock).count();
+        const int due = std::min<long long>(target, phaseStart + elapsedUs * kLinesPerSecond / 1000000);
+        while (fed < due)
+            subject.add(fed++);
+        if (fed == target)
+            idleUntil = now + kSettle;
+    });
+
+    lastBeat = Clock::now();
+    lastCpu = threadCpuMilliseconds();
+    phaseClock = lastBeat;
+    heartbeat.start();
+    feeder.start();
+    loop.exec();
+    heartbeat.stop();
+    feeder.stop();
+    return gaps;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Everything the figures need, made once: both widgets after the run.
+struct Scenario
+{
+    std::vector<ks::KSLogInfo> entries = makeEntries(kStreamed + kMore, 0);
+    std::vector<QString> lines;
+    std::size_t textBytes = 0;
+    std::unique_ptr<ks::KSLogViewerStore> store;
+    std::unique_ptr<ks::KSLogViewer> viewer;
+    std::unique_ptr<QPlainTextEdit> reference;
+    Gaps viewerGaps;
+    Gaps referenceGaps;
+    double viewerBytes = 0;
+    double storeBytes = 0;
+    double referenceBytes = 0;
+
+    Scenario()
+    {
+        application();
+        for (const ks::KSLogInfo& entry : entries) {
+            lines.push_back(plainLine(entry));
+            textBytes += entry.time().size() + entry.message().size();
+        }
+
+        // Each widget is on screen, painted once, before its heap is counted: the window's own
+        // buffers are not the log's.
+        store = std::make_unique<ks::KSLogViewerStore>();
+        viewer = std::make_unique<ks::KSLogViewer>(*store, QMargins(10, 10, 10, 10), kBusyLimit);
+        viewer->resize(kWidth, kHeight);
+        viewer->show();
         settle();
-        benchmark::DoNotOptimize(viewer.list()->rowCount());
-    }
-    state.SetLabel(limit == kAll ? "idle, all lines" : "busy, last 100");
-}
-BENCHMARK(BM_OneMoreLine)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+        std::size_t before = heapInUse();
+        viewerGaps = run(Subject{
+            [this](int index) { store->actions().add(entries[static_cast<std::size_t>(index)]); },
+            [this] {
+                viewer->setLimit(std::numeric_limits<double>::infinity());
+                viewer->setPhysics(ks::KSScrollPhysics::bouncing);
+            },
+        });
+        settle();
+        viewerBytes = static_cast<double>(heapInUse() - before);
 
-void BM_PaintAScreenful(benchmark::State& state)
+        reference = std::make_unique<QPlainTextEdit>();
+        QFont font = ks::KSMonospaceFont::font(reference->font());
+        font.setPixelSize(ks::KSLogViewerList::kFontSize);
+        reference->setFont(font);
+        reference->setReadOnly(true);
+        reference->resize(kWidth, kHeight);
+        reference->show();
+        settle();
+        before = heapInUse();
+        referenceGaps = run(Subject{
+            [this](int index) { reference->appendPlainText(lines[static_cast<std::size_t>(index)]); },
+            [] {},
+        });
+        settle();
+        referenceBytes = static_cast<double>(heapInUse() - before);
+
+        // The store's share: the same entries in a store of their own.
+        before = heapInUse();
+        {
+            ks::KSLogViewerStore alone;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                alone.actions().add(entries[i]);
+                if (i % 1000 == 999)
+                    ks::Microtasks::drain();
+            }
+            settle();
+            storeBytes = static_cast<double>(heapInUse() - before);
+        }
+
+        // Both in the middle of the log for what follows.
+        for (QScrollBar* bar : {viewer->scrollContainer()->verticalController(), reference->verticalScrollBar()})
+            bar->setValue(bar->maximum() / 2);
+        settle();
+    }
+};
+
+Scenario& scenario()
 {
-    application();
-    ks::KSLogViewerStore store;
-    fill(store, 10000);
-    ks::KSLogViewer viewer(store, QMargins(10, 10, 10, 10), kAll);
-    viewer.resize(1200, 600);
-    viewer.show();
-    settle();
+    static Scenario instance;
+    return instance;
+}
+
+void BM_StreamThenAllLinesThenMore(benchmark::State& state)
+{
+    Scenario& s = scenario();
     for (auto _ : state)
-        benchmark::DoNotOptimize(viewer.list()->viewport()->grab());
+        benchmark::DoNotOptimize(s.viewerGaps.longest());
+    state.counters["gap_ms"] = s.viewerGaps.longest();
+    state.counters["gap_ratio"] = s.viewerGaps.longest() / kGapBudgetMs;
+    state.counters["stream_gap_ms"] = s.viewerGaps.stream;
+    state.counters["switch_gap_ms"] = s.viewerGaps.toAll;
+    state.counters["more_gap_ms"] = s.viewerGaps.more;
+    state.counters["gap_cpu_ms"] = s.viewerGaps.cpu;
+    state.counters["ref_gap_ms"] = s.referenceGaps.longest();
+    state.counters["memory_ratio"] = s.viewerBytes / static_cast<double>(s.textBytes);
+    state.counters["store_memory_ratio"] = s.storeBytes / static_cast<double>(s.textBytes);
+    state.counters["ref_memory_ratio"] = s.referenceBytes / static_cast<double>(s.textBytes);
+    state.SetLabel(std::to_string(s.viewer->list()->rowCount()) + " rows");
 }
-BENCHMARK(BM_PaintAScreenful)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamThenAllLinesThenMore)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_RewrapAfterResize(benchmark::State& state)
+void BM_OneMoreLineAt100k(benchmark::State& state)
 {
-    application();
-    ks::KSLogViewerStore store;
-    fill(store, 10000);
-    ks::KSLogViewer viewer(store, QMargins(10, 10, 10, 10), kAll);
-    viewer.resize(1200, 600);
-    viewer.show();
-    settle();
-    int width = 1200;
+    Scenario& s = scenario();
+    const std::vector<ks::KSLogInfo> extra = makeEntries(static_cast<int>(state.max_iterations), kStreamed + kMore);
+    std::vector<double> viewer;
+    std::vector<double> reference;
+    std::size_t i = 0;
     for (auto _ : state) {
-        width = width == 1200 ? 1000 : 1200;
-        viewer.resize(width, 600);
-        benchmark::DoNotOptimize(viewer.list()->contentHeight());
+        Clock::time_point start = Clock::now();
+        s.store->actions().add(extra[i]);
+        settle();
+        viewer.push_back(milliseconds(Clock::now() - start) * 1000);
+
+        const QString line = plainLine(extra[i]);
+        start = Clock::now();
+        s.reference->appendPlainText(line);
+        settle();
+        reference.push_back(milliseconds(Clock::now() - start) * 1000);
+        ++i;
     }
+    state.counters["line_us"] = median(viewer);
+    state.counters["ref_line_us"] = median(reference);
+    state.counters["line_ratio"] = median(viewer) / median(reference);
 }
-BENCHMARK(BM_RewrapAfterResize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneMoreLineAt100k)->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+void BM_ResizeAt100k(benchmark::State& state)
+{
+    Scenario& s = scenario();
+    std::vector<double> viewer;
+    std::vector<double> reference;
+    int width = kWidth;
+    for (auto _ : state) {
+        width = width == kWidth ? kNarrower : kWidth;
+        Clock::time_point start = Clock::now();
+        s.viewer->resize(width, kHeight);
+        settle();
+        viewer.push_back(milliseconds(Clock::now() - start));
+
+        start = Clock::now();
+        s.reference->resize(width, kHeight);
+        settle();
+        reference.push_back(milliseconds(Clock::now() - start));
+    }
+    state.counters["resize_ms"] = median(viewer);
+    state.counters["ref_resize_ms"] = median(reference);
+    state.counters["resize_ratio"] = median(viewer) / median(reference);
+}
+BENCHMARK(BM_ResizeAt100k)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 } // namespace
