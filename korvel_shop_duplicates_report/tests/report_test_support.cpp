@@ -170,7 +170,9 @@ ReportRunner::~ReportRunner()
 }
 
 std::unique_ptr<KorvelShopDuplicatesReportWorkerParameters>
-ReportRunner::parameters(const std::string& restUrl, std::shared_ptr<const KorvelShopDuplicatesReportText> reportText)
+ReportRunner::parameters(const std::string& restUrl,
+                         std::shared_ptr<const KorvelShopDuplicatesReportText> reportText,
+                         std::shared_ptr<ks::KSApiUserModel> userModel)
 {
     m_port = std::make_unique<ks::ReceivePort>();
     m_lines.clear();
@@ -178,12 +180,14 @@ ReportRunner::parameters(const std::string& restUrl, std::shared_ptr<const Korve
     m_failure.reset();
     m_port->listen([this](const ks::PortMessage& message) { m_lines.push_back(describe(message)); });
 
-    auto userModel = std::make_shared<ks::KSApiUserModel>();
-    userModel->setSessionId("s-golden");
-    userModel->setUserId("#5:1");
-    userModel->setUserName("anna");
-    userModel->setCustomerId("#11:0");
-    userModel->setCustomerName("Korvel");
+    if (!userModel) {
+        userModel = std::make_shared<ks::KSApiUserModel>();
+        userModel->setSessionId("s-golden");
+        userModel->setUserId("#5:1");
+        userModel->setUserName("anna");
+        userModel->setCustomerId("#11:0");
+        userModel->setCustomerName("Korvel");
+    }
     return std::make_unique<KorvelShopDuplicatesReportWorkerParameters>(
         m_port->sendPort(), std::make_shared<const ks::SimpleRunnerTextEn>(), std::make_shared<ks::Tessel>(),
         configurationFor(restUrl), std::make_shared<ks::VertxEventBusSTOMP>(), userModel, kGoldenOutputFile,

@@ -70,10 +70,12 @@ public:
     ReportRunner();
     ~ReportRunner();
 
-    // Parameters of a run for the user "#5:1" with the golden session id; English texts unless
-    // `reportText` is given.
+    // Parameters of a run for the user "#5:1" with the golden session id, or for the session of
+    // `userModel`; English texts unless `reportText` is given.
     std::unique_ptr<KorvelShopDuplicatesReportWorkerParameters>
-    parameters(const std::string& restUrl, std::shared_ptr<const KorvelShopDuplicatesReportText> reportText = {});
+    parameters(const std::string& restUrl,
+               std::shared_ptr<const KorvelShopDuplicatesReportText> reportText = {},
+               std::shared_ptr<ks::KSApiUserModel> userModel = {});
 
     // Hands a run over and returns at once; `stop` replaces the worker's own stop token when given.
     void start(const KorvelShopDuplicatesReportWorkerParameters& parameters,
