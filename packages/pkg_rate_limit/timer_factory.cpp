@@ -1,5 +1,7 @@
 #include "pkg_rate_limit/timer_factory.h"
 
+#include "ks_platform/uncaught.h"
+
 #include <QTimer>
 
 namespace ks
@@ -15,7 +17,7 @@ public:
     {
         m_timer->setSingleShot(true);
         m_timer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(m_timer, &QTimer::timeout, m_timer, std::move(onFire));
+        QObject::connect(m_timer, &QTimer::timeout, m_timer, guarded(std::move(onFire)));
         m_timer->start(delay);
     }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace ks
 {
@@ -16,5 +17,22 @@ void reportUncaught(std::exception_ptr error) noexcept;
 
 // Replaces the handler (an empty function restores the default) and returns the previous one.
 UncaughtHandler setUncaughtHandler(UncaughtHandler handler);
+
+// `callback` (no arguments) wrapped so that a failure escaping it goes to reportUncaught right
+// there. Qt's GUI libraries are built without exception support: a failure that unwinds through
+// their frames to the application's last-resort catch skips their clean-up and leaks what those
+// frames held (the timer of a single shot, the copy of an event). Callbacks the kit hands to Qt
+// (timers, queued calls) are wrapped with it.
+template <class Callback>
+auto guarded(Callback callback)
+{
+    return [callback = std::move(callback)]() mutable noexcept {
+        try {
+            callback();
+        } catch (...) {
+            reportUncaught(std::current_exception());
+        }
+    };
+}
 
 } // namespace ks

@@ -14,7 +14,10 @@ namespace ks
 //   run at the next dispatch or when the loop next goes idle.
 // - An exception that escapes an event handler, a slot, a timer callback or a queued call on any
 //   thread is caught here and handed to ks::reportUncaught; the event counts as not handled and
-//   the loop carries on. Microtasks already run under the same kind of guard.
+//   the loop carries on. Microtasks already run under the same kind of guard. This is the last
+//   resort: on its way here the exception has unwound through Qt's frames, which are built
+//   without exception support and leak what they held, so the kit's own callbacks catch their
+//   failures before that (ks::guarded).
 //
 // A nested event loop (a dialog's exec(), QEventLoop::exec inside a handler) runs the queue when
 // it goes idle, i.e. inside the handler that started it; the kit opens dialogs with open()/show()

@@ -1,5 +1,7 @@
 #include "ks_platform_qt/run_async.h"
 
+#include "ks_platform/uncaught.h"
+
 #include <QThreadPool>
 
 namespace ks::detail
@@ -32,7 +34,7 @@ void AsyncRelay::deliver()
     auto callback = std::move(m_deliver);
     m_deliver = nullptr;
     deleteLater();
-    callback();
+    guarded(std::move(callback))();
 }
 
 namespace

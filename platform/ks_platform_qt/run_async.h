@@ -63,7 +63,7 @@ void postToRelay(AsyncChannel& channel);
 // `task` runs on a pool thread: it must not touch QObjects or widgets, and the service locator
 // there is empty, so read what it needs on the calling thread and capture the values. An
 // exception that escapes `task` is delivered to `onDone`; one that escapes `onDone` goes to
-// ks::reportUncaught through KSApplication. Both callables must be copyable.
+// ks::reportUncaught. Both callables must be copyable.
 template <class Task, class OnDone>
 void runAsync(QObject* context, Task task, OnDone onDone)
 {

@@ -1,5 +1,5 @@
+#include "ks_testing/sanitizer_options.h"
 #include "ks_testing/test_environment.h"
-#include "ks_testing/tsan_suppressions.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "ks_platform_qt/ks_application.h"
 #include "ks_platform_qt/preference_store.h"
 
+#include "ks_testing/sanitizer_options.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/test_environment.h"
-#include "ks_testing/tsan_suppressions.h"
 
 #include <QStandardPaths>
 

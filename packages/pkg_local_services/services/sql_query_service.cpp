@@ -2,6 +2,7 @@
 
 #include "ks_platform/executable_lookup.h"
 #include "ks_platform/process_exception.h"
+#include "ks_platform/uncaught.h"
 #include "pkg_local_services/exceptions/local_service_not_present_exception.h"
 
 #include <QCoreApplication>
@@ -169,7 +170,7 @@ void SqlQueryService::launch(const std::shared_ptr<QPromise<qint64>>& promise)
     m_process = process;
     m_watched = process;
     QTimer::singleShot(m_options.startCheckDelay, m_context.get(),
-                       [this, promise, watched = QPointer<QProcess>(process)] { decide(promise, watched); });
+                       guarded([this, promise, watched = QPointer<QProcess>(process)] { decide(promise, watched); }));
     process->start(QIODevice::ReadOnly);
 }
 
@@ -221,7 +222,7 @@ void SqlQueryService::stopThen(std::function<void()> done)
     }
     // Its output is still shown until it has gone; it deletes itself then.
     process->terminate();
-    QTimer::singleShot(m_options.stopDelay, m_context.get(), std::move(done));
+    QTimer::singleShot(m_options.stopDelay, m_context.get(), guarded(std::move(done)));
 }
 
 void SqlQueryService::echo(const QString& text) const

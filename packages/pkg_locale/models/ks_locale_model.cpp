@@ -6,6 +6,7 @@
 
 #include "ks_platform/logger.h"
 #include "ks_platform/microtasks.h"
+#include "ks_platform/uncaught.h"
 #include "ks_platform_qt/locale_services.h"
 
 #include <QPointer>
@@ -42,7 +43,7 @@ void KSLocaleModel::initLocale()
     }
     // Not a microtask: those run after any event sent while the window is still being built, and
     // the application object is found only through the navigator that the root builds.
-    QTimer::singleShot(0, this, [this, systemLocale, failure] { finishInitLocale(systemLocale, failure); });
+    QTimer::singleShot(0, this, guarded([this, systemLocale, failure] { finishInitLocale(systemLocale, failure); }));
 }
 
 void KSLocaleModel::finishInitLocale(const std::optional<QString>& systemLocale, std::exception_ptr failure)

@@ -135,7 +135,7 @@ void SimpleRunnerApp::setUp()
 {
     m_window = window();
     m_window->installEventFilter(this);
-    QTimer::singleShot(0, this, [this] { readinessStep(); });
+    QTimer::singleShot(0, this, guarded([this] { readinessStep(); }));
 
     // The first build: theme, locale and the start page.
     m_localeModel = read<KSLocaleModel>(this);
@@ -146,11 +146,12 @@ void SimpleRunnerApp::setUp()
     // A synchronous run of brew, before anything else happens on this thread.
     BrewService& brewService = brew();
     if (brewService.isPresent() && brewService.hasOutdatedFormulae()) {
-        QTimer::singleShot(SimpleRunnerTimings::current().brewNoticeDelay, this, [this] {
-            showRedNotice(
-                SimpleRunnerText::of(navigatorKey ? static_cast<QObject*>(navigatorKey) : this)->brewOutdated(),
-                SimpleRunnerTimings::current().brewNotice);
-        });
+        QTimer::singleShot(
+            SimpleRunnerTimings::current().brewNoticeDelay, this, guarded([this] {
+                showRedNotice(
+                    SimpleRunnerText::of(navigatorKey ? static_cast<QObject*>(navigatorKey) : this)->brewOutdated(),
+                    SimpleRunnerTimings::current().brewNotice);
+            }));
     }
 }
 
@@ -182,7 +183,7 @@ bool SimpleRunnerApp::requiresSqlQuery() const
 void SimpleRunnerApp::readinessStep()
 {
     if (!requiresSqlQuery()) {
-        QTimer::singleShot(SimpleRunnerTimings::current().ready, this, [this] { becomeReady(); });
+        QTimer::singleShot(SimpleRunnerTimings::current().ready, this, guarded([this] { becomeReady(); }));
         return;
     }
     m_ready = false;
@@ -201,11 +202,13 @@ void SimpleRunnerApp::readinessStep()
                   if (auto darkMode = KSProvider<KSDarkModeModel>::maybeOf(this))
                       build(*darkMode, *read<KSThemeModel>(this));
                   if (processId < 0) {
-                      QTimer::singleShot(SimpleRunnerTimings::current().sqlNoticeDelay, this, [this] {
-                          showRedNotice(SimpleRunnerText::of(navigatorKey ? static_cast<QObject*>(navigatorKey) : this)
-                                            ->sqlServiceAddressInUse(),
-                                        SimpleRunnerTimings::current().sqlNotice);
-                      });
+                      QTimer::singleShot(
+                          SimpleRunnerTimings::current().sqlNoticeDelay, this, guarded([this] {
+                              showRedNotice(
+                                  SimpleRunnerText::of(navigatorKey ? static_cast<QObject*>(navigatorKey) : this)
+                                      ->sqlServiceAddressInUse(),
+                                  SimpleRunnerTimings::current().sqlNotice);
+                          }));
                   } else {
                       navigateTo(this, m_initialRoute);
                   }

@@ -3,6 +3,7 @@
 #include "pkg_simple_runner/services/port_channel.h"
 
 #include "ks_platform/microtasks.h"
+#include "ks_platform/uncaught.h"
 
 namespace ks
 {
@@ -65,7 +66,7 @@ void ReceivePort::deliver(PortEnvelope envelope)
             // A listener that replaces itself or closes the port must not destroy the function
             // that is running.
             const Listener listener = m_listener;
-            listener(*message);
+            guarded([&] { listener(*message); })();
         }
         return;
     }
@@ -75,9 +76,9 @@ void ReceivePort::deliver(PortEnvelope envelope)
         return;
     if (outcome.failure) {
         if (handlers.mapped().onFailed)
-            handlers.mapped().onFailed(*outcome.failure);
+            guarded([&] { handlers.mapped().onFailed(*outcome.failure); })();
     } else if (handlers.mapped().onCompleted) {
-        handlers.mapped().onCompleted();
+        guarded([&] { handlers.mapped().onCompleted(); })();
     }
 }
 

@@ -28,6 +28,7 @@
 
 #include "ks_platform/clock.h"
 #include "ks_platform/exception.h"
+#include "ks_platform/uncaught.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -234,10 +235,10 @@ void WorkerRunnerController::Run::end(bool completed)
     m_ended = true;
     if (m_controller)
         emit m_controller->runEnded(completed);
-    QTimer::singleShot(SimpleRunnerTimings::current().portClose, this, [this] {
-        m_port->close();
-        deleteLater();
-    });
+    QTimer::singleShot(SimpleRunnerTimings::current().portClose, this, guarded([this] {
+                           m_port->close();
+                           deleteLater();
+                       }));
 }
 
 WorkerRunnerController::WorkerRunnerController(QWidget& widget, FormParametersReader readForm)

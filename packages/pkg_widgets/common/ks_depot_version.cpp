@@ -13,6 +13,7 @@
 
 #include "ks_platform/exception.h"
 #include "ks_platform/logger.h"
+#include "ks_platform/uncaught.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -54,7 +55,7 @@ bool KSDepotVersion::event(QEvent* event)
 void KSDepotVersion::dependencyStep()
 {
     // Each wait runs one whole check; a destroyed footer ends its wait with it.
-    QTimer::singleShot(KSDepotSettings::of(this).checkDelay, this, [this] { check(); });
+    QTimer::singleShot(KSDepotSettings::of(this).checkDelay, this, guarded([this] { check(); }));
 }
 
 void KSDepotVersion::check()

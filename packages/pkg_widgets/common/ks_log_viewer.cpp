@@ -6,6 +6,7 @@
 #include "pkg_core/mixins/ks_tracer_mixin.h"
 
 #include "ks_platform/logger.h"
+#include "ks_platform/uncaught.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -112,7 +113,7 @@ void KSLogViewer::markNeedsRefresh()
     if (m_refreshPending)
         return;
     m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] { refresh(); });
+    QTimer::singleShot(0, this, guarded([this] { refresh(); }));
 }
 
 void KSLogViewer::refresh()

@@ -1,5 +1,7 @@
 #include "pkg_widgets/focus/ks_focus_group.h"
 
+#include "ks_platform/uncaught.h"
+
 #include <QChildEvent>
 #include <QLayout>
 #include <QTimer>
@@ -90,7 +92,7 @@ void KSFocusGroup::scheduleFocusOrder()
         return;
     m_scheduled = true;
     // After the current change is complete: a child being added is not yet fully built.
-    QTimer::singleShot(0, this, &KSFocusGroup::applyFocusOrder);
+    QTimer::singleShot(0, this, guarded([this] { applyFocusOrder(); }));
 }
 
 bool KSFocusGroup::event(QEvent* event)

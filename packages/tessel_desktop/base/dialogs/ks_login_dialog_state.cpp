@@ -22,6 +22,7 @@
 #include "ks_platform/logger.h"
 #include "ks_platform/secrets.h"
 #include "ks_platform/service_locator.h"
+#include "ks_platform/uncaught.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -189,7 +190,7 @@ void KSLoginDialogState::ON_Login(std::shared_ptr<KSDesktopConfigurationModel> m
         return;
     m_pending = true;
     setBusy(true);
-    QTimer::singleShot(g_requestDelay, this, [this, model = std::move(model)] { sendLogin(model); });
+    QTimer::singleShot(g_requestDelay, this, guarded([this, model = std::move(model)] { sendLogin(model); }));
 }
 
 void KSLoginDialogState::sendLogin(const std::shared_ptr<KSDesktopConfigurationModel>& model)
@@ -312,7 +313,7 @@ void KSLoginDialogState::ON_RestorePasswordClick()
         return;
     m_pending = true;
     setBusy(true);
-    QTimer::singleShot(g_requestDelay, this, [this] { sendRestore(); });
+    QTimer::singleShot(g_requestDelay, this, guarded([this] { sendRestore(); }));
 }
 
 void KSLoginDialogState::sendRestore()
