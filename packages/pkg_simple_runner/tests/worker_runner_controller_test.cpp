@@ -20,6 +20,7 @@
 
 #include "ks_platform/date_time.h"
 #include "ks_platform/exception.h"
+#include "ks_testing/fake_timers.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/test_clock.h"
 
@@ -510,21 +511,30 @@ TEST(Miui10AnimBuilder, RisesTwentyPixelsWhileFadingInFromOneFifth)
 
 TEST(ExceptionNotice, ANewNoticeDismissesTheOneStillShowingAndSitsAtTheTopCentre)
 {
-    FastTimings timings;
     QWidget window;
     window.resize(1280, 720);
     window.show();
+    // The notice's time passes only when the test says, so a slow machine cannot end it early.
+    FakeTimers timers;
+    KSNoticeArea::of(&window).setTimerFactory(timers.factory());
     showExceptionNotice(&window, "first");
     showExceptionNotice(&window, "second");
     const auto toasts = KSNoticeArea::of(&window).toasts();
     ASSERT_EQ(toasts.size(), 1u);
-    auto* notice = toasts.front()->findChild<ExceptionNotice*>();
+    const QPointer<QWidget> toast = toasts.front();
+    auto* notice = toast->findChild<ExceptionNotice*>();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->message(), "second");
-    ASSERT_TRUE(waitUntil([&] { return toasts.front()->y() == 0; }));
-    EXPECT_EQ(toasts.front()->x(), (1280 - toasts.front()->width()) / 2);
-    EXPECT_TRUE(toasts.front()->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_TRUE(waitUntil([&] { return KSNoticeArea::of(&window).toasts().empty(); }, 2s)) << "gone after its time";
+    // The dismissed notice's entrance was under way: it must not run on after its notice is gone.
+    ASSERT_TRUE(waitUntil([&] { return toast && toast->y() == 0; }));
+    EXPECT_EQ(toast->x(), (1280 - toast->width()) / 2);
+    EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    timers.advance(SimpleRunnerTimings::current().exceptionNotice - 1ms);
+    EXPECT_EQ(KSNoticeArea::of(&window).toasts().size(), 1u);
+    timers.advance(1ms);
+    EXPECT_TRUE(KSNoticeArea::of(&window).toasts().empty()) << "gone after its time";
+    EXPECT_TRUE(waitUntil([&] { return toast.isNull(); }));
 }
 
 // Start pressed again the moment a run comes back (its ReadyEvent, which turns the busy flag off),

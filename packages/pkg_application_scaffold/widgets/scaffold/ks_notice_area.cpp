@@ -111,7 +111,21 @@ public:
 
 struct KSNoticeArea::Toast
 {
+    // Takes the toast off the window before its record is dropped. The frame goes only at the next
+    // deferred delete, so its entrance, which writes into this record, is stopped here: no step of
+    // it may run once the record is gone.
+    void end()
+    {
+        if (entrance)
+            entrance->stop();
+        if (frame) {
+            frame->hide();
+            frame->deleteLater();
+        }
+    }
+
     QPointer<QWidget> frame;
+    QPointer<QVariantAnimation> entrance;
     Qt::Alignment position;
     KSToastFrame current;
     std::unique_ptr<TimerHandle> timer;
@@ -226,6 +240,7 @@ QWidget* KSNoticeArea::showToast(QWidget* content, KSToastOptions options)
     };
     apply(0.0);
     auto* entrance = new QVariantAnimation(frame);
+    toast->entrance = entrance;
     entrance->setStartValue(0.0);
     entrance->setEndValue(1.0);
     entrance->setDuration(static_cast<int>(kToastAnimationTime.count()));
@@ -237,10 +252,7 @@ QWidget* KSNoticeArea::showToast(QWidget* content, KSToastOptions options)
             return;
         std::unique_ptr<Toast> ending = std::move(*found);
         m_toasts.erase(found);
-        if (ending->frame) {
-            ending->frame->hide();
-            ending->frame->deleteLater();
-        }
+        ending->end();
         // Dropping the handle of the timer that is firing is safe: it only stops it.
     });
     m_toasts.push_back(std::move(toast));
@@ -253,10 +265,7 @@ QWidget* KSNoticeArea::showToast(QWidget* content, KSToastOptions options)
 void KSNoticeArea::dismissToasts()
 {
     for (auto& toast : m_toasts)
-        if (toast->frame) {
-            toast->frame->hide();
-            toast->frame->deleteLater();
-        }
+        toast->end();
     m_toasts.clear();
 }
 
