@@ -12,6 +12,7 @@
 #include "pkg_simple_runner/services/background_worker.h"
 #include "pkg_simple_runner/services/crash_mailer.h"
 #include "pkg_simple_runner/services/receive_port.h"
+#include "pkg_simple_runner/vo/simple_runner_timings.h"
 #include "pkg_simple_runner/widgets/header_icon.h"
 #include "pkg_simple_runner/widgets/user_feedback_overlay.h"
 #include "pkg_simple_runner/widgets/worker_runner_controller.h"
@@ -118,8 +119,10 @@ protected:
         return result;
     }
 
-    // Settings whose SQL helper is a fake mono with `monoBody`, beside a connector file.
-    SimpleRunnerSettings settingsWithSqlHelper(const std::string& monoBody)
+    // Settings whose SQL helper is a fake mono with `monoBody`, beside a connector file. The helper's
+    // output is judged `startCheckDelay` after its start: what the fake prints must reach it by then.
+    SimpleRunnerSettings settingsWithSqlHelper(const std::string& monoBody,
+                                               std::chrono::milliseconds startCheckDelay = 100ms)
     {
         const auto app = tools.path() / "app";
         std::filesystem::create_directories(app / "assets/packages/pkg_sql_socket_connection/bin/macos");
@@ -128,7 +131,7 @@ protected:
         SqlQueryServiceOptions options;
         options.monoFolders = {(tools.path() / "mono").string()};
         options.executableFolder = app.string();
-        options.startCheckDelay = 100ms;
+        options.startCheckDelay = startCheckDelay;
         options.stopDelay = 50ms;
         options.echo = [](const std::string&) {};
         sql = std::make_unique<SqlQueryService>(options);
@@ -291,6 +294,10 @@ TEST_F(SimpleRunnerTest, OutdatedBrewFormulaeShowTheRedBrewNotice)
         {"printf 'git\\nqt\\n'", true},
         {"printf 'git\\n\\n'", false},
     };
+    // The notice stays its own time, so that a slow machine still sees it.
+    SimpleRunnerTimings lasting = SimpleRunnerTimings::current();
+    lasting.brewNotice = SimpleRunnerTimings().brewNotice;
+    SimpleRunnerTimings::set(lasting);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
         const auto folder = tools.path() / (c.notice ? "two" : "one");
@@ -298,8 +305,10 @@ TEST_F(SimpleRunnerTest, OutdatedBrewFormulaeShowTheRedBrewNotice)
         brew = std::make_unique<BrewService>(std::vector<std::string>{folder.string()});
         start();
         const QWidget* notice = nullptr;
-        const bool shown = waitUntil(
-            [&] { return (notice = KSNoticeArea::of(window.get()).currentNoticeContent()) != nullptr; }, 500ms);
+        // A notice due 50 ms after the start may be late on a loaded machine; none is looked for a while.
+        const bool shown
+            = waitUntil([&] { return (notice = KSNoticeArea::of(window.get()).currentNoticeContent()) != nullptr; },
+                        c.notice ? 10s : 500ms);
         EXPECT_EQ(shown, c.notice);
         if (shown) {
             ASSERT_NE(qobject_cast<const QLabel*>(notice), nullptr);
@@ -316,9 +325,9 @@ TEST_F(SimpleRunnerTest, TheStartedSqlHelperMakesTheRootReadyAndClosingTheWindow
     const auto pidFile = tools.path() / "pid";
     start({LocalService::sqlQuery}, settingsWithSqlHelper("echo $$ > '" + pidFile.string() + "'\nexec sleep 30"));
     ASSERT_TRUE(waitUntil([] { return currentRouteName() == "/sample"; }));
+    // The helper counts as started while it runs, which may be before the fake has written its id.
     pid_t pid = 0;
-    std::ifstream(pidFile) >> pid;
-    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitUntil([&] { return (std::ifstream(pidFile) >> pid) && pid > 0; }));
     EXPECT_EQ(::kill(pid, 0), 0) << "the connector runs";
 
     window->close();
@@ -327,7 +336,12 @@ TEST_F(SimpleRunnerTest, TheStartedSqlHelperMakesTheRootReadyAndClosingTheWindow
 
 TEST_F(SimpleRunnerTest, ATakenSqlPortKeepsTheWindowOnItsStartPageWithTheRedNotice)
 {
-    start({LocalService::sqlQuery}, settingsWithSqlHelper("echo 'bind: Address already in use'\nexec sleep 30"));
+    // The product's own times for the helper's first words and for the notice: a loaded machine may
+    // take a while to run even a shell script, and the notice must not be gone before it is seen.
+    SimpleRunnerTimings lasting = SimpleRunnerTimings::current();
+    lasting.sqlNotice = SimpleRunnerTimings().sqlNotice;
+    SimpleRunnerTimings::set(lasting);
+    start({LocalService::sqlQuery}, settingsWithSqlHelper("echo 'bind: Address already in use'\nexec sleep 30", 2s));
     const QWidget* notice = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (notice = KSNoticeArea::of(window.get()).currentNoticeContent()) != nullptr; }));
     ASSERT_NE(qobject_cast<const QLabel*>(notice), nullptr);
