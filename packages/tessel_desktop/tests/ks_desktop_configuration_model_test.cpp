@@ -31,21 +31,24 @@ namespace
 const char* const kInitial = R"({"public":{"header":[],"desktop":[],"footer":[]},)"
                              R"("private":{"header":[],"desktop":[],"footer":[]},"filetypes":[]})";
 
-// Assets by path, read on the pool thread; records every path asked for.
+// Assets by path, read on the pool thread; records every path asked for. A load may still call the
+// reader after the test is over (a model destroyed while loading), so the reader shares the assets.
 class FakeAssets
 {
 public:
     explicit FakeAssets(std::map<QString, QByteArray> assets)
-        : m_assets(std::move(assets))
-    { }
+        : m_record(std::make_shared<Record>())
+    {
+        m_record->assets = std::move(assets);
+    }
 
     KSDesktopConfigurationModel::AssetReader reader()
     {
-        return [this](const QString& path) {
-            std::lock_guard lock(m_mutex);
-            m_requests.push_back(path);
-            const auto it = m_assets.find(path);
-            if (it == m_assets.end())
+        return [record = m_record](const QString& path) {
+            std::lock_guard lock(record->mutex);
+            record->requests.push_back(path);
+            const auto it = record->assets.find(path);
+            if (it == record->assets.end())
                 throw Exception("No asset \"" + path.toStdString() + "\".");
             return it->second;
         };
@@ -53,14 +56,18 @@ public:
 
     std::vector<QString> requests() const
     {
-        std::lock_guard lock(m_mutex);
-        return m_requests;
+        std::lock_guard lock(m_record->mutex);
+        return m_record->requests;
     }
 
 private:
-    mutable std::mutex m_mutex;
-    std::map<QString, QByteArray> m_assets;
-    std::vector<QString> m_requests;
+    struct Record
+    {
+        std::mutex mutex;
+        std::map<QString, QByteArray> assets;
+        std::vector<QString> requests;
+    };
+    std::shared_ptr<Record> m_record;
 };
 
 QString path(const char* name)

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -88,27 +89,32 @@ public:
     const RecordingApplication* application = nullptr;
 };
 
-// Desktop configurations of any name; records which were asked for.
+// Desktop configurations of any name; records which were asked for. A load runs on the thread pool
+// and may still call the reader after the test is over, so the reader shares the record with it.
 class AnyAssets
 {
 public:
     KSDesktopConfigurationModel::AssetReader reader()
     {
-        return [this](const QString& path) {
-            std::lock_guard lock(m_mutex);
-            m_paths.push_back(path);
+        return [record = m_record](const QString& path) {
+            std::lock_guard lock(record->mutex);
+            record->paths.push_back(path);
             return QByteArray(R"({"loaded":true})");
         };
     }
     std::vector<QString> paths() const
     {
-        std::lock_guard lock(m_mutex);
-        return m_paths;
+        std::lock_guard lock(m_record->mutex);
+        return m_record->paths;
     }
 
 private:
-    mutable std::mutex m_mutex;
-    std::vector<QString> m_paths;
+    struct Record
+    {
+        std::mutex mutex;
+        std::vector<QString> paths;
+    };
+    std::shared_ptr<Record> m_record = std::make_shared<Record>();
 };
 
 class LoginFixture : public ::testing::Test
