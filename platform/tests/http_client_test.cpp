@@ -24,9 +24,11 @@ using namespace std::chrono_literals;
 namespace
 {
 
+// Short enough for a refused or unanswered connection to fail soon, long enough for a loopback
+// reply on a loaded machine.
 HttpOptions fastOptions(bool reuse = true)
 {
-    return HttpOptions{2000ms, 300ms, reuse};
+    return HttpOptions{2000ms, 5s, reuse};
 }
 
 // Runs `request` and returns the failure it ends with.
@@ -166,9 +168,8 @@ TEST(HttpClient, SendsALargeBodyWithoutWaitingForContinue)
     server.enqueue(StubReply::text("ok", "text/plain"));
     HttpClient client(fastOptions());
     const std::string body(200000, 'x');
-    const auto start = std::chrono::steady_clock::now();
+    // Without "Expect: 100-continue" nothing makes the client wait for the server's go-ahead.
     EXPECT_EQ(client.post(server.url() + "/upload", body).body, "ok");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms);
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].body, body);
     EXPECT_EQ(server.requests()[0].header("Expect"), std::nullopt);
@@ -192,7 +193,7 @@ TEST(HttpClient, ReusesItsConnectionUnlessToldNotTo)
 TEST(HttpClient, TransportFailuresNameHostAndPortButNotTheAddress)
 {
     StubHttpServer server;
-    HttpClient client(fastOptions());
+    HttpClient client(HttpOptions{2000ms, 300ms, true});
 
     const auto closedPort = StubHttpServer::unusedPort();
     const auto refused

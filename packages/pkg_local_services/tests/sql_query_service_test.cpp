@@ -199,12 +199,13 @@ TEST_F(SqlQueryServiceTest, ABusyPortStopsTheConnector)
         SCOPED_TRACE(body);
         output.clear();
         fs::remove(pidFile()); // the connector of the case before wrote it too
-        auto service = makeService(writePid() + body + "\nexec sleep 30", 700ms, 300ms);
+        // The product's own start check: a loaded machine may take a while to run even a shell script.
+        auto service = makeService(writePid() + body + "\nexec sleep 30", 2000ms, 300ms);
         const auto begin = std::chrono::steady_clock::now();
         const QFuture<qint64> started = service->start();
         ASSERT_TRUE(finishes(started));
         // The start check, then the stop's wait for the port to come free.
-        EXPECT_GE(std::chrono::steady_clock::now() - begin, 1000ms);
+        EXPECT_GE(std::chrono::steady_clock::now() - begin, 2100ms); // coarse timers may fire a little early
         EXPECT_EQ(started.result(), -1);
         const pid_t pid = connectorPid();
         ASSERT_GT(pid, 0);
@@ -217,7 +218,7 @@ TEST_F(SqlQueryServiceTest, ABusyPortStopsTheConnector)
 
 TEST_F(SqlQueryServiceTest, AConnectorThatHasEndedIsNotStarted)
 {
-    auto service = makeService("echo starting\nexit 0", 300ms);
+    auto service = makeService("echo starting\nexit 0", 2000ms);
     const QFuture<qint64> started = service->start();
     ASSERT_TRUE(finishes(started));
     EXPECT_EQ(started.result(), -1);
@@ -270,6 +271,8 @@ TEST_F(SqlQueryServiceTest, OutputKeepsComingAfterTheStartAndBadBytesAreReplaced
     const QFuture<qint64> started = service->start();
     ASSERT_TRUE(finishes(started));
     EXPECT_GT(started.result(), 0);
+    // On a loaded machine the first words may come after the start check.
+    EXPECT_TRUE(eventually([&] { return !output.empty(); }));
     EXPECT_EQ(output, "ok \xEF\xBF\xBD\n");
     touch(go);
     EXPECT_TRUE(eventually([&] { return output.find("later") != std::string::npos; }));

@@ -105,14 +105,22 @@ TEST(KSScrollContainer, ThePromptTakesTheAppBarColoursOfTheTheme)
         container->verticalController()->setValue(3000);
         container->verticalController()->setValue(2000);
         QWidget* prompt = container->scrollToTopButton();
-        QTest::qWait(700); // fully grown
-        const QImage image = prompt->grab().toImage();
-        // Left of the arrow, inside the circle.
-        const QColor fill = image.pixelColor(prompt->width() / 2 - 12, prompt->height() / 2);
-        EXPECT_EQ(fill, ks::toColor(expected));
-        // The arrow, in the bar's foreground (white without one).
-        const QColor arrow = image.pixelColor(prompt->width() / 2, prompt->height() / 2 + 3);
-        EXPECT_EQ(arrow, QColor(Qt::white));
+        // Left of the arrow inside the circle, and the arrow itself in the bar's foreground (white
+        // without one), once the prompt has grown (later on a loaded machine).
+        const auto fillOf = [prompt](const QImage& image) {
+            return image.pixelColor(prompt->width() / 2 - 12, prompt->height() / 2);
+        };
+        const auto arrowOf
+            = [prompt](const QImage& image) { return image.pixelColor(prompt->width() / 2, prompt->height() / 2 + 3); };
+        QImage image;
+        (void)QTest::qWaitFor(
+            [&] {
+                image = prompt->grab().toImage();
+                return fillOf(image) == ks::toColor(expected) && arrowOf(image) == QColor(Qt::white);
+            },
+            5000);
+        EXPECT_EQ(fillOf(image), ks::toColor(expected));
+        EXPECT_EQ(arrowOf(image), QColor(Qt::white));
     }
     ks::ThemeApplier::apply(ks::ThemeData::standardLight());
 }
