@@ -21,6 +21,8 @@ KSDarkModeToggleButton::KSDarkModeToggleButton(double size, QMarginsF padding, Q
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    // Named for screen readers; like the kit's tooltips, in English only.
+    setAccessibleName(QStringLiteral("Dark mode"));
     setAttribute(Qt::WA_Hover);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_icon->move(iconRect().topLeft());

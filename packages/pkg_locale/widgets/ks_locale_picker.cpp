@@ -190,6 +190,9 @@ KSLocalePicker::KSLocalePicker(bool disabled, QString cookieName, QWidget* paren
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_dropdown = new LocaleDropdown(this);
+    // Named for screen readers; like the kit's tooltips, in English only.
+    setAccessibleName(QStringLiteral("Language"));
+    m_dropdown->setAccessibleName(QStringLiteral("Language"));
     for (const QString& code : kCountries)
         m_dropdown->addItem(QString(), code);
     m_dropdown->setCurrentIndex(-1);

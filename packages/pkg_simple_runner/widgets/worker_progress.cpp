@@ -36,6 +36,7 @@ QString counter(int current, int total)
 WorkerProgress::WorkerProgress(QWidget* parent)
     : QWidget(parent)
 {
+    setAccessibleName(QStringLiteral("Progress"));
     setFixedWidth(kWidth);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 20, 20, 20);

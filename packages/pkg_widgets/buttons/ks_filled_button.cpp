@@ -170,6 +170,7 @@ void KSFilledButton::setLabel(KSTextGetter label)
     m_options.label = std::move(label);
     rebuildLabel();
     refresh();
+    refreshAccessibleName();
 }
 
 void KSFilledButton::setColor(const QColor& color)
@@ -293,7 +294,17 @@ bool KSFilledButton::event(QEvent* event)
     default:
         break;
     }
+    // Read where the label's text can be read: in the tree, and again in a new language.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::LanguageChange)
+        refreshAccessibleName();
     return handled;
+}
+
+void KSFilledButton::refreshAccessibleName()
+{
+    // A label names the button; without one a tooltip around it may (see KSTooltip).
+    if (m_options.label)
+        m_button->setAccessibleName(m_options.label());
 }
 
 } // namespace ks

@@ -81,6 +81,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void refreshAccessibleName();
     void rebuildLabel();
 
     Options m_options;

@@ -258,7 +258,17 @@ bool KSIconButton::event(QEvent* event)
     default:
         break;
     }
+    // Read where the label's text can be read: in the tree, and again in a new language.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::LanguageChange)
+        refreshAccessibleName();
     return handled;
+}
+
+void KSIconButton::refreshAccessibleName()
+{
+    // A label names the button; without one a tooltip around it may (see KSTooltip).
+    if (m_options.label)
+        m_button->setAccessibleName(m_options.label());
 }
 
 } // namespace ks

@@ -77,6 +77,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void refreshAccessibleName();
     void rebuild(bool force);
 
     KSIcons m_icon;

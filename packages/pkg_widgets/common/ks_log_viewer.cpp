@@ -30,6 +30,7 @@ KSLogViewer::KSLogViewer(KSLogViewerStore& store,
     , m_timers(std::move(timers))
 {
     KSTracerMixin::trace(logger());
+    setAccessibleName(QStringLiteral("Log"));
     m_list->setPadding(padding);
     m_container = new KSScrollContainer(m_list, physics, this);
     m_container->setTimerFactory(m_timers);

@@ -6,6 +6,7 @@
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_themes/utils/theme.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -82,7 +83,20 @@ QWidget* KSTooltip::popup() const
 
 void KSTooltip::refresh()
 {
-    m_hasTooltip = !message().isEmpty();
+    const QString text = message();
+    m_hasTooltip = !text.isEmpty();
+    // The message names the child, and the button inside it, for screen readers, unless they have a
+    // name of their own (a button's label).
+    const char* const namedHere = "ksNamedByTooltip";
+    std::vector<QWidget*> targets{m_child};
+    for (QAbstractButton* button : m_child->findChildren<QAbstractButton*>())
+        targets.push_back(button);
+    for (QWidget* target : targets) {
+        if (target->accessibleName().isEmpty() || target->property(namedHere).toBool()) {
+            target->setAccessibleName(text);
+            target->setProperty(namedHere, true);
+        }
+    }
     if (m_hasTooltip) {
         setCursor(Qt::WhatsThisCursor);
     } else {

@@ -57,6 +57,8 @@ void KSInputField::setLabel(const std::optional<QString>& label)
 {
     m_label->setText(label.value_or(QString()));
     m_label->setVisible(label.has_value());
+    // Screen readers announce the field by its label.
+    m_edit->setAccessibleName(label.value_or(QString()));
 }
 
 std::optional<QString> KSInputField::label() const

@@ -26,6 +26,7 @@ constexpr EdgeInsets kDefaultPadding = EdgeInsets::symmetric(12, 6);
 KSFlatButton::KSFlatButton(KSTextGetter label, std::function<void()> onPressed, Options options, QWidget* parent)
     : QAbstractButton(parent)
     , m_onPressed(std::move(onPressed))
+    , m_labelText(label)
     , m_options(options)
     , m_label(new KSLabel(
           std::move(label),
@@ -40,6 +41,7 @@ KSFlatButton::KSFlatButton(KSTextGetter label, std::function<void()> onPressed, 
             m_onPressed();
     });
     setDisabledFlag(options.disabled);
+    setAccessibleName(m_labelText ? m_labelText() : QString());
 }
 
 void KSFlatButton::setDisabledFlag(bool disabled)
@@ -104,6 +106,8 @@ void KSFlatButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange)
         refreshStyle();
+    if (event->type() == QEvent::LanguageChange)
+        setAccessibleName(m_labelText ? m_labelText() : QString());
     QAbstractButton::changeEvent(event);
 }
 

@@ -51,6 +51,8 @@ private:
     void refreshStyle();
 
     std::function<void()> m_onPressed;
+    // Read again for the accessible name on a change of language.
+    KSTextGetter m_labelText;
     Options m_options;
     KSLabel* m_label;
 };
