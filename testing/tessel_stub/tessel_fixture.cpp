@@ -392,6 +392,15 @@ std::string TesselFixture::login(const std::string& user, const std::string& pas
     return refused("Invalid user or password");
 }
 
+std::string TesselFixture::resetPassword(const std::string& user, const std::string& email) const
+{
+    for (const Json& item : section(m_document, "users", Json::value_t::array)) {
+        if (text(item, "user") == user && !email.empty() && text(item, "email") == email)
+            return ok(nullptr);
+    }
+    return refused("Unknown user or e-mail address");
+}
+
 std::string TesselFixture::apiVersion() const
 {
     const std::string version = text(m_document, "apiVersion");

@@ -18,7 +18,7 @@ namespace ks::testing
 //   {
 //     "sessionId": "s-1",            requests under another session id are refused
 //     "apiVersion": "3.0.1",         the body of GET api/version
-//     "users": [{"user", "password", "sessionId", "userId", "customer", "customerName"}],
+//     "users": [{"user", "password", "sessionId", "userId", "customer", "customerName", "email"}],
 //     "customers": [{"@rid": "#11:0", "name": "Korvel"}],
 //     "definitions": [{"@rid", "name", "inputType", "customer"}],
 //     "folders": [{"@rid", "name", "customer", "parent"}],    a folder without parent is a root
@@ -61,6 +61,9 @@ public:
     Answer answerRest(const std::string& sessionId, const std::string& address, const std::string& data);
     // GET authentication/login/<user>/<password>, already decoded.
     std::string login(const std::string& user, const std::string& password) const;
+    // POST authentication/reset/<user>/<e-mail address>/<locale>, already decoded: ok for a known
+    // user whose "email" is that address, refused otherwise.
+    std::string resetPassword(const std::string& user, const std::string& email) const;
     std::string apiVersion() const;
 
     // Reply bodies in the back-end's form.

@@ -11,6 +11,7 @@ namespace
 
 constexpr std::string_view kRestPrefix = "/rest/";
 constexpr std::string_view kLoginPrefix = "/authentication/login/";
+constexpr std::string_view kResetPrefix = "/authentication/reset/";
 
 std::string field(const StubRequest& request, const std::string& name)
 {
@@ -72,6 +73,17 @@ TesselStubServer::TesselStubServer(std::shared_ptr<TesselFixture> fixture,
             const auto password = slash == std::string_view::npos ? std::nullopt : loginSegment(rest.substr(slash + 1));
             reply = StubReply::json(user && password ? fixture->login(*user, *password)
                                                      : TesselFixture::refused("Invalid user or password"));
+        } else if (request.method == "POST" && target.starts_with(kResetPrefix)) {
+            // "<user>/<e-mail address>/<locale>": the first two encoded as at the login.
+            const std::string_view rest = target.substr(kResetPrefix.size());
+            const auto first = rest.find('/');
+            const auto second = first == std::string_view::npos ? first : rest.find('/', first + 1);
+            const auto user = loginSegment(rest.substr(0, first));
+            const auto email = second == std::string_view::npos
+                ? std::nullopt
+                : loginSegment(rest.substr(first + 1, second - first - 1));
+            reply = StubReply::json(user && email ? fixture->resetPassword(*user, *email)
+                                                  : TesselFixture::refused("Invalid user or e-mail address"));
         } else {
             reply = StubReply::text("Not found", "text/plain; charset=utf-8", 404);
         }

@@ -3,6 +3,8 @@
 
 #include "ks_testing/temp_home.h"
 
+#include "pkg_tessel_api/services/authentication_service.h"
+
 #include "ks_platform/encoding.h"
 #include "ks_platform/http_client.h"
 #include "ks_platform/http_exception.h"
@@ -33,7 +35,7 @@ Json smallShop()
     return Json::parse(R"({
       "sessionId": "s-1",
       "users": [{"user": "anna", "password": "p/ss w", "sessionId": "s-1", "userId": "#5:1",
-                 "customer": "#11:0", "customerName": "Korvel"}],
+                 "customer": "#11:0", "customerName": "Korvel", "email": "anna@korvel.invalid"}],
       "customers": [{"@rid": "#11:0", "name": "Korvel"}],
       "definitions": [{"@rid": "#21:0", "name": "media_type", "inputType": "Text", "customer": "#11:0"},
                       {"@rid": "#21:7", "name": "shop_link", "inputType": "FileLink", "customer": "#11:0"},
@@ -229,6 +231,26 @@ TEST(TesselStubServer, LogsInAndTellsItsApiVersion)
     const auto wrong = client.get(server.url() + "/authentication/login/" + segment("anna") + "/" + segment("nope"));
     EXPECT_EQ(Json::parse(wrong.body)["status"], "error");
     EXPECT_EQ(client.get(server.url() + "/api/version").body, "3.0");
+}
+
+TEST(TesselStubServer, AnswersThePasswordResetOfAKnownUserAndAddress)
+{
+    TesselStubServer server(std::make_shared<TesselFixture>(smallShop()));
+    const struct
+    {
+        const char* user;
+        const char* email;
+        const char* status;
+    } cases[] = {
+        {"anna", "anna@korvel.invalid", "ok"},
+        {"anna", "other@korvel.invalid", "error"},
+        {"bert", "anna@korvel.invalid", "error"},
+    };
+    for (const auto& c : cases) {
+        const auto reply = ks::AuthenticationService::doResetPassword(server.url(), c.user, c.email, "nl_NL", {});
+        EXPECT_EQ(reply.status, 200) << c.user << " " << c.email;
+        EXPECT_EQ(Json::parse(reply.body).value("status", ""), c.status) << c.user << " " << c.email;
+    }
 }
 
 TEST(TesselStubServer, DelaysEachReplyAndClosesOnAFault)
