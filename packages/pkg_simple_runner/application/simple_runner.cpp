@@ -22,6 +22,7 @@
 #include "ks_platform/event_bus.h"
 #include "ks_platform/exception.h"
 #include "ks_platform/service_locator.h"
+#include "ks_platform_qt/ks_application.h"
 #include "ks_platform_qt/license_registry.h"
 
 #include <QApplication>
@@ -95,8 +96,10 @@ namespace detail
 
 std::unique_ptr<SimpleRunnerWindow> runSimpleRunner(SimpleRunnerInputs inputs)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        throw Exception("simpleRunner needs the application object: make the KSApplication first");
+    // A plain QApplication never runs the microtasks: a run would end with an empty report.
+    if (!qobject_cast<KSApplication*>(QCoreApplication::instance()))
+        throw Exception("simpleRunner needs a KSApplication as the application object (a plain QApplication "
+                        "never runs the microtasks the frame relies on): make the KSApplication first");
     const SimpleRunnerSettings& settings = inputs.settings;
 
     CrashMailer::install();

@@ -1,0 +1,131 @@
+#include "korvel_shop_duplicates_report/run_application.h"
+
+#include "korvel_shop_duplicates_report/application/application_settings.h"
+#include "korvel_shop_duplicates_report/l10n/korvel_shop_duplicates_report_text.h"
+#include "korvel_shop_duplicates_report/pages/login_page.h"
+#include "korvel_shop_duplicates_report/providers/my_form_parameters_provider.h"
+#include "korvel_shop_duplicates_report/start_up.h"
+#include "korvel_shop_duplicates_report/widgets/my_form.h"
+
+#include "pkg_simple_runner/application/simple_runner.h"
+#include "pkg_simple_runner/services/feedback_mail.h"
+#include "tessel_desktop/base/desktop/footer/ks_network_configuration_icon.h"
+#include "tessel_desktop/core/configuration.h"
+#include "tessel_desktop/core/models/ks_user_model.h"
+#include "tessel_desktop/l10n/tessel_text.h"
+
+#include "ks_platform/exception.h"
+#include "ks_platform/service_locator.h"
+#include "ks_platform/uri.h"
+#include "ks_platform_qt/ks_application.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <iostream>
+#include <memory>
+
+namespace korvel
+{
+namespace
+{
+
+constexpr const char* kOrganisationName = "Kestrane";
+constexpr const char* kApplicationName = "korvel_shop_duplicates_report";
+
+// Ends the event loop when the window is closed, whatever other top-level widgets exist.
+class QuitOnClose : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Fails as start-up would on the same command line, without logging or registering anything.
+void checkCommandLine(const std::vector<std::string>& arguments)
+{
+    const auto results = commandLineParser().parse(arguments);
+    std::map<std::string, std::string> options;
+    for (const char* name : {"rest", "socket"}) {
+        if (const auto value = results.option(name))
+            options[name] = *value;
+    }
+    ks::Configuration configuration;
+    configuration.setOptions(options);
+    configuration.servername();
+    if (const auto socket = options.find("socket"); socket != options.end())
+        ks::Uri::parse(socket->second);
+}
+
+} // namespace
+
+std::string usageText()
+{
+    return std::string("Usage: ") + kApplicationName + " [options]\n\n" + commandLineParser().usage() + "\n";
+}
+
+std::optional<int> handleCommandLine(const std::vector<std::string>& arguments)
+{
+    try {
+        checkCommandLine(arguments);
+        if (commandLineParser().parse(arguments).flag("help")) {
+            std::cout << usageText() << std::flush;
+            return 0;
+        }
+    } catch (const ks::Exception& error) {
+        std::cerr << kApplicationName << ": " << error.message() << "\n\n" << usageText() << std::flush;
+        return kExitUsage;
+    }
+    return std::nullopt;
+}
+
+int runApplication(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto exitCode = handleCommandLine(arguments))
+        return *exitCode;
+
+    // The preference store is the platform's own place for these names; set before the first
+    // preference is read or written.
+    QCoreApplication::setOrganizationName(kOrganisationName);
+    QCoreApplication::setApplicationName(kApplicationName);
+    std::unique_ptr<ks::KSApplication> ownApplication;
+    if (!QCoreApplication::instance())
+        ownApplication = std::make_unique<ks::KSApplication>(argc, argv);
+
+    if (const auto exitCode = startUp(arguments))
+        return *exitCode;
+
+    // Crash and feedback mails leave the session's id out.
+    ks::FeedbackMail::setSessionIdReader([] {
+        auto& locator = ks::ServiceLocator::instance();
+        return locator.isRegistered<ks::KSUserModel>() ? locator.get<ks::KSUserModel>()->sessionId() : std::string();
+    });
+
+    const auto application = ks::ServiceLocator::instance().get<ks::IApplication>();
+    const QString title = QString::fromUtf8(kApplicationTitle);
+    ks::SimpleRunnerSettings settings(
+        title, applicationBuildVersion(), ks::FeedbackData::builtIn(), [](QWidget*) -> QWidget* { return new MyForm; },
+        applicationWorker());
+    auto window = ks::simpleRunner<MyFormParametersProvider>(
+        application, [](QWidget*) -> QWidget* { return new ks::KSNetworkConfigurationIcon; }, {},
+        {KorvelShopDuplicatesReportText::delegate(), ks::TesselText::delegate()},
+        std::make_shared<MyFormParametersProvider>(),
+        ks::RouteMap{{"/sample", [title](QWidget*) -> QWidget* { return new LoginPage(title); }}}, std::move(settings));
+
+    QuitOnClose quitOnClose;
+    window->installEventFilter(&quitOnClose);
+    const int exitCode = QCoreApplication::exec();
+    // Taking the window down disposes the root, which closes the background worker.
+    window.reset();
+    return exitCode;
+}
+
+} // namespace korvel

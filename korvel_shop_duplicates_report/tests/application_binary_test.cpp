@@ -1,0 +1,119 @@
+// The real executable, as the system starts it: its command line, its exit codes and what it writes.
+
+#include "report_test_support.h"
+
+#include "ks_testing/temp_home.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace korvel::testing;
+using ks::testing::TempDir;
+using ks::testing::TempHome;
+using ks::testing::TesselFixture;
+using ks::testing::TesselStubServer;
+
+namespace
+{
+
+struct Outcome
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// A private runtime folder, so that Qt has nothing to say about the environment.
+QProcessEnvironment programEnvironment(const TempHome& home, const TempDir& runtime)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(home.path().string()));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
+    std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+    return environment;
+}
+
+Outcome runToEnd(const QStringList& arguments)
+{
+    TempHome home;
+    TempDir runtime;
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment(home, runtime));
+    program.start(KORVEL_EXECUTABLE, arguments);
+    EXPECT_TRUE(program.waitForFinished(30000)) << "the program ends by itself";
+    return {program.exitCode(), program.readAllStandardOutput().toStdString(),
+            program.readAllStandardError().toStdString()};
+}
+
+std::string firstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+} // namespace
+
+TEST(ApplicationBinary, HelpPrintsTheUsageAndEndsWithZero)
+{
+    for (const char* flag : {"--help", "-r=http://127.0.0.1:9 --help"}) {
+        const Outcome outcome = runToEnd(QString::fromUtf8(flag).split(' '));
+        EXPECT_EQ(outcome.exitCode, 0) << flag;
+        EXPECT_EQ(outcome.out,
+                  "Usage: korvel_shop_duplicates_report [options]\n\n"
+                  "    --help      Display help\n"
+                  "-r, --rest      url for rest web-service calls\n"
+                  "-s, --socket    url for socket connection\n")
+            << flag;
+        EXPECT_EQ(outcome.err, "") << flag;
+    }
+}
+
+TEST(ApplicationBinary, AnUnusableCommandLineNamesTheProblemAndEndsWith64)
+{
+    const std::pair<QStringList, std::string> cases[] = {
+        {{"--bogus"}, "korvel_shop_duplicates_report: Could not find an option named \"--bogus\"."},
+        {{"--no-help"}, "korvel_shop_duplicates_report: Cannot negate option \"help\"."},
+        {{"--rest"}, "korvel_shop_duplicates_report: Missing argument for \"rest\"."},
+        {{"--rest", "http:/no-host"}, "korvel_shop_duplicates_report: The REST address has no host."},
+    };
+    for (const auto& [arguments, problem] : cases) {
+        const Outcome outcome = runToEnd(arguments);
+        EXPECT_EQ(outcome.exitCode, 64) << arguments.join(' ').toStdString();
+        EXPECT_EQ(firstLine(outcome.err), problem) << arguments.join(' ').toStdString();
+        EXPECT_NE(outcome.err.find("Usage: korvel_shop_duplicates_report [options]"), std::string::npos)
+            << "the usage follows the problem";
+        EXPECT_EQ(outcome.out, "") << arguments.join(' ').toStdString();
+    }
+}
+
+TEST(ApplicationBinary, StartsAgainstTheBackEndAndOpensItsWindowSilently)
+{
+    TesselStubServer backEnd(std::make_shared<TesselFixture>(goldenFixture()));
+    TempHome home;
+    TempDir runtime;
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment(home, runtime));
+    program.start(KORVEL_EXECUTABLE, {"--rest", QString::fromStdString(backEnd.url())});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    // The window opens once the API level is known; the program then waits for its user.
+    bool asked = false;
+    for (int waited = 0; waited < 20000 && !asked; waited += 20) {
+        QTest::qWait(20);
+        asked = backEnd.requestCount() > 0;
+    }
+    EXPECT_TRUE(asked) << "the program asks for the back-end's API level";
+    EXPECT_FALSE(program.waitForFinished(1500)) << "and keeps running with its window open";
+
+    program.terminate();
+    if (!program.waitForFinished(10000)) {
+        program.kill();
+        program.waitForFinished(10000);
+    }
+    EXPECT_EQ(program.readAllStandardError().toStdString(), "") << "not a word on standard error";
+    EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
+}

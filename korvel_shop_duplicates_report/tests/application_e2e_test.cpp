@@ -1,0 +1,416 @@
+// The whole program, driven as a user would: runApplication (what main calls) against the stand-in
+// back-end on loopback, in a temporary HOME, offscreen; controls are found by their accessible names.
+
+#include "korvel_shop_duplicates_report/run_application.h"
+
+#include "report_test_support.h"
+
+#include "pkg_core_ui/navigation/navigator_key.h"
+#include "pkg_core_ui/preferences/ks_preferences.h"
+#include "pkg_core_ui/utils/platform_util.h"
+#include "pkg_locale/models/ks_locale_model.h"
+#include "pkg_simple_runner/application/simple_runner_window.h"
+#include "pkg_simple_runner/navigation/navigate_to.h"
+#include "pkg_simple_runner/vo/simple_runner_timings.h"
+#include "pkg_tessel_api/events/user_logged_out_event.h"
+#include "tessel_desktop/base/dialogs/ks_login_dialog_state.h"
+#include "tessel_desktop/core/io/local_event_bus.h"
+
+#include "ks_platform/microtasks.h"
+#include "ks_platform/service_locator.h"
+#include "ks_platform_qt/preference_store.h"
+#include "ks_testing/temp_home.h"
+#include "ks_testing/uncaught_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+
+using namespace korvel;
+using namespace korvel::testing;
+using namespace std::chrono_literals;
+using ks::testing::TempHome;
+using ks::testing::TesselFixture;
+using ks::testing::TesselStubServer;
+
+namespace
+{
+
+ks::SimpleRunnerWindow* mainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<ks::SimpleRunnerWindow*>(widget); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// The visible control of the main window named `name` for screen readers; a button before any
+// other widget of that name.
+template <class T = QWidget>
+T* named(const QString& name)
+{
+    ks::SimpleRunnerWindow* window = mainWindow();
+    if (!window)
+        return nullptr;
+    T* found = nullptr;
+    for (T* widget : window->findChildren<T*>()) {
+        if (widget->accessibleName() != name || !widget->isVisibleTo(window))
+            continue;
+        if (qobject_cast<QAbstractButton*>(widget))
+            return widget;
+        found = found ? found : widget;
+    }
+    return found;
+}
+
+// Whether the main window shows `text` in a label (a notice, a line of text).
+bool showsText(const QString& text)
+{
+    ks::SimpleRunnerWindow* window = mainWindow();
+    if (!window)
+        return false;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text() == text && label->isVisibleTo(window))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Saves a picture of the window for the README, when KS_GRAB_FOLDER names a folder.
+void grab(const char* name)
+{
+    if (const char* folder = std::getenv("KS_GRAB_FOLDER"); folder && mainWindow())
+        mainWindow()->grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+}
+
+// The lines a completed run of the golden fixture writes, without their times: the frame's opening
+// lines, every text and log line of the worker, and the frame's closing lines.
+std::vector<std::string> expectedReport(const std::filesystem::path& outputFile)
+{
+    const std::string header = "korvel_shop_duplicates_report/0.0.12/" + ks::PlatformUtil::username().value_or("--")
+        + "@" + ks::PlatformUtil::localHostname() + " (macos)";
+    std::vector<std::string> lines{header, ".", "Start", "."};
+    bool first = true;
+    for (std::string line : goldenTranscript()) {
+        static const std::regex textLine("^(text|log [A-Za-z.]+ (plain|bold)): ?(.*)$");
+        std::smatch match;
+        if (!std::regex_match(line, match, textLine))
+            continue;
+        std::string text = match[3];
+        for (auto [escaped, utf8] : {std::pair{"\\u2002", "\u2002"}, std::pair{"\\u2003", "\u2003"}}) {
+            for (auto at = text.find(escaped); at != std::string::npos; at = text.find(escaped))
+                text.replace(at, std::string(escaped).size(), utf8);
+        }
+        if (first)
+            text = "File: '" + outputFile.string() + "'";
+        first = false;
+        lines.push_back(text);
+    }
+    lines.insert(lines.end(), {".", "Ready (<elapsed>)", ".", "Completed with errors"});
+    return lines;
+}
+
+// A report line without its time, the elapsed time of "Ready (...)" written as "<elapsed>".
+std::string withoutTime(const std::string& line)
+{
+    static const std::regex timed(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}  (.*)$)");
+    std::smatch match;
+    std::string text = std::regex_match(line, match, timed) ? std::string(match[1]) : "<untimed> " + line;
+    static const std::regex ready(R"(^Ready \(\d+:\d\d:\d\d\.\d+\)$)");
+    return std::regex_match(text, ready) ? "Ready (<elapsed>)" : text;
+}
+
+// What a user does, step by step, each once its condition holds. The steps run from a timer of the
+// program's own event loop, one turn at a time, so the program runs between them exactly as it does
+// for a person at the screen (a nested wait would hold its microtasks back). A step that waits in
+// vain fails the test; after the last step, or a failed one, the window is closed.
+class Script : public QObject
+{
+public:
+    using Condition = std::function<bool()>;
+    using Action = std::function<void()>;
+
+    // Waits for `ready`, then does `act`.
+    Script& then(std::string what, Condition ready, Action act = {})
+    {
+        m_steps.push_back({std::move(what), std::move(ready), std::move(act), std::nullopt});
+        return *this;
+    }
+    // Waits `duration` after the step before.
+    Script& wait(std::chrono::milliseconds duration, Action act = {})
+    {
+        m_steps.push_back({"wait", {}, std::move(act), duration});
+        return *this;
+    }
+
+    void start()
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_since.start();
+        m_timer.start();
+    }
+
+    bool finished() const { return m_next == m_steps.size(); }
+
+private:
+    struct Step
+    {
+        std::string what;
+        Condition ready;
+        Action act;
+        std::optional<std::chrono::milliseconds> delay;
+    };
+
+    void poll()
+    {
+        if (finished())
+            return stop();
+        const Step& step = m_steps[m_next];
+        const bool ready = step.delay ? m_since.elapsed() >= step.delay->count() : step.ready();
+        if (!ready) {
+            if (m_since.elapsed() > kStepTimeout.count()) {
+                ADD_FAILURE() << "waited in vain: " << step.what;
+                m_next = m_steps.size();
+                stop();
+            }
+            return;
+        }
+        ++m_next;
+        m_since.restart();
+        if (step.act)
+            step.act();
+        if (::testing::Test::HasFatalFailure())
+            m_next = m_steps.size();
+        if (finished())
+            stop();
+    }
+
+    void stop()
+    {
+        m_timer.stop();
+        if (ks::SimpleRunnerWindow* window = mainWindow())
+            window->close();
+    }
+
+    static constexpr std::chrono::milliseconds kStepTimeout{30000};
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    QTimer m_timer;
+    QElapsedTimer m_since;
+};
+
+class ApplicationEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ks::ServiceLocator::instance().reset();
+        // The user chose English earlier.
+        ks::KSPreferences::set(ks::KSLocaleModel::cookieName, "en_US");
+        ks::SimpleRunnerTimings fast = ks::SimpleRunnerTimings::current();
+        fast.ready = 50ms;
+        fast.portClose = 50ms;
+        ks::SimpleRunnerTimings::set(fast);
+        m_previousDelay = ks::KSLoginDialogState::setRequestDelay(10ms);
+    }
+
+    void TearDown() override
+    {
+        ks::Microtasks::drain();
+        ks::ServiceLocator::instance().reset();
+        ks::SimpleRunnerTimings::reset();
+        ks::KSLoginDialogState::setRequestDelay(m_previousDelay);
+        qInstallMessageHandler(nullptr);
+    }
+
+    // Runs the program against the stand-in with `script` as its user. Answers the program's exit
+    // code.
+    int run(Script& script)
+    {
+        if (!backEnd)
+            backEnd = std::make_unique<TesselStubServer>(std::make_shared<TesselFixture>(goldenFixture()), replyDelay);
+        std::vector<std::string> arguments{"korvel_shop_duplicates_report", "--rest", backEnd->url()};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(arguments.size());
+
+        script.start();
+        // Never hangs the suite, whatever the program does.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            ADD_FAILURE() << "the program did not end";
+            QCoreApplication::exit(1);
+        });
+        guard.start(120s);
+        const int exitCode = runApplication(argc, argv.data());
+        EXPECT_TRUE(script.finished()) << "the program ended before its user did";
+        return exitCode;
+    }
+
+    // Types the credentials into the login page and presses the login button.
+    static void logIn(Script& script, const QString& user, const QString& password)
+    {
+        script.then(
+            "the login page", [] { return named<QLineEdit>("Username") && named<QAbstractButton>("Login"); },
+            [user, password] {
+                auto* userName = named<QLineEdit>("Username");
+                auto* passwordField = named<QLineEdit>("Password");
+                ASSERT_NE(passwordField, nullptr);
+                userName->setFocus();
+                QTest::keyClicks(userName, user);
+                passwordField->setFocus();
+                QTest::keyClicks(passwordField, password);
+                QTest::mouseClick(named<QAbstractButton>("Login"), Qt::LeftButton);
+            });
+    }
+
+    static bool onRunnerPage() { return ks::currentRouteName() == "/runner" && named("Log"); }
+
+    static QAbstractButton* startButton()
+    {
+        auto* start = named<QAbstractButton>("Start processing");
+        return start && start->isEnabled() ? start : nullptr;
+    }
+
+    TempHome home;
+    std::chrono::milliseconds replyDelay{0};
+    std::unique_ptr<TesselStubServer> backEnd;
+    ks::testing::UncaughtCapture uncaught;
+
+private:
+    std::chrono::milliseconds m_previousDelay{};
+};
+
+} // namespace
+
+TEST_F(ApplicationEndToEnd, LogsInRunsTheReportAndWritesItIntoDownloads)
+{
+    Script script;
+    script.then("the login page", [] { return named<QLineEdit>("Username") != nullptr; }).wait(300ms, [] {
+        grab("login_page");
+    });
+    logIn(script, "anna", "secret");
+    script.then("the runner page", onRunnerPage)
+        .then("Start takes input once the form validated", [] { return startButton() != nullptr; })
+        .wait(300ms, [] { grab("runner_idle"); })
+        .then(
+            "Start", [] { return startButton() != nullptr; }, [] { QTest::mouseClick(startButton(), Qt::LeftButton); })
+        .then(
+            "the progress card while busy", [] { return named("Progress") != nullptr; }, [] { grab("runner_busy"); })
+        .then("the end of the run",
+              [&] { return startButton() && !named("Progress") && !filesIn(home.downloads()).empty(); })
+        .wait(300ms, [] { grab("runner_done"); });
+    EXPECT_EQ(run(script), 0);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+
+    const auto files = filesIn(home.downloads());
+    ASSERT_EQ(files.size(), 1u);
+    const std::filesystem::path report = files.front();
+    EXPECT_TRUE(std::regex_match(report.filename().string(),
+                                 std::regex(R"(Korvel_shop_report_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d-\d{3}(\d{3})?\.log)")))
+        << report;
+    std::vector<std::string> lines;
+    for (const std::string& line : readLines(report))
+        lines.push_back(withoutTime(line));
+    EXPECT_EQ(lines, expectedReport(std::filesystem::path(report).replace_extension("txt")));
+}
+
+TEST_F(ApplicationEndToEnd, AWrongPasswordShowsTheNoticeAndKeepsTheLoginPage)
+{
+    Script script;
+    logIn(script, "anna", "wrong");
+    script
+        .then(
+            "the failure notice", [] { return showsText("Supply valid credentials..."); },
+            [] {
+                grab("login_failed");
+                EXPECT_EQ(ks::currentRouteName(), "/sample");
+                // A second try on the same page goes through.
+                named<QLineEdit>("Password")->clear();
+                QTest::keyClicks(named<QLineEdit>("Password"), "secret");
+                QTest::mouseClick(named<QAbstractButton>("Login"), Qt::LeftButton);
+            })
+        .then("the runner page after the second try", onRunnerPage);
+    run(script);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+}
+
+TEST_F(ApplicationEndToEnd, ALogoutReturnsToTheLoginPageWithTheFormCleared)
+{
+    QPointer<QWidget> runnerPage;
+    Script script;
+    logIn(script, "anna", "secret");
+    script
+        .then(
+            "the runner page", [] { return onRunnerPage() && startButton(); },
+            [&] {
+                runnerPage = ks::navigatorKey->currentWidget();
+                ks::ServiceLocator::instance().get<ks::LocalEventBus>()->fire(ks::UserLoggedOutEvent());
+            })
+        .then(
+            "the login page again", [&] { return ks::currentRouteName() == "/sample" && named<QLineEdit>("Username"); },
+            [] { EXPECT_EQ(named<QLineEdit>("Username")->text(), "") << "a fresh login form"; })
+        .then("the runner page gone", [&] { return runnerPage.isNull(); });
+    logIn(script, "anna", "secret");
+    script.then("the runner page after the next login", [] { return onRunnerPage() && startButton(); });
+    run(script);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_TRUE(filesIn(home.downloads()).empty()) << "no run, no report";
+}
+
+TEST_F(ApplicationEndToEnd, ClosingTheWindowDuringARunEndsTheProgramAtOnceWithoutAReport)
+{
+    // Each reply takes long enough that the run is surely under way when the window closes.
+    replyDelay = 200ms;
+    QElapsedTimer sinceClose;
+    Script script;
+    logIn(script, "anna", "secret");
+    script
+        .then(
+            "Start", [] { return onRunnerPage() && startButton(); },
+            [] { QTest::mouseClick(startButton(), Qt::LeftButton); })
+        .then("the run under way", [] { return named("Progress") != nullptr; })
+        .wait(300ms, [&] { sinceClose.start(); });
+    EXPECT_EQ(run(script), 0);
+    EXPECT_LT(sinceClose.elapsed(), 1000) << "runApplication returned within 1 s of the close";
+    const std::size_t requests = backEnd->requestCount();
+    QTest::qWait(600);
+    EXPECT_EQ(backEnd->requestCount(), requests) << "the worker has ended: no request after the close";
+    EXPECT_TRUE(filesIn(home.downloads()).empty()) << "no report of an unfinished run";
+}
