@@ -8,10 +8,8 @@
 #include "korvel_shop_duplicates_report/widgets/my_form.h"
 
 #include "pkg_simple_runner/application/simple_runner.h"
-#include "pkg_simple_runner/services/feedback_mail.h"
 #include "tessel_desktop/base/desktop/footer/ks_network_configuration_icon.h"
 #include "tessel_desktop/core/configuration.h"
-#include "tessel_desktop/core/models/ks_user_model.h"
 #include "tessel_desktop/l10n/tessel_text.h"
 
 #include "ks_platform/exception.h"
@@ -102,12 +100,6 @@ int runApplication(int argc, char** argv)
 
     if (const auto exitCode = startUp(arguments))
         return *exitCode;
-
-    // Crash and feedback mails leave the session's id out.
-    ks::FeedbackMail::setSessionIdReader([] {
-        auto& locator = ks::ServiceLocator::instance();
-        return locator.isRegistered<ks::KSUserModel>() ? locator.get<ks::KSUserModel>()->sessionId() : std::string();
-    });
 
     const auto application = ks::ServiceLocator::instance().get<ks::IApplication>();
     const QString title = QString::fromUtf8(kApplicationTitle);

@@ -203,6 +203,7 @@ private:
         if (!ready) {
             if (m_since.elapsed() > kStepTimeout.count()) {
                 ADD_FAILURE() << "waited in vain: " << step.what;
+                grab("waited_in_vain");
                 m_next = m_steps.size();
                 stop();
             }
@@ -237,6 +238,8 @@ class ApplicationEndToEnd : public ::testing::Test
 protected:
     void SetUp() override
     {
+        std::filesystem::remove_all(downloads());
+        std::filesystem::create_directories(downloads());
         ks::ServiceLocator::instance().reset();
         // The user chose English earlier.
         ks::KSPreferences::set(ks::KSLocaleModel::cookieName, "en_US");
@@ -261,7 +264,7 @@ protected:
     int run(Script& script)
     {
         if (!backEnd)
-            backEnd = std::make_unique<TesselStubServer>(std::make_shared<TesselFixture>(goldenFixture()), replyDelay);
+            backEnd = std::make_unique<TesselStubServer>(std::make_shared<TesselFixture>(fixture), replyDelay);
         std::vector<std::string> arguments{"korvel_shop_duplicates_report", "--rest", backEnd->url()};
         std::vector<char*> argv;
         for (std::string& argument : arguments)
@@ -308,7 +311,15 @@ protected:
         return start && start->isEnabled() ? start : nullptr;
     }
 
-    TempHome home;
+    // One home for every test of the suite: the program works its folders out once per process.
+    static TempHome& home()
+    {
+        static TempHome shared;
+        return shared;
+    }
+    static std::filesystem::path downloads() { return home().downloads(); }
+
+    Json fixture = goldenFixture();
     std::chrono::milliseconds replyDelay{0};
     std::unique_ptr<TesselStubServer> backEnd;
     ks::testing::UncaughtCapture uncaught;
@@ -334,12 +345,12 @@ TEST_F(ApplicationEndToEnd, LogsInRunsTheReportAndWritesItIntoDownloads)
         .then(
             "the progress card while busy", [] { return named("Progress") != nullptr; }, [] { grab("runner_busy"); })
         .then("the end of the run",
-              [&] { return startButton() && !named("Progress") && !filesIn(home.downloads()).empty(); })
+              [&] { return startButton() && !named("Progress") && !filesIn(downloads()).empty(); })
         .wait(300ms, [] { grab("runner_done"); });
     EXPECT_EQ(run(script), 0);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
 
-    const auto files = filesIn(home.downloads());
+    const auto files = filesIn(downloads());
     ASSERT_EQ(files.size(), 1u);
     const std::filesystem::path report = files.front();
     EXPECT_TRUE(std::regex_match(report.filename().string(),
@@ -391,7 +402,26 @@ TEST_F(ApplicationEndToEnd, ALogoutReturnsToTheLoginPageWithTheFormCleared)
     script.then("the runner page after the next login", [] { return onRunnerPage() && startButton(); });
     run(script);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
-    EXPECT_TRUE(filesIn(home.downloads()).empty()) << "no run, no report";
+    EXPECT_TRUE(filesIn(downloads()).empty()) << "no run, no report";
+}
+
+TEST_F(ApplicationEndToEnd, TheFirstChoiceOfAFreshHomeIsStoredInTheUsersPreferences)
+{
+    // The user's own store, not the test run's file: the first toggle in a fresh home once failed
+    // although the value was written.
+    const QString testFile = ks::PreferenceStore::testFile();
+    ks::PreferenceStore::useTestFile(QString());
+    const std::shared_ptr<void> restore(nullptr, [testFile](void*) { ks::PreferenceStore::useTestFile(testFile); });
+    Script script;
+    script.then(
+        "the login page", [] { return named("Dark mode") && ks::currentRouteName() == "/sample"; },
+        [] { QTest::mouseClick(named("Dark mode"), Qt::LeftButton); });
+    script.wait(200ms);
+    run(script);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(QSettings().value("theme.mode").toString(), "dark");
+    EXPECT_TRUE(QSettings().fileName().startsWith(QString::fromStdString(home().path().string())))
+        << QSettings().fileName().toStdString();
 }
 
 TEST_F(ApplicationEndToEnd, ClosingTheWindowDuringARunEndsTheProgramAtOnceWithoutAReport)
@@ -412,5 +442,47 @@ TEST_F(ApplicationEndToEnd, ClosingTheWindowDuringARunEndsTheProgramAtOnceWithou
     const std::size_t requests = backEnd->requestCount();
     QTest::qWait(600);
     EXPECT_EQ(backEnd->requestCount(), requests) << "the worker has ended: no request after the close";
-    EXPECT_TRUE(filesIn(home.downloads()).empty()) << "no report of an unfinished run";
+    EXPECT_TRUE(filesIn(downloads()).empty()) << "no report of an unfinished run";
+}
+
+TEST_F(ApplicationEndToEnd, TheDemoShopRunsToAReportWithEveryKindOfFinding)
+{
+    fixture = TesselFixture::readDocument(KORVEL_DEMO_FIXTURE);
+    // Pictures for the README want a run that lasts long enough to be seen under way.
+    const bool pictures = std::getenv("KS_GRAB_FOLDER") != nullptr;
+    replyDelay = pictures ? 40ms : 0ms;
+    Script script;
+    script.then("the login page", [] { return named<QLineEdit>("Username") != nullptr; }).wait(300ms, [] {
+        grab("login_page");
+    });
+    logIn(script, "demo", "demo");
+    script.then("the runner page", [] { return onRunnerPage() && startButton(); })
+        .wait(300ms, [] { grab("runner_idle"); })
+        .then(
+            "Start", [] { return startButton() != nullptr; }, [] { QTest::mouseClick(startButton(), Qt::LeftButton); })
+        .then("the run under way", [] { return named("Progress") != nullptr; })
+        .wait(pictures ? 2500ms : 0ms, [] { grab("runner_busy"); })
+        .then("the end of the run",
+              [&] { return startButton() && !named("Progress") && !filesIn(downloads()).empty(); })
+        .wait(300ms, [] { grab("runner_done"); });
+    EXPECT_EQ(run(script), 0);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+
+    const auto files = filesIn(downloads());
+    ASSERT_EQ(files.size(), 1u);
+    std::string report;
+    for (const std::string& line : readLines(files.front()))
+        report += withoutTime(line) + "\n";
+    for (const char* finding : {
+             "Shop/banner.png: not enough metadata attached (1).",
+             "Shop/Winter/gloves.jpg: not enough metadata attached (0).",
+             "poster.jpg: error: not all files link to the same media.",
+             "price-list.pdf: error: not all files link to the same media.",
+             "bundle.jpg: Contains multiple file links (not allowed): shop_link, media_link.",
+             "draft.jpg: error: files link to nothing.",
+             "Completed with errors",
+         })
+        EXPECT_NE(report.find(finding), std::string::npos) << finding << "\n" << report;
+    for (const char* fine : {"logo.png", "lookbook.jpg", "cover.jpg"})
+        EXPECT_EQ(report.find(fine), std::string::npos) << fine << " passes\n" << report;
 }

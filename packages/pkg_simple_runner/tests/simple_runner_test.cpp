@@ -48,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QProcess>
 #include <QTest>
 
 #include <atomic>
@@ -280,7 +281,8 @@ TEST_F(SimpleRunnerTest, TheStoredLocaleTakesEffectOnceTheRootIsReadyWithQtsOwnT
     provided<KSLocaleModel>()->setLocale("nl_NL");
     ASSERT_TRUE(waitUntil([] { return QCoreApplication::translate("QLineEdit", "&Paste") == "P&lakken"; }));
     window.reset();
-    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QString("&Paste")) << "the root's language went with it";
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QString("&Paste"))
+        << "the root's language went with it";
 }
 
 TEST_F(SimpleRunnerTest, OutdatedBrewFormulaeShowTheRedBrewNotice)
@@ -449,4 +451,16 @@ TEST(HeaderIcon, TakesItsColourFromTheTitlesHead)
         EXPECT_EQ(icon.fillColor(), fromText(head)) << title;
         EXPECT_EQ(icon.iconColor(), mostContrastingBlackOrWhite(fromText(head))) << title;
     }
+}
+
+TEST(SimpleRunnerStart, RefusesAPlainQApplicationWithAMessageThatSaysSo)
+{
+    // On a plain QApplication the microtasks never run: a run would end with an empty report.
+    QProcess program;
+    program.start(PLAIN_APPLICATION_EXECUTABLE, QStringList());
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 3);
+    EXPECT_EQ(program.readAllStandardOutput().trimmed().toStdString(),
+              "simpleRunner needs a KSApplication as the application object (a plain QApplication never runs the "
+              "microtasks the frame relies on): make the KSApplication first");
 }
