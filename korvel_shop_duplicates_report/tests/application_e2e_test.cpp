@@ -385,7 +385,12 @@ TEST_F(ApplicationEndToEnd, AWrongPasswordShowsTheNoticeAndKeepsTheLoginPage)
 TEST_F(ApplicationEndToEnd, ALogoutReturnsToTheLoginPageWithTheFormCleared)
 {
     QPointer<QWidget> runnerPage;
+    std::size_t loginPageListeners = 0;
+    const auto listeners = [] { return ks::ServiceLocator::instance().get<ks::LocalEventBus>()->listenerCount(); };
     Script script;
+    script.then(
+        "the login page", [] { return named<QLineEdit>("Username") != nullptr; },
+        [&] { loginPageListeners = listeners(); });
     logIn(script, "anna", "secret");
     script
         .then(
@@ -397,7 +402,9 @@ TEST_F(ApplicationEndToEnd, ALogoutReturnsToTheLoginPageWithTheFormCleared)
         .then(
             "the login page again", [&] { return ks::currentRouteName() == "/sample" && named<QLineEdit>("Username"); },
             [] { EXPECT_EQ(named<QLineEdit>("Username")->text(), "") << "a fresh login form"; })
-        .then("the runner page gone", [&] { return runnerPage.isNull(); });
+        .then(
+            "the runner page gone", [&] { return runnerPage.isNull(); },
+            [&] { EXPECT_EQ(listeners(), loginPageListeners) << "the pages that went took their subscriptions"; });
     logIn(script, "anna", "secret");
     script.then("the runner page after the next login", [] { return onRunnerPage() && startButton(); });
     run(script);
