@@ -303,6 +303,29 @@ protected:
             });
     }
 
+    // Presses Start once it takes input and waits for the end of the run, picturing it under way
+    // after `busyFor` and once done.
+    static void startAndFinishARun(Script& script, std::chrono::milliseconds busyFor = {})
+    {
+        script
+            .then(
+                "Start takes input", [] { return startButton() != nullptr; },
+                [] { QTest::mouseClick(startButton(), Qt::LeftButton); })
+            .then("the run under way", [] { return named("Progress") != nullptr; })
+            .wait(busyFor, [] { grab("runner_busy"); })
+            .then("the end of the run",
+                  [] { return startButton() && !named("Progress") && !filesIn(downloads()).empty(); })
+            .wait(300ms, [] { grab("runner_done"); });
+    }
+
+    // The one file in Downloads; none when there are none or several.
+    static std::optional<std::filesystem::path> theReport()
+    {
+        const auto files = filesIn(downloads());
+        EXPECT_EQ(files.size(), 1u) << "one report";
+        return files.size() == 1 ? std::optional(files.front()) : std::nullopt;
+    }
+
     static bool onRunnerPage() { return ks::currentRouteName() == "/runner" && named("Log"); }
 
     static QAbstractButton* startButton()
@@ -333,33 +356,21 @@ private:
 TEST_F(ApplicationEndToEnd, LogsInRunsTheReportAndWritesItIntoDownloads)
 {
     Script script;
-    script.then("the login page", [] { return named<QLineEdit>("Username") != nullptr; }).wait(300ms, [] {
-        grab("login_page");
-    });
     logIn(script, "anna", "secret");
-    script.then("the runner page", onRunnerPage)
-        .then("Start takes input once the form validated", [] { return startButton() != nullptr; })
-        .wait(300ms, [] { grab("runner_idle"); })
-        .then(
-            "Start", [] { return startButton() != nullptr; }, [] { QTest::mouseClick(startButton(), Qt::LeftButton); })
-        .then(
-            "the progress card while busy", [] { return named("Progress") != nullptr; }, [] { grab("runner_busy"); })
-        .then("the end of the run",
-              [&] { return startButton() && !named("Progress") && !filesIn(downloads()).empty(); })
-        .wait(300ms, [] { grab("runner_done"); });
+    script.then("the runner page", onRunnerPage);
+    startAndFinishARun(script);
     EXPECT_EQ(run(script), 0);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
 
-    const auto files = filesIn(downloads());
-    ASSERT_EQ(files.size(), 1u);
-    const std::filesystem::path report = files.front();
-    EXPECT_TRUE(std::regex_match(report.filename().string(),
+    const auto report = theReport();
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(std::regex_match(report->filename().string(),
                                  std::regex(R"(Korvel_shop_report_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d-\d{3}(\d{3})?\.log)")))
-        << report;
+        << *report;
     std::vector<std::string> lines;
-    for (const std::string& line : readLines(report))
+    for (const std::string& line : readLines(*report))
         lines.push_back(withoutTime(line));
-    EXPECT_EQ(lines, expectedReport(std::filesystem::path(report).replace_extension("txt")));
+    EXPECT_EQ(lines, expectedReport(std::filesystem::path(*report).replace_extension("txt")));
 }
 
 TEST_F(ApplicationEndToEnd, AWrongPasswordShowsTheNoticeAndKeepsTheLoginPage)
@@ -370,7 +381,6 @@ TEST_F(ApplicationEndToEnd, AWrongPasswordShowsTheNoticeAndKeepsTheLoginPage)
         .then(
             "the failure notice", [] { return showsText("Supply valid credentials..."); },
             [] {
-                grab("login_failed");
                 EXPECT_EQ(ks::currentRouteName(), "/sample");
                 // A second try on the same page goes through.
                 named<QLineEdit>("Password")->clear();
@@ -384,31 +394,36 @@ TEST_F(ApplicationEndToEnd, AWrongPasswordShowsTheNoticeAndKeepsTheLoginPage)
 
 TEST_F(ApplicationEndToEnd, ALogoutReturnsToTheLoginPageWithTheFormCleared)
 {
-    QPointer<QWidget> runnerPage;
-    std::size_t loginPageListeners = 0;
     const auto listeners = [] { return ks::ServiceLocator::instance().get<ks::LocalEventBus>()->listenerCount(); };
+    // Listeners on the login page after each logout; pages that go take their subscriptions along.
+    std::vector<std::size_t> loginPageListeners;
     Script script;
-    script.then(
-        "the login page", [] { return named<QLineEdit>("Username") != nullptr; },
-        [&] { loginPageListeners = listeners(); });
     logIn(script, "anna", "secret");
-    script
-        .then(
-            "the runner page", [] { return onRunnerPage() && startButton(); },
-            [&] {
-                runnerPage = ks::navigatorKey->currentWidget();
-                ks::ServiceLocator::instance().get<ks::LocalEventBus>()->fire(ks::UserLoggedOutEvent());
-            })
-        .then(
-            "the login page again", [&] { return ks::currentRouteName() == "/sample" && named<QLineEdit>("Username"); },
-            [] { EXPECT_EQ(named<QLineEdit>("Username")->text(), "") << "a fresh login form"; })
-        .then(
-            "the runner page gone", [&] { return runnerPage.isNull(); },
-            [&] { EXPECT_EQ(listeners(), loginPageListeners) << "the pages that went took their subscriptions"; });
-    logIn(script, "anna", "secret");
-    script.then("the runner page after the next login", [] { return onRunnerPage() && startButton(); });
+    for (int logout = 0; logout < 2; ++logout) {
+        auto runnerPage = std::make_shared<QPointer<QWidget>>();
+        script
+            .then(
+                "the runner page", [] { return onRunnerPage() && startButton(); },
+                [runnerPage] {
+                    *runnerPage = ks::navigatorKey->currentWidget();
+                    ks::ServiceLocator::instance().get<ks::LocalEventBus>()->fire(ks::UserLoggedOutEvent());
+                })
+            .then(
+                "the login page again",
+                [runnerPage] {
+                    return runnerPage->isNull() && ks::currentRouteName() == "/sample" && named<QLineEdit>("Username");
+                },
+                [&] {
+                    EXPECT_EQ(named<QLineEdit>("Username")->text(), "") << "a fresh login form";
+                    loginPageListeners.push_back(listeners());
+                });
+        logIn(script, "anna", "secret");
+    }
+    script.then("the runner page after the last login", [] { return onRunnerPage() && startButton(); });
     run(script);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    ASSERT_EQ(loginPageListeners.size(), 2u);
+    EXPECT_EQ(loginPageListeners[1], loginPageListeners[0]) << "no subscription is left behind";
     EXPECT_TRUE(filesIn(downloads()).empty()) << "no run, no report";
 }
 
@@ -463,22 +478,17 @@ TEST_F(ApplicationEndToEnd, TheDemoShopRunsToAReportWithEveryKindOfFinding)
         grab("login_page");
     });
     logIn(script, "demo", "demo");
-    script.then("the runner page", [] { return onRunnerPage() && startButton(); })
-        .wait(300ms, [] { grab("runner_idle"); })
-        .then(
-            "Start", [] { return startButton() != nullptr; }, [] { QTest::mouseClick(startButton(), Qt::LeftButton); })
-        .then("the run under way", [] { return named("Progress") != nullptr; })
-        .wait(pictures ? 2500ms : 0ms, [] { grab("runner_busy"); })
-        .then("the end of the run",
-              [&] { return startButton() && !named("Progress") && !filesIn(downloads()).empty(); })
-        .wait(300ms, [] { grab("runner_done"); });
+    script.then("the runner page", [] { return onRunnerPage() && startButton(); }).wait(300ms, [] {
+        grab("runner_idle");
+    });
+    startAndFinishARun(script, pictures ? 2500ms : 0ms);
     EXPECT_EQ(run(script), 0);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
 
-    const auto files = filesIn(downloads());
-    ASSERT_EQ(files.size(), 1u);
+    const auto file = theReport();
+    ASSERT_TRUE(file);
     std::string report;
-    for (const std::string& line : readLines(files.front()))
+    for (const std::string& line : readLines(*file))
         report += withoutTime(line) + "\n";
     for (const char* finding : {
              "Shop/banner.png: not enough metadata attached (1).",
