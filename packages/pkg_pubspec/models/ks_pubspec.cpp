@@ -71,8 +71,12 @@ std::string KSPubspec::toString() const
         for (const auto& screenshot : *m_screenshots.value())
             checkWritable(screenshot.unparsed(), m_screenshots.key());
     }
+    const nlohmann::ordered_json map = toJson();
+    // An empty manifest is an empty document: "{}" would read back as one with version 0.0.0.
+    if (map.empty())
+        return {};
     std::string text;
-    for (const auto& line : YamlWriter(2).writeLines(toJson()))
+    for (const auto& line : YamlWriter(2).writeLines(map))
         text += (line.blockContent ? line.text : removeQuotes(line.text)) + "\n";
     return text;
 }

@@ -62,7 +62,9 @@ extra:
 TEST(PubspecOutput, AnEmptyManifestWritesNothing)
 {
     EXPECT_EQ(KSPubspec().toJson().dump(), "{}");
-    EXPECT_EQ(KSPubspec().toString(), "{}\n");
+    // An empty document, which reads back as the same empty manifest (no version either).
+    EXPECT_EQ(KSPubspec().toString(), "");
+    EXPECT_EQ(KSPubspec::fromString(KSPubspec().toString()).toJson().dump(), "{}");
 }
 
 TEST(PubspecOutput, WritesTheKnownKeysInTheirOrderThenTheUnknownOnes)

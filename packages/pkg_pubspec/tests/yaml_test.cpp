@@ -174,7 +174,7 @@ TEST(YamlWriter, WritesBlockStyleWithTheGivenIndentation)
               "  inner:\n"
               "    deep: true\n"
               "empty: {}\n"
-              "n: null\n"
+              "n: \n"
               "f: 1.5\n");
     EXPECT_EQ(ks::YamlWriter(4).write(nlohmann::ordered_json::parse(R"({"a":{"b":"c"}})")), "a:\n    b: c\n");
 }

@@ -98,7 +98,9 @@ std::string scalarText(const nlohmann::ordered_json& value)
 {
     switch (value.type()) {
     case nlohmann::ordered_json::value_t::null:
-        return "null";
+        // Nothing behind the colon, as the quote removal leaves an empty text: so a manifest
+        // writes the same text again once it has been read back.
+        return {};
     case nlohmann::ordered_json::value_t::boolean:
         return value.get<bool>() ? "true" : "false";
     case nlohmann::ordered_json::value_t::number_float: {
