@@ -22,7 +22,7 @@ UncaughtHandler setUncaughtHandler(UncaughtHandler handler);
 // there. Qt's GUI libraries are built without exception support: a failure that unwinds through
 // their frames to the application's last-resort catch skips their clean-up and leaks what those
 // frames held (the timer of a single shot, the copy of an event). Callbacks the kit hands to Qt
-// (timers, queued calls) are wrapped with it.
+// (timers, queued calls, button presses) are wrapped with it.
 template <class Callback>
 auto guarded(Callback callback)
 {

@@ -9,6 +9,8 @@
 #include "pkg_themes/extensions/ks_button_theme_extension.h"
 #include "pkg_themes/utils/theme.h"
 
+#include "ks_platform/uncaught.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -151,10 +153,11 @@ KSFilledButton::KSFilledButton(Options options, QWidget* parent)
     auto* surfaceLayout = new QHBoxLayout(m_button);
     surfaceLayout->addWidget(m_row, 0, Qt::AlignCenter);
 
-    connect(m_button, &QAbstractButton::clicked, this, [this] {
-        if (!m_options.disabled && m_options.onPressed)
-            m_options.onPressed();
-    });
+    // The click arrives inside Qt's mouse handling, which must not be unwound by a failure.
+    connect(m_button, &QAbstractButton::clicked, this, guarded([this] {
+                if (!m_options.disabled && m_options.onPressed)
+                    m_options.onPressed();
+            }));
     rebuildLabel();
     refresh();
 }

@@ -5,6 +5,8 @@
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_themes/utils/theme.h"
 
+#include "ks_platform/uncaught.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -36,10 +38,11 @@ KSFlatButton::KSFlatButton(KSTextGetter label, std::function<void()> onPressed, 
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_label, 0, Qt::AlignCenter);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_onPressed)
-            m_onPressed();
-    });
+    // The click arrives inside Qt's mouse handling, which must not be unwound by a failure.
+    connect(this, &QAbstractButton::clicked, this, guarded([this] {
+                if (m_onPressed)
+                    m_onPressed();
+            }));
     setDisabledFlag(options.disabled);
     setAccessibleName(m_labelText ? m_labelText() : QString());
 }
