@@ -50,11 +50,19 @@ std::string lower(std::string text)
 }
 
 // The host as a comparable text: an IPv4 address in any of the forms libcurl accepts ("127.1",
-// "0x7f.0.0.1") in dotted decimal, brackets of an IPv6 literal dropped, lower case.
+// "0x7f.0.0.1") in dotted decimal; an IPv6 address, with or without brackets, in its shortest
+// form, so that "::0" and "::" are the same host (a zone is left out: libcurl keeps it apart from
+// the host and it only picks the interface); any other name in lower case.
 std::string comparableHost(std::string host)
 {
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
+    in6_addr address6{};
+    if (inet_pton(AF_INET6, host.substr(0, host.find('%')).c_str(), &address6) == 1) {
+        char text[INET6_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET6, &address6, text, sizeof text);
+        return text;
+    }
     in_addr address{};
     if (!host.empty() && inet_aton(host.c_str(), &address) != 0) {
         char text[INET_ADDRSTRLEN] = {};

@@ -1,5 +1,6 @@
 // The package manifest reader and writer: any text either reads or fails with the system's own
-// exception, and the text a manifest writes reads back and is written again the same.
+// exception, and the text a manifest writes reads back as the same manifest and is written again the
+// same.
 
 #include "fuzz_check.h"
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ks::Exception&) {
         return 0;
     }
-    (void)pubspec->toJson();
+    const auto json = pubspec->toJson();
     std::string written;
     try {
         written = pubspec->toString();
@@ -39,8 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      written.c_str());
         KS_FUZZ_CHECK(false);
     }
-    // Written once, a manifest writes itself the same way ever after. (Its model may differ in one
-    // way: the quote removal turns an empty text into nothing, as in "name: ''".)
+    if (again->toJson() != json) {
+        std::fprintf(stderr, "the written manifest reads back as another one\n--- written:\n%s\n--- read back:\n%s\n",
+                     written.c_str(), again->toString().c_str());
+        KS_FUZZ_CHECK(false);
+    }
     KS_FUZZ_CHECK(again->toString() == written);
     return 0;
 }

@@ -71,13 +71,25 @@ std::string KSPubspec::toString() const
         for (const auto& screenshot : *m_screenshots.value())
             checkWritable(screenshot.unparsed(), m_screenshots.key());
     }
-    const nlohmann::ordered_json map = toJson();
+    nlohmann::ordered_json map = toJson();
     // An empty manifest is an empty document: "{}" would read back as one with version 0.0.0.
     if (map.empty())
         return {};
+    // The empty text of a platform or of an executable without a script stands for nothing and is
+    // written as nothing behind the colon. Any other empty text keeps its quotes: without them it
+    // would read back as nothing, and the next write would drop its line.
+    for (const std::string* key : {&m_executables.key(), &m_platforms.key()}) {
+        const auto entries = map.find(*key);
+        if (entries == map.end())
+            continue;
+        for (auto& value : *entries) {
+            if (value == "")
+                value = nullptr;
+        }
+    }
     std::string text;
     for (const auto& line : YamlWriter(2).writeLines(map))
-        text += (line.blockContent ? line.text : removeQuotes(line.text)) + "\n";
+        text += (line.blockContent || line.emptyText ? line.text : removeQuotes(line.text)) + "\n";
     return text;
 }
 

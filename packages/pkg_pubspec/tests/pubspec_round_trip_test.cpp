@@ -124,6 +124,20 @@ false_secrets:
   - /lib/src/**/test key.pem
   - /test/data/[abc].json
 )"},
+    {"empty quoted texts beside platforms and executables that name nothing", R"(name: app
+version: 1.0.0
+description: ""
+executables:
+  app:
+  tool: run_tool
+platforms:
+  linux:
+  windows:
+topics:
+  - ""
+  - shop
+notes: ""
+)"},
 };
 
 nlohmann::ordered_json meaningOf(const std::string& yaml)

@@ -226,6 +226,7 @@ void YamlWriter::writeValue(const nlohmann::ordered_json& value,
     if (!value.is_string() || !isLiteralBlockFit(value.get_ref<const std::string&>())) {
         out.back().text += ' ';
         out.back().text += scalarText(value);
+        out.back().emptyText = value.is_string() && value.get_ref<const std::string&>().empty();
         return;
     }
     std::string body = value.get<std::string>();

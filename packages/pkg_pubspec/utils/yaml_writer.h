@@ -18,6 +18,8 @@ public:
         std::string text;
         // A line of a literal block's content: its quotes belong to the text.
         bool blockContent = false;
+        // The line ends in the quoted empty text, which without its quotes would read as nothing.
+        bool emptyText = false;
     };
 
     explicit YamlWriter(int indent = 2);
