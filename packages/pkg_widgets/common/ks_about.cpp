@@ -72,7 +72,8 @@ void KSAbout::onTap()
         m_dialog->activateWindow();
         return;
     }
-    m_dialog = new KSAboutDialog(m_title, buildVersion, window());
+    // Parented to the logo, not to the window: the window's texts lie in a scope below the window.
+    m_dialog = new KSAboutDialog(m_title, buildVersion, this);
     m_dialog->open();
 }
 

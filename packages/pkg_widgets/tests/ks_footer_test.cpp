@@ -330,6 +330,25 @@ TEST_F(FooterTest, TheAboutDialogShowsTheLicenceList)
     LicenseRegistry::reset();
 }
 
+TEST(AboutDialog, OpensWhereTheTextsLieBelowTheWindow)
+{
+    // As the runner frame builds it: the localisation scope is on a view inside the window.
+    QWidget window;
+    auto* view = new QWidget(&window);
+    new Localizations(view, QLocale("nl_NL"), {PkgWidgetsText::delegate()});
+    new QHBoxLayout(view);
+    auto* about = new KSAbout(kTitle);
+    view->layout()->addWidget(about);
+    window.show();
+    about->ensurePolished();
+
+    QTest::mouseClick(about->inkWell(), Qt::LeftButton);
+    ASSERT_TRUE(about->dialog());
+    EXPECT_TRUE(about->dialog()->isVisible());
+    EXPECT_EQ(about->dialog()->heading(), "Over KORVEL - shop duplicates (Tessel 3.0)");
+    about->dialog()->close();
+}
+
 TEST(AboutDialog, LegalLineCarriesTheBuildYear)
 {
     const std::pair<const char*, const char*> cases[] = {
