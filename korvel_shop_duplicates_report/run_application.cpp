@@ -46,10 +46,10 @@ protected:
     }
 };
 
-// Fails as start-up would on the same command line, without logging or registering anything.
-void checkCommandLine(const std::vector<std::string>& arguments)
+// Fails as start-up would on the addresses of a parsed command line, without logging or registering
+// anything.
+void checkAddresses(const ks::ArgResults& results)
 {
-    const auto results = commandLineParser().parse(arguments);
     std::map<std::string, std::string> options;
     for (const char* name : {"rest", "socket"}) {
         if (const auto value = results.option(name))
@@ -72,11 +72,13 @@ std::string usageText()
 std::optional<int> handleCommandLine(const std::vector<std::string>& arguments)
 {
     try {
-        checkCommandLine(arguments);
-        if (commandLineParser().parse(arguments).flag("help")) {
+        const auto results = commandLineParser().parse(arguments);
+        // The help ends start-up before the addresses are ever read, so a bad one does not hide it.
+        if (results.flag("help")) {
             std::cout << usageText() << std::flush;
             return 0;
         }
+        checkAddresses(results);
     } catch (const ks::Exception& error) {
         std::cerr << kApplicationName << ": " << error.message() << "\n\n" << usageText() << std::flush;
         return kExitUsage;

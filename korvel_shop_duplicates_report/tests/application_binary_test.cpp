@@ -59,7 +59,7 @@ std::string firstLine(const std::string& text)
 
 TEST(ApplicationBinary, HelpPrintsTheUsageAndEndsWithZero)
 {
-    for (const char* flag : {"--help", "-r=http://127.0.0.1:9 --help"}) {
+    for (const char* flag : {"--help", "-r=http://127.0.0.1:9 --help", "--rest=http:/no-host --help"}) {
         const Outcome outcome = runToEnd(QString::fromUtf8(flag).split(' '));
         EXPECT_EQ(outcome.exitCode, 0) << flag;
         EXPECT_EQ(outcome.out,
