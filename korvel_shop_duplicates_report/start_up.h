@@ -57,8 +57,9 @@ std::optional<int> initCommandLineArguments(ks::Configuration& configuration,
 // Logs the connection settings on the logger "Main" at INFO.
 void logConfiguration(const ks::Configuration& configuration);
 
-// How long start-up waits at most for the back-end's API level before it gives up on it.
-inline constexpr std::chrono::milliseconds kApiLevelMaxWait{30000};
+// How long start-up waits at most for the back-end's API level before it gives up on it: the
+// window opens only then, so a silent back-end must not keep it away for long.
+inline constexpr std::chrono::milliseconds kApiLevelMaxWait{10000};
 
 // Logs the client's API level, asks the back-end for its own ("api/version", through the
 // registered configuration) and logs the answer's body, whatever its status, or the failure's

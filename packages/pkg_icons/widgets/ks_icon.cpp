@@ -62,13 +62,15 @@ KSIcon::KSIcon(KSIcons icon, std::optional<QColor> color, std::optional<double> 
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
-    setAccessibleName(QString::fromUtf8(iconName(icon)));
+    // A picture beside or inside a control: the control, or the tooltip around it, names it for
+    // screen readers, not the icon's own code name.
+    setObjectName(QString::fromUtf8(iconName(icon)));
 }
 
 void KSIcon::setIcon(KSIcons icon)
 {
     m_icon = icon;
-    setAccessibleName(QString::fromUtf8(iconName(icon)));
+    setObjectName(QString::fromUtf8(iconName(icon)));
     update();
 }
 

@@ -359,6 +359,8 @@ void UserFeedbackOverlay::buildPanel()
     for (int i = 0; i < 5; ++i) {
         auto* swatch = new PenSwatch(Qt::black, side);
         swatch->setObjectName(QString("feedbackPen%1").arg(i));
+        // The tooltip tells the colour's code; the name says what the button is.
+        swatch->setAccessibleName(QString("Pen colour %1").arg(i + 1));
         pens->addWidget(swatch);
         m_penButtons.push_back(swatch);
         connect(swatch, &QAbstractButton::clicked, this,
@@ -371,6 +373,8 @@ void UserFeedbackOverlay::buildPanel()
     column->addWidget(prompt);
     m_noteEdit = new QPlainTextEdit(side);
     m_noteEdit->setObjectName("feedbackNote");
+    m_noteEdit->setAccessibleName(prompt->text());
+    prompt->setBuddy(m_noteEdit);
     m_noteEdit->setPlaceholderText("Describe what happened, or what you expected to happen.");
     m_noteEdit->setTabChangesFocus(true);
     column->addWidget(m_noteEdit, 1);

@@ -95,6 +95,9 @@ KSAboutDialog::KSAboutDialog(QString title, const KSBuildVersion& buildVersion, 
                                       m_pages->setCurrentIndex(showsLicences() ? 0 : 1);
                                   }});
     m_licences->setVisible(!LicenseRegistry::licenses().empty());
+    // Icons alone: named for screen readers, in English like the kit's other fixed names.
+    m_close->button()->setAccessibleName(QStringLiteral("Close"));
+    m_licences->button()->setAccessibleName(QStringLiteral("Licences"));
 
     m_frame = new KSDialog(KSDialog::Options{
         .width = kWidth,

@@ -31,6 +31,8 @@ KSLogViewer::KSLogViewer(KSLogViewerStore& store,
 {
     KSTracerMixin::trace(logger());
     setAccessibleName(QStringLiteral("Log"));
+    // The list takes the focus: it carries the name too.
+    m_list->setAccessibleName(QStringLiteral("Log"));
     m_list->setPadding(padding);
     m_container = new KSScrollContainer(m_list, physics, this);
     m_container->setTimerFactory(m_timers);
