@@ -63,6 +63,46 @@ std::vector<std::string> summary(const std::vector<TesselStubCall>& calls)
     return lines;
 }
 
+// A back-end fault injected at one request, and where the run must end because of it.
+struct FaultCase
+{
+    const char* name;
+    Json fault;
+    std::size_t linesBeforeTheEnd;
+    const char* failure;
+};
+
+enum class LastCall
+{
+    Any,
+    TheFaultyOne
+};
+
+// Each case: the messages up to the end, the failure passed on, the registrations gone; then a
+// clean run on the same background worker that completes.
+template <std::size_t N>
+void expectEachFaultEndsTheRunThenACleanRunCompletes(const FaultCase (&cases)[N], LastCall lastCall)
+{
+    const auto golden = goldenTranscript();
+    ReportRunner runner;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            FixtureTransport transport(fixtureWith({c.fault}));
+            const auto lines = runner.run(*runner.parameters("http://tessel.invalid"));
+            EXPECT_EQ(runner.end(), std::string("failed: ") + c.failure);
+            EXPECT_EQ(lines, firstLines(golden, c.linesBeforeTheEnd));
+            if (lastCall == LastCall::TheFaultyOne) {
+                EXPECT_EQ(transport.calls().back().data, c.fault["when"]) << "nothing is sent after the failure";
+            }
+            EXPECT_FALSE(runner.workerHoldsRegistrations());
+        }
+        FixtureTransport transport(std::make_shared<TesselFixture>(goldenFixture()));
+        EXPECT_EQ(runner.run(*runner.parameters("http://tessel.invalid")), golden);
+        EXPECT_EQ(runner.end(), "completed");
+    }
+}
+
 } // namespace
 
 // Every branch of both phases, each absorbed failure included; the window's user model changes
@@ -178,16 +218,9 @@ TEST(ReportWorker, GoldenRunOverHttpAgainstTheStub)
 // and a following run on the same background worker that completes.
 TEST(ReportWorker, RunsThatEndEarly)
 {
-    struct Case
-    {
-        const char* name;
-        Json fault;
-        std::size_t linesBeforeTheEnd;
-        const char* failure;
-    };
     const auto refused = Json::parse(R"({"status": "error", "message": "Not allowed"})");
     const auto ok = [](const char* result) { return Json{{"status", "ok"}, {"result", Json::parse(result)}}; };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"refused customer lookup",
          {{"address", kAddresses.at("customer")}, {"reply", refused}},
          3,
@@ -240,21 +273,7 @@ TEST(ReportWorker, RunsThatEndEarly)
          "TypeError"},
     };
 
-    const auto golden = goldenTranscript();
-    ReportRunner runner;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            FixtureTransport transport(fixtureWith({c.fault}));
-            const auto lines = runner.run(*runner.parameters("http://tessel.invalid"));
-            EXPECT_EQ(runner.end(), std::string("failed: ") + c.failure);
-            EXPECT_EQ(lines, firstLines(golden, c.linesBeforeTheEnd));
-            EXPECT_FALSE(runner.workerHoldsRegistrations());
-        }
-        FixtureTransport transport(std::make_shared<TesselFixture>(goldenFixture()));
-        EXPECT_EQ(runner.run(*runner.parameters("http://tessel.invalid")), golden);
-        EXPECT_EQ(runner.end(), "completed");
-    }
+    expectEachFaultEndsTheRunThenACleanRunCompletes(cases, LastCall::Any);
 }
 
 // In the second phase a refusal is absorbed (the golden run has one at each of these requests), but
@@ -262,16 +281,9 @@ TEST(ReportWorker, RunsThatEndEarly)
 // it is never reported as a file that links to nothing or to other media.
 TEST(ReportWorker, ASecondPhaseRequestWithoutAReadableReplyFailsTheRun)
 {
-    struct Case
-    {
-        const char* name;
-        Json fault;
-        std::size_t linesBeforeTheEnd;
-        const char* failure;
-    };
     const Json halfJson = R"({"status": "ok", "result": {"na)";
     const Json errorPage = "<html><body>502 Bad Gateway</body></html>";
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"file record without a reply",
          {{"address", kAddresses.at("file")},
           {"when", {{"file", "#41:10"}, {"_withFingerprint", false}}},
@@ -298,22 +310,7 @@ TEST(ReportWorker, ASecondPhaseRequestWithoutAReadableReplyFailsTheRun)
          "UnreadableReplyException"},
     };
 
-    const auto golden = goldenTranscript();
-    ReportRunner runner;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            FixtureTransport transport(fixtureWith({c.fault}));
-            const auto lines = runner.run(*runner.parameters("http://tessel.invalid"));
-            EXPECT_EQ(runner.end(), std::string("failed: ") + c.failure);
-            EXPECT_EQ(lines, firstLines(golden, c.linesBeforeTheEnd));
-            EXPECT_EQ(transport.calls().back().data, c.fault["when"]) << "nothing is sent after the failure";
-            EXPECT_FALSE(runner.workerHoldsRegistrations());
-        }
-        FixtureTransport transport(std::make_shared<TesselFixture>(goldenFixture()));
-        EXPECT_EQ(runner.run(*runner.parameters("http://tessel.invalid")), golden);
-        EXPECT_EQ(runner.end(), "completed");
-    }
+    expectEachFaultEndsTheRunThenACleanRunCompletes(cases, LastCall::TheFaultyOne);
 }
 
 // A registration that fails partway (the worker's locator holds an event-bus shell already): the run
