@@ -1,10 +1,12 @@
 // The whole program, driven as a user would: runApplication (what main calls) against the stand-in
 // back-end on loopback, in a temporary HOME, offscreen; controls are found by their accessible names.
 
+#include "korvel_shop_duplicates_report/providers/my_form_parameters_provider.h"
 #include "korvel_shop_duplicates_report/run_application.h"
 
 #include "report_test_support.h"
 
+#include "pkg_application_scaffold/widgets/scaffold/ks_scaffold.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
 #include "pkg_core_ui/preferences/ks_preferences.h"
 #include "pkg_core_ui/utils/platform_util.h"
@@ -12,6 +14,7 @@
 #include "pkg_simple_runner/application/simple_runner_window.h"
 #include "pkg_simple_runner/navigation/navigate_to.h"
 #include "pkg_simple_runner/vo/simple_runner_timings.h"
+#include "pkg_state_management/extensions/read_context.h"
 #include "pkg_tessel_api/events/user_logged_out_event.h"
 #include "tessel_desktop/base/dialogs/ks_login_dialog_state.h"
 #include "tessel_desktop/core/io/local_event_bus.h"
@@ -394,6 +397,7 @@ TEST_F(ApplicationEndToEnd, AWrongPasswordShowsTheNoticeAndKeepsTheLoginPage)
 
 TEST_F(ApplicationEndToEnd, ALogoutReturnsToTheLoginPageWithTheFormCleared)
 {
+    static const QString kNoticeBeforeLogout = QStringLiteral("A notice shown before the logout");
     const auto listeners = [] { return ks::ServiceLocator::instance().get<ks::LocalEventBus>()->listenerCount(); };
     // Listeners on the login page after each logout; pages that go take their subscriptions along.
     std::vector<std::size_t> loginPageListeners;
@@ -406,6 +410,8 @@ TEST_F(ApplicationEndToEnd, ALogoutReturnsToTheLoginPageWithTheFormCleared)
                 "the runner page", [] { return onRunnerPage() && startButton(); },
                 [runnerPage] {
                     *runnerPage = ks::navigatorKey->currentWidget();
+                    EXPECT_FALSE(ks::read<korvel::MyFormParametersProvider>(*runnerPage)->isEmpty());
+                    ks::KSScaffold::showNotice(*runnerPage, kNoticeBeforeLogout, std::nullopt, 60s);
                     ks::ServiceLocator::instance().get<ks::LocalEventBus>()->fire(ks::UserLoggedOutEvent());
                 })
             .then(
@@ -414,7 +420,13 @@ TEST_F(ApplicationEndToEnd, ALogoutReturnsToTheLoginPageWithTheFormCleared)
                     return runnerPage->isNull() && ks::currentRouteName() == "/sample" && named<QLineEdit>("Username");
                 },
                 [&] {
+                    QWidget* const field = named<QLineEdit>("Username");
                     EXPECT_EQ(named<QLineEdit>("Username")->text(), "") << "a fresh login form";
+                    EXPECT_TRUE(ks::read<korvel::MyFormParametersProvider>(field)->isEmpty())
+                        << "the form's parameters are cleared";
+                    for (const QLabel* label : field->window()->findChildren<QLabel*>())
+                        EXPECT_FALSE(label->isVisible() && label->text() == kNoticeBeforeLogout)
+                            << "the notice shown before the logout is gone";
                     loginPageListeners.push_back(listeners());
                 });
         logIn(script, "anna", "secret");
