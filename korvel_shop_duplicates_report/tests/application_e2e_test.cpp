@@ -14,6 +14,7 @@
 #include "pkg_simple_runner/application/simple_runner_window.h"
 #include "pkg_simple_runner/navigation/navigate_to.h"
 #include "pkg_simple_runner/vo/simple_runner_timings.h"
+#include "pkg_simple_runner/widgets/worker_runner.h"
 #include "pkg_state_management/extensions/read_context.h"
 #include "pkg_tessel_api/events/user_logged_out_event.h"
 #include "tessel_desktop/base/dialogs/ks_login_dialog_state.h"
@@ -514,4 +515,85 @@ TEST_F(ApplicationEndToEnd, TheDemoShopRunsToAReportWithEveryKindOfFinding)
         EXPECT_NE(report.find(finding), std::string::npos) << finding << "\n" << report;
     for (const char* fine : {"logo.png", "lookbook.jpg", "cover.jpg"})
         EXPECT_EQ(report.find(fine), std::string::npos) << fine << " passes\n" << report;
+}
+
+TEST_F(ApplicationEndToEnd, TwentyStartsPressedTheMomentEachRunComesBackGiveTwentyWholeReports)
+{
+    // A shop of two files, one of them without metadata: each run is short and ends with an error.
+    fixture = Json::parse(R"({
+        "sessionId": "s-small",
+        "users": [{"user": "anna", "password": "secret", "sessionId": "s-small", "userId": "#5:1",
+                   "customer": "#11:0", "customerName": "Korvel"}],
+        "customers": [{"@rid": "#11:0", "name": "Korvel"}],
+        "definitions": [
+            {"@rid": "#21:0", "name": "media_type", "inputType": "Text", "customer": "#11:0"},
+            {"@rid": "#21:1", "name": "trunk_size", "inputType": "Text", "customer": "#11:0"},
+            {"@rid": "#21:2", "name": "stock_code", "inputType": "Text", "customer": "#11:0"},
+            {"@rid": "#21:3", "name": "shop_price", "inputType": "Text", "customer": "#11:0"}],
+        "folders": [{"@rid": "#31:0", "name": "Shop", "customer": "#11:0"},
+                    {"@rid": "#31:1", "name": "Summer", "customer": "#11:0", "parent": "#31:0"}],
+        "files": [{"@rid": "#41:0", "name": "full.jpg", "folder": "#31:0",
+                   "metadataDefinitions": ["#21:0", "#21:1", "#21:2", "#21:3"]},
+                  {"@rid": "#41:1", "name": "bare.jpg", "folder": "#31:1"}]
+    })");
+    // Earlier runs keep their ports open as long as the program lets them, over the later runs.
+    ks::SimpleRunnerTimings timings = ks::SimpleRunnerTimings::current();
+    timings.portClose = ks::SimpleRunnerTimings().portClose;
+    ks::SimpleRunnerTimings::set(timings);
+
+    constexpr int kRuns = 20;
+    int ended = 0;
+    int startsRefused = 0;
+    const auto pressStart = [&] {
+        if (QAbstractButton* start = startButton())
+            QTest::mouseClick(start, Qt::LeftButton);
+        else
+            ++startsRefused;
+    };
+    Script script;
+    logIn(script, "anna", "secret");
+    script.then(
+        "the runner page", [] { return onRunnerPage() && startButton(); },
+        [&] {
+            // The next press comes as the first event after the busy flag goes off.
+            auto* runner = mainWindow()->findChild<ks::WorkerRunner*>();
+            ASSERT_NE(runner, nullptr);
+            QObject::connect(runner, &ks::WorkerRunner::busyChanged, runner, [&, runner](bool busy) {
+                if (busy || ++ended >= kRuns)
+                    return;
+                QTimer::singleShot(0, runner, pressStart);
+            });
+            pressStart();
+        });
+    // One step a run: each has the whole step time of its own on a slow machine.
+    for (int runs = 1; runs <= kRuns; ++runs)
+        script.then("the end of run " + std::to_string(runs), [&ended, runs] { return ended >= runs; });
+    EXPECT_EQ(run(script), 0);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(startsRefused, 0) << "Start takes input the moment a run comes back";
+
+    const auto reports = filesIn(downloads());
+    EXPECT_EQ(reports.size(), std::size_t(kRuns));
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.filename().string());
+        std::vector<std::string> lines;
+        for (const std::string& line : readLines(report))
+            lines.push_back(withoutTime(line));
+        const std::string header = "korvel_shop_duplicates_report/0.0.12/" + ks::PlatformUtil::username().value_or("--")
+            + "@" + ks::PlatformUtil::localHostname() + " (macos)";
+        const std::vector<std::string> expected{
+            header,
+            ".",
+            "Start",
+            ".",
+            "File: '" + std::filesystem::path(report).replace_extension("txt").string() + "'",
+            ".",
+            "\u2022\u2002Shop/Summer/bare.jpg: not enough metadata attached (0).",
+            ".",
+            "Ready (<elapsed>)",
+            ".",
+            "Completed with errors",
+        };
+        EXPECT_EQ(lines, expected);
+    }
 }
