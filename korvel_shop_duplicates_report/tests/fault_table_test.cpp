@@ -111,6 +111,14 @@ std::vector<fs::path> reportsIn(const fs::path& folder)
     return reports;
 }
 
+std::string lastLines(const std::vector<std::string>& lines, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+        text += lines[i] + "\n";
+    return text;
+}
+
 // A report's lines without what differs from run to run: the time of each line, the run's own
 // output file and the elapsed time.
 std::vector<std::string> comparable(const std::vector<std::string>& lines, const fs::path& outputFile)
@@ -311,9 +319,11 @@ TEST(FaultTable, EveryRunEndsAsItsRowSaysAndTheNextRunCompletes)
             } else {
                 EXPECT_EQ(end, "failed");
                 EXPECT_TRUE(reports.empty()) << "no report, not even a part of one";
-                EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
-                    return line.find(row.end) != std::string::npos;
-                })) << "the log names the reason";
+                EXPECT_TRUE(
+                    std::any_of(log.begin(), log.end(),
+                                [&](const std::string& line) { return line.find(row.end) != std::string::npos; }))
+                    << "the log names the reason; it ends:\n"
+                    << lastLines(log, 8);
                 EXPECT_EQ(std::count(log.begin(), log.end(), "Completed with errors"), 0);
                 if (proxy && row.fault != ProxyFault::Gone) {
                     EXPECT_EQ(proxy->requestCount(), row.atRequest) << "nothing is sent after the failure";

@@ -98,6 +98,13 @@ FaultyProxy::FaultyProxy(std::uint16_t upstreamPort, ProxyFault fault, std::size
         || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("FaultyProxy: cannot listen");
     m_port = ntohs(address.sin_port);
+    if (m_fault == ProxyFault::Garbage) {
+        // Made before any request, so that the reply starts at once even on a slow machine.
+        m_garbage = "<garbage \x7f\x01 not a reply> ";
+        while (m_garbage.size() < kGarbageSize)
+            m_garbage += m_garbage;
+        m_garbage.resize(kGarbageSize);
+    }
     m_acceptThread = std::thread([this] { acceptLoop(); });
 }
 
@@ -294,17 +301,12 @@ void FaultyProxy::serve(int client)
             keep = sendAll(client, withContentLength(reply.head, half.size()) + half);
             break;
         }
-        case ProxyFault::Garbage: {
-            std::string garbage;
-            garbage.reserve(kGarbageSize);
-            while (garbage.size() < kGarbageSize)
-                garbage += "<garbage \x7f\x01 not a reply> ";
-            garbage.resize(kGarbageSize);
+        case ProxyFault::Garbage:
             keep = sendAll(client,
                            "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
-                               + std::to_string(garbage.size()) + "\r\n\r\n" + garbage);
+                               + std::to_string(m_garbage.size()) + "\r\n\r\n")
+                && sendAll(client, m_garbage);
             break;
-        }
         case ProxyFault::HeadersThenSilence:
             sendAll(client, reply.head);
             // Until the client gives up and closes, or the proxy stops.

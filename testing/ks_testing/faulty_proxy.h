@@ -58,6 +58,7 @@ private:
     std::uint16_t m_upstreamPort;
     ProxyFault m_fault;
     std::size_t m_atRequest;
+    std::string m_garbage; // the reply of ProxyFault::Garbage
     int m_listener = -1;
     int m_wakePipe[2] = {-1, -1};
     std::uint16_t m_port = 0;
