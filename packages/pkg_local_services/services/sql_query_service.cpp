@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QStringDecoder>
-#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -169,8 +168,8 @@ void SqlQueryService::launch(const std::shared_ptr<QPromise<qint64>>& promise)
 
     m_process = process;
     m_watched = process;
-    QTimer::singleShot(m_options.startCheckDelay, m_context.get(),
-                       guarded([this, promise, watched = QPointer<QProcess>(process)] { decide(promise, watched); }));
+    after(m_options.startCheckDelay,
+          [this, promise, watched = QPointer<QProcess>(process)] { decide(promise, watched); });
     process->start(QIODevice::ReadOnly);
 }
 
@@ -222,7 +221,18 @@ void SqlQueryService::stopThen(std::function<void()> done)
     }
     // Its output is still shown until it has gone; it deletes itself then.
     process->terminate();
-    QTimer::singleShot(m_options.stopDelay, m_context.get(), guarded(std::move(done)));
+    after(m_options.stopDelay, std::move(done));
+}
+
+void SqlQueryService::after(std::chrono::milliseconds delay, std::function<void()> action)
+{
+    const std::uint64_t id = m_nextWait++;
+    m_waits[id] = m_options.timers(delay, guarded([this, id, action = std::move(action)] {
+                                       // Dropping the handle inside its own callback is allowed; the callback outlives
+                                       // it.
+                                       m_waits.erase(id);
+                                       action();
+                                   }));
 }
 
 void SqlQueryService::echo(const QString& text) const

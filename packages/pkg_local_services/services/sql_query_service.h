@@ -2,6 +2,8 @@
 
 #include "pkg_local_services/interfaces/abstract_service.h"
 
+#include "pkg_rate_limit/timer_factory.h"
+
 #include <QFuture>
 #include <QPointer>
 #include <QProcess>
@@ -9,7 +11,9 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +37,8 @@ struct SqlQueryServiceOptions
     // Receives each decoded piece of the connector's output (this program's standard output, one
     // line per piece, when empty).
     std::function<void(const std::string&)> echo;
+    // The clock of both waits.
+    TimerFactory timers = qtTimerFactory();
 };
 
 // Runs the SQL connector (Quorvex.exe under mono, on port 10980) as a child process while the
@@ -72,14 +78,19 @@ private:
     void launch(const std::shared_ptr<QPromise<qint64>>& promise);
     void decide(const std::shared_ptr<QPromise<qint64>>& promise, const QPointer<QProcess>& process);
     void stopThen(std::function<void()> done);
+    // Calls `action` after `delay`, unless the service has ended by then.
+    void after(std::chrono::milliseconds delay, std::function<void()> action);
     void echo(const QString& text) const;
 
     SqlQueryServiceOptions m_options;
     std::optional<bool> m_present;
     std::string m_mono;
     std::string m_connector;
-    // Parent of the connector processes and context of the timers: both end with the service.
+    // Parent of the connector processes: they end with the service.
     std::unique_ptr<QObject> m_context;
+    // The waits under way; they end with the service.
+    std::map<std::uint64_t, std::unique_ptr<TimerHandle>> m_waits;
+    std::uint64_t m_nextWait = 0;
     QPointer<QProcess> m_process;
     // The connector whose start is being decided, and its output so far; nothing is kept after the
     // decision, however long the connector runs and writes.

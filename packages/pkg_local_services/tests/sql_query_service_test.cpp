@@ -4,6 +4,8 @@
 #include "pkg_local_services/exceptions/local_service_not_present_exception.h"
 #include "pkg_local_services/services/sql_query_service.h"
 
+#include "ks_testing/fake_timers.h"
+
 #include <QCoreApplication>
 #include <QTest>
 
@@ -75,7 +77,8 @@ protected:
     // with `echo $$ > <pidFile>`.
     std::unique_ptr<ks::SqlQueryService> makeService(const std::string& monoBody,
                                                      std::chrono::milliseconds checkDelay = 150ms,
-                                                     std::chrono::milliseconds stopDelay = 100ms)
+                                                     std::chrono::milliseconds stopDelay = 100ms,
+                                                     ks::TimerFactory timers = {})
     {
         tools.add("mono", "mono", monoBody);
         ks::SqlQueryServiceOptions options;
@@ -84,6 +87,8 @@ protected:
         options.startCheckDelay = checkDelay;
         options.stopDelay = stopDelay;
         options.echo = [this](const std::string& text) { output += text; };
+        if (timers)
+            options.timers = std::move(timers);
         auto service = std::make_unique<ks::SqlQueryService>(options);
         EXPECT_TRUE(service->isPresent());
         return service;
@@ -189,38 +194,57 @@ TEST_F(SqlQueryServiceTest, AQuietConnectorRunsUntilStopped)
 
 TEST_F(SqlQueryServiceTest, ABusyPortStopsTheConnector)
 {
-    const char* const bodies[] = {
-        "echo 'Unhandled Exception:'\necho 'System.Net.Sockets.SocketException (0x80004005): Address already in use' "
-        ">&2",
-        "echo 'bind: Address already in use'",
-        "echo 'System.Net.Sockets.SocketException'",
+    const struct
+    {
+        const char* body;
+        const char* complaint; // the connector's last words
+    } cases[] = {
+        {"echo 'Unhandled Exception:'\necho 'System.Net.Sockets.SocketException (0x80004005): Address already in use' "
+         ">&2",
+         "Address already in use"},
+        {"echo 'bind: Address already in use'", "bind: Address already in use"},
+        {"echo 'System.Net.Sockets.SocketException'", "System.Net.Sockets.SocketException"},
     };
-    for (const char* body : bodies) {
-        SCOPED_TRACE(body);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
         output.clear();
         fs::remove(pidFile()); // the connector of the case before wrote it too
-        // The product's own start check: a loaded machine may take a while to run even a shell script.
-        auto service = makeService(writePid() + body + "\nexec sleep 30", 2000ms, 300ms);
-        const auto begin = std::chrono::steady_clock::now();
+        ks::testing::FakeTimers timers;
+        auto service = makeService(writePid() + c.body + "\nexec sleep 30", 2000ms, 300ms, timers.factory());
         const QFuture<qint64> started = service->start();
-        ASSERT_TRUE(finishes(started));
-        // The start check, then the stop's wait for the port to come free.
-        EXPECT_GE(std::chrono::steady_clock::now() - begin, 2100ms); // coarse timers may fire a little early
-        EXPECT_EQ(started.result(), -1);
         const pid_t pid = connectorPid();
         ASSERT_GT(pid, 0);
+        ASSERT_TRUE(eventually([&] { return output.find(c.complaint) != std::string::npos; }));
+
+        // Decided at the end of the start check: the connector is signalled, and the start completes
+        // once the stop's wait for the port to come free is over.
+        timers.advance(1999ms);
+        EXPECT_FALSE(started.isFinished());
+        EXPECT_TRUE(runningUnreaped(pid));
+        timers.advance(1ms);
         EXPECT_TRUE(eventually([&] { return reaped(pid); }));
-        EXPECT_TRUE(output.find("in use") != std::string::npos || output.find("SocketException") != std::string::npos);
+        timers.advance(299ms);
+        EXPECT_FALSE(started.isFinished());
+        timers.advance(1ms);
+        ASSERT_TRUE(started.isFinished());
+        EXPECT_EQ(started.result(), -1);
         // Nothing is left to stop.
         EXPECT_TRUE(service->stop().isFinished());
+        EXPECT_EQ(timers.pending(), 0);
     }
 }
 
 TEST_F(SqlQueryServiceTest, AConnectorThatHasEndedIsNotStarted)
 {
-    auto service = makeService("echo starting\nexit 0", 2000ms);
+    ks::testing::FakeTimers timers;
+    auto service = makeService(writePid() + "echo starting\nexit 0", 2000ms, 100ms, timers.factory());
     const QFuture<qint64> started = service->start();
-    ASSERT_TRUE(finishes(started));
+    const pid_t pid = connectorPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(eventually([&] { return reaped(pid); }));
+    EXPECT_FALSE(started.isFinished());
+    timers.advance(2000ms);
+    ASSERT_TRUE(started.isFinished());
     EXPECT_EQ(started.result(), -1);
     EXPECT_EQ(output, "starting\n");
 }

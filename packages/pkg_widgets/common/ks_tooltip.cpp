@@ -60,9 +60,6 @@ KSTooltip::KSTooltip(KSTextGetter message, QWidget* child, QWidget* parent)
         layout->addWidget(m_child);
         m_child->installEventFilter(this);
     }
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kWaitDuration);
-    connect(&m_timer, &QTimer::timeout, this, &KSTooltip::showPopup);
     refresh();
 }
 
@@ -101,9 +98,17 @@ void KSTooltip::refresh()
         setCursor(Qt::WhatsThisCursor);
     } else {
         unsetCursor();
-        m_timer.stop();
+        m_wait.reset();
         hidePopup();
     }
+}
+
+void KSTooltip::startWait()
+{
+    m_wait = m_timers(m_waitDuration, [this] {
+        m_wait.reset();
+        showPopup();
+    });
 }
 
 void KSTooltip::showPopup()
@@ -138,7 +143,7 @@ bool KSTooltip::eventFilter(QObject* watched, QEvent* event)
 {
     // A press on the child closes the tooltip, as any press does.
     if (watched == m_child && event->type() == QEvent::MouseButtonPress) {
-        m_timer.stop();
+        m_wait.reset();
         hidePopup();
     }
     return QWidget::eventFilter(watched, event);
@@ -149,13 +154,13 @@ bool KSTooltip::event(QEvent* event)
     switch (event->type()) {
     case QEvent::Enter:
         if (m_hasTooltip)
-            m_timer.start();
+            startWait();
         break;
     case QEvent::Leave:
     case QEvent::Hide:
     case QEvent::MouseButtonPress:
     case QEvent::WindowDeactivate:
-        m_timer.stop();
+        m_wait.reset();
         hidePopup();
         break;
     case QEvent::LanguageChange:

@@ -2,11 +2,13 @@
 
 #include "pkg_widgets/common/ks_text_getter.h"
 
+#include "pkg_rate_limit/timer_factory.h"
+
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
+#include <memory>
 
 namespace ks
 {
@@ -36,7 +38,9 @@ public:
     // The tooltip window while it is shown, else null.
     QWidget* popup() const;
 
-    void setWaitDuration(std::chrono::milliseconds wait) { m_timer.setInterval(wait); }
+    void setWaitDuration(std::chrono::milliseconds wait) { m_waitDuration = wait; }
+    // The clock of the wait, for tests.
+    void setTimerFactory(TimerFactory timers) { m_timers = std::move(timers); }
     void refresh();
 
 protected:
@@ -44,13 +48,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void startWait();
     void showPopup();
     void hidePopup();
 
     KSTextGetter m_message;
     QWidget* m_child;
     bool m_hasTooltip = false;
-    QTimer m_timer;
+    std::chrono::milliseconds m_waitDuration = kWaitDuration;
+    TimerFactory m_timers = qtTimerFactory();
+    std::unique_ptr<TimerHandle> m_wait;
     QPointer<KSTooltipPopup> m_popup;
 };
 

@@ -6,6 +6,7 @@
 #include "pkg_themes/services/theme_applier.h"
 #include "pkg_themes/utils/theme_colors.h"
 
+#include "ks_testing/fake_animation_clock.h"
 #include "ks_testing/fake_timers.h"
 
 #include <QAbstractScrollArea>
@@ -69,6 +70,7 @@ TEST(KSScrollContainer, ThePromptFollowsTheDirectionAndDistanceOfScrolling)
 
 TEST(KSScrollContainer, TappingThePromptScrollsToTheTopAndWithdrawsIt)
 {
+    ks::testing::FakeAnimationClock clock;
     auto container = tallContainer();
     QScrollBar* bar = container->verticalController();
     bar->setValue(3000);
@@ -76,21 +78,30 @@ TEST(KSScrollContainer, TappingThePromptScrollsToTheTopAndWithdrawsIt)
     ASSERT_TRUE(container->isScrollToTopOffered());
     QWidget* prompt = container->scrollToTopButton();
     // It grows in over 500 ms at the top right corner, 16 from the edges.
-    QTRY_VERIFY_WITH_TIMEOUT(prompt->isVisible(), 2000);
+    EXPECT_TRUE(prompt->isVisible());
+    const QImage small = prompt->grab().toImage();
+    clock.advance(500ms);
+    EXPECT_NE(prompt->grab().toImage(), small);
     const QRectF onContainer(prompt->mapTo(container.get(), QPoint(0, 0)), prompt->size());
     EXPECT_EQ(onContainer.center(), QPointF(400 - 16 - 20, 16 + 20));
 
     QTest::mouseClick(prompt, Qt::LeftButton, {}, prompt->rect().center());
     EXPECT_FALSE(container->isScrollToTopOffered());
-    // The trip up is animated, not a jump, and does not offer the prompt again on its way.
+    // The trip up takes 500 ms, animated, not a jump, and does not offer the prompt again on its way.
+    clock.advance(250ms);
     EXPECT_GT(bar->value(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 0, 3000);
+    EXPECT_LT(bar->value(), 2000 - KSScrollContainer::kPromptScrollDistance);
     EXPECT_FALSE(container->isScrollToTopOffered());
-    QTRY_VERIFY_WITH_TIMEOUT(!prompt->isVisible(), 2000);
+    EXPECT_TRUE(prompt->isVisible()); // still shrinking
+    clock.advance(250ms);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FALSE(container->isScrollToTopOffered());
+    EXPECT_FALSE(prompt->isVisible());
 }
 
 TEST(KSScrollContainer, ThePromptTakesTheAppBarColoursOfTheTheme)
 {
+    ks::testing::FakeAnimationClock clock;
     const ks::RGB bar = ks::argb(0xFF123456);
     const ks::RGB primary = ks::argb(0xFF00AA00);
     ks::ThemeData withBar = ks::ThemeData::standardLight();
@@ -105,22 +116,12 @@ TEST(KSScrollContainer, ThePromptTakesTheAppBarColoursOfTheTheme)
         container->verticalController()->setValue(3000);
         container->verticalController()->setValue(2000);
         QWidget* prompt = container->scrollToTopButton();
+        clock.advance(500ms);
         // Left of the arrow inside the circle, and the arrow itself in the bar's foreground (white
-        // without one), once the prompt has grown (later on a loaded machine).
-        const auto fillOf = [prompt](const QImage& image) {
-            return image.pixelColor(prompt->width() / 2 - 12, prompt->height() / 2);
-        };
-        const auto arrowOf
-            = [prompt](const QImage& image) { return image.pixelColor(prompt->width() / 2, prompt->height() / 2 + 3); };
-        QImage image;
-        (void)QTest::qWaitFor(
-            [&] {
-                image = prompt->grab().toImage();
-                return fillOf(image) == ks::toColor(expected) && arrowOf(image) == QColor(Qt::white);
-            },
-            5000);
-        EXPECT_EQ(fillOf(image), ks::toColor(expected));
-        EXPECT_EQ(arrowOf(image), QColor(Qt::white));
+        // without one).
+        const QImage image = prompt->grab().toImage();
+        EXPECT_EQ(image.pixelColor(prompt->width() / 2 - 12, prompt->height() / 2), ks::toColor(expected));
+        EXPECT_EQ(image.pixelColor(prompt->width() / 2, prompt->height() / 2 + 3), QColor(Qt::white));
     }
     ks::ThemeApplier::apply(ks::ThemeData::standardLight());
 }

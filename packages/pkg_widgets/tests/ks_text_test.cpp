@@ -8,6 +8,8 @@
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_themes/utils/theme.h"
 
+#include "ks_testing/fake_timers.h"
+
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace std::chrono_literals;
 using ks::KSDisabled;
 using ks::KSText;
 
@@ -175,9 +178,8 @@ void hover(QWidget* widget)
     QCoreApplication::sendEvent(widget, &enter);
 }
 
-ks::KSTooltipPopup* waitForPopup(ks::KSTooltip& tooltip)
+ks::KSTooltipPopup* popupOf(const ks::KSTooltip& tooltip)
 {
-    (void)QTest::qWaitFor([&tooltip] { return tooltip.popup() != nullptr; }, 2000);
     return qobject_cast<ks::KSTooltipPopup*>(tooltip.popup());
 }
 
@@ -185,16 +187,21 @@ ks::KSTooltipPopup* waitForPopup(ks::KSTooltip& tooltip)
 
 TEST(KSTooltip, ShowsTheMessageAfterThePointerRests)
 {
+    ks::testing::FakeTimers timers;
     QString message = "Feedback";
     ks::KSTooltip tooltip([&message] { return message; }, new QPushButton("x"));
-    tooltip.setWaitDuration(std::chrono::milliseconds(5));
+    tooltip.setTimerFactory(timers.factory());
+    tooltip.setWaitDuration(5ms);
     tooltip.show();
     EXPECT_TRUE(tooltip.hasTooltip());
     EXPECT_EQ(tooltip.cursor().shape(), Qt::WhatsThisCursor);
     EXPECT_EQ(tooltip.popup(), nullptr);
 
     hover(&tooltip);
-    auto* popup = waitForPopup(tooltip);
+    timers.advance(4ms);
+    EXPECT_EQ(tooltip.popup(), nullptr);
+    timers.advance(1ms);
+    auto* popup = popupOf(tooltip);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->message(), "Feedback");
     EXPECT_TRUE(popup->isVisible());
@@ -210,32 +217,64 @@ TEST(KSTooltip, ShowsTheMessageAfterThePointerRests)
     // The message is read when the tooltip opens.
     message = "Terugkoppeling";
     hover(&tooltip);
-    popup = waitForPopup(tooltip);
+    timers.advance(5ms);
+    popup = popupOf(tooltip);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->message(), "Terugkoppeling");
 }
 
 TEST(KSTooltip, WaitsHalfASecondByDefault)
 {
+    ks::testing::FakeTimers timers;
     ks::KSTooltip tooltip(ks::fixedText("tip"), new QWidget);
+    tooltip.setTimerFactory(timers.factory());
     tooltip.show();
     hover(&tooltip);
-    QTest::qWait(200);
+    timers.advance(499ms);
     EXPECT_EQ(tooltip.popup(), nullptr);
-    EXPECT_NE(waitForPopup(tooltip), nullptr);
+    timers.advance(1ms);
+    EXPECT_NE(tooltip.popup(), nullptr);
+}
+
+TEST(KSTooltip, LeavingOrPressingBeforeTheWaitEndsShowsNothing)
+{
+    ks::testing::FakeTimers timers;
+    auto* child = new QPushButton("x");
+    ks::KSTooltip tooltip(ks::fixedText("tip"), child);
+    tooltip.setTimerFactory(timers.factory());
+    tooltip.show();
+    const std::function<void()> interruptions[] = {
+        [&] {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(&tooltip, &leave);
+        },
+        [&] { QTest::mousePress(child, Qt::LeftButton); },
+        [&] { tooltip.hide(); },
+    };
+    for (const auto& interrupt : interruptions) {
+        tooltip.show();
+        hover(&tooltip);
+        timers.advance(300ms);
+        interrupt();
+        QTest::mouseRelease(child, Qt::LeftButton);
+        EXPECT_EQ(timers.pending(), 0);
+        timers.advance(1s);
+        EXPECT_EQ(tooltip.popup(), nullptr);
+    }
 }
 
 TEST(KSTooltip, EmptyMessageAddsNeitherTooltipNorHelpCursor)
 {
+    ks::testing::FakeTimers timers;
     QString message;
     auto* child = new QWidget;
     ks::KSTooltip tooltip([&message] { return message; }, child);
-    tooltip.setWaitDuration(std::chrono::milliseconds(1));
+    tooltip.setTimerFactory(timers.factory());
     tooltip.show();
     EXPECT_FALSE(tooltip.hasTooltip());
     EXPECT_FALSE(tooltip.testAttribute(Qt::WA_SetCursor));
     hover(&tooltip);
-    QTest::qWait(30);
+    timers.advance(1s);
     EXPECT_EQ(tooltip.popup(), nullptr);
 
     // A change of language can bring a message.

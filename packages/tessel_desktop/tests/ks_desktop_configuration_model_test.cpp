@@ -4,7 +4,9 @@
 
 #include "ks_platform/exception.h"
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -246,7 +248,9 @@ TEST_F(ConfigurationModelTest, ALoadThatEndsAfterDisposeChangesNothing)
     auto destroyed = std::make_unique<KSDesktopConfigurationModel>(assets.reader());
     destroyed->loadConfig("Two Words");
     destroyed.reset();
-    QTest::qWait(50);
+    // Its load ends on the pool, and the reply is dropped here.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    QCoreApplication::processEvents();
 }
 
 TEST(KSDesktopConfigurationModel, AnEarlierLoadThatEndsLateIsDropped)

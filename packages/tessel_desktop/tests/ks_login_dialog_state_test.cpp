@@ -2,6 +2,7 @@
 #include "tessel_desktop/l10n/tessel_text.h"
 #include "tessel_desktop/tests/login_fixture.h"
 
+#include "ks_testing/fake_timers.h"
 #include "ks_testing/log_capture.h"
 
 #include "ks_platform_qt/localizations.h"
@@ -193,27 +194,37 @@ TEST_F(LoginDialogStateTest, TransportFailuresShowTheNoticeAndCallNothing)
 
 TEST_F(LoginDialogStateTest, BusyFromTheClickUntilTheReplyAndOneRequestAtATime)
 {
-    KSLoginDialogState::setRequestDelay(150ms);
+    // The product's wait between the click and the request, on a clock of the test's own.
+    KSLoginDialogState::setRequestDelay(1s);
+    FakeTimers timers;
+    state->setTimerFactory(timers.factory());
     QSignalSpy changed(state, &KSLoginDialogState::changed);
-    server.enqueue(StubReply{200, {}, R"({"status":"error"})", 600ms, false});
+    HeldReply reply(server, StubReply::json(R"({"status":"error"})"));
 
-    const auto start = std::chrono::steady_clock::now();
     state->ON_Login(model);
     EXPECT_TRUE(state->busy());
     EXPECT_EQ(changed.count(), 1);
     state->ON_Login(model); // Enter again while busy
     state->ON_RestorePasswordClick();
+    EXPECT_EQ(timers.pending(), 1);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().empty(); }, 5000));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
-    EXPECT_TRUE(state->busy());
-    QTest::qWait(100);
+    timers.advance(999ms);
+    EXPECT_TRUE(server.requests().empty()); // the request goes out only when the wait is over
+    timers.advance(1ms);
+    EXPECT_EQ(timers.pending(), 0);
+    ASSERT_TRUE(reply.waitForRequest());
     EXPECT_TRUE(state->busy()); // the reply is still on its way
+    reply.release();
     ASSERT_TRUE(settle());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 750ms);
-    QTest::qWait(200);
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(notices.size(), 1u);
+
+    // Busy again at the next click, and nothing goes out if the dialog goes during the wait.
+    state->ON_Login(model);
+    EXPECT_TRUE(state->busy());
+    delete state;
+    state = nullptr;
+    EXPECT_EQ(timers.pending(), 0);
 }
 
 TEST_F(LoginDialogStateTest, RestoreSendsUserEmailAndLocaleAndReturnsToTheLoginView)

@@ -25,6 +25,7 @@
 #include "pkg_widgets/input/ks_input_field.h"
 #include "pkg_widgets/input/ks_text_input.h"
 
+#include "ks_testing/fake_timers.h"
 #include "ks_testing/uncaught_capture.h"
 
 #include "ks_platform_qt/localizations.h"
@@ -172,17 +173,20 @@ TEST_F(LoginDialogTest, LoginViewShowsItsFieldsAndButtonsInTheDialogFrame)
 
 TEST_F(LoginDialogTest, TheLoginButtonSendsTheTypedTextsWhileTheFrameIsBusy)
 {
-    KSLoginDialogState::setRequestDelay(50ms);
     show();
+    FakeTimers timers;
+    dialog->state().setTimerFactory(timers.factory());
     type(dialog->userNameInput()->field()->lineEdit(), QStringLiteral("Jan de Vries"));
     type(dialog->passwordInput()->lineEdit(), QStringLiteral("s3cr3t"));
-    server.enqueue(StubReply{200, {}, R"({"status":"error"})", 200ms, false});
+    HeldReply reply(server, StubReply::json(R"({"status":"error"})"));
 
     click(dialog->loginButton());
     EXPECT_TRUE(dialog->dialog()->busy());
-    EXPECT_TRUE(server.requests().empty()); // not before the delay
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().empty(); }, 5000));
+    EXPECT_EQ(timers.pending(), 1); // not before the delay
+    timers.advance(KSLoginDialogState::requestDelay());
+    ASSERT_TRUE(reply.waitForRequest());
     EXPECT_TRUE(dialog->dialog()->busy());
+    reply.release();
     ASSERT_TRUE(settle());
     EXPECT_FALSE(dialog->dialog()->busy());
 
@@ -272,13 +276,15 @@ TEST_F(LoginDialogTest, RestoreSendsTheRequestAndReturnsToTheLoginView)
     settleView();
 
     // A disabled button takes no click; Enter in a field still sends the request.
+    FakeTimers timers;
+    dialog->state().setTimerFactory(timers.factory());
     click(dialog->restoreButton());
-    QTest::qWait(60);
-    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(timers.pending(), 0);
     EXPECT_FALSE(dialog->state().busy());
     server.enqueue(StubReply::json(R"({"status":"nok"})"));
     QTest::keyClick(dialog->emailInput()->lineEdit(), Qt::Key_Return);
     EXPECT_TRUE(dialog->dialog()->busy());
+    timers.advance(KSLoginDialogState::requestDelay());
     ASSERT_TRUE(settle());
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].target, "/authentication/reset/amFu//en_US");
@@ -287,6 +293,7 @@ TEST_F(LoginDialogTest, RestoreSendsTheRequestAndReturnsToTheLoginView)
     type(dialog->emailInput()->lineEdit(), QStringLiteral("jan@example.com"));
     server.enqueue(StubReply::json(R"({"status":"ok"})"));
     click(dialog->restoreButton());
+    timers.advance(KSLoginDialogState::requestDelay());
     ASSERT_TRUE(settle());
     settleView();
     ASSERT_EQ(server.requests().size(), 2u);

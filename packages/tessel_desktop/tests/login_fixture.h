@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -115,6 +117,51 @@ private:
         std::vector<QString> paths;
     };
     std::shared_ptr<Record> m_record = std::make_shared<Record>();
+};
+
+// Makes the stub answer every request with `reply`, but only once released: what the dialog shows
+// while a request is on its way is seen without racing the reply. Every wait is bounded; the
+// destructor releases.
+class HeldReply
+{
+public:
+    HeldReply(StubHttpServer& server, StubReply reply)
+    {
+        server.setHandler([gate = m_gate, reply = std::move(reply)](const StubRequest&) {
+            std::unique_lock lock(gate->mutex);
+            ++gate->arrived;
+            gate->changed.notify_all();
+            gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->open; });
+            return reply;
+        });
+    }
+    ~HeldReply() { release(); }
+    HeldReply(const HeldReply&) = delete;
+    HeldReply& operator=(const HeldReply&) = delete;
+
+    // Waits until a request has reached the stub.
+    bool waitForRequest() const
+    {
+        std::unique_lock lock(m_gate->mutex);
+        return m_gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_gate->arrived > 0; });
+    }
+    void release()
+    {
+        std::lock_guard lock(m_gate->mutex);
+        m_gate->open = true;
+        m_gate->changed.notify_all();
+    }
+
+private:
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int arrived = 0;
+        bool open = false;
+    };
+    // Shared with the stub's thread, which may outlive this object.
+    std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
 };
 
 class LoginFixture : public ::testing::Test

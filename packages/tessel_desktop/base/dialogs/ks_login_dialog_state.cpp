@@ -25,7 +25,6 @@
 #include "ks_platform/uncaught.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -190,7 +189,7 @@ void KSLoginDialogState::ON_Login(std::shared_ptr<KSDesktopConfigurationModel> m
         return;
     m_pending = true;
     setBusy(true);
-    QTimer::singleShot(g_requestDelay, this, guarded([this, model = std::move(model)] { sendLogin(model); }));
+    afterRequestDelay([this, model = std::move(model)] { sendLogin(model); });
 }
 
 void KSLoginDialogState::sendLogin(const std::shared_ptr<KSDesktopConfigurationModel>& model)
@@ -289,6 +288,15 @@ void KSLoginDialogState::DA_LoginComplete()
     setBusy(false);
 }
 
+void KSLoginDialogState::afterRequestDelay(std::function<void()> send)
+{
+    // One request is pending at a time, so one wait at a time.
+    m_requestWait = m_timers(g_requestDelay, guarded([this, send = std::move(send)] {
+                                 m_requestWait.reset();
+                                 send();
+                             }));
+}
+
 void KSLoginDialogState::ON_PasswordForgottenClick()
 {
     trace(logger());
@@ -313,7 +321,7 @@ void KSLoginDialogState::ON_RestorePasswordClick()
         return;
     m_pending = true;
     setBusy(true);
-    QTimer::singleShot(g_requestDelay, this, guarded([this] { sendRestore(); }));
+    afterRequestDelay([this] { sendRestore(); });
 }
 
 void KSLoginDialogState::sendRestore()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pkg_core/mixins/ks_tracer_mixin.h"
+#include "pkg_rate_limit/timer_factory.h"
 #include "pkg_widgets/common/ks_text_getter.h"
 
 #include "ks_platform/http_response.h"
@@ -44,6 +45,8 @@ public:
     // The wait between a click and its request, 1 s. Tests shorten it; returns the previous one.
     static std::chrono::milliseconds requestDelay();
     static std::chrono::milliseconds setRequestDelay(std::chrono::milliseconds delay);
+    // The clock of that wait, for tests.
+    void setTimerFactory(TimerFactory timers) { m_timers = std::move(timers); }
 
     // The texts as typed; the empty text while never edited.
     QString userName() const { return m_userName.value_or(QString()); }
@@ -96,8 +99,12 @@ private:
     // Forgets the password, overwriting the text first.
     void wipePassword();
     void setBusy(bool busy);
+    // Calls `send` once the request delay is over, unless the state has ended by then.
+    void afterRequestDelay(std::function<void()> send);
 
     NoticeSink m_showNotice;
+    TimerFactory m_timers = qtTimerFactory();
+    std::unique_ptr<TimerHandle> m_requestWait;
 
     std::optional<QString> m_userName;
     std::optional<QString> m_password;
