@@ -9,6 +9,8 @@
 #include "korvel_shop_duplicates_report/callbacks/my_worker_parameters_callback.h"
 #include "korvel_shop_duplicates_report/l10n/korvel_shop_duplicates_report_text.h"
 #include "korvel_shop_duplicates_report/providers/my_form_parameters_provider.h"
+#include "korvel_shop_duplicates_report/widgets/my_form.h"
+#include "tessel_desktop/core/io/local_event_bus.h"
 
 #include "pkg_simple_runner/application/application_impl.h"
 #include "pkg_simple_runner/application/simple_runner.h"
@@ -72,24 +74,6 @@ ks::HttpOptions shortLimits()
     options.lowSpeedTime = 6s;
     return options;
 }
-
-// The form view validates when it is first shown, as the application's form does.
-class FormView : public QWidget
-{
-public:
-    bool event(QEvent* event) override
-    {
-        const bool handled = QWidget::event(event);
-        if (event->type() == QEvent::Polish && !m_validated) {
-            m_validated = true;
-            ks::read<korvel::MyFormParametersProvider>(this)->doValidate(this);
-        }
-        return handled;
-    }
-
-private:
-    bool m_validated = false;
-};
 
 std::vector<std::string> readLines(const fs::path& file)
 {
@@ -155,6 +139,7 @@ public:
         auto& locator = ks::ServiceLocator::instance();
         locator.reset();
         locator.registerSingleton<ks::KSThemeModel>(std::make_shared<ks::KSThemeModel>());
+        locator.registerSingleton<ks::LocalEventBus>(std::make_shared<ks::LocalEventBus>());
         locator.registerSingleton<ks::Tessel>(ks::Tessel::singleton());
         locator.registerSingleton<ks::IConfiguration>(m_configuration);
         locator.registerSingleton<ks::VertxEventBus>(std::make_shared<ks::VertxEventBusSTOMP>());
@@ -168,7 +153,7 @@ public:
             ks::KSBuildVersion("korvel_shop_duplicates_report", "Build 2025-01-07 - 10:56:09", "Revision 1",
                                "Version 0.0.12"),
             ks::FeedbackData("noreply@maker.invalid", "support@maker.invalid", {}),
-            [](QWidget*) -> QWidget* { return new FormView; },
+            [](QWidget*) -> QWidget* { return new korvel::MyForm; },
             ks::Worker(korvel::myWorkerCallback, korvel::myWorkerParametersCallback));
         settings.localTools.brew = &m_noBrew;
         m_window = ks::simpleRunner<korvel::MyFormParametersProvider>(

@@ -2,6 +2,8 @@
 // the Downloads folder that the run made, the only thing that appears in the home folder.
 
 #include "korvel_shop_duplicates_report/providers/my_form_parameters_provider.h"
+#include "korvel_shop_duplicates_report/widgets/my_form.h"
+#include "tessel_desktop/core/io/local_event_bus.h"
 
 #include "pkg_simple_runner/application/application_impl.h"
 #include "pkg_simple_runner/application/simple_runner.h"
@@ -39,25 +41,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// The form view validates when it is first shown, as the application's form does: that fixes the
-// output file in Downloads and lets Start take input.
-class FormView : public QWidget
-{
-public:
-    bool event(QEvent* event) override
-    {
-        const bool handled = QWidget::event(event);
-        if (event->type() == QEvent::Polish && !m_validated) {
-            m_validated = true;
-            ks::read<korvel::MyFormParametersProvider>(this)->doValidate(this);
-        }
-        return handled;
-    }
-
-private:
-    bool m_validated = false;
-};
-
 bool waitUntil(const std::function<bool()>& condition)
 {
     QElapsedTimer timer;
@@ -92,6 +75,7 @@ TEST(HomeFolders, AnEmptyHomeStillRunsAndTheReportLandsInTheDownloadsFolderItMad
     fast.ready = 50ms;
     ks::SimpleRunnerTimings::set(fast);
     ks::ServiceLocator::instance().registerSingleton<ks::KSThemeModel>(std::make_shared<ks::KSThemeModel>());
+    ks::ServiceLocator::instance().registerSingleton<ks::LocalEventBus>(std::make_shared<ks::LocalEventBus>());
     const std::shared_ptr<void> restore(nullptr, [before](void*) {
         ks::SimpleRunnerTimings::set(before);
         ks::ServiceLocator::instance().reset();
@@ -109,7 +93,7 @@ TEST(HomeFolders, AnEmptyHomeStillRunsAndTheReportLandsInTheDownloadsFolderItMad
         ks::KSBuildVersion("korvel_shop_duplicates_report", "Build 2025-01-07 - 10:56:09", "Revision 1",
                            "Version 0.0.12"),
         ks::FeedbackData("noreply@maker.invalid", "support@maker.invalid", {}),
-        [](QWidget*) -> QWidget* { return new FormView; }, std::move(worker));
+        [](QWidget*) -> QWidget* { return new korvel::MyForm; }, std::move(worker));
     settings.localTools.brew = &noBrew;
     auto form = std::make_shared<korvel::MyFormParametersProvider>();
     auto window = ks::simpleRunner<korvel::MyFormParametersProvider>(
