@@ -7,6 +7,8 @@
 #include "pkg_icons/widgets/ks_icon_theme.h"
 #include "pkg_icons/widgets/ks_svg_icon.h"
 
+#include "pkg_core_ui/utils/ks_refresh.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -141,16 +143,8 @@ void KSIcon::paintEvent(QPaintEvent*)
 
 bool KSIcon::event(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::ParentChange:
-    case QEvent::Polish:
-    case QEvent::PaletteChange:
-        refresh();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
+    return refreshAfter(
+        event, KSRefreshOn::theme, [&] { return QWidget::event(event); }, [this] { refresh(); });
 }
 
 } // namespace ks

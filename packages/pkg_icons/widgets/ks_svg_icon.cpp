@@ -2,6 +2,8 @@
 
 #include "pkg_icons/widgets/ks_icon_theme.h"
 
+#include "pkg_core_ui/utils/ks_refresh.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -111,10 +113,8 @@ void KSSvgIcon::paintEvent(QPaintEvent*)
 
 bool KSSvgIcon::event(QEvent* event)
 {
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Polish
-        || event->type() == QEvent::PaletteChange)
-        refresh();
-    return QWidget::event(event);
+    return refreshAfter(
+        event, KSRefreshOn::theme, [&] { return QWidget::event(event); }, [this] { refresh(); });
 }
 
 } // namespace ks

@@ -5,6 +5,7 @@
 
 #include "pkg_core/interfaces/i_application.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_icons/widgets/ks_icon_theme.h"
 #include "pkg_state_management/ks_consumer.h"
 #include "pkg_state_management/ks_provider.h"
@@ -230,12 +231,15 @@ void KSLocalePicker::retranslate()
     m_dropdown->updateGeometry();
 }
 
-void KSLocalePicker::changeEvent(QEvent* event)
+bool KSLocalePicker::event(QEvent* event)
 {
     // Texts are read once the model is known (first polish), then again on every change of language.
-    if (event->type() == QEvent::LanguageChange && m_model)
-        retranslate();
-    QWidget::changeEvent(event);
+    return refreshAfter(
+        event, KSRefreshOn::language, [&] { return QWidget::event(event); },
+        [this] {
+            if (m_model)
+                retranslate();
+        });
 }
 
 void KSLocalePicker::ON_ValuePicked(const QString& country)

@@ -38,7 +38,7 @@ public:
     QString translateCountry(const QString& country) const;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void build(const std::shared_ptr<KSLocaleModel>& model);

@@ -9,6 +9,7 @@
 
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/flux/ks_log_viewer_store.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/models/ks_theme_model.h"
 #include "pkg_themes/utils/theme.h"
 #include "pkg_widgets/buttons/ks_filled_button.h"
@@ -181,11 +182,11 @@ void WorkerRunnerView::applyTheme()
     m_trail->setColor(toColor(theme.colorScheme.onSecondary));
 }
 
-void WorkerRunnerView::changeEvent(QEvent* event)
+bool WorkerRunnerView::event(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange)
-        applyTheme();
-    KSStatefulWidgetView<WorkerRunnerController>::changeEvent(event);
+    return refreshAfter(
+        event, KSRefreshOn::theme, [&] { return KSStatefulWidgetView<WorkerRunnerController>::event(event); },
+        [this] { applyTheme(); });
 }
 
 void WorkerRunnerView::ON_Start()

@@ -33,7 +33,7 @@ public:
     void refresh();
 
 protected:
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void ON_Start();

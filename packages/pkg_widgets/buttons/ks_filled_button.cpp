@@ -1,11 +1,13 @@
 #include "pkg_widgets/buttons/ks_filled_button.h"
 
+#include "pkg_widgets/buttons/ks_button_name.h"
 #include "pkg_widgets/buttons/ks_button_spacing.h"
 #include "pkg_widgets/common/ks_disabled.h"
 #include "pkg_widgets/common/ks_label.h"
 #include "pkg_widgets/extensions/text_style_extension.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/extensions/ks_button_theme_extension.h"
 #include "pkg_themes/utils/theme.h"
 
@@ -173,7 +175,7 @@ void KSFilledButton::setLabel(KSTextGetter label)
     m_options.label = std::move(label);
     rebuildLabel();
     refresh();
-    refreshAccessibleName();
+    nameByLabel(m_button, m_options.label);
 }
 
 void KSFilledButton::setColor(const QColor& color)
@@ -284,30 +286,14 @@ void KSFilledButton::refresh()
 
 bool KSFilledButton::event(QEvent* event)
 {
-    const bool handled = QWidget::event(event);
-    switch (event->type()) {
     // The theme changed or a nearer one applies now; or the label reads another text (the label
     // reads it by itself, the layout follows here).
-    case QEvent::PaletteChange:
-    case QEvent::ParentChange:
-    case QEvent::Polish:
-    case QEvent::LanguageChange:
-        refresh();
-        break;
-    default:
-        break;
-    }
-    // Read where the label's text can be read: in the tree, and again in a new language.
-    if (event->type() == QEvent::Polish || event->type() == QEvent::LanguageChange)
-        refreshAccessibleName();
-    return handled;
-}
-
-void KSFilledButton::refreshAccessibleName()
-{
-    // A label names the button; without one a tooltip around it may (see KSTooltip).
-    if (m_options.label)
-        m_button->setAccessibleName(m_options.label());
+    return refreshAfter(
+        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); },
+        [this, event] {
+            refresh();
+            nameByLabel(m_button, m_options.label, event);
+        });
 }
 
 } // namespace ks

@@ -81,7 +81,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void refreshAccessibleName();
     void rebuildLabel();
 
     Options m_options;

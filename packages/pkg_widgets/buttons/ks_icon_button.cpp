@@ -1,10 +1,12 @@
 #include "pkg_widgets/buttons/ks_icon_button.h"
 
+#include "pkg_widgets/buttons/ks_button_name.h"
 #include "pkg_widgets/buttons/ks_button_spacing.h"
 #include "pkg_widgets/common/ks_disabled.h"
 #include "pkg_widgets/common/ks_label.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_themes/extensions/ks_button_theme_extension.h"
 #include "pkg_themes/utils/theme.h"
@@ -245,30 +247,14 @@ void KSIconButton::rebuild(bool force)
 
 bool KSIconButton::event(QEvent* event)
 {
-    const bool handled = QWidget::event(event);
-    switch (event->type()) {
     // The theme decides which parts show and how the ink looks; the label's text may have changed
     // with the language.
-    case QEvent::PaletteChange:
-    case QEvent::ParentChange:
-    case QEvent::Polish:
-    case QEvent::LanguageChange:
-        refresh();
-        break;
-    default:
-        break;
-    }
-    // Read where the label's text can be read: in the tree, and again in a new language.
-    if (event->type() == QEvent::Polish || event->type() == QEvent::LanguageChange)
-        refreshAccessibleName();
-    return handled;
-}
-
-void KSIconButton::refreshAccessibleName()
-{
-    // A label names the button; without one a tooltip around it may (see KSTooltip).
-    if (m_options.label)
-        m_button->setAccessibleName(m_options.label());
+    return refreshAfter(
+        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); },
+        [this, event] {
+            refresh();
+            nameByLabel(m_button, m_options.label, event);
+        });
 }
 
 } // namespace ks

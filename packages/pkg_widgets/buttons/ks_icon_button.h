@@ -77,7 +77,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void refreshAccessibleName();
     void rebuild(bool force);
 
     KSIcons m_icon;

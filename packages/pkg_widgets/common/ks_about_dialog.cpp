@@ -11,6 +11,7 @@
 #include "pkg_widgets/l10n/pkg_widgets_text.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/utils/theme_colors.h"
 
 #include "ks_platform_qt/license_registry.h"
@@ -186,9 +187,8 @@ void KSAboutDialog::refresh()
 
 bool KSAboutDialog::event(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::Polish)
-        refresh();
-    return QDialog::event(event);
+    return refreshAfter(
+        event, KSRefreshOn::theme, [&] { return QDialog::event(event); }, [this] { refresh(); });
 }
 
 } // namespace ks

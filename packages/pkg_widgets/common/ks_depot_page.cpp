@@ -8,6 +8,7 @@
 
 #include "pkg_core/vo/ks_build_version.h"
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_state_management/ks_provider.h"
 #include "pkg_themes/extensions/ks_theme_data_extension.h"
@@ -47,9 +48,8 @@ void KSDepotPage::refresh()
 
 bool KSDepotPage::event(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::Polish)
-        refresh();
-    return QWidget::event(event);
+    return refreshAfter(
+        event, KSRefreshOn::theme, [&] { return QWidget::event(event); }, [this] { refresh(); });
 }
 
 void KSDepotPage::click()

@@ -1,5 +1,6 @@
 #include "pkg_widgets/common/ks_heading.h"
 
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QEvent>
@@ -28,20 +29,14 @@ std::optional<double> KSHeading::titleLargeSize(const QWidget* widget)
 
 bool KSHeading::event(QEvent* event)
 {
-    switch (event->type()) {
     // The theme may have changed, or a nearer one applies now.
-    case QEvent::PaletteChange:
-    case QEvent::ParentChange:
-    case QEvent::Polish: {
-        const TextStyle style = headingStyle(this);
-        if (options().style != style)
-            setTextStyle(style);
-        break;
-    }
-    default:
-        break;
-    }
-    return KSLabel::event(event);
+    return refreshAfter(
+        event, KSRefreshOn::theme, [&] { return KSLabel::event(event); },
+        [this] {
+            const TextStyle style = headingStyle(this);
+            if (options().style != style)
+                setTextStyle(style);
+        });
 }
 
 } // namespace ks

@@ -12,6 +12,7 @@
 #include "pkg_core/utils/json_nesting.h"
 #include "pkg_core/utils/looks_like_util.h"
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 
 #include "ks_platform/format_exception.h"
 
@@ -144,11 +145,10 @@ nlohmann::ordered_json KSLabel::transformToJsonObject(const QString& text)
     return decoded;
 }
 
-void KSLabel::changeEvent(QEvent* event)
+bool KSLabel::event(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
-        refresh();
-    KSDisabled::changeEvent(event);
+    return refreshAfter(
+        event, KSRefreshOn::language, [&] { return KSDisabled::event(event); }, [this] { refresh(); });
 }
 
 } // namespace ks

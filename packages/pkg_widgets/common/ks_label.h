@@ -54,7 +54,7 @@ public:
     static nlohmann::ordered_json transformToJsonObject(const QString& text);
 
 protected:
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QWidget* renderForViewtype(const QString& raw, const QString& shown) const;

@@ -4,6 +4,7 @@
 #include "pkg_widgets/extensions/text_style_extension.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QAbstractButton>
@@ -163,13 +164,11 @@ bool KSTooltip::event(QEvent* event)
         m_wait.reset();
         hidePopup();
         break;
-    case QEvent::LanguageChange:
-        refresh();
-        break;
     default:
         break;
     }
-    return QWidget::event(event);
+    return refreshAfter(
+        event, KSRefreshOn::language, [&] { return QWidget::event(event); }, [this] { refresh(); });
 }
 
 } // namespace ks

@@ -9,6 +9,7 @@
 #include "pkg_widgets/dialog/ks_dialog_header.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QEvent>
@@ -162,18 +163,8 @@ void KSDialog::refresh()
 
 bool KSDialog::event(QEvent* event)
 {
-    const bool handled = QWidget::event(event);
-    switch (event->type()) {
-    // The theme changed, or a nearer one applies now.
-    case QEvent::PaletteChange:
-    case QEvent::ParentChange:
-    case QEvent::Polish:
-        refresh();
-        break;
-    default:
-        break;
-    }
-    return handled;
+    return refreshAfter(
+        event, KSRefreshOn::theme, [&] { return QWidget::event(event); }, [this] { refresh(); });
 }
 
 } // namespace ks

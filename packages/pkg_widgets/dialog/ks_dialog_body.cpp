@@ -1,6 +1,7 @@
 #include "pkg_widgets/dialog/ks_dialog_body.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/extensions/ks_dialog_theme_extension.h"
 #include "pkg_themes/utils/theme.h"
 
@@ -58,18 +59,8 @@ QWidget* KSDialogBody::gap(int height)
 
 bool KSDialogBody::event(QEvent* event)
 {
-    const bool handled = KSDecoratedBox::event(event);
-    switch (event->type()) {
-    // The theme changed, or a nearer one applies now.
-    case QEvent::PaletteChange:
-    case QEvent::ParentChange:
-    case QEvent::Polish:
-        refresh();
-        break;
-    default:
-        break;
-    }
-    return handled;
+    return refreshAfter(
+        event, KSRefreshOn::theme, [&] { return KSDecoratedBox::event(event); }, [this] { refresh(); });
 }
 
 } // namespace ks

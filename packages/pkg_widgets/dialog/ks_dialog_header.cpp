@@ -5,6 +5,7 @@
 #include "pkg_widgets/focus/ks_focus_group.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_icons/widgets/ks_icon_theme.h"
 #include "pkg_themes/extensions/ks_dialog_theme_extension.h"
 #include "pkg_themes/utils/theme.h"
@@ -81,18 +82,8 @@ void KSDialogHeader::refresh()
 
 bool KSDialogHeader::event(QEvent* event)
 {
-    const bool handled = KSDecoratedBox::event(event);
-    switch (event->type()) {
-    // The theme changed, or a nearer one applies now.
-    case QEvent::PaletteChange:
-    case QEvent::ParentChange:
-    case QEvent::Polish:
-        refresh();
-        break;
-    default:
-        break;
-    }
-    return handled;
+    return refreshAfter(
+        event, KSRefreshOn::theme, [&] { return KSDecoratedBox::event(event); }, [this] { refresh(); });
 }
 
 } // namespace ks

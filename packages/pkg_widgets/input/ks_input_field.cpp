@@ -1,6 +1,7 @@
 #include "pkg_widgets/input/ks_input_field.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QEvent>
@@ -130,11 +131,10 @@ void KSInputField::paintEvent(QPaintEvent*)
     painter.fillRect(line, toColor(focused ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant));
 }
 
-void KSInputField::changeEvent(QEvent* event)
+bool KSInputField::event(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange)
-        applyTheme();
-    QWidget::changeEvent(event);
+    return refreshAfter(
+        event, KSRefreshOn::theme, [&] { return QWidget::event(event); }, [this] { applyTheme(); });
 }
 
 bool KSInputField::eventFilter(QObject* watched, QEvent* event)

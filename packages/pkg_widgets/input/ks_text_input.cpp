@@ -5,6 +5,7 @@
 
 #include "pkg_core/mixins/ks_formatters_mixin.h"
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QEvent>
@@ -76,19 +77,9 @@ void KSTextInput::refresh()
 
 bool KSTextInput::event(QEvent* event)
 {
-    const bool handled = QWidget::event(event);
-    switch (event->type()) {
     // Another language (the label and the hint), or another theme (the text's style).
-    case QEvent::LanguageChange:
-    case QEvent::PaletteChange:
-    case QEvent::ParentChange:
-    case QEvent::Polish:
-        refresh();
-        break;
-    default:
-        break;
-    }
-    return handled;
+    return refreshAfter(
+        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); }, [this] { refresh(); });
 }
 
 } // namespace ks

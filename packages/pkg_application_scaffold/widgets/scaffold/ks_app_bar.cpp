@@ -4,6 +4,7 @@
 #include "pkg_widgets/extensions/text_style_extension.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/extensions/ks_button_theme_extension.h"
 #include "pkg_themes/utils/theme.h"
 
@@ -85,12 +86,9 @@ QColor KSAppBar::foregroundColor() const
 
 bool KSAppBar::event(QEvent* event)
 {
-    const bool handled = QWidget::event(event);
     // The bar's theme can change with the application's, or when it is placed under an override.
-    if (event->type() == QEvent::Polish || event->type() == QEvent::PaletteChange
-        || event->type() == QEvent::ParentChange)
-        refresh();
-    return handled;
+    return refreshAfter(
+        event, KSRefreshOn::theme, [&] { return QWidget::event(event); }, [this] { refresh(); });
 }
 
 void KSAppBar::paintEvent(QPaintEvent*)

@@ -4,6 +4,7 @@
 #include "pkg_widgets/extensions/text_style_extension.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QEvent>
@@ -52,11 +53,15 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), backgroundColor()); }
 
-    void changeEvent(QEvent* event) override
+    bool event(QEvent* event) override
     {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange && !m_restyling)
-            restyle();
+        return refreshAfter(
+            event, KSRefreshOn::theme, [&] { return QWidget::event(event); },
+            [this] {
+                // Restyling sets the bar's own palette, which tells the bar again.
+                if (!m_restyling)
+                    restyle();
+            });
     }
 
 private:

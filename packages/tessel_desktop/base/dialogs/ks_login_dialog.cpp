@@ -10,6 +10,7 @@
 
 #include "pkg_application_scaffold/widgets/scaffold/ks_scaffold.h"
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_locale/models/ks_locale_model.h"
 #include "pkg_locale/widgets/ks_locale_picker.h"
@@ -59,11 +60,11 @@ public:
     QString text() const { return m_label->text(); }
 
 protected:
-    void changeEvent(QEvent* event) override
+    bool event(QEvent* event) override
     {
-        if (event->type() == QEvent::LanguageChange)
-            m_label->setText(m_text());
-        QWidget::changeEvent(event);
+        return refreshAfter(
+            event, KSRefreshOn::language, [&] { return QWidget::event(event); },
+            [this] { m_label->setText(m_text()); });
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "pkg_widgets/common/ks_label.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/utils/theme.h"
 
 #include "ks_platform/uncaught.h"
@@ -105,13 +106,14 @@ void KSFlatButton::paintEvent(QPaintEvent*)
     }
 }
 
-void KSFlatButton::changeEvent(QEvent* event)
+bool KSFlatButton::event(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange)
-        refreshStyle();
-    if (event->type() == QEvent::LanguageChange)
-        setAccessibleName(m_labelText ? m_labelText() : QString());
-    QAbstractButton::changeEvent(event);
+    return refreshAfter(
+        event, KSRefreshOn::themeAndLanguage, [&] { return QAbstractButton::event(event); },
+        [this] {
+            refreshStyle();
+            setAccessibleName(m_labelText ? m_labelText() : QString());
+        });
 }
 
 } // namespace ks

@@ -1,5 +1,7 @@
 #include "tessel_desktop/widgets/input/ks_e_mail_input.h"
 
+#include "pkg_core_ui/utils/ks_refresh.h"
+
 #include "ks_platform/email_validator.h"
 
 #include <QEvent>
@@ -57,11 +59,10 @@ void KSEmailInput::refreshColor()
     setTextColor(isValid() ? std::nullopt : std::optional<QColor>(QColor::fromRgba(kInvalidColor)));
 }
 
-void KSEmailInput::changeEvent(QEvent* event)
+bool KSEmailInput::event(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
-        refreshTexts();
-    KSInputField::changeEvent(event);
+    return refreshAfter(
+        event, KSRefreshOn::language, [&] { return KSInputField::event(event); }, [this] { refreshTexts(); });
 }
 
 } // namespace ks

@@ -35,7 +35,7 @@ public:
     bool isValid() const;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void refreshTexts();

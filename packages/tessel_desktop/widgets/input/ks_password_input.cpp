@@ -1,5 +1,7 @@
 #include "tessel_desktop/widgets/input/ks_password_input.h"
 
+#include "pkg_core_ui/utils/ks_refresh.h"
+
 #include <QEvent>
 #include <QLineEdit>
 
@@ -65,11 +67,10 @@ void KSPasswordInput::refreshTexts()
     setHint(hint ? std::optional<QString>(QString::fromStdString(*hint)) : std::nullopt);
 }
 
-void KSPasswordInput::changeEvent(QEvent* event)
+bool KSPasswordInput::event(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
-        refreshTexts();
-    KSInputField::changeEvent(event);
+    return refreshAfter(
+        event, KSRefreshOn::language, [&] { return KSInputField::event(event); }, [this] { refreshTexts(); });
 }
 
 } // namespace ks

@@ -41,7 +41,7 @@ public:
     const QStringList& autofillHints() const { return m_autofillHints; }
 
 protected:
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     using Value = std::tuple<QString, int, int, int>; // text, cursor, selection start and length
