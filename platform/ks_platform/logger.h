@@ -96,8 +96,9 @@ private:
     std::string m_name;
 };
 
-// The text form of a failure held in an exception_ptr: what() for std::exception, a fixed text
-// otherwise.
+// The text form of a failure held in an exception_ptr, the one way failures become text: toString()
+// for the kit's exceptions (ks::Exception), what() for any other std::exception, a fixed text for
+// anything else, and the empty text for none.
 std::string describeException(const std::exception_ptr& error);
 
 } // namespace ks

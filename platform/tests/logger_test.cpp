@@ -1,3 +1,4 @@
+#include "ks_platform/exception.h"
 #include "ks_platform/logger.h"
 #include "ks_platform/uncaught.h"
 
@@ -43,6 +44,24 @@ TEST(Logger, RecordCarriesTheAttachedFailure)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].errorText, "why");
     EXPECT_EQ(records[0].stackTrace, "#0 f");
+}
+
+TEST(Logger, DescribeExceptionPrefersTheKitsOwnTextForm)
+{
+    struct Refused : ks::Exception
+    {
+        using ks::Exception::Exception;
+        std::string toString() const override { return "Refused: " + message(); }
+    };
+    const std::pair<std::exception_ptr, std::string> cases[] = {
+        {std::make_exception_ptr(Refused("no")), "Refused: no"},
+        {std::make_exception_ptr(ks::Exception("plain")), "Exception: plain"},
+        {std::make_exception_ptr(std::runtime_error("why")), "why"},
+        {std::make_exception_ptr(42), "unknown exception"},
+        {nullptr, ""},
+    };
+    for (const auto& [error, text] : cases)
+        EXPECT_EQ(ks::describeException(error), text);
 }
 
 TEST(Logger, ListenersSeeRecordsFromOtherThreads)

@@ -4,7 +4,6 @@
 #include "pkg_pubspec/models/ks_pubspec.h"
 #include "pkg_pubspec/utils/yaml_writer.h"
 
-#include "ks_platform/exception.h"
 #include "ks_platform/logger.h"
 #include "ks_platform_qt/run_async.h"
 
@@ -22,23 +21,10 @@ const Logger& logger()
     return Logger::get("KSDepotVersion");
 }
 
-std::string describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Exception& e) {
-        return e.toString();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 // The update check is silent for the user: its failures are only worth a debugging line.
 void debugPrint(const std::string& step, std::exception_ptr error)
 {
-    logger().fine(step + ": " + describe(error));
+    logger().fine(step + ": " + describeException(error));
 }
 
 nlohmann::json member(const nlohmann::json& object, const char* key)

@@ -57,20 +57,6 @@ SharedSecret secretOf(const QString& text)
     return secret;
 }
 
-// The error's own text for the trace. Error texts of this flow carry no address and no password.
-std::string describe(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Exception& e) {
-        return e.toString();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 // A request that failed because the back-end refused the connection (no server on the port).
 bool isConnectionRefused(const std::exception_ptr& error)
 {
@@ -273,8 +259,9 @@ void KSLoginDialogState::DA_LoginResponse(const std::shared_ptr<KSDesktopConfigu
 
 void KSLoginDialogState::DA_LoginError(std::exception_ptr error)
 {
+    // The error's own text for the trace. Error texts of this flow carry no address and no password.
     if (error)
-        trace(logger(), describe(error));
+        trace(logger(), describeException(error));
     else
         trace(logger());
     m_showNotice(noticeText(
@@ -373,7 +360,7 @@ void KSLoginDialogState::DA_RestorePassword_Result(const HttpResponse& reply)
 void KSLoginDialogState::DA_RestorePassword_Error(std::exception_ptr error)
 {
     if (error)
-        trace(logger(), describe(error));
+        trace(logger(), describeException(error));
     else
         trace(logger());
     m_pending = false;

@@ -37,17 +37,6 @@ JsonObject decodeConfiguration(const QByteArray& bytes)
     return JsonObject::fromMap(std::move(json));
 }
 
-std::string describe(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 } // namespace
 
 const QString KSDesktopConfigurationModel::kDefaultConfig = QStringLiteral("default_config");
@@ -118,7 +107,7 @@ void KSDesktopConfigurationModel::onLoaded(std::uint64_t serial, const QString& 
         return;
     if (result.hasError()) {
         logger().warning("Cannot load the desktop configuration \"" + name.toStdString()
-                         + "\": " + describe(result.error()));
+                         + "\": " + describeException(result.error()));
         loadConfig(kDefaultConfig);
         return;
     }
