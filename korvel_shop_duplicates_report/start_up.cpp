@@ -15,6 +15,7 @@
 #include "ks_platform/exception.h"
 #include "ks_platform/logger.h"
 #include "ks_platform/service_locator.h"
+#include "ks_platform/string_util.h"
 
 #include <QDebug>
 #include <QtGlobal>
@@ -40,10 +41,7 @@ void discardDebugOutput(QtMsgType, const QMessageLogContext&, const QString&) { 
 // "[a, b]", "[]" for none.
 std::string listText(const std::vector<std::string>& items)
 {
-    std::string text = "[";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i ? ", " : "") + items[i];
-    return text + "]";
+    return "[" + ks::joined(items, ", ") + "]";
 }
 
 } // namespace

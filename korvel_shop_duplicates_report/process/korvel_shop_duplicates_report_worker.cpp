@@ -14,6 +14,7 @@
 #include "ks_platform/exception.h"
 #include "ks_platform/http_exception.h"
 #include "ks_platform/service_locator.h"
+#include "ks_platform/string_util.h"
 
 #include <algorithm>
 #include <chrono>
@@ -177,14 +178,6 @@ int sizeOf(const std::vector<std::string>& list)
     return static_cast<int>(list.size());
 }
 
-std::string joined(const std::vector<std::string>& parts, const std::string& separator)
-{
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        text += (i == 0 ? "" : separator) + parts[i];
-    return text;
-}
-
 // Called in a handler of the second phase: passes on a failure that must end the run. What the
 // back-end answered (a refusal, a value of the wrong kind) is the handler's to absorb. A request
 // that got no reply, or a reply the client cannot read, says nothing about the files: taken for
@@ -225,7 +218,7 @@ stackPath(const ks::Tessel& tessel, const std::string& customerId, const std::st
     std::vector<std::string> names;
     for (const JsonObject& object : tessel.FilePersister().GetFileStack(parameters, stop).objects())
         names.push_back(object.getString("name"));
-    return joined(names, "/");
+    return ks::joined(names, "/");
 }
 
 // Registers the run's configuration, event-bus shell and user model in this thread's service
@@ -515,7 +508,7 @@ private:
             for (const std::string& link : links)
                 linkNames.push_back(m_linksById.first(link)->getString("name"));
             line = kBullet + stackPath(m_tessel, m_state.customerId, id, m_stop) + record.json().getString("name")
-                + ": Contains multiple file links (not allowed): " + joined(linkNames, ", ") + ".";
+                + ": Contains multiple file links (not allowed): " + ks::joined(linkNames, ", ") + ".";
         } catch (...) {
             rethrowUnlessAnswered(m_stop);
             return;

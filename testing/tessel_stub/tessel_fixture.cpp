@@ -1,6 +1,7 @@
 #include "tessel_stub/tessel_fixture.h"
 
 #include "ks_platform/encoding.h"
+#include "ks_platform/string_util.h"
 
 #include <algorithm>
 #include <fstream>
@@ -50,14 +51,6 @@ bool ofCustomer(const Json& item, const std::string& customer)
 {
     const auto it = item.find("customer");
     return it == item.end() || it->is_null() || (it->is_string() && *it == customer);
-}
-
-std::string joined(const std::vector<std::string>& parts, const char* separator)
-{
-    std::string result;
-    for (const auto& part : parts)
-        result += (result.empty() ? "" : separator) + part;
-    return result;
 }
 
 } // namespace

@@ -2,26 +2,12 @@
 
 #include "pkg_simple_runner/events/exception_event.h"
 
+#include "ks_platform/string_util.h"
+
 #include <vector>
 
 namespace ks
 {
-namespace
-{
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
-} // namespace
 
 void sendError(const SendPort& port, const std::string& text, bool bold)
 {

@@ -28,6 +28,7 @@
 
 #include "ks_platform/clock.h"
 #include "ks_platform/exception.h"
+#include "ks_platform/string_util.h"
 #include "ks_platform/uncaught.h"
 
 #include <QCoreApplication>
@@ -44,18 +45,6 @@ namespace
 {
 
 constexpr std::uint32_t kExceptionRed = 0xFFDC3545;
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
 
 std::unique_ptr<BackgroundWorker>& workerSlot()
 {
