@@ -8,25 +8,18 @@
 #include "pkg_themes/extensions/ks_theme_data_extension.h"
 #include "pkg_themes/utils/theme_colors.h"
 
+#include "ks_testing/color_text.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 
 using namespace ks;
+using ks::testing::hex;
 
 namespace
 {
-
-std::string hex(const std::optional<RGB>& color)
-{
-    if (!color)
-        return "absent";
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", toArgb(*color));
-    return text;
-}
 
 // The maker's brand colours: accent, primary, secondary, tertiary.
 BaseTheme brand(BaseTheme::Options options = {})

@@ -23,24 +23,17 @@
 
 #include "ks_platform/microtasks.h"
 
+#include "ks_testing/color_text.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 using namespace ks;
+using ks::testing::hex;
 
 namespace
 {
-
-std::string hex(const std::optional<RGB>& color)
-{
-    if (!color)
-        return "absent";
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", toArgb(*color));
-    return text;
-}
 
 template <std::size_t N>
 std::string hexes(const std::array<std::optional<RGB>, N>& colors)

@@ -12,6 +12,8 @@
 
 #include "pkg_core_ui/extensions/color_extension.h"
 
+#include "ks_testing/color_text.h"
+
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -19,20 +21,7 @@
 #include <memory>
 
 using namespace ks;
-
-namespace
-{
-
-std::string hex(const std::optional<RGB>& color)
-{
-    if (!color)
-        return "absent";
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", toArgb(*color));
-    return text;
-}
-
-} // namespace
+using ks::testing::hex;
 
 TEST(ThemeData, ExtensionsAreFoundByExactTypeAndTheLaterOfOneTypeWins)
 {
