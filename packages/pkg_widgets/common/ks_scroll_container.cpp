@@ -4,6 +4,7 @@
 #include "pkg_widgets/common/ks_scrollbar.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QEasingCurve>
@@ -108,11 +109,10 @@ protected:
         painter.drawPath(arrow);
     }
 
-    void changeEvent(QEvent* event) override
+    bool event(QEvent* event) override
     {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange)
-            update();
+        return refreshAfter(
+            event, KSRefreshOn::theme, [&] { return QWidget::event(event); }, [this] { update(); });
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override

@@ -1,6 +1,7 @@
 #include "pkg_widgets/common/ks_scrollbar.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QAbstractScrollArea>
@@ -69,11 +70,10 @@ void KSScrollbar::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(thumb), 4, 4);
 }
 
-void KSScrollbar::changeEvent(QEvent* event)
+bool KSScrollbar::event(QEvent* event)
 {
-    QScrollBar::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        update();
+    return refreshAfter(
+        event, KSRefreshOn::theme, [&] { return QScrollBar::event(event); }, [this] { update(); });
 }
 
 } // namespace ks

@@ -4,6 +4,7 @@
 #include "pkg_application_scaffold/widgets/scaffold/ks_app_bar.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_state_management/ks_consumer.h"
 #include "pkg_themes/utils/theme.h"
 
@@ -47,11 +48,11 @@ void KSScaffold::paintEvent(QPaintEvent*)
     QPainter(this).fillRect(rect(), toColor(Theme::of(this).scaffoldBackgroundColor));
 }
 
-void KSScaffold::changeEvent(QEvent* event)
+bool KSScaffold::event(QEvent* event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        update();
+    // The frame is painted in the theme's colour.
+    return refreshAfter(
+        event, KSRefreshOn::theme, [&] { return QWidget::event(event); }, [this] { update(); });
 }
 
 void KSScaffold::showNotice(const QWidget* context,
