@@ -20,6 +20,8 @@
 #include "pkg_local_services/services/sql_query_service.h"
 #include "pkg_local_services/services/stowbank_mount_service.h"
 
+#include "ks_platform/string_util.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -46,20 +48,10 @@ bool LocalServices::require(const std::vector<LocalService>& services, const Ser
 
     // Tools that share a hint (the Poppler ones) name it once.
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = hints.find('\n', start);
-        std::string line = hints.substr(start, end == std::string::npos ? end : end - start);
+    for (std::string& line : splitLines(hints))
         if (std::find(lines.begin(), lines.end(), line) == lines.end())
             lines.push_back(std::move(line));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    std::string message;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        message += (i ? "\n" : "") + lines[i];
-    throw LocalServiceNotPresentException(message);
+    throw LocalServiceNotPresentException(joined(lines, "\n"));
 }
 
 AbstractService& LocalServices::serviceFor(LocalService service)

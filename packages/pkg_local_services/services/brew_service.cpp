@@ -1,9 +1,11 @@
 #include "pkg_local_services/services/brew_service.h"
 
 #include "ks_platform/executable_lookup.h"
+#include "ks_platform/string_util.h"
 #include "pkg_local_services/exceptions/local_service_not_present_exception.h"
 #include "pkg_local_services/services/command_echo.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -50,18 +52,8 @@ bool BrewService::hasOutdatedFormulae()
     const ProcessResult result = m_run(m_path, arguments, outdatedTimeout);
     if (result.timedOut)
         return false;
-    int lines = 0;
-    std::size_t start = 0;
-    const std::string& output = result.standardOutput;
-    while (start <= output.size()) {
-        std::size_t end = output.find('\n', start);
-        if (end == std::string::npos)
-            end = output.size();
-        if (end > start)
-            ++lines;
-        start = end + 1;
-    }
-    return lines > 1;
+    const auto lines = splitLines(result.standardOutput);
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return !line.empty(); }) > 1;
 }
 
 } // namespace ks

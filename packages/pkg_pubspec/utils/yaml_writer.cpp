@@ -2,6 +2,8 @@
 
 #include "pkg_pubspec/utils/yaml_scalar_resolver.h"
 
+#include "ks_platform/string_util.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -242,15 +244,8 @@ void YamlWriter::writeValue(const nlohmann::ordered_json& value,
                : trailing == 1 ? ""
                                : "+");
     const std::string pad(column, ' ');
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = body.find('\n', start);
-        const std::string line = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    for (const std::string& line : splitLines(body))
         out.push_back({line.empty() ? std::string() : pad + line, true});
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
     for (std::size_t i = 1; i < trailing; ++i)
         out.push_back({std::string(), true});
 }

@@ -4,6 +4,7 @@
 
 #include "ks_platform/exception.h"
 #include "ks_platform/secrets.h"
+#include "ks_platform/string_util.h"
 #include "ks_platform_qt/run_async.h"
 
 #include <QCoreApplication>
@@ -83,17 +84,10 @@ std::string escapeHtml(const std::string& text)
 // Each line of `text` (split at "\n") as a paragraph, the paragraphs joined by "\n".
 std::string paragraphs(const std::string& text)
 {
-    std::string out;
-    std::size_t start = 0;
-    while (true) {
-        const auto end = text.find('\n', start);
-        if (start > 0)
-            out += '\n';
-        out += "<p>" + escapeHtml(text.substr(start, end - start)) + "</p>";
-        if (end == std::string::npos)
-            return out;
-        start = end + 1;
-    }
+    std::vector<std::string> out;
+    for (const std::string& line : splitLines(text))
+        out.push_back("<p>" + escapeHtml(line) + "</p>");
+    return joined(out, "\n");
 }
 
 MailMessage baseMessage(const FeedbackData& data, const KSBuildVersion& buildVersion)
