@@ -2,6 +2,7 @@
 
 #include "pkg_widgets/buttons/ks_button_name.h"
 #include "pkg_widgets/buttons/ks_button_spacing.h"
+#include "pkg_widgets/buttons/ks_button_surface.h"
 #include "pkg_widgets/common/ks_disabled.h"
 #include "pkg_widgets/common/ks_label.h"
 #include "pkg_widgets/extensions/text_style_extension.h"
@@ -14,9 +15,7 @@
 #include "ks_platform/uncaught.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -55,19 +54,13 @@ struct FilledLook
 
 // The toolkit's filled button: a shape filled with a colour, an overlay while the pointer is on it
 // or it is pressed. Its content is laid out by the owner.
-class FilledSurface : public QAbstractButton
+class FilledSurface : public KSButtonSurface
 {
 public:
     explicit FilledSurface(QWidget* parent = nullptr)
-        : QAbstractButton(parent)
+        : KSButtonSurface(parent)
     {
-        setAttribute(Qt::WA_Hover);
-        // A button's roles would make the texts inside take the palette's button text; they take
-        // their own text colour (or the surrounding one) instead.
-        setBackgroundRole(QPalette::Window);
-        setForegroundRole(QPalette::WindowText);
         setFocusPolicy(Qt::StrongFocus);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
     void setLook(const FilledLook& look)
@@ -101,27 +94,6 @@ protected:
         }
     }
 
-    // Focus shows only when the keyboard brought it (not when the window hands it the focus or a
-    // click takes it).
-    bool keyboardFocus() const { return hasFocus() && m_keyboardFocus; }
-
-    void focusInEvent(QFocusEvent* event) override
-    {
-        m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
-            || event->reason() == Qt::ShortcutFocusReason;
-        QAbstractButton::focusInEvent(event);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        // Enter presses a focused button, as Space does.
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            animateClick();
-            return;
-        }
-        QAbstractButton::keyPressEvent(event);
-    }
-
     void changeEvent(QEvent* event) override
     {
         if (event->type() == QEvent::EnabledChange)
@@ -131,7 +103,6 @@ protected:
 
 private:
     FilledLook m_look;
-    bool m_keyboardFocus = false;
 };
 
 } // namespace

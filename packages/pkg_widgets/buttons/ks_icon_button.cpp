@@ -2,6 +2,7 @@
 
 #include "pkg_widgets/buttons/ks_button_name.h"
 #include "pkg_widgets/buttons/ks_button_spacing.h"
+#include "pkg_widgets/buttons/ks_button_surface.h"
 #include "pkg_widgets/common/ks_disabled.h"
 #include "pkg_widgets/common/ks_label.h"
 
@@ -12,9 +13,7 @@
 #include "pkg_themes/utils/theme.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -34,19 +33,10 @@ QColor withAlphaF(QColor color, double alpha)
 }
 
 // The ink well: paints the tint while the pointer is on it, is focused or pressed.
-class InkSurface : public QAbstractButton
+class InkSurface : public KSButtonSurface
 {
 public:
-    explicit InkSurface(QWidget* parent = nullptr)
-        : QAbstractButton(parent)
-    {
-        setAttribute(Qt::WA_Hover);
-        // A button's roles would make the texts inside take the palette's button text; they take
-        // their own text colour (or the surrounding one) instead.
-        setBackgroundRole(QPalette::Window);
-        setForegroundRole(QPalette::WindowText);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
+    using KSButtonSurface::KSButtonSurface;
 
     void setInk(std::optional<QColor> hover, std::optional<QColor> highlight, bool circular)
     {
@@ -82,31 +72,10 @@ protected:
             fill(*m_highlight);
     }
 
-    // Focus shows only when the keyboard brought it (not when the window hands it the focus or a
-    // click takes it).
-    bool keyboardFocus() const { return hasFocus() && m_keyboardFocus; }
-
-    void focusInEvent(QFocusEvent* event) override
-    {
-        m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
-            || event->reason() == Qt::ShortcutFocusReason;
-        QAbstractButton::focusInEvent(event);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            animateClick();
-            return;
-        }
-        QAbstractButton::keyPressEvent(event);
-    }
-
 private:
     std::optional<QColor> m_hover;
     std::optional<QColor> m_highlight;
     bool m_circular = true;
-    bool m_keyboardFocus = false;
 };
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "pkg_themes/themes/theme_kestrane.h"
 #include "pkg_themes/utils/theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QTest>
 
@@ -347,4 +349,25 @@ TEST(KSIconButton, TapsRunItsCallback)
     EXPECT_EQ(idle->button()->cursor().shape(), Qt::ArrowCursor);
     // Its icon is not dimmed for that.
     EXPECT_FALSE(ks::KSDisabled::inheritedOpacity(idle->iconView()).has_value());
+}
+
+TEST(KitButtons, EnterAndReturnPressAFocusedButtonOfEitherKind)
+{
+    Host host(ThemeData::standardLight());
+    int presses = 0;
+    auto* filled = host.add(new KSFilledButton({.onPressed = [&] { ++presses; }, .label = ks::fixedText("Go")}));
+    auto* icon = host.add(new KSIconButton(KSIcons::close, {.onTap = [&] { ++presses; }}));
+    host.showNow();
+
+    for (QAbstractButton* surface : {filled->button(), icon->button()}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            const int before = presses;
+            surface->setFocus();
+            QTest::keyClick(surface, key);
+            // The press is animated: the click comes when the button comes up again.
+            for (QDeadlineTimer deadline(5000); presses == before && !deadline.hasExpired();)
+                QTest::qWait(10);
+            EXPECT_EQ(presses, before + 1) << key;
+        }
+    }
 }

@@ -1,0 +1,36 @@
+#include "pkg_widgets/buttons/ks_button_surface.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace ks
+{
+
+KSButtonSurface::KSButtonSurface(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setAttribute(Qt::WA_Hover);
+    // A button's roles would make the texts inside take the palette's button text; they take their
+    // own text colour (or the surrounding one) instead.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void KSButtonSurface::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+        || event->reason() == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void KSButtonSurface::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+} // namespace ks
