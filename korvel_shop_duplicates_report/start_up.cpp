@@ -3,6 +3,7 @@
 #include "korvel_shop_duplicates_report/application/my_application_impl.h"
 
 #include "pkg_locale/models/ks_locale_model.h"
+#include "pkg_simple_runner/application/simple_runner.h"
 #include "pkg_tessel_api/api/tessel.h"
 #include "pkg_tessel_api/io/vertx_event_bus_stomp.h"
 #include "pkg_tessel_api/services/api_version_service.h"
@@ -16,9 +17,6 @@
 #include "ks_platform/logger.h"
 #include "ks_platform/service_locator.h"
 #include "ks_platform/string_util.h"
-
-#include <QDebug>
-#include <QtGlobal>
 
 #include <condition_variable>
 #include <map>
@@ -35,8 +33,6 @@ const ks::Logger& mainLogger()
 {
     return ks::Logger::get("Main");
 }
-
-void discardDebugOutput(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 // "[a, b]", "[]" for none.
 std::string listText(const std::vector<std::string>& items)
@@ -81,13 +77,9 @@ std::shared_ptr<ks::Configuration> registerServices()
 
 void initLogging()
 {
-    qInstallMessageHandler(discardDebugOutput);
-    ks::Logger::setRootLevel(ks::Level::WARNING);
-    ks::Logger::listen([](const ks::LogRecord& record) {
-        if (record.loggerName == "KSLogViewer")
-            return;
-        qDebug().noquote() << QString::fromStdString(formatLogLine(record));
-    });
+    // The frame's set-up, of the same form: the frame's own call later replaces this one rather than
+    // adding a second listener.
+    ks::SimpleRunnerStartUp::initLogging();
 }
 
 std::string formatLogLine(const ks::LogRecord& record)

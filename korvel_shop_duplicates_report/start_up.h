@@ -37,7 +37,8 @@ std::shared_ptr<ks::Configuration> registerServices();
 
 // Discards the toolkit's debug output, sets the root level to WARNING (so INFO lines such as the
 // start-up's are not produced) and hands every record but those of "KSLogViewer" to the debug
-// output as "<LEVEL>: <time>: <logger>:<message>".
+// output as "<LEVEL>: <time>: <logger>:<message>". This is the frame's set-up: a later call, here or
+// in the frame, replaces it instead of adding a second listener.
 void initLogging();
 
 // The record line that initLogging() hands to the debug output.

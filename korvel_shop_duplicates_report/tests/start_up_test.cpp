@@ -1,5 +1,6 @@
 #include "korvel_shop_duplicates_report/start_up.h"
 
+#include "pkg_simple_runner/application/simple_runner.h"
 #include "pkg_tessel_api/models/ks_api_user_model.h"
 #include "tessel_desktop/core/configuration.h"
 
@@ -236,6 +237,9 @@ TEST_F(StartUpTest, LoggingKeepsInfoLinesBackAndSendsTheRestToTheDiscardedDebugO
     {
         DebugOutputCapture debug;
         initLogging();
+        // Set up again, and as the frame does next: each replaces the one before, adding nothing.
+        initLogging();
+        ks::SimpleRunnerStartUp::initLogging();
         EXPECT_EQ(ks::Logger::rootLevel(), ks::Level::WARNING);
         // The toolkit's own debug output is discarded from here on.
         qDebug("from the toolkit");
@@ -247,7 +251,7 @@ TEST_F(StartUpTest, LoggingKeepsInfoLinesBackAndSendsTheRestToTheDiscardedDebugO
     EXPECT_NE(before, nullptr);
 
     // Seen by a handler put in the discarding one's place: the line of each record of WARNING and
-    // above, none of "KSLogViewer", and nothing below WARNING.
+    // above, once, none of "KSLogViewer", and nothing below WARNING.
     DebugOutputCapture debug;
     ks::Logger::get("Main").info("not produced");
     ks::Logger::get("KSLogViewer").severe("dropped");

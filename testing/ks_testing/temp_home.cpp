@@ -1,5 +1,7 @@
 #include "ks_testing/temp_home.h"
 
+#include "pkg_core/filesystem/paths.h"
+
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -44,6 +46,8 @@ TempHome::TempHome()
     writeEnv("HOME", m_path.string());
     writeEnv("XDG_CONFIG_HOME", std::nullopt);
     std::filesystem::current_path(m_path);
+    // Folders this thread worked out under an earlier home are not this one's.
+    Paths::forget();
 }
 
 TempHome::~TempHome()
@@ -53,6 +57,7 @@ TempHome::~TempHome()
     writeEnv("HOME", m_previousHome);
     writeEnv("XDG_CONFIG_HOME", m_previousConfigHome);
     std::filesystem::remove_all(m_path, ignored);
+    Paths::forget();
 }
 
 ScopedEnv::ScopedEnv(const std::string& name, const std::optional<std::string>& value)

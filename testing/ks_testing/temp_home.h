@@ -11,7 +11,8 @@ namespace ks::testing
 
 // Points HOME at a new temporary folder holding Downloads/ and Documents/ for the life of the
 // object, and changes the working directory into it; XDG_CONFIG_HOME is unset, so the user-folder
-// settings are the temporary home's. All are restored afterwards.
+// settings are the temporary home's. All are restored afterwards. The standard folders the creating
+// thread worked out before are forgotten, at the start and at the end.
 class TempHome
 {
 public:

@@ -118,6 +118,12 @@ const Paths& Paths::instance()
     return paths;
 }
 
+void Paths::forget()
+{
+    // The thread's object itself is not const; only what callers get to see is.
+    const_cast<Paths&>(instance()) = Paths();
+}
+
 const fs::path& Paths::tmp() const
 {
     return resolveOnce(m_tmp, "tmp", [] {

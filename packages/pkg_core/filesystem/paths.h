@@ -14,6 +14,9 @@ class Paths
 {
 public:
     static const Paths& instance();
+    // Forgets what the calling thread has worked out, so that the next read works it out anew: for
+    // tests that point HOME at a folder of their own.
+    static void forget();
 
     // The system's temporary folder: TMPDIR, else /tmp.
     const std::filesystem::path& tmp() const;

@@ -89,6 +89,22 @@ TEST_F(PathsTest, ResolvesEachFolderWhenFirstAskedAndLogsIt)
                                         "CONFIG: fonts: " + root + "/.fonts"}));
 }
 
+TEST(Paths, AThreadKeepsItsFoldersUntilTheyAreForgotten)
+{
+    ks::testing::TempHome first;
+    const fs::path downloads = ks::Paths::instance().downloads();
+    EXPECT_EQ(downloads, first.downloads());
+    {
+        ks::testing::ScopedEnv elsewhere("HOME", first.documents().string());
+        EXPECT_EQ(ks::Paths::instance().downloads(), downloads);
+        ks::Paths::forget();
+        EXPECT_EQ(ks::Paths::instance().home(), first.documents());
+    }
+    // A new temporary home forgets them by itself.
+    ks::testing::TempHome second;
+    EXPECT_EQ(ks::Paths::instance().downloads(), second.downloads());
+}
+
 TEST_F(PathsTest, AnEmptyHomeGetsItsDownloadsFolderAndNothingElse)
 {
     fs::remove(home.downloads());

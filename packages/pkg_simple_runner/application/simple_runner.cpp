@@ -28,6 +28,9 @@
 #include <QApplication>
 #include <QDebug>
 
+#include <mutex>
+#include <optional>
+
 namespace ks
 {
 namespace
@@ -48,9 +51,16 @@ SimpleRunnerSettings::SimpleRunnerSettings(
 
 void SimpleRunnerStartUp::initLogging()
 {
+    // The set-up of the process: a later one (the frame's after the application's, or a test's)
+    // takes the place of the one before, so that every record is handed on once.
+    static std::mutex mutex;
+    static std::optional<Logger::ListenerId> listener;
+    const std::lock_guard lock(mutex);
     qInstallMessageHandler(discardDebugOutput);
     Logger::setRootLevel(Level::WARNING);
-    Logger::listen([](const LogRecord& record) {
+    if (listener)
+        Logger::unlisten(*listener);
+    listener = Logger::listen([](const LogRecord& record) {
         if (record.loggerName == "KSLogViewer")
             return;
         qDebug().noquote() << QString::fromStdString(formatLogLine(record));

@@ -77,7 +77,7 @@ class SimpleRunnerStartUp
 public:
     // Qt's debug output is discarded, the root level becomes WARNING, and every record but those
     // of the logger "KSLogViewer" is formatted (formatLogLine) and handed to the discarded debug
-    // output.
+    // output. A second call replaces the set-up of the first instead of adding to it.
     static void initLogging();
     // "<LEVEL>: <yyyy-mm-dd hh:mm:ss.uuuuuu>: <logger>:<message>".
     static std::string formatLogLine(const LogRecord& record);

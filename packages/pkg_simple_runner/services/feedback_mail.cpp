@@ -31,14 +31,29 @@ Settings& settings()
 }
 
 // Ends the sends still running when the application quits, so that closing the window never
-// waits for a slow relay.
+// waits for a slow relay; a send begun after the quit ends at once as well. Sends begun once the
+// event loop runs again (an application that runs its loop more than once) go out as usual.
 std::stop_token quitToken()
 {
+    static std::mutex mutex;
     static std::stop_source source;
     static std::once_flag connected;
     std::call_once(connected, [] {
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { source.request_stop(); });
+        QCoreApplication* app = QCoreApplication::instance();
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [app] {
+            std::lock_guard lock(mutex);
+            source.request_stop();
+            QMetaObject::invokeMethod(
+                app,
+                [] {
+                    std::lock_guard lock(mutex);
+                    if (source.stop_requested())
+                        source = std::stop_source();
+                },
+                Qt::QueuedConnection);
+        });
     });
+    std::lock_guard lock(mutex);
     return source.get_token();
 }
 

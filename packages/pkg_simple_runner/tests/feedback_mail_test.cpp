@@ -1,11 +1,18 @@
 #include "pkg_simple_runner/services/feedback_mail.h"
 #include "pkg_simple_runner/vo/feedback_data.h"
 
+#include "ks_testing/smtp_test_peer.h"
+
 #include "ks_platform/secrets.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 using namespace ks;
+using namespace std::chrono_literals;
 
 namespace
 {
@@ -98,4 +105,29 @@ TEST(FeedbackMail, BuiltInAddressesAreThoseOfTheBuild)
     EXPECT_FALSE(data.ccRecipients().empty());
     for (const std::string& cc : data.ccRecipients())
         EXPECT_NE(cc.find('@'), std::string::npos) << cc;
+}
+
+TEST(FeedbackMail, AQuitStopsTheSendsOfItsRunOnlyAndTheNextRunOfTheEventLoopSendsAgain)
+{
+    ks::testing::SmtpTestPeer relay;
+    FeedbackMail::setServer(SmtpServer{"127.0.0.1", relay.port(), relay.caFile(), 5s, 5s});
+    const std::shared_ptr<void> restore(nullptr, [](void*) { FeedbackMail::setServer(std::nullopt); });
+    std::vector<bool> sent;
+    const auto send = [&] {
+        FeedbackMail::send(FeedbackMail::feedbackMessage(kData, kBuild, kHeader, "note", "png"),
+                           [&](AsyncResult<SendReport> outcome) { sent.push_back(!outcome.hasError()); });
+    };
+    const auto settled
+        = [&](std::size_t count) { return QTest::qWaitFor([&] { return sent.size() >= count; }, 20000); };
+
+    send();
+    ASSERT_TRUE(settled(1));
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    send(); // begun after the quit: ends at once
+    ASSERT_TRUE(settled(2));
+    send(); // the event loop has run again since
+    ASSERT_TRUE(settled(3));
+    EXPECT_EQ(sent, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(relay.mails().size(), 2u);
 }

@@ -42,6 +42,7 @@
 #include "ks_platform/service_locator.h"
 #include "ks_platform/uncaught.h"
 #include "ks_platform_qt/license_registry.h"
+#include "ks_testing/log_capture.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/uncaught_capture.h"
 
@@ -405,6 +406,9 @@ TEST_F(SimpleRunnerTest, DisposingTheRootStopsAndClosesTheBackgroundWorker)
 
 TEST(SimpleRunnerStartUp, LogsOnlyWarningsAndAboveFormattedIntoTheDiscardedDebugOutput)
 {
+    LogCapture log; // restores the root level afterwards
+    // However often the process sets logging up, each record is handed on once.
+    SimpleRunnerStartUp::initLogging();
     SimpleRunnerStartUp::initLogging();
     EXPECT_EQ(Logger::rootLevel().value, Level::WARNING.value);
 
@@ -417,13 +421,10 @@ TEST(SimpleRunnerStartUp, LogsOnlyWarningsAndAboveFormattedIntoTheDiscardedDebug
     Logger::get("Paths").severe("broken");
     qInstallMessageHandler(previous);
 
-    // One line per set-up made in this process, each the same record.
-    ASSERT_FALSE(lines.empty());
-    for (const QString& text : lines) {
-        const std::string line = text.toStdString();
-        EXPECT_TRUE(line.starts_with("SEVERE: ")) << line;
-        EXPECT_TRUE(line.ends_with(": Paths:broken")) << line;
-    }
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string line = lines[0].toStdString();
+    EXPECT_TRUE(line.starts_with("SEVERE: ")) << line;
+    EXPECT_TRUE(line.ends_with(": Paths:broken")) << line;
 
     LogRecord record{Level::SEVERE, "gone", "Tessel", {}, 0, nullptr, {}, {}};
     record.time = std::chrono::system_clock::time_point(std::chrono::microseconds(1736247369123456LL));
