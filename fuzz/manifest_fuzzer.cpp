@@ -8,10 +8,34 @@
 
 #include "ks_platform/exception.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+namespace
+{
+
+// Equal as values, where a NaN (".nan" in a manifest) equals a NaN: the same value to a reader,
+// although no NaN compares equal as a number.
+bool sameMeaning(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b)
+{
+    if (a.is_number_float() && b.is_number_float() && std::isnan(a.get<double>()) && std::isnan(b.get<double>()))
+        return true;
+    if (a.is_object() || a.is_array()) {
+        if (a.type() != b.type() || a.size() != b.size())
+            return false;
+        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+            if ((a.is_object() && x.key() != y.key()) || !sameMeaning(*x, *y))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -40,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      written.c_str());
         KS_FUZZ_CHECK(false);
     }
-    if (again->toJson() != json) {
+    if (!sameMeaning(again->toJson(), json)) {
         std::fprintf(stderr, "the written manifest reads back as another one\n--- written:\n%s\n--- read back:\n%s\n",
                      written.c_str(), again->toString().c_str());
         KS_FUZZ_CHECK(false);
