@@ -1,5 +1,7 @@
 #include "pkg_widgets/buttons/ks_button_surface.h"
 
+#include "pkg_core_ui/utils/ks_refresh.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -15,6 +17,24 @@ KSButtonSurface::KSButtonSurface(QWidget* parent)
     setBackgroundRole(QPalette::Window);
     setForegroundRole(QPalette::WindowText);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void KSButtonSurface::setLabel(KSTextGetter label)
+{
+    m_label = std::move(label);
+    refreshName();
+}
+
+void KSButtonSurface::refreshName()
+{
+    if (m_label && testAttribute(Qt::WA_WState_Polished))
+        setAccessibleName(m_label());
+}
+
+bool KSButtonSurface::event(QEvent* event)
+{
+    return refreshAfter(
+        event, KSRefreshOn::themeAndLanguage, [&] { return QAbstractButton::event(event); }, [this] { refreshName(); });
 }
 
 void KSButtonSurface::focusInEvent(QFocusEvent* event)

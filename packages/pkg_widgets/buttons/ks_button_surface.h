@@ -1,19 +1,27 @@
 #pragma once
 
+#include "pkg_widgets/common/ks_text_getter.h"
+
 #include <QAbstractButton>
 
 namespace ks
 {
 
 // The clickable part of the kit's buttons, which paint it themselves: it follows the pointer, the
-// texts inside keep their own colour, Enter presses it as Space does, and it knows whether the
-// keyboard brought the focus.
+// texts inside keep their own colour, Enter presses it as Space does, it knows whether the keyboard
+// brought the focus, and its label names it for screen readers.
 class KSButtonSurface : public QAbstractButton
 {
 public:
     explicit KSButtonSurface(QWidget* parent = nullptr);
 
+    // The label's text is the surface's accessible name, read where it can be read: from the first
+    // polish on (by then the surface is in the tree), and again in a new language. Without a label
+    // the name stays as it is (a tooltip around the button may give one, see KSTooltip).
+    void setLabel(KSTextGetter label);
+
 protected:
+    bool event(QEvent* event) override;
     // Focus shows only when the keyboard brought it (not when the window hands it the focus or a
     // click takes it).
     bool keyboardFocus() const { return hasFocus() && m_keyboardFocus; }
@@ -22,6 +30,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void refreshName();
+
+    KSTextGetter m_label;
     bool m_keyboardFocus = false;
 };
 

@@ -1,6 +1,5 @@
 #include "pkg_widgets/buttons/ks_filled_button.h"
 
-#include "pkg_widgets/buttons/ks_button_name.h"
 #include "pkg_widgets/buttons/ks_button_spacing.h"
 #include "pkg_widgets/buttons/ks_button_surface.h"
 #include "pkg_widgets/common/ks_disabled.h"
@@ -131,6 +130,7 @@ KSFilledButton::KSFilledButton(Options options, QWidget* parent)
                 if (!m_options.disabled && m_options.onPressed)
                     m_options.onPressed();
             }));
+    static_cast<KSButtonSurface*>(m_button)->setLabel(m_options.label);
     rebuildLabel();
     refresh();
 }
@@ -146,7 +146,7 @@ void KSFilledButton::setLabel(KSTextGetter label)
     m_options.label = std::move(label);
     rebuildLabel();
     refresh();
-    nameByLabel(m_button, m_options.label);
+    static_cast<KSButtonSurface*>(m_button)->setLabel(m_options.label);
 }
 
 void KSFilledButton::setColor(const QColor& color)
@@ -260,11 +260,7 @@ bool KSFilledButton::event(QEvent* event)
     // The theme changed or a nearer one applies now; or the label reads another text (the label
     // reads it by itself, the layout follows here).
     return refreshAfter(
-        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); },
-        [this, event] {
-            refresh();
-            nameByLabel(m_button, m_options.label, event);
-        });
+        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); }, [this] { refresh(); });
 }
 
 } // namespace ks

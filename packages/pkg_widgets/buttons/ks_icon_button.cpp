@@ -1,6 +1,5 @@
 #include "pkg_widgets/buttons/ks_icon_button.h"
 
-#include "pkg_widgets/buttons/ks_button_name.h"
 #include "pkg_widgets/buttons/ks_button_spacing.h"
 #include "pkg_widgets/buttons/ks_button_surface.h"
 #include "pkg_widgets/common/ks_disabled.h"
@@ -105,6 +104,7 @@ KSIconButton::KSIconButton(KSIcons icon, Options options, QWidget* parent)
         if (m_options.onTap)
             m_options.onTap();
     });
+    static_cast<KSButtonSurface*>(m_button)->setLabel(m_options.label);
     refresh();
 }
 
@@ -117,6 +117,7 @@ void KSIconButton::setOnTap(std::function<void()> onTap)
 void KSIconButton::setLabel(KSTextGetter label)
 {
     m_options.label = std::move(label);
+    static_cast<KSButtonSurface*>(m_button)->setLabel(m_options.label);
     rebuild(true);
 }
 
@@ -219,11 +220,7 @@ bool KSIconButton::event(QEvent* event)
     // The theme decides which parts show and how the ink looks; the label's text may have changed
     // with the language.
     return refreshAfter(
-        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); },
-        [this, event] {
-            refresh();
-            nameByLabel(m_button, m_options.label, event);
-        });
+        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); }, [this] { refresh(); });
 }
 
 } // namespace ks

@@ -371,3 +371,24 @@ TEST(KitButtons, EnterAndReturnPressAFocusedButtonOfEitherKind)
         }
     }
 }
+
+TEST(KitButtons, ScreenReadersHearTheLabelAlsoInANewLanguageAndAfterANewLabel)
+{
+    Host host(ThemeData::standardLight());
+    QString word = "Go";
+    const ks::KSTextGetter label = [&word] { return word; };
+    auto* filled = host.add(new KSFilledButton({.onPressed = [] {}, .label = label}));
+    auto* icon = host.add(new KSIconButton(KSIcons::close, {.onTap = [] {}, .label = label}));
+    host.showNow();
+    const auto names = [&] { return std::pair(filled->button()->accessibleName(), icon->button()->accessibleName()); };
+    EXPECT_EQ(names(), std::pair(QString("Go"), QString("Go")));
+
+    word = "Ga";
+    QEvent languageChange(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&host, &languageChange);
+    EXPECT_EQ(names(), std::pair(QString("Ga"), QString("Ga")));
+
+    filled->setLabel(ks::fixedText("Stop"));
+    icon->setLabel(ks::fixedText("Stop"));
+    EXPECT_EQ(names(), std::pair(QString("Stop"), QString("Stop")));
+}
