@@ -27,7 +27,6 @@
 #include "pkg_tessel_api/models/ks_api_user_model.h"
 #include "tessel_desktop/core/configuration.h"
 
-#include "pkg_core/filesystem/paths.h"
 #include "pkg_core_ui/flux/ks_log_viewer_store.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
 #include "pkg_core_ui/preferences/ks_preferences.h"
@@ -83,14 +82,6 @@ std::vector<std::string> readLines(const fs::path& file)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
-}
-
-// The folder the program writes its reports into. It works its folders out once per process, so
-// one temporary home serves every run of the test, also when the test is repeated.
-fs::path downloads()
-{
-    static ks::testing::TempHome home;
-    return ks::Paths::instance().downloads();
 }
 
 std::vector<fs::path> reportsIn(const fs::path& folder)
@@ -247,8 +238,7 @@ private:
 
 TEST(FaultTable, EveryRunEndsAsItsRowSaysAndTheNextRunCompletes)
 {
-    for (const fs::path& report : reportsIn(downloads()))
-        fs::remove(report);
+    ks::testing::TempHome home;
     ks::HttpOptions::setDefaults(shortLimits());
     const std::shared_ptr<void> restoreLimits(nullptr, [](void*) { ks::HttpOptions::setDefaults(std::nullopt); });
     // The worker's thread, and so its HTTP client, is made anew with the short limits.
@@ -263,7 +253,7 @@ TEST(FaultTable, EveryRunEndsAsItsRowSaysAndTheNextRunCompletes)
     {
         FaultyProxy clean(stub.port());
         ASSERT_EQ(application.run(clean.url()), "completed");
-        const auto reports = reportsIn(downloads());
+        const auto reports = reportsIn(home.downloads());
         ASSERT_EQ(reports.size(), 1u);
         cleanReport = comparable(readLines(reports[0]), application.outputFile());
         ASSERT_EQ(cleanReport.size(), 36u);
@@ -305,7 +295,7 @@ TEST(FaultTable, EveryRunEndsAsItsRowSaysAndTheNextRunCompletes)
             }
             const std::string end = application.run(url);
             const auto log = Application::log();
-            const auto reports = reportsIn(downloads());
+            const auto reports = reportsIn(home.downloads());
             if (row.end == "completed") {
                 EXPECT_EQ(end, "completed");
                 ASSERT_EQ(reports.size(), 1u);
@@ -328,7 +318,7 @@ TEST(FaultTable, EveryRunEndsAsItsRowSaysAndTheNextRunCompletes)
 
         FaultyProxy clean(stub.port());
         EXPECT_EQ(application.run(clean.url()), "completed") << "the run after it";
-        const auto reports = reportsIn(downloads());
+        const auto reports = reportsIn(home.downloads());
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(comparable(readLines(reports[0]), application.outputFile()), cleanReport);
         fs::remove(reports[0]);
