@@ -14,16 +14,22 @@ FontFamily::FontFamily(std::optional<std::string> family,
 
 void FontFamily::toJson(nlohmann::ordered_json& map) const
 {
-    if (!m_family.value() || !m_fonts.value())
-        return;
-    m_family.toJson(map);
-    nlohmann::ordered_json fonts = nlohmann::ordered_json::array();
-    for (const auto& font : *m_fonts.value()) {
-        nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-        font.toJson(entry);
-        fonts.push_back(entry);
+    // A manifest keeps a family for its "family" key alone, also one that names nothing or lists no
+    // fonts. Written as an empty map, such a family would lose its name and its other keys and be
+    // dropped when the manifest is read again, so it is written with what it holds.
+    if (m_family.value())
+        m_family.toJson(map);
+    else
+        map[m_family.key()] = nullptr;
+    if (m_fonts.value()) {
+        nlohmann::ordered_json fonts = nlohmann::ordered_json::array();
+        for (const auto& font : *m_fonts.value()) {
+            nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+            font.toJson(entry);
+            fonts.push_back(entry);
+        }
+        map[m_fonts.key()] = fonts;
     }
-    map[m_fonts.key()] = fonts;
     writeUnparsed(m_unparsed, map);
 }
 

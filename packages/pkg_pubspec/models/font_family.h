@@ -19,8 +19,8 @@ public:
     // Its keys that no parser understood.
     const Unparsed& unparsed() const { return m_unparsed; }
 
-    // Nothing when the family name or the font list is unset; otherwise "family" (when present),
-    // "fonts", one map per font file, then the keys no parser understood.
+    // "family" (nothing when unset), "fonts" with one map per font file (when set), then the keys no
+    // parser understood.
     void toJson(nlohmann::ordered_json& map) const;
     // The family's text form, ", " and the name of the font list's type.
     std::string toString() const;

@@ -190,7 +190,7 @@ const Case cases[] = {
      R"({"version":"0.0.0","flutter":{"uses-material-design":true,"generate":false,)"
      R"("assets":["images/","http://h:port/"],)"
      R"("fonts":[{"family":"Sans","fonts":[{"asset":"fonts/Sans.ttf","weight":700},)"
-     R"({"asset":"fonts/Sans-Italic.ttf","style":"italic"}]},{}]}})"},
+     R"({"asset":"fonts/Sans-Italic.ttf","style":"italic"}]},{"family":"Empty"}]}})"},
     {"flutter:\n  generate:\n", R"({"version":"0.0.0","flutter":{"generate":false}})"},
     {"flutter:\n  assets: images/\n", nullptr, Failure::notImplemented},
     {"flutter:\n  fonts: [3]\n", nullptr, Failure::notImplemented},

@@ -65,6 +65,16 @@ flutter:
         - asset: fonts/Noto Sans/NotoSans-Bold.ttf
           weight: 700
 )"},
+    {"font families without a font list or without a name", R"(name: app
+version: 1.0.0
+flutter:
+  fonts:
+    - family: Planned
+      status: draft
+    - family:
+      fonts:
+        - asset: fonts/Unnamed.ttf
+)"},
     {"a plugin's toolkit section", R"(name: camera
 version: 0.10.5
 description: A plugin for the camera.
