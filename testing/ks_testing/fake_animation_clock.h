@@ -32,8 +32,10 @@ public:
     {
         const qint64 until = m_now + step.count();
         do {
-            // Qt starts an animation's ticking by a queued call; it is due before the next frame.
-            QCoreApplication::sendPostedEvents();
+            // Qt starts an animation's ticking by a queued call that queues another; both are due
+            // before the next frame, or the animation would lose that frame's time.
+            for (int pass = 0; pass < 3; ++pass)
+                QCoreApplication::sendPostedEvents();
             m_now = std::min(until, m_now + kFrame);
             if (isRunning())
                 advanceAnimation();

@@ -11,6 +11,7 @@
 #include "pkg_themes/utils/theme_colors.h"
 
 #include "ks_platform/microtasks.h"
+#include "ks_testing/fake_animation_clock.h"
 #include "ks_testing/fake_timers.h"
 #include "ks_testing/uncaught_capture.h"
 
@@ -153,6 +154,7 @@ TEST_F(ScaffoldTest, ANoticeOutlivesThePageItWasShownFrom)
 
 TEST_F(ScaffoldTest, AToastEntersWithItsAnimationAndLeavesAfterItsTime)
 {
+    ks::testing::FakeAnimationClock animations;
     auto* content = new QWidget;
     content->setFixedSize(200, 40);
     ks::KSToastOptions options;
@@ -165,7 +167,11 @@ TEST_F(ScaffoldTest, AToastEntersWithItsAnimationAndLeavesAfterItsTime)
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect());
     ASSERT_NE(effect, nullptr);
     EXPECT_DOUBLE_EQ(effect->opacity(), 0.2);
-    QTRY_COMPARE_WITH_TIMEOUT(toast->geometry(), QRect(300, 0, 200, 40), 2000);
+    animations.advance(KSNoticeArea::kToastAnimationTime / 2);
+    EXPECT_GT(toast->geometry().top(), 0);
+    EXPECT_LT(toast->geometry().top(), 20);
+    animations.advance(KSNoticeArea::kToastAnimationTime / 2);
+    EXPECT_EQ(toast->geometry(), QRect(300, 0, 200, 40));
     EXPECT_DOUBLE_EQ(effect->opacity(), 1.0);
 
     // A second toast that dismisses the others replaces it.
