@@ -79,18 +79,17 @@ std::string describe(const ks::PortMessage& message)
         {
             return line("log " + ks::toString(entry.severity()) + (entry.bold() ? " bold" : " plain"), entry.message());
         }
-        std::string operator()(const ks::ProgressEvent& event) const
-        {
-            if (event.secondary && event.current == 0 && event.total == 0 && event.message)
-                return line("message", *event.message);
-            const std::string counts = std::to_string(event.current) + " of " + std::to_string(event.total);
-            return line(event.secondary ? "secondary" : "progress", counts)
-                + (event.message ? " \"" + *event.message + "\"" : std::string());
-        }
         std::string operator()(const ks::BreadCrumbItem& item) const { return line("crumb", item.label); }
-        std::string operator()(const ks::PortEvent& event) const
+        std::string operator()(const ks::PortEvent& portEvent) const
         {
-            return line("event", ks::unqualifiedTypeName(event.type()));
+            const auto* event = portEvent.as<ks::ProgressEvent>();
+            if (!event)
+                return line("event", ks::unqualifiedTypeName(portEvent.type()));
+            if (event->secondary && event->current == 0 && event->total == 0 && event->message)
+                return line("message", *event->message);
+            const std::string counts = std::to_string(event->current) + " of " + std::to_string(event->total);
+            return line(event->secondary ? "secondary" : "progress", counts)
+                + (event->message ? " \"" + *event->message + "\"" : std::string());
         }
     };
     return std::visit(Visitor{}, message);

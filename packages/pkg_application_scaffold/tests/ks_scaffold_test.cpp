@@ -11,9 +11,9 @@
 #include "pkg_themes/utils/theme_colors.h"
 
 #include "ks_platform/microtasks.h"
-#include "ks_testing/fake_animation_clock.h"
-#include "ks_testing/fake_timers.h"
 #include "ks_testing/uncaught_capture.h"
+#include "ks_testing_qt/fake_animation_clock.h"
+#include "ks_testing_qt/fake_timers.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>

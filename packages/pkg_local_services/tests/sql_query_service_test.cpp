@@ -4,7 +4,7 @@
 #include "pkg_local_services/exceptions/local_service_not_present_exception.h"
 #include "pkg_local_services/services/sql_query_service.h"
 
-#include "ks_testing/fake_timers.h"
+#include "ks_testing_qt/fake_timers.h"
 
 #include <QCoreApplication>
 #include <QTest>

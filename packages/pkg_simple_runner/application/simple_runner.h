@@ -3,10 +3,10 @@
 #include "pkg_simple_runner/application/simple_runner_app.h"
 #include "pkg_simple_runner/application/simple_runner_window.h"
 #include "pkg_simple_runner/navigation/route_map.h"
+#include "pkg_simple_runner/providers/form_parameters_reader.h"
 #include "pkg_simple_runner/vo/application_wrapper_builder.h"
 #include "pkg_simple_runner/vo/feedback_data.h"
 #include "pkg_simple_runner/vo/footer_widgets_builder.h"
-#include "pkg_simple_runner/vo/form_parameters_reader.h"
 #include "pkg_simple_runner/vo/header_widgets_builder.h"
 #include "pkg_simple_runner/vo/worker.h"
 

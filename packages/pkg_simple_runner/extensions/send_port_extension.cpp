@@ -1,6 +1,7 @@
 #include "pkg_simple_runner/extensions/send_port_extension.h"
 
 #include "pkg_simple_runner/events/exception_event.h"
+#include "pkg_simple_runner/events/progress_event.h"
 
 #include "ks_platform/string_util.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pkg_simple_runner/navigation/route_map.h"
-#include "pkg_simple_runner/vo/form_parameters_reader.h"
+#include "pkg_simple_runner/providers/form_parameters_reader.h"
 
 #include <QString>
 #include <QWidget>

@@ -32,7 +32,8 @@ void BackgroundWorker::run(Worker::Callback job,
         throw Exception("The background worker was given no job");
 
     const SendPort& port = parameters.sendPort();
-    ReceivePort* receiver = port.m_channel ? port.m_channel->receiver() : nullptr;
+    auto channel = std::dynamic_pointer_cast<PortChannel>(port.m_sink);
+    ReceivePort* receiver = channel ? channel->receiver() : nullptr;
     if (!receiver || receiver->thread() != QThread::currentThread())
         throw Exception("The run's port has no receiving end on this thread");
 
@@ -49,7 +50,7 @@ void BackgroundWorker::run(Worker::Callback job,
         m_thread = std::jthread([this](std::stop_token stop) { loop(stop); });
     const std::uint64_t runId = m_nextRunId++;
     receiver->expectOutcome(runId, {std::move(onCompleted), std::move(onFailed)});
-    m_tasks.push_back(Task{runId, std::move(job), std::move(copy), port});
+    m_tasks.push_back(Task{runId, std::move(job), std::move(copy), std::move(channel)});
     m_wake.notify_one();
 }
 
@@ -104,8 +105,7 @@ void BackgroundWorker::loop(std::stop_token stop)
         task.parameters.reset();
         task.job = nullptr;
 
-        if (task.port.m_channel)
-            task.port.m_channel->post(RunOutcome{task.runId, std::move(failure)});
+        task.channel->post(RunOutcome{task.runId, std::move(failure)});
     }
 }
 

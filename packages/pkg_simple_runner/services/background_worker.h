@@ -14,6 +14,8 @@
 namespace ks
 {
 
+class PortChannel;
+
 // The window's one background worker: a long-lived thread, started by the first run, that runs
 // one job at a time. A job works on its own copy of its parameters and its own per-thread
 // service locator and microtask queue, and reaches the window only through its port. Closing
@@ -48,7 +50,8 @@ private:
         std::uint64_t runId = 0;
         Worker::Callback job;
         std::unique_ptr<WorkerParameters> parameters;
-        SendPort port;
+        // The channel of the run's port, which takes the outcome behind the job's last message.
+        std::shared_ptr<PortChannel> channel;
     };
 
     void loop(std::stop_token stop);

@@ -23,6 +23,11 @@ bool PortChannel::post(PortEnvelope envelope)
     return true;
 }
 
+void PortChannel::send(PortMessage message)
+{
+    post(PortEnvelope(std::move(message)));
+}
+
 std::optional<PortEnvelope> PortChannel::takeNext()
 {
     std::lock_guard lock(m_mutex);

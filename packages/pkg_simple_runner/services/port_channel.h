@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pkg_simple_runner/vo/port_message.h"
+#include "pkg_simple_runner/vo/port_sink.h"
 #include "pkg_simple_runner/vo/worker_error.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ using PortEnvelope = std::variant<PortMessage, RunOutcome>;
 // wakes the receiver with one queued call that takes one message, so messages keep their order
 // and are handled one at a time between the receiver's other events. The receiver clears its
 // pointer under the same mutex before it dies, which drops every later post.
-class PortChannel
+class PortChannel : public PortSink
 {
 public:
     explicit PortChannel(ReceivePort* receiver);
@@ -40,6 +41,9 @@ public:
     // Any thread. Queues the envelope and wakes the receiver; false (and nothing queued) once
     // the receiver is closed or gone.
     bool post(PortEnvelope envelope);
+
+    // Any thread: a SendPort's message.
+    void send(PortMessage message) override;
 
     // Receiver's thread: the oldest queued envelope, or none.
     std::optional<PortEnvelope> takeNext();

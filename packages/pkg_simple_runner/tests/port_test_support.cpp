@@ -1,5 +1,7 @@
 #include "port_test_support.h"
 
+#include "pkg_simple_runner/events/progress_event.h"
+
 #include "ks_platform/type_name.h"
 
 namespace ks::testing
@@ -14,14 +16,16 @@ std::string describe(const PortMessage& message)
         {
             return "log: " + toString(entry.severity()) + (entry.bold() ? " bold " : " plain ") + entry.message();
         }
-        std::string operator()(const ProgressEvent& event) const
-        {
-            return "progress: " + std::to_string(event.current) + "/" + std::to_string(event.total)
-                + (event.secondary ? " secondary" : " main")
-                + (event.message ? " \"" + *event.message + "\"" : std::string(" -"));
-        }
         std::string operator()(const BreadCrumbItem& item) const { return "crumb: " + item.label; }
-        std::string operator()(const PortEvent& event) const { return "event: " + unqualifiedTypeName(event.type()); }
+        std::string operator()(const PortEvent& portEvent) const
+        {
+            if (const auto* event = portEvent.as<ProgressEvent>()) {
+                return "progress: " + std::to_string(event->current) + "/" + std::to_string(event->total)
+                    + (event->secondary ? " secondary" : " main")
+                    + (event->message ? " \"" + *event->message + "\"" : std::string(" -"));
+            }
+            return "event: " + unqualifiedTypeName(portEvent.type());
+        }
     };
     return std::visit(Visitor{}, message);
 }

@@ -20,9 +20,9 @@
 
 #include "ks_platform/date_time.h"
 #include "ks_platform/exception.h"
-#include "ks_testing/fake_timers.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/test_clock.h"
+#include "ks_testing_qt/fake_timers.h"
 
 #include <gtest/gtest.h>
 

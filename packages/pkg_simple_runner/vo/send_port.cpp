@@ -1,18 +1,16 @@
 #include "pkg_simple_runner/vo/send_port.h"
 
-#include "pkg_simple_runner/services/port_channel.h"
-
 namespace ks
 {
 
-SendPort::SendPort(std::shared_ptr<PortChannel> channel)
-    : m_channel(std::move(channel))
+SendPort::SendPort(std::shared_ptr<PortSink> sink)
+    : m_sink(std::move(sink))
 { }
 
 void SendPort::send(PortMessage message) const
 {
-    if (m_channel)
-        m_channel->post(PortEnvelope(std::move(message)));
+    if (m_sink)
+        m_sink->send(std::move(message));
 }
 
 } // namespace ks

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pkg_simple_runner/vo/form_parameters_reader.h"
+#include "pkg_simple_runner/providers/form_parameters_reader.h"
 
 #include <QWidget>
 

@@ -300,8 +300,6 @@ void WorkerRunnerController::dispatch(const PortMessage& message,
                     const bool bold = isError || line.starts_with('#');
                     model.addLogInfo(KSLogInfo(isError ? ErrorSeverity::error : ErrorSeverity::info, line, bold));
                 }
-            } else if constexpr (std::is_same_v<T, ProgressEvent>) {
-                bus.fire(value);
             } else if constexpr (std::is_same_v<T, KSLogInfo>) {
                 model.addLogInfo(value);
             } else if constexpr (std::is_same_v<T, BreadCrumbItem>) {

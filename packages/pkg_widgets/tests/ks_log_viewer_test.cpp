@@ -3,8 +3,8 @@
 #include "pkg_widgets/common/ks_scroll_container.h"
 
 #include "ks_platform/microtasks.h"
-#include "ks_testing/fake_timers.h"
 #include "ks_testing/log_capture.h"
+#include "ks_testing_qt/fake_timers.h"
 
 #include <QCoreApplication>
 #include <QImage>

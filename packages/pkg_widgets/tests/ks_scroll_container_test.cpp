@@ -6,8 +6,8 @@
 #include "pkg_themes/services/theme_applier.h"
 #include "pkg_themes/utils/theme_colors.h"
 
-#include "ks_testing/fake_animation_clock.h"
-#include "ks_testing/fake_timers.h"
+#include "ks_testing_qt/fake_animation_clock.h"
+#include "ks_testing_qt/fake_timers.h"
 
 #include <QAbstractScrollArea>
 #include <QScroller>

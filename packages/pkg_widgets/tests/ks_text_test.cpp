@@ -8,7 +8,7 @@
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_themes/utils/theme.h"
 
-#include "ks_testing/fake_timers.h"
+#include "ks_testing_qt/fake_timers.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>

@@ -2,8 +2,8 @@
 #include "tessel_desktop/l10n/tessel_text.h"
 #include "tessel_desktop/tests/login_fixture.h"
 
-#include "ks_testing/fake_timers.h"
 #include "ks_testing/log_capture.h"
+#include "ks_testing_qt/fake_timers.h"
 
 #include "ks_platform_qt/localizations.h"
 

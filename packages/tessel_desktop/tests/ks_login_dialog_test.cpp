@@ -25,8 +25,8 @@
 #include "pkg_widgets/input/ks_input_field.h"
 #include "pkg_widgets/input/ks_text_input.h"
 
-#include "ks_testing/fake_timers.h"
 #include "ks_testing/uncaught_capture.h"
+#include "ks_testing_qt/fake_timers.h"
 
 #include "ks_platform_qt/localizations.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Header only: include it from tests that link Qt Core.
+// Header only; tests that include it link ks_testing_qt.
 
 #include <QAnimationDriver>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-// Header only: include it from the tests of packages that link pkg_rate_limit.
+// Header only; tests that include it link ks_testing_qt.
 
 #include "pkg_rate_limit/timer_factory.h"
 
