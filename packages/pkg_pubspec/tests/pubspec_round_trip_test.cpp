@@ -175,7 +175,7 @@ TEST(PubspecRoundTrip, AManifestWrittenBackSaysWhatItRead)
 TEST(PubspecRoundTrip, EveryLineBreakReadsTheSame)
 {
     const std::string yaml = shapes[0].yaml;
-    for (const std::string& lineBreak : {"\r", "\r\n"}) {
+    for (const std::string lineBreak : {"\r", "\r\n"}) {
         std::string other;
         for (const char c : yaml)
             other += c == '\n' ? lineBreak : std::string(1, c);

@@ -249,8 +249,9 @@ TEST(KSIconButton, InkIsACircleWithoutALabelTextAndARectangleWithOne)
         ASSERT_NE(button->iconView(), nullptr);
         EXPECT_EQ(button->iconView()->icon(), KSIcons::close);
         EXPECT_EQ(button->label() != nullptr, static_cast<bool>(c.label));
-        if (button->label())
+        if (button->label()) {
             EXPECT_EQ(button->label()->text(), c.shown);
+        }
     }
 }
 
