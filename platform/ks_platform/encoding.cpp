@@ -142,9 +142,8 @@ std::string encodePathSegment(std::string_view text)
 
 std::string encodeFormComponent(std::string_view text)
 {
-    std::string out = percentEncode(text, [](unsigned char c) {
-        return isAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == ' ';
-    });
+    std::string out = percentEncode(
+        text, [](unsigned char c) { return isAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == ' '; });
     std::replace(out.begin(), out.end(), ' ', '+');
     return out;
 }

@@ -119,7 +119,8 @@ std::vector<std::pair<std::string, std::string>> StubRequest::formFields() const
         if (equals == std::string::npos)
             fields.emplace_back(ks::decodeFormComponent(pair), "");
         else
-            fields.emplace_back(ks::decodeFormComponent(pair.substr(0, equals)), ks::decodeFormComponent(pair.substr(equals + 1)));
+            fields.emplace_back(ks::decodeFormComponent(pair.substr(0, equals)),
+                                ks::decodeFormComponent(pair.substr(equals + 1)));
         start = end + 1;
     }
     return fields;

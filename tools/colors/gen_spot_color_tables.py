@@ -364,10 +364,11 @@ def emit_cmyk(getter, list_name, suffix, rows):
              '#include "pkg_colors/color/page_row_list.h"', "",
              "namespace ks", "{", "", "namespace", "{", "",
              "// One value per cell, page by page and row by row within a page (six digits each).",
-             "constexpr char kHex[] ="]
+             "constexpr char kHex[]"]
+    # Laid out as clang-format lays it out, so that the format check passes the output.
     for page in range(CMYK_PAGES):
         chunk = "".join(r[0] for r in rows[page * CMYK_ROWS:(page + 1) * CMYK_ROWS])
-        lines.append('    "%s"%s' % (chunk, ";" if page == CMYK_PAGES - 1 else ""))
+        lines.append('%s"%s"%s' % ("    = " if page == 0 else "      ", chunk, ";" if page == CMYK_PAGES - 1 else ""))
     lines += ["",
               "std::vector<ColorEntry> %s()" % list_name,
               "{",
