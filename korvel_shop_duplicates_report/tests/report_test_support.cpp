@@ -3,6 +3,7 @@
 #include "korvel_shop_duplicates_report/l10n/korvel_shop_duplicates_report_text_en.h"
 #include "korvel_shop_duplicates_report/process/korvel_shop_duplicates_report_worker.h"
 
+#include "pkg_simple_runner/events/progress_event.h"
 #include "pkg_simple_runner/l10n/simple_runner_text_en.h"
 #include "pkg_tessel_api/api/tessel.h"
 #include "pkg_tessel_api/io/vertx_event_bus_stomp.h"

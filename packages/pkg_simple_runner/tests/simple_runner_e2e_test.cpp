@@ -3,6 +3,7 @@
 
 #include "pkg_simple_runner/application/application_impl.h"
 #include "pkg_simple_runner/application/simple_runner.h"
+#include "pkg_simple_runner/events/progress_event.h"
 #include "pkg_simple_runner/extensions/send_port_extension.h"
 #include "pkg_simple_runner/navigation/navigate_to.h"
 #include "pkg_simple_runner/pages/simple_runner_page.h"
