@@ -82,14 +82,6 @@ void initLogging()
     ks::SimpleRunnerStartUp::initLogging();
 }
 
-std::string formatLogLine(const ks::LogRecord& record)
-{
-    const auto micros = std::chrono::time_point_cast<std::chrono::microseconds>(record.time);
-    std::string time = ks::DateTime(ks::DateTime::TimePoint(micros.time_since_epoch())).toIso8601String();
-    time.replace(time.find('T'), 1, " ");
-    return std::string(record.level.name) + ": " + time + ": " + record.loggerName + ":" + record.message;
-}
-
 ks::ArgParser commandLineParser()
 {
     ks::ArgParser parser;

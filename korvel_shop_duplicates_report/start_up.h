@@ -37,12 +37,9 @@ std::shared_ptr<ks::Configuration> registerServices();
 
 // Discards the toolkit's debug output, sets the root level to WARNING (so INFO lines such as the
 // start-up's are not produced) and hands every record but those of "KSLogViewer" to the debug
-// output as "<LEVEL>: <time>: <logger>:<message>". This is the frame's set-up: a later call, here or
-// in the frame, replaces it instead of adding a second listener.
+// output as "<LEVEL>: <time>: <logger>:<message>" (SimpleRunnerStartUp::formatLogLine). This is the frame's set-up: a
+// later call, here or in the frame, replaces it instead of adding a second listener.
 void initLogging();
-
-// The record line that initLogging() hands to the debug output.
-std::string formatLogLine(const ks::LogRecord& record);
 
 // The parser of the application's command line: the flag "help" and the options "rest" (-r) and
 // "socket" (-s).

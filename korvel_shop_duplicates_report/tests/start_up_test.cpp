@@ -261,16 +261,3 @@ TEST_F(StartUpTest, LoggingKeepsInfoLinesBackAndSendsTheRestToTheDiscardedDebugO
     EXPECT_TRUE(DebugOutputCapture::s_lines[0].ends_with(": Main:shown")) << DebugOutputCapture::s_lines[0];
     EXPECT_TRUE(log.lines("Main") == (std::vector<std::string>{"WARNING: discarded as well", "WARNING: shown"}));
 }
-
-TEST(StartUpLogLine, IsLevelTimeLoggerAndMessage)
-{
-    ks::LogRecord record;
-    record.level = ks::Level::SEVERE;
-    record.loggerName = "Tessel";
-    record.message = "no reply";
-    record.time = std::chrono::system_clock::time_point(
-        ks::DateTime::local(2025, 1, 7, 10, 56, 9, 123).timePoint().time_since_epoch());
-    EXPECT_EQ(formatLogLine(record), "SEVERE: 2025-01-07 10:56:09.123: Tessel:no reply");
-    record.time += std::chrono::microseconds(456);
-    EXPECT_EQ(formatLogLine(record), "SEVERE: 2025-01-07 10:56:09.123456: Tessel:no reply");
-}
