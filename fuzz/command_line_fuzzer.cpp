@@ -11,6 +11,7 @@
 
 #include "ks_platform/arg_parser.h"
 #include "ks_platform/arg_parser_exception.h"
+#include "ks_platform/encoding.h"
 #include "ks_platform/format_exception.h"
 #include "ks_platform/service_locator.h"
 #include "ks_platform/uri.h"
@@ -52,11 +53,16 @@ std::string lower(std::string text)
 // The host as a comparable text: an IPv4 address in any of the forms libcurl accepts ("127.1",
 // "0x7f.0.0.1") in dotted decimal; an IPv6 address, with or without brackets, in its shortest
 // form, so that "::0" and "::" are the same host (a zone is left out: libcurl keeps it apart from
-// the host and it only picks the interface); any other name in lower case.
+// the host and it only picks the interface); any other name in lower case. Outside an IPv6
+// address, percent-encoded octets are decoded first, as libcurl decodes them ("%65" is "e").
 std::string comparableHost(std::string host)
 {
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
+    if (host.find(':') == std::string::npos) {
+        if (const auto decoded = ks::decodePercent(host))
+            host = *decoded;
+    }
     in6_addr address6{};
     if (inet_pton(AF_INET6, host.substr(0, host.find('%')).c_str(), &address6) == 1) {
         char text[INET6_ADDRSTRLEN] = {};
