@@ -19,10 +19,13 @@ extern "C" const char* __tsan_default_suppressions()
 }
 #endif
 
-// LeakSanitizer: only what Qt and the libraries under it keep until the process ends by design.
+// LeakSanitizer: only what Qt and the libraries under it lose or keep by themselves.
+// QScroller::grabGesture registers a new gesture recognizer with Qt's gesture manager, which owns
+// it from then on; when the scroller's target goes away before any event made a gesture of it, the
+// manager drops the recognizer from its lists without deleting it.
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "";
+    return "leak:QScroller::grabGesture\n";
 }
 #endif

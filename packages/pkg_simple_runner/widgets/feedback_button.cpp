@@ -12,6 +12,7 @@
 
 #include "ks_platform/exception.h"
 #include "ks_platform/logger.h"
+#include "ks_platform/uncaught.h"
 
 #include <QAbstractButton>
 #include <QDebug>
@@ -128,7 +129,9 @@ FeedbackButton::FeedbackButton(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tooltip);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_button, &QAbstractButton::clicked, this, [this] { ON_Feedback(this, *read<KSBuildVersion>(this)); });
+    // The click arrives inside Qt's mouse handling, which must not be unwound by a failure.
+    connect(m_button, &QAbstractButton::clicked, this,
+            guarded([this] { ON_Feedback(this, *read<KSBuildVersion>(this)); }));
 }
 
 void FeedbackButton::ON_Feedback(QWidget* context, const KSBuildVersion& buildVersion)

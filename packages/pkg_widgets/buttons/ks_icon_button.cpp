@@ -11,6 +11,8 @@
 #include "pkg_themes/extensions/ks_button_theme_extension.h"
 #include "pkg_themes/utils/theme.h"
 
+#include "ks_platform/uncaught.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -100,10 +102,11 @@ KSIconButton::KSIconButton(KSIcons icon, Options options, QWidget* parent)
     // The content is never dimmed by itself.
     surfaceLayout->addWidget(new KSDisabled(false, m_row), 0, Qt::AlignCenter);
 
-    connect(m_button, &QAbstractButton::clicked, this, [this] {
-        if (m_options.onTap)
-            m_options.onTap();
-    });
+    // The click arrives inside Qt's mouse handling, which must not be unwound by a failure.
+    connect(m_button, &QAbstractButton::clicked, this, guarded([this] {
+                if (m_options.onTap)
+                    m_options.onTap();
+            }));
     static_cast<KSButtonSurface*>(m_button)->setLabel(m_options.label);
     refresh();
 }
