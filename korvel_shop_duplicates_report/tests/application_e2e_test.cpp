@@ -17,6 +17,9 @@
 #include "pkg_simple_runner/widgets/worker_runner.h"
 #include "pkg_state_management/extensions/read_context.h"
 #include "pkg_tessel_api/events/user_logged_out_event.h"
+#include "pkg_widgets/common/ks_about.h"
+#include "pkg_widgets/common/ks_about_dialog.h"
+#include "pkg_widgets/common/ks_ink_well.h"
 #include "tessel_desktop/base/dialogs/ks_login_dialog_state.h"
 #include "tessel_desktop/core/io/local_event_bus.h"
 
@@ -92,6 +95,16 @@ bool showsText(const QString& text)
             return true;
     }
     return false;
+}
+
+// The about box while it is open.
+ks::KSAboutDialog* aboutDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<ks::KSAboutDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
 }
 
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
@@ -596,4 +609,57 @@ TEST_F(ApplicationEndToEnd, TwentyStartsPressedTheMomentEachRunComesBackGiveTwen
         };
         EXPECT_EQ(lines, expected);
     }
+}
+
+TEST_F(ApplicationEndToEnd, TheAboutBoxOpensFromTheFooterOfBothPagesInTheCurrentLanguage)
+{
+    const QString title = QStringLiteral("KORVEL - shop duplicates (Tessel 3.0)");
+    // The logo of the footer the window shows now.
+    const auto logo = [] {
+        ks::KSAbout* about = mainWindow() ? mainWindow()->findChild<ks::KSAbout*>() : nullptr;
+        return about && about->isVisible() ? about->inkWell() : nullptr;
+    };
+    Script script;
+    // Each way of opening it, then closed with Escape as a user would.
+    const auto opensWith = [&](const std::string& how, std::function<void()> act, QString heading) {
+        script
+            .then(
+                "the logo for " + how, [logo] { return logo() != nullptr; }, std::move(act))
+            .then(
+                "the about box after " + how, [] { return aboutDialog() != nullptr; },
+                [heading] {
+                    EXPECT_EQ(aboutDialog()->heading(), heading);
+                    QTest::keyClick(aboutDialog(), Qt::Key_Escape);
+                })
+            .then("the about box closed after " + how, [] { return aboutDialog() == nullptr; });
+    };
+    const auto focusedKey = [logo](Qt::Key key) {
+        return [logo, key] {
+            logo()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(logo(), key);
+        };
+    };
+    const auto click = [logo] { QTest::mouseClick(logo(), Qt::LeftButton); };
+    const auto speak = [](const char* language) {
+        return
+            [language] { ks::read<ks::KSLocaleModel>(mainWindow()->findChild<ks::KSAbout*>())->setLocale(language); };
+    };
+    script.then("the login page", [] { return named<QLineEdit>("Username") != nullptr; });
+    opensWith("a click on the login page", click, "About " + title);
+    opensWith("Enter on the login page", focusedKey(Qt::Key_Return), "About " + title);
+    opensWith("Space on the login page", focusedKey(Qt::Key_Space), "About " + title);
+    script.then(
+        "Dutch on the login page", [] { return true; }, speak("nl_NL"));
+    opensWith("a click on the login page in Dutch", click, "Over " + title);
+    script.then(
+        "English again", [] { return true; }, speak("en_US"));
+    logIn(script, "anna", "secret");
+    script.then("the runner page", [] { return onRunnerPage() && startButton(); });
+    opensWith("Enter on the runner page", focusedKey(Qt::Key_Enter), "About " + title);
+    script.then(
+        "Dutch on the runner page", [] { return true; }, speak("nl_NL"));
+    opensWith("a click on the runner page in Dutch", click, "Over " + title);
+    opensWith("Space on the runner page in Dutch", focusedKey(Qt::Key_Space), "Over " + title);
+    run(script);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
 }
