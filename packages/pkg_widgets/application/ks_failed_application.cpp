@@ -9,12 +9,15 @@
 #include "pkg_themes/utils/theme.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ks
 {
@@ -43,6 +46,92 @@ protected:
     {
         QPainter(this).fillRect(rect(), toColor(ThemeData::standardLight().colorScheme.surface));
     }
+};
+
+// The message, as wide as its longest line: a word-wrapped QLabel would otherwise guess a width of
+// its own and leave the rest of the text to lines the box has no room for.
+class MessageLabel : public QLabel
+{
+public:
+    QSize sizeHint() const override
+    {
+        const int width = naturalWidth();
+        return {width, heightForWidth(width)};
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            m_naturalWidth = -1;
+        QLabel::changeEvent(event);
+    }
+
+private:
+    // The narrowest width at which no line wraps. Every wrap adds a line, so that is the narrowest
+    // width at which the text is as short as it gets.
+    int naturalWidth() const
+    {
+        if (m_naturalWidth < 0 || m_naturalText != text()) {
+            constexpr int kWidest = 1 << 20;
+            const int unwrapped = heightForWidth(kWidest);
+            int low = 1;
+            int high = kWidest;
+            while (low < high) {
+                const int mid = low + (high - low) / 2;
+                if (heightForWidth(mid) <= unwrapped)
+                    high = mid;
+                else
+                    low = mid + 1;
+            }
+            m_naturalWidth = low;
+            m_naturalText = text();
+        }
+        return m_naturalWidth;
+    }
+
+    mutable int m_naturalWidth = -1;
+    mutable QString m_naturalText;
+};
+
+// The page under the title bar: the box in its middle, as wide as the box would be where the page
+// has room, as wide as the page where it has not, and as high as its content at that width.
+class CentredBox : public QWidget
+{
+public:
+    explicit CentredBox(QWidget* box)
+        : m_box(box)
+    {
+        box->setParent(this);
+    }
+
+    QSize sizeHint() const override { return m_box->sizeHint(); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The box asks for another size when its text or font changes.
+        if (event->type() == QEvent::LayoutRequest)
+            place();
+        return QWidget::event(event);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        place();
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    void place()
+    {
+        const int boxWidth = std::min(m_box->sizeHint().width(), width());
+        const int boxHeight = m_box->heightForWidth(boxWidth);
+        // A box taller than the page starts at its top, so the message reads from its beginning.
+        m_box->setGeometry((width() - boxWidth) / 2, std::max(0, (height() - boxHeight) / 2), boxWidth, boxHeight);
+    }
+
+    QWidget* m_box;
 };
 
 const QRegularExpression& linkPattern()
@@ -97,7 +186,7 @@ KSFailedApplication::KSFailedApplication(QString title, QString message, UrlOpen
     m_titleText = new KSText(m_title, KSText::Options{titleStyle});
     auto* bar = new FailedAppBar(m_titleText, this);
 
-    m_messageLabel = new QLabel;
+    m_messageLabel = new MessageLabel;
     m_messageLabel->setTextFormat(Qt::RichText);
     m_messageLabel->setText(linkedHtml(m_message));
     m_messageLabel->setWordWrap(true);
@@ -121,17 +210,11 @@ KSFailedApplication::KSFailedApplication(QString title, QString message, UrlOpen
     boxLayout->setContentsMargins(kBoxPadding, kBoxPadding, kBoxPadding, kBoxPadding);
     boxLayout->addWidget(m_messageLabel);
 
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addStretch(1);
-    body->addWidget(box, 0, Qt::AlignHCenter);
-    body->addStretch(1);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addLayout(body, 1);
+    layout->addWidget(new CentredBox(box), 1);
 }
 
 std::vector<KSTextLink> KSFailedApplication::findLinks(const QString& text)

@@ -2,6 +2,7 @@
 #include "pkg_widgets/common/ks_text.h"
 #include "pkg_widgets/utils/ks_url_opener.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 using ks::KSFailedApplication;
@@ -109,6 +111,56 @@ TEST(KSFailedApplication, DrawsTheMessageWhiteOnARedBoxCentredOnThePage)
         for (int x = box.left(); x <= box.right(); ++x)
             white += qRed(image.pixel(x, y)) > 230 && qGreen(image.pixel(x, y)) > 230 && qBlue(image.pixel(x, y)) > 230;
     EXPECT_GT(white, 20);
+}
+
+// Saves a picture for a person to look at, when KS_GRAB_FOLDER names a folder.
+void grab(QWidget& window, const QString& name)
+{
+    if (const char* folder = std::getenv("KS_GRAB_FOLDER"))
+        window.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+}
+
+TEST(KSFailedApplication, TheBoxHoldsEveryLineOfTheMessageAtAnyWindowWidth)
+{
+    const struct
+    {
+        const char* name;
+        QString message;
+    } messages[] = {
+        {"hints",
+         "https://exiftool.org\nUse 'brew install exiftool' to install Exiftool.\n\n"
+         "https://github.com/danielgatis/rembg\nUse 'pip install rembg[cli]' to install rembg,\n"
+         "or 'pip install rembg[gpu,cli]' to install rembg with CUDA support.\n"},
+        {"one_line", "No address in this message at all."},
+    };
+    // One window resized in turn: the box follows every new width.
+    const QSize sizes[] = {{1280, 720}, {420, 720}, {1280, 720}, {300, 500}};
+    for (const auto& m : messages) {
+        KSFailedApplication app("Title", m.message, [](const QUrl&) {});
+        QLabel& label = *app.messageLabel();
+        QWidget& box = *label.parentWidget();
+        app.show();
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(std::string(m.name) + " at " + std::to_string(size.width()));
+            app.resize(size);
+            QApplication::processEvents();
+            grab(app, QString("failed_application_%1_%2x%3").arg(m.name).arg(size.width()).arg(size.height()));
+
+            const QRect boxRect(box.mapTo(&app, QPoint(0, 0)), box.size());
+            const QRect labelRect(label.mapTo(&app, QPoint(0, 0)), label.size());
+            EXPECT_TRUE(app.rect().contains(boxRect)) << "box inside the window";
+            EXPECT_TRUE(boxRect.contains(labelRect)) << "text inside the box";
+            EXPECT_GE(label.height(), label.heightForWidth(label.width())) << "room for every wrapped line";
+            // Wrapped only where the window is too narrow for the longest line.
+            const bool wraps = label.heightForWidth(label.width()) > label.heightForWidth(100000);
+            EXPECT_EQ(wraps, boxRect.width() == app.width());
+            // The red of the box behind the whole text, its last line too.
+            const QImage image = app.grab().toImage();
+            const QColor red = QColor::fromRgba(KSFailedApplication::kBoxColor);
+            EXPECT_EQ(image.pixelColor(boxRect.left() + 2, boxRect.bottom() - 2), red);
+            EXPECT_EQ(image.pixelColor(boxRect.right() - 2, boxRect.top() + 2), red);
+        }
+    }
 }
 
 } // namespace
