@@ -107,6 +107,20 @@ ks::KSAboutDialog* aboutDialog()
     return nullptr;
 }
 
+// Keys as the user presses them: to whatever has the keyboard focus.
+void press(Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the focus";
+    QTest::keyClick(focus, key);
+}
+void typeKeys(const QString& text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the focus";
+    QTest::keyClicks(focus, text);
+}
+
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
 {
     std::vector<std::filesystem::path> files;
@@ -388,6 +402,28 @@ TEST_F(ApplicationEndToEnd, LogsInRunsTheReportAndWritesItIntoDownloads)
     for (const std::string& line : readLines(*report))
         lines.push_back(withoutTime(line));
     EXPECT_EQ(lines, expectedReport(std::filesystem::path(*report).replace_extension("txt")));
+}
+
+TEST_F(ApplicationEndToEnd, TheKeyboardAloneLogsInAndFindsStartReadyToPress)
+{
+    Script script;
+    script
+        .then(
+            "the login page in the active window",
+            [] { return named<QLineEdit>("Username") && QApplication::activeWindow() == mainWindow(); },
+            [] {
+                EXPECT_EQ(QApplication::focusWidget(), named<QLineEdit>("Username"));
+                typeKeys("anna");
+                press(Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), named<QLineEdit>("Password"));
+                typeKeys("secret");
+                press(Qt::Key_Return);
+            })
+        .then(
+            "the runner page", [] { return onRunnerPage() && startButton(); },
+            [] { EXPECT_EQ(QApplication::focusWidget(), startButton()); });
+    run(script);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
 }
 
 TEST_F(ApplicationEndToEnd, AWrongPasswordShowsTheNoticeAndKeepsTheLoginPage)

@@ -15,6 +15,7 @@
 #include "pkg_widgets/buttons/ks_filled_button.h"
 #include "pkg_widgets/common/ks_log_viewer.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -165,6 +166,16 @@ void WorkerRunnerView::refresh()
     const bool valid = read<MyFormIsValidProvider>(m_runner)->valid();
     m_startButton->setVisible(!busy);
     m_startButton->setDisabledFlag(!valid || busy);
+    focusStartOnce();
+}
+
+void WorkerRunnerView::focusStartOnce()
+{
+    QAbstractButton* start = m_startButton->button();
+    if (m_startFocused || !isVisible() || !start->isVisible() || !start->isEnabled())
+        return;
+    m_startFocused = true;
+    start->setFocus(Qt::OtherFocusReason);
 }
 
 void WorkerRunnerView::applyTheme()
@@ -184,9 +195,12 @@ void WorkerRunnerView::applyTheme()
 
 bool WorkerRunnerView::event(QEvent* event)
 {
-    return refreshAfter(
+    const bool handled = refreshAfter(
         event, KSRefreshOn::theme, [&] { return KSStatefulWidgetView<WorkerRunnerController>::event(event); },
         [this] { applyTheme(); });
+    if (event->type() == QEvent::Show || event->type() == QEvent::EnabledChange)
+        focusStartOnce();
+    return handled;
 }
 
 void WorkerRunnerView::ON_Start()

@@ -38,6 +38,9 @@ protected:
 private:
     void ON_Start();
     void applyTheme();
+    // The user comes to the page to press Start: it takes the keyboard focus the first time it can
+    // be pressed while the page shows.
+    void focusStartOnce();
 
     WorkerRunner* m_runner;
     QWidget* m_panel;
@@ -47,6 +50,7 @@ private:
     KSLogViewer* m_logViewer;
     StepTrail* m_trail;
     KSFilledButton* m_startButton;
+    bool m_startFocused = false;
 };
 
 } // namespace ks

@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -104,6 +105,26 @@ protected:
     }
 
     QString heading() const { return dialog->dialog()->header()->heading()->text(); }
+
+    // A key as the user presses it: to whatever has the keyboard focus.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "nothing has the focus";
+        QTest::keyClick(focus, key, modifiers);
+    }
+    static void typeKeys(const QString& text)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "nothing has the focus";
+        QTest::keyClicks(focus, text);
+    }
+    // The control that holds the focus is `control` or lies inside it.
+    static bool focusIn(const QWidget* control)
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return control && focus && (focus == control || control->isAncestorOf(focus));
+    }
 
     std::shared_ptr<KSUserModel> userModel = std::make_shared<KSUserModel>();
     QWidget window;
@@ -410,4 +431,111 @@ TEST_F(LoginDialogTest, FailuresShowARedNoticeAtTheBottomOfTheWindow)
     EXPECT_EQ(noticeText(), "Voer valide herstel gegevens in...");
     EXPECT_TRUE(application->logins.empty());
     notices.clearNotices();
+}
+
+TEST_F(LoginDialogTest, TheKeyboardAloneLogsInAndAFailureLeavesThePasswordToRetype)
+{
+    // A control above the dialog that takes the focus, as the app bar's toggle does.
+    auto* toggle = new QPushButton(QStringLiteral("toggle"));
+    window.layout()->addWidget(toggle);
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit* user = dialog->userNameInput()->field()->lineEdit();
+    EXPECT_EQ(QApplication::focusWidget(), user) << "typing goes into the user name at once";
+
+    // Tab walks the dialog in the order it shows its parts, and leaves it only after the last.
+    const std::vector<std::pair<const char*, QWidget*>> order{
+        {"password", dialog->passwordInput()->lineEdit()},
+        {"forgot password", dialog->forgotPasswordButton()},
+        {"locale picker", dialog->localePicker()},
+        {"login", dialog->loginButton()},
+    };
+    for (const auto& [name, control] : order) {
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(focusIn(control)) << name;
+    }
+    for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
+        press(Qt::Key_Backtab);
+        EXPECT_TRUE(focusIn(it->second)) << it->first << " (backwards)";
+    }
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), user);
+
+    typeKeys(QStringLiteral("jan"));
+    press(Qt::Key_Tab);
+    typeKeys(QStringLiteral("s3cr3t"));
+    server.enqueue(StubReply::json(R"({"status":"error"})"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].target, "/authentication/login/amFu/czNjcjN0");
+
+    // After the failure the password waits, selected, so that typing replaces it and Enter retries.
+    QLineEdit* password = dialog->passwordInput()->lineEdit();
+    EXPECT_EQ(QApplication::focusWidget(), password);
+    server.enqueue(StubReply::json(R"({"status":"ok","result":{"customerName":"Korvel","user":"#5:1"}})"));
+    typeKeys(QStringLiteral("geheim"));
+    press(Qt::Key_Enter);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests()[1].target, "/authentication/login/amFu/Z2VoZWlt");
+    EXPECT_EQ(listener.loggedIn, 1);
+
+    // The same after a click on the login button: the focus comes back from the button.
+    type(password, QStringLiteral("x"));
+    server.enqueue(StubReply::json(R"({"status":"error"})"));
+    click(dialog->loginButton());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(QApplication::focusWidget(), password);
+    EXPECT_FALSE(toggle->hasFocus());
+}
+
+TEST_F(LoginDialogTest, EachViewChangePutsTheFocusInTheFieldToTypeIntoNext)
+{
+    localeModel->setLocale(QStringLiteral("en_US"));
+    auto* toggle = new QPushButton(QStringLiteral("toggle"));
+    window.layout()->addWidget(toggle);
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    typeKeys(QStringLiteral("jan"));
+
+    // "Forgot password?" by the keyboard: the restore view's first field.
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(focusIn(dialog->forgotPasswordButton()));
+    press(Qt::Key_Space);
+    settleView();
+    ASSERT_NE(dialog->emailInput(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->userNameInput()->field()->lineEdit());
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(focusIn(dialog->emailInput()));
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(focusIn(dialog->cancelButton())) << "the disabled restore button is passed over";
+
+    // Cancel: back in the login view, at the password, the user name being typed already.
+    press(Qt::Key_Space);
+    settleView();
+    ASSERT_NE(dialog->passwordInput(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->passwordInput()->lineEdit());
+
+    // A failed restore leaves the e-mail address to correct; a successful one returns to the
+    // password, to type the new one.
+    dialog->forgotPasswordButton()->click();
+    settleView();
+    press(Qt::Key_Tab);
+    typeKeys(QStringLiteral("jan@example"));
+    server.enqueue(StubReply::json(R"({"status":"nok"})"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->emailInput()->lineEdit());
+    typeKeys(QStringLiteral("jan@example.com"));
+    server.enqueue(StubReply::json(R"({"status":"ok"})"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settle());
+    settleView();
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests()[1].target, "/authentication/reset/amFu/amFuJTQwZXhhbXBsZS5jb20=/en_US");
+    ASSERT_NE(dialog->passwordInput(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->passwordInput()->lineEdit());
+    EXPECT_FALSE(toggle->hasFocus());
 }

@@ -22,6 +22,7 @@
 #include "pkg_widgets/dialog/ks_dialog_footer.h"
 #include "pkg_widgets/dialog/ks_dialog_header.h"
 #include "pkg_widgets/focus/ks_focus_group.h"
+#include "pkg_widgets/input/ks_input_field.h"
 #include "pkg_widgets/input/ks_text_input.h"
 
 #include "ks_platform/logger.h"
@@ -32,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace ks
 {
@@ -191,7 +193,11 @@ bool KSLoginDialog::event(QEvent* event)
     // Built when first shown: by then the dialog knows the providers above it.
     if (event->type() == QEvent::Polish && !m_dialog)
         renderForLoginProvider();
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // The view is on screen now, its fields too.
+    if (event->type() == QEvent::Show && m_focusOnShow)
+        focusField(std::exchange(m_focusOnShow, nullptr), false);
+    return handled;
 }
 
 KSTextGetter KSLoginDialog::text(QString (TesselText::*read)() const)
@@ -213,6 +219,37 @@ void KSLoginDialog::renderForLoginProvider()
     m_dialog = dialog;
     m_view = new KSFocusGroup(dialog);
     m_layout->addWidget(m_view);
+    // Shown now rather than on the layout's next turn, so its field can take the focus at once: the
+    // old view's going would otherwise leave the focus to whatever follows in the window.
+    m_view->show();
+    focusField(fieldToTypeIntoNext(), false);
+}
+
+QLineEdit* KSLoginDialog::fieldToTypeIntoNext() const
+{
+    if (m_showsRestoreView || m_state->userName().trimmed().isEmpty())
+        return m_userNameInput ? m_userNameInput->field()->lineEdit() : nullptr;
+    return m_passwordInput ? m_passwordInput->lineEdit() : nullptr;
+}
+
+QLineEdit* KSLoginDialog::fieldToCorrect() const
+{
+    if (m_showsRestoreView)
+        return m_emailInput ? m_emailInput->lineEdit() : nullptr;
+    return m_passwordInput ? m_passwordInput->lineEdit() : nullptr;
+}
+
+void KSLoginDialog::focusField(QLineEdit* field, bool selectText)
+{
+    if (!field)
+        return;
+    if (!isVisible()) {
+        m_focusOnShow = field;
+        return;
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    if (selectText)
+        field->selectAll();
 }
 
 KSDialog* KSLoginDialog::renderForBasicAuthentication()
@@ -323,6 +360,8 @@ void KSLoginDialog::showNotice(KSTextGetter text)
 {
     // The window's notice area, so the notice stays when the page goes; for the default time.
     KSScaffold::showNotice(this, new LoginNotice(std::move(text)), QColor::fromRgba(kNoticeColor));
+    // Only failures are told: the user is to correct and send again.
+    focusField(fieldToCorrect(), true);
 }
 
 } // namespace ks

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLineEdit;
 class QVBoxLayout;
 
 namespace ks
@@ -72,12 +73,22 @@ private:
     // Brings the view on show up to date with the state (a switch of views renders anew).
     void refresh();
     void showNotice(KSTextGetter text);
+    // The field the user types into next in the view on show: the restore view's first field; in
+    // the login view the user name until one is typed, then the password. After a failed request,
+    // the view's last field (password or e-mail address), the one most likely to need correcting.
+    QLineEdit* fieldToTypeIntoNext() const;
+    QLineEdit* fieldToCorrect() const;
+    // Puts the keyboard focus into `field` (its text selected, so typing replaces it, when asked),
+    // at once or, before the dialog shows, as it shows.
+    void focusField(QLineEdit* field, bool selectText);
     // A getter of one of the session texts, in the dialog's language at the time of reading.
     KSTextGetter text(QString (TesselText::*read)() const);
 
     KSLoginDialogState* m_state;
     QVBoxLayout* m_layout;
     bool m_showsRestoreView = false;
+    // The field that takes the focus once the dialog shows.
+    QPointer<QLineEdit> m_focusOnShow;
 
     // The view on show: the dialog frame in a focus group.
     QPointer<QWidget> m_view;
