@@ -51,6 +51,16 @@ struct FilledLook
     std::optional<BorderSide> side;
 };
 
+// Lays the label out in the button but keeps the label's height-for-width to itself: a layout
+// above asks the button for its size hint (at least the theme's minimum), never for the label's
+// height alone.
+class SurfaceLayout : public QHBoxLayout
+{
+public:
+    using QHBoxLayout::QHBoxLayout;
+    bool hasHeightForWidth() const override { return false; }
+};
+
 // The toolkit's filled button: a shape filled with a colour, an overlay while the pointer is on it
 // or it is pressed. Its content is laid out by the owner.
 class FilledSurface : public KSButtonSurface
@@ -66,6 +76,23 @@ public:
     {
         m_look = look;
         update();
+    }
+
+    // The size the button takes where it has room, as the toolkit's minimum size does: a parent
+    // with less room (a dialog footer's 32 px row) gets a smaller button drawn whole, never a
+    // bigger one cut at its edge.
+    void setMinimumButtonSize(const QSize& size)
+    {
+        if (size == m_minimumButtonSize)
+            return;
+        m_minimumButtonSize = size;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override { return KSButtonSurface::sizeHint().expandedTo(m_minimumButtonSize); }
+    QSize minimumSizeHint() const override
+    {
+        return KSButtonSurface::minimumSizeHint().expandedTo(m_minimumButtonSize);
     }
 
 protected:
@@ -102,6 +129,7 @@ protected:
 
 private:
     FilledLook m_look;
+    QSize m_minimumButtonSize;
 };
 
 } // namespace
@@ -122,7 +150,7 @@ KSFilledButton::KSFilledButton(Options options, QWidget* parent)
     // Clicks on the label are the button's.
     m_row->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
-    auto* surfaceLayout = new QHBoxLayout(m_button);
+    auto* surfaceLayout = new SurfaceLayout(m_button);
     surfaceLayout->addWidget(m_row, 0, Qt::AlignCenter);
 
     // The click arrives inside Qt's mouse handling, which must not be unwound by a failure.
@@ -250,8 +278,9 @@ void KSFilledButton::refresh()
     m_rowLayout->setAlignment(contentAlignment());
 
     const QSizeF minimum = minimumButtonSize();
-    m_button->setMinimumSize(std::max(kToolkitMinimumSize.width(), whole(minimum.width())),
-                             std::max(kToolkitMinimumSize.height(), whole(minimum.height())));
+    static_cast<FilledSurface*>(m_button)->setMinimumButtonSize(
+        QSize(std::max(kToolkitMinimumSize.width(), whole(minimum.width())),
+              std::max(kToolkitMinimumSize.height(), whole(minimum.height()))));
     updateGeometry();
 }
 

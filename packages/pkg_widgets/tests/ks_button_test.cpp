@@ -216,6 +216,9 @@ TEST(KSFilledButton, FollowsTheThemeAndTheLanguage)
 
     ks::Theme::override(&host, ks::ThemeKestrane::instance().light());
     EXPECT_EQ(button->minimumButtonSize(), QSizeF(50, 50));
+    // The new size takes effect once the window has laid itself out again.
+    for (QDeadlineTimer deadline(5000); button->button()->height() < 50 && !deadline.hasExpired();)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_GE(button->button()->height(), 50);
 
     word = "Begin";

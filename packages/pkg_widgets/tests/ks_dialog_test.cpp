@@ -13,6 +13,7 @@
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_icons/widgets/ks_icon_theme.h"
 #include "pkg_themes/extensions/ks_dialog_theme_extension.h"
+#include "pkg_themes/themes/theme_default.h"
 #include "pkg_themes/themes/theme_kestrane.h"
 #include "pkg_themes/utils/theme.h"
 
@@ -23,6 +24,8 @@
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using ks::KSDialog;
 using ks::KSDialogBody;
@@ -277,6 +280,43 @@ TEST(KSDialogFooter, RowStartsAtTheLeftAndASpacerPushesTheRestRight)
     EXPECT_EQ(left_(right, footer) + right->width(), footer->width() - KSDialogFooter::kPadding);
     EXPECT_EQ(right->mapTo(footer, QPoint(0, 0)).y(), (KSDialogFooter::kHeight - 20) / 2);
     EXPECT_EQ(left_(alone, single), KSDialogFooter::kPadding);
+}
+
+TEST(KSDialogFooter, AFilledButtonTallerThanTheRowIsDrawnWholeInIt)
+{
+    // 50 high under a base theme's button extension, 40 as the toolkit's smallest: both more than the
+    // 32 between the footer's paddings.
+    const QColor green = QColor::fromRgba(0xFF198754);
+    const struct
+    {
+        const char* name;
+        const ThemeData& theme;
+    } themes[] = {
+        {"base", ks::ThemeKestrane::instance().light()},
+        {"default", ks::ThemeDefault::instance().light()},
+    };
+    for (const auto& t : themes) {
+        SCOPED_TRACE(t.name);
+        Page page(t.theme);
+        auto* button = new ks::KSFilledButton({.onPressed = [] {}, .label = ks::fixedText("Login"), .color = green});
+        auto* footer = new KSDialogFooter({KSDialogFooter::spacer(), button});
+        page.show(new KSDialog({.width = 320, .height = 360, .footer = footer}));
+        if (const char* folder = std::getenv("KS_GRAB_FOLDER"))
+            page.grab().save(QString("%1/dialog_footer_filled_button_%2.png").arg(folder, t.name));
+
+        const QRect content = footer->rect().marginsRemoved(QMargins(20, 20, 20, 20));
+        const QRect surface(button->button()->mapTo(footer, QPoint(0, 0)), button->button()->size());
+        EXPECT_TRUE(content.contains(surface)) << "the button within the footer's content";
+        EXPECT_EQ(surface.height(), content.height());
+
+        // Its fill reaches its bottom edge, at both ends and in the middle.
+        const QColor fill = t.theme.filledButtonStyle ? green : ks::toColor(t.theme.colorScheme.primary);
+        const QImage image = footer->grab().toImage();
+        const int y = surface.bottom() - 1;
+        for (int x :
+             {surface.left() + surface.height() / 2, surface.center().x(), surface.right() - surface.height() / 2})
+            EXPECT_EQ(image.pixelColor(x, y).name().toStdString(), fill.name().toStdString()) << "at " << x;
+    }
 }
 
 TEST(KSAnimationWrapper, ChildComesInOnceOverHalfASecondOnTheEaseCurve)
