@@ -304,7 +304,8 @@ TEST(KSDialogFooter, AFilledButtonTallerThanTheRowIsDrawnWholeInIt)
         if (const char* folder = std::getenv("KS_GRAB_FOLDER"))
             page.grab().save(QString("%1/dialog_footer_filled_button_%2.png").arg(folder, t.name));
 
-        const QRect content = footer->rect().marginsRemoved(QMargins(20, 20, 20, 20));
+        const int padding = KSDialogFooter::kPadding;
+        const QRect content = footer->rect().marginsRemoved(QMargins(padding, padding, padding, padding));
         const QRect surface(button->button()->mapTo(footer, QPoint(0, 0)), button->button()->size());
         EXPECT_TRUE(content.contains(surface)) << "the button within the footer's content";
         EXPECT_EQ(surface.height(), content.height());

@@ -3,6 +3,7 @@
 #include "pkg_widgets/utils/ks_url_opener.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
@@ -143,6 +144,8 @@ TEST(KSFailedApplication, TheBoxHoldsEveryLineOfTheMessageAtAnyWindowWidth)
         for (const QSize& size : sizes) {
             SCOPED_TRACE(std::string(m.name) + " at " + std::to_string(size.width()));
             app.resize(size);
+            for (QDeadlineTimer deadline(5000); app.size() != size && !deadline.hasExpired();)
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
             QApplication::processEvents();
             grab(app, QString("failed_application_%1_%2x%3").arg(m.name).arg(size.width()).arg(size.height()));
 
