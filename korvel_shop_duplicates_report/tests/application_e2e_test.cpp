@@ -11,9 +11,11 @@
 #include "pkg_core_ui/preferences/ks_preferences.h"
 #include "pkg_core_ui/utils/platform_util.h"
 #include "pkg_locale/models/ks_locale_model.h"
+#include "pkg_simple_runner/application/simple_runner_app.h"
 #include "pkg_simple_runner/application/simple_runner_window.h"
 #include "pkg_simple_runner/navigation/navigate_to.h"
 #include "pkg_simple_runner/vo/simple_runner_timings.h"
+#include "pkg_simple_runner/widgets/user_feedback_overlay.h"
 #include "pkg_simple_runner/widgets/worker_runner.h"
 #include "pkg_state_management/extensions/read_context.h"
 #include "pkg_tessel_api/events/user_logged_out_event.h"
@@ -424,6 +426,63 @@ TEST_F(ApplicationEndToEnd, TheKeyboardAloneLogsInAndFindsStartReadyToPress)
             [] { EXPECT_EQ(QApplication::focusWidget(), startButton()); });
     run(script);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+}
+
+TEST_F(ApplicationEndToEnd, TheFeedbackOverlayHoldsTheKeyboardUntilEscapeGivesItBack)
+{
+    const auto overlay = [] { return mainWindow()->findChild<ks::SimpleRunnerApp*>()->feedbackOverlay(); };
+    const auto inOverlayPanel = [overlay] {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && overlay()->isAncestorOf(focus) && !overlay()->child()->isAncestorOf(focus);
+    };
+    auto runSeen = std::make_shared<bool>(false);
+    Script script;
+    logIn(script, "anna", "secret");
+    script
+        .then(
+            "Start with the focus", [] { return onRunnerPage() && startButton() && startButton()->hasFocus(); },
+            [] {
+                // To the feedback button and open it, as a keyboard user does.
+                for (int tabs = 0; tabs < 40 && !named<QAbstractButton>("Feedback")->hasFocus(); ++tabs)
+                    press(Qt::Key_Tab);
+                ASSERT_TRUE(named<QAbstractButton>("Feedback")->hasFocus());
+                press(Qt::Key_Space);
+            })
+        .then(
+            "the feedback overlay", [overlay] { return overlay()->isOpen(); },
+            [inOverlayPanel, runSeen] {
+                EXPECT_TRUE(inOverlayPanel()) << "the focus moves into the overlay";
+                for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+                    for (int i = 0; i < 25; ++i) {
+                        press(key);
+                        ASSERT_TRUE(inOverlayPanel()) << "the focus left the overlay after " << i + 1 << " presses";
+                    }
+                }
+                // Keys and a click meant for Start, hidden under the overlay, start nothing.
+                auto* start = named<QAbstractButton>("Start processing");
+                ASSERT_NE(start, nullptr);
+                for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+                    QTest::keyClick(start, key);
+                    EXPECT_FALSE(start->isDown());
+                }
+                QTest::mouseClick(mainWindow()->windowHandle(), Qt::LeftButton, {},
+                                  start->mapTo(mainWindow(), start->rect().center()));
+                *runSeen = *runSeen || named("Progress") != nullptr;
+            })
+        .wait(300ms,
+              [overlay, runSeen] {
+                  *runSeen = *runSeen || named("Progress") != nullptr;
+                  ASSERT_TRUE(overlay()->isOpen());
+                  press(Qt::Key_Escape);
+                  EXPECT_FALSE(overlay()->isOpen());
+                  EXPECT_EQ(QApplication::focusWidget(), named<QAbstractButton>("Feedback"))
+                      << "the focus is back where it was";
+              })
+        .wait(300ms, [runSeen] { *runSeen = *runSeen || named("Progress") != nullptr; });
+    run(script);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_FALSE(*runSeen) << "a run started behind the overlay";
+    EXPECT_TRUE(filesIn(downloads()).empty()) << "no run, no report";
 }
 
 TEST_F(ApplicationEndToEnd, AWrongPasswordShowsTheNoticeAndKeepsTheLoginPage)

@@ -8,6 +8,7 @@
 
 #include "ks_testing/uncaught_capture.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -62,6 +63,20 @@ struct Window
     FeedbackButton* button;
     UserFeedbackOverlay overlay;
 };
+
+// A key as the user presses it: to whatever has the keyboard focus.
+void press(Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the focus";
+    QTest::keyClick(focus, key);
+}
+
+std::string focusName()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName().toStdString() + " (" + focus->metaObject()->className() + ")" : "nothing";
+}
 
 bool isPenRed(const QColor& color)
 {
@@ -179,4 +194,64 @@ TEST(UserFeedbackOverlay, CancelNavigateDrawAndUndo)
     EXPECT_EQ(submitted, 1);
     EXPECT_EQ(note, "");
     EXPECT_EQ(QImage::fromData(png).size(), window.root->grab().size());
+}
+
+TEST(UserFeedbackOverlay, HoldsTheKeyboardWhileItsPanelShowsAndGivesTheFocusBack)
+{
+    Window window;
+    // A control of the application underneath, with the focus when the overlay opens.
+    auto* underneath = new QPushButton("Start");
+    window.root->layout()->addWidget(underneath);
+    int presses = 0;
+    QObject::connect(underneath, &QPushButton::clicked, [&] { ++presses; });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.overlay));
+    underneath->setFocus();
+
+    window.overlay.open({});
+    EXPECT_EQ(QApplication::focusWidget(), window.part("feedbackNote"));
+
+    // Tab goes round the panel's controls in the order they show, Backtab the other way round. The
+    // pens are one stop, at the pen in use, as a group of radio buttons is.
+    const std::vector<const char*> round{
+        "feedbackCancel", "feedbackSubmit", "feedbackNavigate", "feedbackDraw",
+        "feedbackPen0",   "feedbackUndo",   "feedbackClear",    "feedbackNote",
+    };
+    for (int lap = 0; lap < 2; ++lap) {
+        for (const char* name : round) {
+            press(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), window.part(name)) << name << ", not " << focusName();
+        }
+    }
+    for (auto it = round.rbegin() + 1; it != round.rend(); ++it) {
+        press(Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), window.part(*it)) << *it << ", not " << focusName();
+    }
+
+    // Keys and a click meant for the control underneath do nothing.
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(underneath, key);
+    QTest::mouseClick(window.overlay.windowHandle(), Qt::LeftButton, {},
+                      underneath->mapTo(&window.overlay, underneath->rect().center()));
+    EXPECT_EQ(presses, 0);
+    EXPECT_TRUE(window.overlay.isOpen());
+
+    // Escape closes it from wherever the focus is inside it, and the focus is back underneath.
+    for (const char* name : round) {
+        window.overlay.open({});
+        window.part(name)->setFocus();
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(window.overlay.isOpen()) << name;
+        EXPECT_EQ(QApplication::focusWidget(), underneath) << "after Escape on " << name << ": " << focusName();
+    }
+
+    // Navigating, the application is the user's again; back to drawing, the overlay holds the keys.
+    window.overlay.open({});
+    QTest::mouseClick(window.part<QPushButton>("feedbackNavigate"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), underneath);
+    press(Qt::Key_Space);
+    EXPECT_EQ(presses, 1);
+    QTest::mouseClick(window.part<QPushButton>("feedbackBarDraw"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), window.part("feedbackNote"));
+    QTest::keyClick(underneath, Qt::Key_Space);
+    EXPECT_EQ(presses, 1);
 }

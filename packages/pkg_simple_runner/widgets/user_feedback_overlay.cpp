@@ -348,13 +348,7 @@ void UserFeedbackOverlay::buildPanel()
     auto* pens = new QHBoxLayout();
     pens->setSpacing(6);
     column->addLayout(pens);
-    auto* edits = new QHBoxLayout();
-    auto* undo = textButton("Undo", "feedbackUndo", side);
-    auto* clear = textButton("Clear", "feedbackClear", side);
-    edits->addWidget(undo);
-    edits->addWidget(clear);
-    edits->addStretch(1);
-    column->addLayout(edits);
+    // Made in the order they show, which is the order Tab takes.
     m_penButtons.clear();
     for (int i = 0; i < 5; ++i) {
         auto* swatch = new PenSwatch(Qt::black, side);
@@ -367,6 +361,14 @@ void UserFeedbackOverlay::buildPanel()
                 [this, swatch] { m_canvas->setPen(static_cast<PenSwatch*>(swatch)->color()); });
     }
     pens->addStretch(1);
+
+    auto* edits = new QHBoxLayout();
+    auto* undo = textButton("Undo", "feedbackUndo", side);
+    auto* clear = textButton("Clear", "feedbackClear", side);
+    edits->addWidget(undo);
+    edits->addWidget(clear);
+    edits->addStretch(1);
+    column->addLayout(edits);
 
     auto* prompt = new QLabel("What would you like to tell us?", side);
     prompt->setTextFormat(Qt::PlainText);
@@ -427,6 +429,8 @@ void UserFeedbackOverlay::setChild(QWidget* child)
         m_child->lower();
         m_child->setGeometry(rect());
         m_child->show();
+        if (isModal())
+            m_child->setEnabled(false);
     }
 }
 
@@ -445,16 +449,18 @@ void UserFeedbackOverlay::open(OnSubmit onSubmit)
     if (m_open)
         return;
     m_open = true;
+    m_focusBefore = window()->focusWidget();
     m_noteEdit->clear();
     m_mode = Mode::navigate; // so that setMode takes the screenshot
     setMode(Mode::draw);
-    m_noteEdit->setFocus();
 }
 
 void UserFeedbackOverlay::close()
 {
     m_open = false;
     m_onSubmit = {};
+    applyModality();
+    returnFocus();
     m_panel->hide();
     m_navigateBar->hide();
     m_canvas->setScreenshot({});
@@ -477,11 +483,52 @@ void UserFeedbackOverlay::setMode(Mode mode)
         layoutParts();
         m_panel->show();
         m_panel->raise();
+        // Into the panel before the view underneath is shut off, so Qt does not move it there itself.
+        m_noteEdit->setFocus(Qt::OtherFocusReason);
+        applyModality();
     } else {
+        // The application is to be used: the focus goes back into it.
+        applyModality();
+        returnFocus();
         m_panel->hide();
         layoutParts();
         m_navigateBar->show();
         m_navigateBar->raise();
+    }
+}
+
+void UserFeedbackOverlay::applyModality()
+{
+    // A disabled view takes no keys, clicks or shortcuts, and Tab passes it by.
+    if (m_child)
+        m_child->setEnabled(!isModal());
+}
+
+void UserFeedbackOverlay::returnFocus()
+{
+    const QWidget* focus = window()->focusWidget();
+    const bool heldHere = !focus || m_panel->isAncestorOf(focus) || m_navigateBar->isAncestorOf(focus);
+    if (heldHere && m_focusBefore && m_focusBefore->isEnabled() && m_focusBefore->isVisible())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+}
+
+bool UserFeedbackOverlay::focusNextPrevChild(bool next)
+{
+    if (!isModal())
+        return QWidget::focusNextPrevChild(next);
+    // Round the panel's own controls, in the window's focus order, whatever lies around the overlay.
+    QWidget* from = window()->focusWidget();
+    if (!from || !m_panel->isAncestorOf(from))
+        from = m_panel;
+    for (QWidget* candidate = from;;) {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (!candidate || candidate == from)
+            return true;
+        if (m_panel->isAncestorOf(candidate) && (candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
+            && !candidate->focusProxy() && candidate->isVisible() && candidate->isEnabled()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
     }
 }
 

@@ -29,6 +29,10 @@ class FeedbackCanvas;
 // bar) and back to draw on a fresh screenshot. Submit hands the note and the marked-up screenshot
 // (PNG bytes) to the callback given to open() and closes the overlay; Cancel or Escape closes it
 // with nothing handed on. The overlay's own texts are English only.
+//
+// While the drawing panel shows, the overlay is modal: the keyboard focus is inside it, Tab and
+// Backtab go round its controls, and the wrapped view takes no keys or clicks (it is disabled). On
+// closing, the focus goes back to the control that had it before the overlay opened.
 class UserFeedbackOverlay : public QWidget
 {
 public:
@@ -91,8 +95,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The drawing panel shows: the wrapped view is shut off from input.
+    bool isModal() const { return m_open && m_mode == Mode::draw; }
+    // Enables or disables the wrapped view after a change of isModal().
+    void applyModality();
+    // Gives the focus back to the control that had it before the overlay opened, when the overlay
+    // holds it.
+    void returnFocus();
     void buildPanel();
     void applyColors();
     void layoutParts();
@@ -107,6 +119,7 @@ private:
     QPushButton* m_navigateButton = nullptr;
     QPushButton* m_submitButton = nullptr;
     std::vector<QAbstractButton*> m_penButtons;
+    QPointer<QWidget> m_focusBefore;
     OnSubmit m_onSubmit;
     Colors m_lightColors = Colors::light();
     Colors m_darkColors = Colors::dark();
