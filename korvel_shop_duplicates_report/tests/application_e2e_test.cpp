@@ -10,6 +10,7 @@
 #include "pkg_core_ui/navigation/navigator_key.h"
 #include "pkg_core_ui/preferences/ks_preferences.h"
 #include "pkg_core_ui/utils/platform_util.h"
+#include "pkg_dark_mode/models/ks_dark_mode_model.h"
 #include "pkg_locale/models/ks_locale_model.h"
 #include "pkg_simple_runner/application/simple_runner_app.h"
 #include "pkg_simple_runner/application/simple_runner_window.h"
@@ -18,7 +19,9 @@
 #include "pkg_simple_runner/widgets/user_feedback_overlay.h"
 #include "pkg_simple_runner/widgets/worker_runner.h"
 #include "pkg_state_management/extensions/read_context.h"
+#include "pkg_state_management/ks_provider.h"
 #include "pkg_tessel_api/events/user_logged_out_event.h"
+#include "pkg_widgets/animations/ks_animation_wrapper.h"
 #include "pkg_widgets/common/ks_about.h"
 #include "pkg_widgets/common/ks_about_dialog.h"
 #include "pkg_widgets/common/ks_ink_well.h"
@@ -37,8 +40,10 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +51,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 
 using namespace korvel;
@@ -758,3 +764,174 @@ TEST_F(ApplicationEndToEnd, TheAboutBoxOpensFromTheFooterOfBothPagesInTheCurrent
     run(script);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
 }
+
+namespace
+{
+
+// One control the Tab key brought the focus to: the window around it (so that a mark drawn at its
+// edge counts) while it had the focus, and once the next Tab had taken the focus on.
+struct FocusStop
+{
+    QString name;
+    QSize size;
+    QImage focused;
+    QImage unfocused;
+};
+
+// Walks the Tab order of the main window with real Tab keys, from where the focus is until it comes
+// round to the first control again.
+std::vector<FocusStop> walkTheTabOrder(const char* page)
+{
+    QWidget* window = mainWindow();
+    std::vector<FocusStop> stops;
+    QWidget* first = nullptr;
+    QRect area;
+    for (int tab = 0; tab < 40; ++tab) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QWidget* control = QApplication::focusWidget();
+        if (!stops.empty())
+            stops.back().unfocused = window->grab(area).toImage();
+        if (!control || control == first || control == window)
+            break;
+        first = first ? first : control;
+        // The control as the user sees it: a field around the line edit that takes its focus.
+        const QWidget* shown = control;
+        while (shown->parentWidget() && shown->parentWidget()->focusProxy() == shown)
+            shown = shown->parentWidget();
+        area = QRect(shown->mapTo(window, QPoint(0, 0)), shown->size()).adjusted(-6, -6, 6, 6) & window->rect();
+        stops.push_back({control->accessibleName(), shown->size(), window->grab(area).toImage(), {}});
+    }
+    if (const char* folder = std::getenv("KS_GRAB_FOLDER")) {
+        // Each stop at three times the size, focused above, unfocused below.
+        for (std::size_t i = 0; i < stops.size(); ++i) {
+            const QSize size = stops[i].focused.size() * 3;
+            QImage pair(size.width(), 2 * size.height() + 6, QImage::Format_ARGB32);
+            pair.fill(Qt::magenta);
+            QPainter painter(&pair);
+            painter.drawImage(QRect(QPoint(0, 0), size), stops[i].focused);
+            painter.drawImage(QRect(QPoint(0, size.height() + 6), size), stops[i].unfocused);
+            pair.save(QString("%1/focus_%2_%3.png").arg(QString::fromUtf8(folder), page).arg(i, 2, 10, QChar('0')));
+        }
+    }
+    return stops;
+}
+
+// How many pixels differ between the two pictures by a step that an eye sees at once (a quarter of
+// the range in some channel): a faint tint makes none.
+int plainlyChangedPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return std::numeric_limits<int>::max();
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32);
+    int changed = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb p = left.pixel(x, y);
+            const QRgb q = right.pixel(x, y);
+            const int step = std::max(
+                {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            changed += step >= 64 ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
+// Every stop of the walk shows its focus plainly: at least as many pixels change as half a
+// one-pixel outline round the control has.
+void expectAVisibleMarkOnEveryStop(const std::vector<FocusStop>& stops, const char* page)
+{
+    for (const FocusStop& stop : stops) {
+        const int changed = plainlyChangedPixels(stop.focused, stop.unfocused);
+        EXPECT_GE(changed, stop.size.width() + stop.size.height())
+            << page << ": " << stop.name.toStdString() << " (" << stop.size.width() << "x" << stop.size.height()
+            << ") shows no plain focus mark";
+    }
+}
+
+std::vector<QString> namesOf(const std::vector<FocusStop>& stops)
+{
+    std::vector<QString> names;
+    for (const FocusStop& stop : stops)
+        names.push_back(stop.name);
+    return names;
+}
+
+// Whether every dialog of the main window has come in (its appear animation played).
+bool dialogsInPlace()
+{
+    for (const ks::KSAnimationWrapper* wrapper : mainWindow()->findChildren<ks::KSAnimationWrapper*>()) {
+        if (wrapper->isVisible() && wrapper->progress() < 1)
+            return false;
+    }
+    return true;
+}
+
+class FocusMarkEndToEnd : public ApplicationEndToEnd, public ::testing::WithParamInterface<const char*>
+{ };
+
+} // namespace
+
+TEST_P(FocusMarkEndToEnd, EveryControlTheTabKeyReachesShowsAPlainFocusMark)
+{
+    const std::string mode = GetParam();
+    ks::KSPreferences::set(ks::KSDarkModeModel::kPreferenceKey, QString::fromStdString(mode));
+    const auto inMode = [mode] {
+        const auto model = ks::KSProvider<ks::KSDarkModeModel>::maybeOf(named("Dark mode"));
+        return model && (model->mode() == ks::ThemeMode::dark) == (mode == "dark");
+    };
+    std::map<std::string, std::vector<QString>> visited;
+    const auto walk = [&visited](const char* page) {
+        return [&visited, page] {
+            const std::vector<FocusStop> stops = walkTheTabOrder((std::string(page) + "_" + GetParam()).c_str());
+            expectAVisibleMarkOnEveryStop(stops, page);
+            visited[page] = namesOf(stops);
+        };
+    };
+    Script script;
+    script.then(
+        "the login page", [&] { return named<QLineEdit>("Username") && inMode() && dialogsInPlace(); }, walk("login"));
+    script
+        .then(
+            "the restore view", [] { return named("Forgot password?") != nullptr; },
+            [] { QTest::mouseClick(named("Forgot password?"), Qt::LeftButton); })
+        .then(
+            "the restore view's fields", [] { return named("Cancel") && named<QLineEdit>("E-Mail"); },
+            [] {
+                named<QLineEdit>("Username")->clear();
+                QTest::keyClicks(named<QLineEdit>("Username"), "anna");
+                QTest::keyClicks(named<QLineEdit>("E-Mail"), "anna@example.com");
+            })
+        .then(
+            "RESTORE takes input",
+            [] {
+                return named<QAbstractButton>("Restore") && named<QAbstractButton>("Restore")->isEnabled()
+                    && dialogsInPlace();
+            },
+            walk("restore"))
+        .then(
+            "back to the login view", [] { return named("Cancel") != nullptr; },
+            [] { QTest::mouseClick(named("Cancel"), Qt::LeftButton); })
+        .then(
+            "the login view", [] { return named<QAbstractButton>("Login") != nullptr; },
+            // The restore view hands its user name back.
+            [] { named<QLineEdit>("Username")->clear(); });
+    logIn(script, "anna", "secret");
+    script.then(
+        "the runner page", [&] { return onRunnerPage() && startButton() && inMode(); }, walk("runner"));
+    run(script);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    // The walks reached the controls a user works with on each page.
+    const std::map<std::string, std::vector<QString>> expected{
+        {"login", {"Dark mode", "Username", "Password", "Forgot password?", "Login", "Feedback"}},
+        {"restore", {"Username", "E-Mail", "Cancel", "Restore"}},
+        {"runner", {"Log", "Start processing", "Feedback", "Dark mode"}},
+    };
+    for (const auto& [page, names] : expected) {
+        for (const QString& name : names)
+            EXPECT_TRUE(std::ranges::find(visited[page], name) != visited[page].end())
+                << page << ": the Tab key never reached " << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LightAndDark, FocusMarkEndToEnd, ::testing::Values("light", "dark"));

@@ -1,5 +1,6 @@
 #include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
 
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_state_management/ks_consumer.h"
@@ -27,6 +28,8 @@ KSDarkModeToggleButton::KSDarkModeToggleButton(double size, QMarginsF padding, Q
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_icon->move(iconRect().topLeft());
     setFixedSize(sizeHint());
+    // Visible focus in the icon's colour, which the app bar makes stand out against its ground.
+    KSFocusMark::attach(this, [this] { return KSFocusMark::Shape{.color = m_icon->effectiveColor()}; });
     new KSConsumer<KSDarkModeModel>(this, [this](QObject*, const std::shared_ptr<KSDarkModeModel>& model) {
         m_model = model;
         m_icon->setIcon(model->mode() == ThemeMode::light ? KSIcons::darkMode : KSIcons::lightMode);
@@ -55,7 +58,7 @@ void KSDarkModeToggleButton::ON_Tap()
 void KSDarkModeToggleButton::paintEvent(QPaintEvent*)
 {
     // The ink of the control: a light wash of the icon's colour under the pointer and while
-    // pressed; no focus ring of its own.
+    // pressed; the focus shows as the kit's focus mark.
     if (!m_hovered && !m_pressed)
         return;
     QColor ink = m_icon->effectiveColor();

@@ -6,6 +6,7 @@
 #include "pkg_core/interfaces/i_application.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_icons/widgets/ks_icon_theme.h"
 #include "pkg_state_management/ks_consumer.h"
 #include "pkg_state_management/ks_provider.h"
@@ -49,6 +50,9 @@ constexpr int kIconSize = 24;
 // before the closed entry.
 constexpr int kListPadding = 8;
 constexpr int kClosedPadding = 8;
+// The shade of the closed dropdown under the pointer or with the focus.
+constexpr int kShadeInset = 4;
+constexpr double kShadeRadius = 4;
 
 // The flag of an ISO country code, drawn from the embedded SVG at the device's pixel ratio.
 QPixmap flagPixmap(const QString& code, qreal pixelRatio)
@@ -136,6 +140,11 @@ public:
         setAttribute(Qt::WA_Hover);
         setSizeAdjustPolicy(QComboBox::AdjustToContents);
         setItemDelegate(new FlagItemDelegate(this));
+        // Around the shade of the closed dropdown, in the colour of its text.
+        KSFocusMark::attach(this, [this] {
+            return KSFocusMark::Shape{
+                .color = iconColor(), .radius = kShadeRadius, .inset = {0, kShadeInset, 0, kShadeInset}};
+        });
     }
 
     QSize sizeHint() const override
@@ -166,7 +175,8 @@ protected:
             shade.setAlphaF(hasFocus() ? 0.12 : 0.08);
             painter.setPen(Qt::NoPen);
             painter.setBrush(shade);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(0, 4, 0, -4), 4, 4);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0, kShadeInset, 0, -kShadeInset), kShadeRadius,
+                                    kShadeRadius);
         }
         const QRect content = rect().adjusted(kClosedPadding, 0, -kIconSize, 0);
         if (currentIndex() >= 0)

@@ -6,6 +6,7 @@
 
 #include "pkg_core/vo/ks_build_version.h"
 #include "pkg_core_ui/navigation/notice_host.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_state_management/extensions/read_context.h"
 #include "pkg_widgets/common/ks_tooltip.h"
@@ -86,6 +87,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        KSFocusMark::attach(this,
+                            [this] { return KSFocusMark::Shape{.color = m_icon->effectiveColor(), .round = true}; });
     }
 
     QSize sizeHint() const override { return m_icon->sizeHint(); }

@@ -17,6 +17,12 @@ KSButtonSurface::KSButtonSurface(QWidget* parent)
     setBackgroundRole(QPalette::Window);
     setForegroundRole(QPalette::WindowText);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KSFocusMark::attach(this, [this] { return focusMarkShape(); });
+}
+
+KSFocusMark::Shape KSButtonSurface::focusMarkShape() const
+{
+    return {.color = palette().color(QPalette::WindowText)};
 }
 
 void KSButtonSurface::setLabel(KSTextGetter label)

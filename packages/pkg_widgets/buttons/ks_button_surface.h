@@ -2,6 +2,8 @@
 
 #include "pkg_widgets/common/ks_text_getter.h"
 
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
+
 #include <QAbstractButton>
 
 namespace ks
@@ -9,7 +11,8 @@ namespace ks
 
 // The clickable part of the kit's buttons, which paint it themselves: it follows the pointer, the
 // texts inside keep their own colour, Enter presses it as Space does, it knows whether the keyboard
-// brought the focus, and its label names it for screen readers.
+// brought the focus and shows the kit's focus mark (KSFocusMark) in the shape its owner gives, and
+// its label names it for screen readers.
 class KSButtonSurface : public QAbstractButton
 {
 public:
@@ -25,6 +28,8 @@ protected:
     // Focus shows only when the keyboard brought it (not when the window hands it the focus or a
     // click takes it).
     bool keyboardFocus() const { return hasFocus() && m_keyboardFocus; }
+    // The focus mark's shape; by default the surface's box in the colour of its text.
+    virtual KSFocusMark::Shape focusMarkShape() const;
 
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

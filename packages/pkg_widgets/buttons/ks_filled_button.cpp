@@ -96,6 +96,12 @@ public:
     }
 
 protected:
+    // Round the shape, in the button's own colour.
+    KSFocusMark::Shape focusMarkShape() const override
+    {
+        return {.color = m_look.background, .radius = m_look.radius.value_or(height() / 2.0)};
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);

@@ -39,8 +39,9 @@ class InkSurface : public KSButtonSurface
 public:
     using KSButtonSurface::KSButtonSurface;
 
-    void setInk(std::optional<QColor> hover, std::optional<QColor> highlight, bool circular)
+    void setInk(std::optional<QColor> tint, std::optional<QColor> hover, std::optional<QColor> highlight, bool circular)
     {
+        m_tint = tint;
         m_hover = hover;
         m_highlight = highlight;
         m_circular = circular;
@@ -48,6 +49,12 @@ public:
     }
 
 protected:
+    // The ink's shape, in the tint (the icon's colour) or else the colour of the text.
+    KSFocusMark::Shape focusMarkShape() const override
+    {
+        return {.color = m_tint.value_or(palette().color(QPalette::WindowText)), .round = m_circular};
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         if (!isEnabled())
@@ -74,6 +81,7 @@ protected:
     }
 
 private:
+    std::optional<QColor> m_tint;
     std::optional<QColor> m_hover;
     std::optional<QColor> m_highlight;
     bool m_circular = true;
@@ -208,7 +216,7 @@ void KSIconButton::rebuild(bool force)
     m_rowLayout->setSpacing(static_cast<int>(std::lround(spacing())));
 
     const auto colour = tint();
-    static_cast<InkSurface*>(m_button)->setInk(colour ? std::optional<QColor>(hoverColor()) : std::nullopt,
+    static_cast<InkSurface*>(m_button)->setInk(colour, colour ? std::optional<QColor>(hoverColor()) : std::nullopt,
                                                colour ? std::optional<QColor>(highlightColor()) : std::nullopt,
                                                circularInk());
     const bool tappable = static_cast<bool>(m_options.onTap);

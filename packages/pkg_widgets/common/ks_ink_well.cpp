@@ -1,6 +1,7 @@
 #include "pkg_widgets/common/ks_ink_well.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QEnterEvent>
@@ -26,6 +27,10 @@ KSInkWell::KSInkWell(QWidget* child, std::function<void()> onTap, QWidget* paren
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // The child shows through; the highlight is drawn under it.
     setAttribute(Qt::WA_Hover);
+    // In the colour of text on the page, where the kit's tappable areas stand.
+    KSFocusMark::attach(this, [this] {
+        return KSFocusMark::Shape{.color = toColor(Theme::of(this).colorScheme.onSurface), .radius = m_radius};
+    });
 }
 
 void KSInkWell::setRadius(double radius)

@@ -4,6 +4,9 @@
 #include "pkg_widgets/common/ks_scroll_container.h"
 
 #include "pkg_core/mixins/ks_tracer_mixin.h"
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
+#include "pkg_themes/utils/theme.h"
 
 #include "ks_platform/logger.h"
 #include "ks_platform/uncaught.h"
@@ -41,6 +44,9 @@ KSLogViewer::KSLogViewer(KSLogViewerStore& store,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_container);
+    // Around the whole viewer, scroll bar included, in the colour of text on the page.
+    KSFocusMark::attach(
+        m_list, [this] { return KSFocusMark::Shape{.color = toColor(Theme::of(this).colorScheme.onSurface)}; }, this);
 
     // A delivery already due when the viewer ends still runs, possibly while Qt takes the widget
     // down (events sent then drain the microtasks): the token, gone from the destructor's first

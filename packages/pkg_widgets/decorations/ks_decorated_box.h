@@ -2,6 +2,8 @@
 
 #include "pkg_widgets/decorations/ks_box_decoration.h"
 
+#include "pkg_core_ui/widgets/ks_painted_ground.h"
+
 #include <QWidget>
 
 namespace ks
@@ -10,7 +12,7 @@ namespace ks
 // A widget that paints a box decoration behind its children. A shadow needs room beyond the box:
 // the widget keeps it as contents margins, so the box is the widget less its shadow's outsets and
 // a layout set on the widget places the children inside the box.
-class KSDecoratedBox : public QWidget
+class KSDecoratedBox : public QWidget, public KSPaintedGround
 {
     Q_OBJECT
 
@@ -25,6 +27,9 @@ public:
 
     // The widget size that gives a box of `box`.
     QSize sizeForBox(const QSize& box) const;
+
+    // The decoration's fill.
+    std::optional<QColor> groundColor() const override { return m_decoration.color; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

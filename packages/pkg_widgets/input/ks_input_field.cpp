@@ -2,6 +2,7 @@
 
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QEvent>
@@ -52,6 +53,9 @@ KSInputField::KSInputField(const QString& fieldStyle, QWidget* parent)
     layout->addWidget(m_label);
     layout->addWidget(m_edit);
     applyTheme();
+    // Around the whole field, label and line included, in the colour of the typed text.
+    KSFocusMark::attach(
+        m_edit, [this] { return KSFocusMark::Shape{.color = textColor(), .radius = 4}; }, this);
 }
 
 void KSInputField::setLabel(const std::optional<QString>& label)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pkg_core_ui/widgets/ks_painted_ground.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -14,7 +16,7 @@ namespace ks
 // icons in F and, as its only extension, a button extension with every flag on and no sizes (so a
 // filled button in the bar has no minimum size); the last slot has 16 of padding on the right.
 // No back button and nothing else at the start.
-class KSAppBar : public QWidget
+class KSAppBar : public QWidget, public KSPaintedGround
 {
     Q_OBJECT
 
@@ -37,6 +39,7 @@ public:
 
     QColor backgroundColor() const;
     QColor foregroundColor() const;
+    std::optional<QColor> groundColor() const override { return backgroundColor(); }
 
 protected:
     bool event(QEvent* event) override;

@@ -45,7 +45,12 @@ void KSScaffold::renderScaffoldNormal()
 
 void KSScaffold::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), toColor(Theme::of(this).scaffoldBackgroundColor));
+    QPainter(this).fillRect(rect(), *groundColor());
+}
+
+std::optional<QColor> KSScaffold::groundColor() const
+{
+    return toColor(Theme::of(this).scaffoldBackgroundColor);
 }
 
 bool KSScaffold::event(QEvent* event)

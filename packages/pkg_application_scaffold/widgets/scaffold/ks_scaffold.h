@@ -2,6 +2,8 @@
 
 #include "pkg_application_scaffold/widgets/scaffold/ks_notice_area.h"
 
+#include "pkg_core_ui/widgets/ks_painted_ground.h"
+
 #include <QWidget>
 
 #include <chrono>
@@ -19,7 +21,7 @@ class KSScaffoldModel;
 //
 // The window's notices and toasts are shown through the scaffold's statics, from any widget of
 // the window (see KSNoticeArea).
-class KSScaffold : public QWidget
+class KSScaffold : public QWidget, public KSPaintedGround
 {
     Q_OBJECT
 
@@ -41,6 +43,9 @@ public:
                            std::chrono::milliseconds duration = KSNoticeArea::kDefaultNoticeDuration);
     static void clearNotices(const QWidget* context);
     static QWidget* showToast(const QWidget* context, QWidget* content, KSToastOptions options = {});
+
+    // The theme's page background.
+    std::optional<QColor> groundColor() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

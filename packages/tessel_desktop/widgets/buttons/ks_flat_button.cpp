@@ -4,6 +4,7 @@
 
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_themes/utils/theme.h"
 
 #include "ks_platform/uncaught.h"
@@ -46,6 +47,12 @@ KSFlatButton::KSFlatButton(KSTextGetter label, std::function<void()> onPressed, 
             }));
     setDisabledFlag(options.disabled);
     setAccessibleName(m_labelText ? m_labelText() : QString());
+    // In the colour of the label, along the button's shape.
+    KSFocusMark::attach(this, [this] {
+        const auto& style = Theme::of(this).textButtonStyle;
+        const double radius = style && style->shape ? style->shape->radius : height() / 2.0;
+        return KSFocusMark::Shape{.color = m_labelColor, .radius = radius};
+    });
 }
 
 void KSFlatButton::setDisabledFlag(bool disabled)
@@ -68,6 +75,7 @@ void KSFlatButton::refreshStyle()
         ? buttonStyle->foregroundColor->resolve(false, m_options.disabled)
         : theme.colorScheme.primary;
     m_label->setTextStyle(style);
+    m_labelColor = toColor(*style.color);
 
     const EdgeInsets padding = buttonStyle && buttonStyle->padding ? *buttonStyle->padding : kDefaultPadding;
     layout()->setContentsMargins(qRound(padding.left), qRound(padding.top), qRound(padding.right),

@@ -3,6 +3,7 @@
 #include "pkg_widgets/common/ks_text_getter.h"
 
 #include <QAbstractButton>
+#include <QColor>
 
 #include <functional>
 #include <optional>
@@ -23,7 +24,8 @@ struct KSFlatButtonOptions
 
 // A flat text button whose content is a kit label (read again on a change of language). While
 // disabled it ignores clicks, shows its text at half opacity and the plain arrow cursor; enabled
-// it shows the pointing hand. Colours and shape follow the theme's text-button style.
+// it shows the pointing hand. Colours and shape follow the theme's text-button style; the kit's
+// focus mark is drawn in the label's colour.
 class KSFlatButton : public QAbstractButton
 {
     Q_OBJECT
@@ -55,6 +57,7 @@ private:
     KSTextGetter m_labelText;
     Options m_options;
     KSLabel* m_label;
+    QColor m_labelColor;
 };
 
 } // namespace ks
