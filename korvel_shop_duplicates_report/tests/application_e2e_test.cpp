@@ -412,7 +412,7 @@ TEST_F(ApplicationEndToEnd, LogsInRunsTheReportAndWritesItIntoDownloads)
     EXPECT_EQ(lines, expectedReport(std::filesystem::path(*report).replace_extension("txt")));
 }
 
-TEST_F(ApplicationEndToEnd, TheKeyboardAloneLogsInAndFindsStartReadyToPress)
+TEST_F(ApplicationEndToEnd, TheKeyboardAloneLogsInAndRunsWithStartReadyAgainAfterTheRun)
 {
     Script script;
     script
@@ -429,6 +429,14 @@ TEST_F(ApplicationEndToEnd, TheKeyboardAloneLogsInAndFindsStartReadyToPress)
             })
         .then(
             "the runner page", [] { return onRunnerPage() && startButton(); },
+            [] {
+                EXPECT_EQ(QApplication::focusWidget(), startButton());
+                press(Qt::Key_Space);
+            })
+        .then("the run under way", [] { return named("Progress") != nullptr; })
+        .then(
+            "the end of the run", [] { return startButton() && !named("Progress") && !filesIn(downloads()).empty(); },
+            // Ready for the next run from the keyboard.
             [] { EXPECT_EQ(QApplication::focusWidget(), startButton()); });
     run(script);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());

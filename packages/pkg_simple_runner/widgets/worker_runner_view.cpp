@@ -16,6 +16,7 @@
 #include "pkg_widgets/common/ks_log_viewer.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -164,8 +165,21 @@ void WorkerRunnerView::refresh()
     m_trail->setVisible(!WorkerRunnerModel::crumbs().empty());
 
     const bool valid = read<MyFormIsValidProvider>(m_runner)->valid();
+    QAbstractButton* start = m_startButton->button();
+    const bool startHadFocus = start->hasFocus();
     m_startButton->setVisible(!busy);
     m_startButton->setDisabledFlag(!valid || busy);
+    if (busy && startHadFocus) {
+        // Hiding Start hands the focus on to the next control; remember where, so that a run started
+        // from the keyboard gives the focus back to Start unless the user moved it meanwhile.
+        m_focusWhileBusy = QApplication::focusWidget();
+        m_returnFocusToStart = true;
+    } else if (!busy && m_returnFocusToStart) {
+        m_returnFocusToStart = false;
+        QWidget* focus = QApplication::focusWidget();
+        if ((!focus || focus == m_focusWhileBusy) && start->isVisible() && start->isEnabled())
+            start->setFocus(Qt::OtherFocusReason);
+    }
     focusStartOnce();
 }
 

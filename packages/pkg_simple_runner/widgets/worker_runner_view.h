@@ -4,6 +4,7 @@
 
 #include "pkg_core_ui/wv/ks_stateful_widget_view.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace ks
@@ -51,6 +52,9 @@ private:
     StepTrail* m_trail;
     KSFilledButton* m_startButton;
     bool m_startFocused = false;
+    // A run started from Start while it had the focus gives the focus back when it ends.
+    bool m_returnFocusToStart = false;
+    QPointer<QWidget> m_focusWhileBusy;
 };
 
 } // namespace ks
