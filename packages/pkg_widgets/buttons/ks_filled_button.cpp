@@ -96,10 +96,11 @@ public:
     }
 
 protected:
-    // Round the shape, in the button's own colour.
+    // Round the shape, in the colour of text on the page around it.
     KSFocusMark::Shape focusMarkShape() const override
     {
-        return {.color = m_look.background, .radius = m_look.radius.value_or(height() / 2.0)};
+        return {.color = toColor(Theme::of(this).colorScheme.onSurface),
+                .radius = m_look.radius.value_or(height() / 2.0)};
     }
 
     void paintEvent(QPaintEvent*) override

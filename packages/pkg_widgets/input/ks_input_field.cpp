@@ -27,6 +27,13 @@ QColor themeTextColor(const ThemeData& theme)
     return toColor(body.color ? *body.color : theme.colorScheme.onSurface);
 }
 
+// The label and the line of a focused field: the primary colour, or black or white where the
+// primary colour does not stand out against the ground (a grey primary on a dark dialog).
+QColor focusColor(const QWidget* field, const ThemeData& theme)
+{
+    return KSFocusMark::standingOut(toColor(theme.colorScheme.primary), KSFocusMark::groundOf(field));
+}
+
 } // namespace
 
 KSInputField::KSInputField(const QString& fieldStyle, QWidget* parent)
@@ -120,7 +127,7 @@ void KSInputField::applyTheme()
     m_label->setFont(labelFont);
     QPalette labelPalette = m_label->palette();
     labelPalette.setColor(QPalette::WindowText,
-                          toColor(m_edit->hasFocus() ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant));
+                          m_edit->hasFocus() ? focusColor(this, theme) : toColor(theme.colorScheme.onSurfaceVariant));
     m_label->setPalette(labelPalette);
     update();
 }
@@ -132,7 +139,7 @@ void KSInputField::paintEvent(QPaintEvent*)
     const int width = focused ? 2 : 1;
     QPainter painter(this);
     const QRect line(0, m_edit->geometry().bottom() + kLineGap, this->width(), width);
-    painter.fillRect(line, toColor(focused ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant));
+    painter.fillRect(line, focused ? focusColor(this, theme) : toColor(theme.colorScheme.onSurfaceVariant));
 }
 
 bool KSInputField::event(QEvent* event)

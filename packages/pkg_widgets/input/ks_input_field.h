@@ -13,9 +13,9 @@ namespace ks
 
 // The look the kit's one-line fields share (KSTextInput, and the session's e-mail and password
 // inputs): a small label above, the field (its hint shown while it is empty), and a line beneath
-// that turns thicker and takes the primary colour while the field has the focus. Dense, so that
-// several fit a small dialog. The text is at normal weight, in the theme's large body size unless
-// given another.
+// that turns thicker and takes the primary colour while the field has the focus (black or white
+// where the primary colour does not stand out against the ground). Dense, so that several fit a
+// small dialog. The text is at normal weight, in the theme's large body size unless given another.
 class KSInputField : public QWidget
 {
     Q_OBJECT

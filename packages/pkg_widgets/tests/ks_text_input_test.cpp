@@ -158,3 +158,34 @@ TEST(KSTextInput, NeedsOnSubmitted)
 {
     EXPECT_THROW(KSTextInput({.label = ks::fixedText("Username")}), std::invalid_argument);
 }
+
+TEST(KSTextInput, AFocusedFieldTakesThePrimaryColourWhereItStandsOutOnTheGroundElseBlackOrWhite)
+{
+    struct Case
+    {
+        QColor ground;
+        QColor focused;
+    };
+    const QColor grey(0x40, 0x40, 0x40);
+    // A grey primary (a dark theme's) is lost on a black dialog.
+    const Case cases[] = {{Qt::white, grey}, {Qt::black, Qt::white}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ground.name().toStdString());
+        Form form;
+        ks::ThemeData theme = ks::ThemeData::standardLight();
+        theme.colorScheme.primary = ks::toRGB(grey);
+        ks::Theme::override(&form, theme);
+        QPalette ground = form.palette();
+        ground.setColor(QPalette::Window, c.ground);
+        form.setPalette(ground);
+        auto* input = form.add(new KSTextInput(options("Username", "Username")));
+        form.showActive();
+        ks::KSInputField* field = input->field();
+        field->lineEdit()->setFocus(Qt::TabFocusReason);
+
+        const QImage image = field->grab().toImage();
+        const int line = field->lineEdit()->geometry().bottom() + 4;
+        EXPECT_EQ(image.pixelColor(image.width() / 2, line), c.focused);
+        EXPECT_EQ(field->findChild<QLabel*>()->palette().color(QPalette::WindowText), c.focused);
+    }
+}
