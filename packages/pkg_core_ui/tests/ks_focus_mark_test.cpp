@@ -193,3 +193,14 @@ TEST(KSFocusMark, FollowsTheControlAndEndsWithIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(page.findChildren<KSFocusMark*>().isEmpty());
 }
+
+TEST(KSFocusMark, StaysInTheWindowOfItsControl)
+{
+    // A dialog of its own over the page: its marks are drawn in it, never on the page under it.
+    Page page;
+    QWidget dialog(&page, Qt::Dialog);
+    auto* wrapper = new QWidget(&dialog);
+    auto* button = new QPushButton("OK", wrapper);
+    KSFocusMark* mark = KSFocusMark::attach(button, [] { return KSFocusMark::Shape{.color = kBrand}; });
+    EXPECT_EQ(mark->window(), &dialog);
+}

@@ -69,12 +69,13 @@ void KSFocusMark::settle()
     m_chain.clear();
     if (!m_host)
         return;
-    // The ground: the nearest widget above the host that paints one, else the top.
+    // The ground: the nearest widget above the host that paints one, else the host's window (a
+    // dialog's own, never the window under it).
     QWidget* ground = m_host;
-    for (QWidget* above = m_host->parentWidget(); above; above = above->parentWidget()) {
+    for (QWidget* above = m_host->isWindow() ? nullptr : m_host->parentWidget(); above; above = above->parentWidget()) {
         ground = above;
         const auto* painted = dynamic_cast<const KSPaintedGround*>(above);
-        if (painted && painted->groundColor() && painted->groundColor()->alpha() != 0)
+        if (above->isWindow() || (painted && painted->groundColor() && painted->groundColor()->alpha() != 0))
             break;
     }
     if (ground != parentWidget()) {
