@@ -927,6 +927,14 @@ TEST_P(FocusMarkEndToEnd, EveryControlTheTabKeyReachesShowsAPlainFocusMark)
     logIn(script, "anna", "secret");
     script.then(
         "the runner page", [&] { return onRunnerPage() && startButton() && inMode(); }, walk("runner"));
+    script
+        .then(
+            "the feedback button", [] { return named("Feedback") != nullptr; },
+            [] { QTest::mouseClick(named("Feedback"), Qt::LeftButton); })
+        .then(
+            "the feedback overlay",
+            [] { return mainWindow()->findChild<ks::SimpleRunnerApp*>()->feedbackOverlay()->isOpen(); },
+            walk("feedback"));
     run(script);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
     // The walks reached the controls a user works with on each page.
@@ -934,6 +942,7 @@ TEST_P(FocusMarkEndToEnd, EveryControlTheTabKeyReachesShowsAPlainFocusMark)
         {"login", {"Dark mode", "Username", "Password", "Forgot password?", "Login", "Feedback"}},
         {"restore", {"Username", "E-Mail", "Cancel", "Restore"}},
         {"runner", {"Log", "Start processing", "Feedback", "Dark mode"}},
+        {"feedback", {"Pen colour 1", "What would you like to tell us?"}},
     };
     for (const auto& [page, names] : expected) {
         for (const QString& name : names)

@@ -1,6 +1,8 @@
 #include "pkg_simple_runner/widgets/user_feedback_overlay.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
+#include "pkg_core_ui/widgets/ks_painted_ground.h"
 #include "pkg_themes/vo/color_scheme.h"
 
 #include <QAbstractButton>
@@ -163,12 +165,13 @@ namespace
 {
 
 // A panel with rounded corners in the palette's window colour.
-class RoundedPanel : public QWidget
+class RoundedPanel : public QWidget, public KSPaintedGround
 {
 public:
     explicit RoundedPanel(QWidget* parent)
         : QWidget(parent)
     { }
+    std::optional<QColor> groundColor() const override { return palette().color(QPalette::Window); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -207,6 +210,8 @@ public:
         setFixedSize(26, 26);
         setCursor(Qt::PointingHandCursor);
         setToolTip(color.name(QColor::HexRgb));
+        KSFocusMark::attach(
+            this, [this] { return KSFocusMark::Shape{.color = palette().color(QPalette::WindowText), .round = true}; });
     }
     const QColor& color() const { return m_color; }
     void setColor(const QColor& color)
@@ -240,6 +245,10 @@ QPushButton* textButton(const QString& text, const char* name, QWidget* parent)
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
+    // The style's own focus frame is a faint line; the kit's mark shows where Space acts.
+    KSFocusMark::attach(button, [button] {
+        return KSFocusMark::Shape{.color = button->palette().color(QPalette::ButtonText), .radius = 3};
+    });
     return button;
 }
 
@@ -379,6 +388,9 @@ void UserFeedbackOverlay::buildPanel()
     prompt->setBuddy(m_noteEdit);
     m_noteEdit->setPlaceholderText("Describe what happened, or what you expected to happen.");
     m_noteEdit->setTabChangesFocus(true);
+    KSFocusMark::attach(m_noteEdit, [this] {
+        return KSFocusMark::Shape{.color = m_noteEdit->palette().color(QPalette::Text), .radius = 2};
+    });
     column->addWidget(m_noteEdit, 1);
 
     auto* actions = new QHBoxLayout();

@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -59,10 +60,12 @@ std::vector<std::string> sorted(std::vector<std::string> lines)
     return lines;
 }
 
-// Saves a picture of `widget` for a look by eye (not part of what is checked).
+// Saves a picture of `widget` for a look by eye (not part of what is checked), when KS_GRAB_FOLDER
+// names a folder.
 void grab(QWidget* widget, const QString& name)
 {
-    widget->grab().save("/tmp/footer_" + name + ".png");
+    if (const char* folder = std::getenv("KS_GRAB_FOLDER"))
+        widget->grab().save(QString::fromUtf8(folder) + "/footer_" + name + ".png");
 }
 
 // A window with what the runner frame provides above its footer, and the package server, the
