@@ -33,6 +33,7 @@
 #include "ks_platform_qt/preference_store.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/uncaught_capture.h"
+#include "ks_testing_qt/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,8 @@
 #include <regex>
 
 using namespace korvel;
+using ks::testing::press;
+using ks::testing::typeKeys;
 using namespace korvel::testing;
 using namespace std::chrono_literals;
 using ks::testing::TempHome;
@@ -113,20 +116,6 @@ ks::KSAboutDialog* aboutDialog()
             return dialog;
     }
     return nullptr;
-}
-
-// Keys as the user presses them: to whatever has the keyboard focus.
-void press(Qt::Key key)
-{
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "nothing has the focus";
-    QTest::keyClick(focus, key);
-}
-void typeKeys(const QString& text)
-{
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "nothing has the focus";
-    QTest::keyClicks(focus, text);
 }
 
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)

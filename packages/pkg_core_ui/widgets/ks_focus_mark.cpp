@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ks
 {
@@ -30,6 +31,24 @@ double contrast(const QColor& a, const QColor& b)
 }
 
 constexpr double kLeastContrast = 3;
+
+// The colour `widget` paints its ground in, when it paints one.
+std::optional<QColor> paintedGround(const QWidget* widget)
+{
+    const auto* painted = dynamic_cast<const KSPaintedGround*>(widget);
+    const std::optional<QColor> color = painted ? painted->groundColor() : std::nullopt;
+    return color && color->alpha() != 0 ? color : std::nullopt;
+}
+
+// The ground `widget` stands on: the nearest widget from it upwards that paints one, else its
+// window (a dialog's own, never the window under it).
+template <typename Widget>
+Widget* groundWidget(Widget* widget)
+{
+    while (!widget->isWindow() && !paintedGround(widget))
+        widget = widget->parentWidget();
+    return widget;
+}
 
 } // namespace
 
@@ -69,15 +88,8 @@ void KSFocusMark::settle()
     m_chain.clear();
     if (!m_host)
         return;
-    // The ground: the nearest widget above the host that paints one, else the host's window (a
-    // dialog's own, never the window under it).
-    QWidget* ground = m_host;
-    for (QWidget* above = m_host->isWindow() ? nullptr : m_host->parentWidget(); above; above = above->parentWidget()) {
-        ground = above;
-        const auto* painted = dynamic_cast<const KSPaintedGround*>(above);
-        if (above->isWindow() || (painted && painted->groundColor() && painted->groundColor()->alpha() != 0))
-            break;
-    }
+    // The ground around the host, which the host's own ground does not count for.
+    QWidget* ground = m_host->isWindow() ? m_host.data() : groundWidget(m_host->parentWidget());
     if (ground != parentWidget()) {
         if (parentWidget() && parentWidget() != m_host)
             parentWidget()->removeEventFilter(this);
@@ -124,15 +136,8 @@ bool KSFocusMark::isShown() const
 
 QColor KSFocusMark::groundOf(const QWidget* widget)
 {
-    for (const QWidget* at = widget; at; at = at->parentWidget()) {
-        if (const auto* ground = dynamic_cast<const KSPaintedGround*>(at)) {
-            if (const auto color = ground->groundColor(); color && color->alpha() != 0)
-                return *color;
-        }
-        if (at->isWindow())
-            break;
-    }
-    return widget->window()->palette().color(QPalette::Window);
+    const QWidget* ground = groundWidget(widget);
+    return paintedGround(ground).value_or(ground->palette().color(QPalette::Window));
 }
 
 QColor KSFocusMark::standingOut(const QColor& preferred, const QColor& ground)

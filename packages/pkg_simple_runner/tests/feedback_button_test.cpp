@@ -7,6 +7,7 @@
 #include "pkg_widgets/common/ks_tooltip.h"
 
 #include "ks_testing/uncaught_capture.h"
+#include "ks_testing_qt/keys.h"
 
 #include <QApplication>
 #include <QImage>
@@ -63,14 +64,6 @@ struct Window
     FeedbackButton* button;
     UserFeedbackOverlay overlay;
 };
-
-// A key as the user presses it: to whatever has the keyboard focus.
-void press(Qt::Key key)
-{
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "nothing has the focus";
-    QTest::keyClick(focus, key);
-}
 
 std::string focusName()
 {

@@ -165,31 +165,28 @@ void WorkerRunnerView::refresh()
     m_trail->setVisible(!WorkerRunnerModel::crumbs().empty());
 
     const bool valid = read<MyFormIsValidProvider>(m_runner)->valid();
-    QAbstractButton* start = m_startButton->button();
-    const bool startHadFocus = start->hasFocus();
+    // Hiding Start hands the focus on to the next control: a run started from the keyboard gives it
+    // back to Start when it ends, unless the user moved it meanwhile.
+    const bool keyboardRun = busy && m_startButton->button()->hasFocus();
     m_startButton->setVisible(!busy);
     m_startButton->setDisabledFlag(!valid || busy);
-    if (busy && startHadFocus) {
-        // Hiding Start hands the focus on to the next control; remember where, so that a run started
-        // from the keyboard gives the focus back to Start unless the user moved it meanwhile.
+    if (keyboardRun) {
+        m_focusStart = FocusStart::afterRun;
         m_focusWhileBusy = QApplication::focusWidget();
-        m_returnFocusToStart = true;
-    } else if (!busy && m_returnFocusToStart) {
-        m_returnFocusToStart = false;
-        QWidget* focus = QApplication::focusWidget();
-        if ((!focus || focus == m_focusWhileBusy) && start->isVisible() && start->isEnabled())
-            start->setFocus(Qt::OtherFocusReason);
     }
-    focusStartOnce();
+    focusStartWhenReady();
 }
 
-void WorkerRunnerView::focusStartOnce()
+void WorkerRunnerView::focusStartWhenReady()
 {
     QAbstractButton* start = m_startButton->button();
-    if (m_startFocused || !isVisible() || !start->isVisible() || !start->isEnabled())
+    if (m_focusStart == FocusStart::no || !isVisible() || !start->isVisible() || !start->isEnabled())
         return;
-    m_startFocused = true;
-    start->setFocus(Qt::OtherFocusReason);
+    const QWidget* focus = QApplication::focusWidget();
+    const bool movedByUser = m_focusStart == FocusStart::afterRun && focus && focus != m_focusWhileBusy;
+    m_focusStart = FocusStart::no;
+    if (!movedByUser)
+        start->setFocus(Qt::OtherFocusReason);
 }
 
 void WorkerRunnerView::applyTheme()
@@ -213,7 +210,7 @@ bool WorkerRunnerView::event(QEvent* event)
         event, KSRefreshOn::theme, [&] { return KSStatefulWidgetView<WorkerRunnerController>::event(event); },
         [this] { applyTheme(); });
     if (event->type() == QEvent::Show || event->type() == QEvent::EnabledChange)
-        focusStartOnce();
+        focusStartWhenReady();
     return handled;
 }
 

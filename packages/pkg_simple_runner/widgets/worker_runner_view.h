@@ -39,9 +39,9 @@ protected:
 private:
     void ON_Start();
     void applyTheme();
-    // The user comes to the page to press Start: it takes the keyboard focus the first time it can
-    // be pressed while the page shows.
-    void focusStartOnce();
+    // Start takes the keyboard focus once it can be pressed: the first time the page shows it (the
+    // user comes to the page to press it), and after a run started from it.
+    void focusStartWhenReady();
 
     WorkerRunner* m_runner;
     QWidget* m_panel;
@@ -51,9 +51,14 @@ private:
     KSLogViewer* m_logViewer;
     StepTrail* m_trail;
     KSFilledButton* m_startButton;
-    bool m_startFocused = false;
-    // A run started from Start while it had the focus gives the focus back when it ends.
-    bool m_returnFocusToStart = false;
+    enum class FocusStart
+    {
+        no,
+        firstTime,
+        afterRun
+    };
+    FocusStart m_focusStart = FocusStart::firstTime;
+    // Where hiding Start for a run put the focus.
     QPointer<QWidget> m_focusWhileBusy;
 };
 

@@ -27,6 +27,7 @@
 
 #include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/fake_timers.h"
+#include "ks_testing_qt/keys.h"
 
 #include "ks_platform_qt/localizations.h"
 
@@ -106,19 +107,6 @@ protected:
 
     QString heading() const { return dialog->dialog()->header()->heading()->text(); }
 
-    // A key as the user presses it: to whatever has the keyboard focus.
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr) << "nothing has the focus";
-        QTest::keyClick(focus, key, modifiers);
-    }
-    static void typeKeys(const QString& text)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr) << "nothing has the focus";
-        QTest::keyClicks(focus, text);
-    }
     // The control that holds the focus is `control` or lies inside it.
     static bool focusIn(const QWidget* control)
     {
