@@ -34,6 +34,7 @@
 #include "ks_testing/temp_home.h"
 #include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/keys.h"
+#include "ks_testing_qt/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -139,8 +140,8 @@ std::vector<std::string> readLines(const std::filesystem::path& file)
 // Saves a picture of the window for the README, when KS_GRAB_FOLDER names a folder.
 void grab(const char* name)
 {
-    if (const char* folder = std::getenv("KS_GRAB_FOLDER"); folder && mainWindow())
-        mainWindow()->grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+    if (mainWindow())
+        ks::testing::savePicture(*mainWindow(), name);
 }
 
 // The lines a completed run of the golden fixture writes, without their times: the frame's opening
@@ -595,7 +596,7 @@ TEST_F(ApplicationEndToEnd, TheDemoShopRunsToAReportWithEveryKindOfFinding)
 {
     fixture = TesselFixture::readDocument(KORVEL_DEMO_FIXTURE);
     // Pictures for the README want a run that lasts long enough to be seen under way.
-    const bool pictures = std::getenv("KS_GRAB_FOLDER") != nullptr;
+    const bool pictures = !ks::testing::pictureFolder().isEmpty();
     replyDelay = pictures ? 40ms : 0ms;
     Script script;
     script.then("the login page", [] { return named<QLineEdit>("Username") != nullptr; }).wait(300ms, [] {
@@ -798,7 +799,7 @@ std::vector<FocusStop> walkTheTabOrder(const char* page)
         area = QRect(shown->mapTo(window, QPoint(0, 0)), shown->size()).adjusted(-6, -6, 6, 6) & window->rect();
         stops.push_back({control->accessibleName(), shown->size(), window->grab(area).toImage(), {}});
     }
-    if (const char* folder = std::getenv("KS_GRAB_FOLDER")) {
+    if (const QString folder = ks::testing::pictureFolder(); !folder.isEmpty()) {
         // Each stop at three times the size, focused above, unfocused below.
         for (std::size_t i = 0; i < stops.size(); ++i) {
             const QSize size = stops[i].focused.size() * 3;
@@ -807,7 +808,7 @@ std::vector<FocusStop> walkTheTabOrder(const char* page)
             QPainter painter(&pair);
             painter.drawImage(QRect(QPoint(0, 0), size), stops[i].focused);
             painter.drawImage(QRect(QPoint(0, size.height() + 6), size), stops[i].unfocused);
-            pair.save(QString("%1/focus_%2_%3.png").arg(QString::fromUtf8(folder), page).arg(i, 2, 10, QChar('0')));
+            pair.save(QString("%1/focus_%2_%3.png").arg(folder, page).arg(i, 2, 10, QChar('0')));
         }
     }
     return stops;

@@ -30,6 +30,7 @@
 #include "ks_testing/temp_home.h"
 #include "ks_testing/test_clock.h"
 #include "ks_testing/uncaught_capture.h"
+#include "ks_testing_qt/pictures.h"
 #include "tessel_stub/tessel_stub_server.h"
 
 #include <gtest/gtest.h>
@@ -75,13 +76,6 @@ std::string readFile(const std::filesystem::path& file)
     return text.str();
 }
 
-// Saves a picture of the window for a person to look at, when KS_GRAB_FOLDER names a folder.
-void grab(QWidget& window, const char* name)
-{
-    if (const char* folder = std::getenv("KS_GRAB_FOLDER"))
-        window.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
-}
-
 } // namespace
 
 TEST(SimpleRunnerEndToEnd, StartOnTheRunnerPageRunsTheJobAndWritesTheReport)
@@ -90,7 +84,7 @@ TEST(SimpleRunnerEndToEnd, StartOnTheRunnerPageRunsTheJobAndWritesTheReport)
     ScopedTimeZone zone("UTC");
     TestClock clock{Clock::TimePoint(std::chrono::microseconds(1736247369000000LL))}; // 2025-01-07 10:56:09
     FastTimings timings;
-    if (std::getenv("KS_GRAB_FOLDER")) {
+    if (!pictureFolder().isEmpty()) {
         // Long enough on the empty page for its animation to show something.
         SimpleRunnerTimings slower = SimpleRunnerTimings::current();
         slower.ready = 1500ms;
@@ -133,8 +127,8 @@ TEST(SimpleRunnerEndToEnd, StartOnTheRunnerPageRunsTheJobAndWritesTheReport)
         RouteMap{{"/sample", [](QWidget*) -> QWidget* { return new QLabel("login"); }}}, std::move(settings));
     UncaughtCapture uncaught;
 
-    QTest::qWait(std::getenv("KS_GRAB_FOLDER") ? 1200 : 20);
-    grab(*window, "empty_page");
+    QTest::qWait(!pictureFolder().isEmpty() ? 1200 : 20);
+    savePicture(*window, "empty_page");
     ASSERT_TRUE(waitUntil([] { return currentRouteName() == "/sample"; }));
     navigateTo(navigatorKey, "/runner");
     auto* page = qobject_cast<SimpleRunnerPage*>(navigatorKey->currentWidget());
@@ -146,7 +140,7 @@ TEST(SimpleRunnerEndToEnd, StartOnTheRunnerPageRunsTheJobAndWritesTheReport)
     ASSERT_TRUE(waitUntil([&] { return start->isEnabled() && !runner->startButton()->disabled(); }))
         << "the form validated, so Start takes input";
     settle(100ms);
-    grab(*window, "runner_idle");
+    savePicture(*window, "runner_idle");
 
     QTest::mouseClick(start, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
@@ -158,14 +152,14 @@ TEST(SimpleRunnerEndToEnd, StartOnTheRunnerPageRunsTheJobAndWritesTheReport)
     EXPECT_EQ(page->view()->progress()->secondaryCounter()->text(), "2 / 5");
     EXPECT_EQ(page->view()->progress()->mainCounter()->text(), "1 / 3");
     settle(100ms);
-    grab(*window, "runner_busy");
+    savePicture(*window, "runner_busy");
     release.set_value();
 
     const auto report = home.downloads() / "report.log";
     ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(report); }));
     ASSERT_TRUE(waitUntil([&] { return !page->view()->progress()->isVisible() && start->isVisible(); }));
     settle(100ms);
-    grab(*window, "runner_done");
+    savePicture(*window, "runner_done");
 
     const std::string header = expectedLogHeader();
     std::vector<std::string> rows;

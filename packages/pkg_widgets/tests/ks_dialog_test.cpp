@@ -17,6 +17,8 @@
 #include "pkg_themes/themes/theme_kestrane.h"
 #include "pkg_themes/utils/theme.h"
 
+#include "ks_testing_qt/pictures.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -301,8 +303,7 @@ TEST(KSDialogFooter, AFilledButtonTallerThanTheRowIsDrawnWholeInIt)
         auto* button = new ks::KSFilledButton({.onPressed = [] {}, .label = ks::fixedText("Login"), .color = green});
         auto* footer = new KSDialogFooter({KSDialogFooter::spacer(), button});
         page.show(new KSDialog({.width = 320, .height = 360, .footer = footer}));
-        if (const char* folder = std::getenv("KS_GRAB_FOLDER"))
-            page.grab().save(QString("%1/dialog_footer_filled_button_%2.png").arg(folder, t.name));
+        ks::testing::savePicture(page, QString("dialog_footer_filled_button_") + t.name);
 
         const int padding = KSDialogFooter::kPadding;
         const QRect content = footer->rect().marginsRemoved(QMargins(padding, padding, padding, padding));

@@ -2,6 +2,8 @@
 #include "pkg_widgets/common/ks_text.h"
 #include "pkg_widgets/utils/ks_url_opener.h"
 
+#include "ks_testing_qt/pictures.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -114,13 +116,6 @@ TEST(KSFailedApplication, DrawsTheMessageWhiteOnARedBoxCentredOnThePage)
     EXPECT_GT(white, 20);
 }
 
-// Saves a picture for a person to look at, when KS_GRAB_FOLDER names a folder.
-void grab(QWidget& window, const QString& name)
-{
-    if (const char* folder = std::getenv("KS_GRAB_FOLDER"))
-        window.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
-}
-
 TEST(KSFailedApplication, TheBoxHoldsEveryLineOfTheMessageAtAnyWindowWidth)
 {
     const struct
@@ -147,7 +142,8 @@ TEST(KSFailedApplication, TheBoxHoldsEveryLineOfTheMessageAtAnyWindowWidth)
             for (QDeadlineTimer deadline(5000); app.size() != size && !deadline.hasExpired();)
                 QApplication::processEvents(QEventLoop::AllEvents, 10);
             QApplication::processEvents();
-            grab(app, QString("failed_application_%1_%2x%3").arg(m.name).arg(size.width()).arg(size.height()));
+            ks::testing::savePicture(
+                app, QString("failed_application_%1_%2x%3").arg(m.name).arg(size.width()).arg(size.height()));
 
             const QRect boxRect(box.mapTo(&app, QPoint(0, 0)), box.size());
             const QRect labelRect(label.mapTo(&app, QPoint(0, 0)), label.size());

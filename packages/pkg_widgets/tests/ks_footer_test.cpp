@@ -27,6 +27,8 @@
 #include "ks_platform_qt/license_registry.h"
 #include "ks_platform_qt/localizations.h"
 
+#include "ks_testing_qt/pictures.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,8 +66,7 @@ std::vector<std::string> sorted(std::vector<std::string> lines)
 // names a folder.
 void grab(QWidget* widget, const QString& name)
 {
-    if (const char* folder = std::getenv("KS_GRAB_FOLDER"))
-        widget->grab().save(QString::fromUtf8(folder) + "/footer_" + name + ".png");
+    savePicture(*widget, "footer_" + name);
 }
 
 // A window with what the runner frame provides above its footer, and the package server, the
