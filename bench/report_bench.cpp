@@ -114,7 +114,7 @@ class CountedRequests
 public:
     CountedRequests()
     {
-        m_previous = ks::TesselTransport::replace([](const ks::HttpRequest& request, std::stop_token stop) {
+        m_previous = ks::TesselTransport::replace([](const ks::HttpRequest& request, ks::StopToken stop) {
             ++g_requests;
             return ks::HttpClient::forThread().send(request, std::move(stop));
         });

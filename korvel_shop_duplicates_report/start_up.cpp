@@ -16,13 +16,10 @@
 #include "ks_platform/exception.h"
 #include "ks_platform/logger.h"
 #include "ks_platform/service_locator.h"
+#include "ks_platform/stop_token.h"
 #include "ks_platform/string_util.h"
 
-#include <condition_variable>
 #include <map>
-#include <mutex>
-#include <stop_token>
-#include <thread>
 
 namespace korvel
 {
@@ -134,24 +131,21 @@ void logApiLevel(std::chrono::milliseconds maxWait)
     log.info("Client API Level:   1");
 
     // A watchdog cancels the request once the wait is over; it ends at once when the request does.
-    std::stop_source cancel;
-    std::jthread watchdog([&cancel, maxWait](std::stop_token requestEnded) {
-        std::mutex mutex;
-        std::condition_variable_any wake;
-        std::unique_lock lock(mutex);
-        if (!wake.wait_for(lock, requestEnded, maxWait, [] { return false; }) && !requestEnded.stop_requested())
-            cancel.request_stop();
+    ks::StopSource cancel;
+    ks::StoppableThread watchdog([&cancel, maxWait](ks::StopToken requestEnded) {
+        if (!ks::waitForStop(requestEnded, maxWait))
+            cancel.requestStop();
     });
 
     std::string answer;
     try {
-        answer = ks::ApiVersionService::getApiVersion(cancel.get_token()).text();
+        answer = ks::ApiVersionService::getApiVersion(cancel.token()).text();
     } catch (const ks::Exception& error) {
         answer = error.toString();
     } catch (const std::exception& error) {
         answer = error.what();
     }
-    watchdog.request_stop();
+    watchdog.requestStop();
     watchdog.join();
     log.info("Server API Level:   " + answer);
 }

@@ -10,7 +10,7 @@
 namespace korvel
 {
 
-void myWorkerCallback(ks::WorkerParameters& parameters, std::stop_token stop)
+void myWorkerCallback(ks::WorkerParameters& parameters, ks::StopToken stop)
 {
     auto* reportParameters = dynamic_cast<KorvelShopDuplicatesReportWorkerParameters*>(&parameters);
     if (!reportParameters)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <stop_token>
+#include "ks_platform/stop_token.h"
 
 namespace ks
 {
@@ -13,6 +13,6 @@ namespace korvel
 // Runs the report on the background worker with the run's own copy of the parameters and returns
 // when it is done. Fails with a TypeError, before anything is sent, when the parameters are not
 // the report's; any failure of the report is passed on as it is.
-void myWorkerCallback(ks::WorkerParameters& parameters, std::stop_token stop);
+void myWorkerCallback(ks::WorkerParameters& parameters, ks::StopToken stop);
 
 } // namespace korvel

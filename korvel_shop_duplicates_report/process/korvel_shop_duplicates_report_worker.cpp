@@ -14,13 +14,12 @@
 #include "ks_platform/exception.h"
 #include "ks_platform/http_exception.h"
 #include "ks_platform/service_locator.h"
+#include "ks_platform/stop_token.h"
 #include "ks_platform/string_util.h"
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -184,9 +183,9 @@ int sizeOf(const std::vector<std::string>& list)
 // a finding, it would report duplicates that do not exist, so it fails the run like a failed
 // request of the set-up. A stop request is never swallowed either, so that the run ends at once
 // instead of hurrying through its remaining requests.
-void rethrowUnlessAnswered(const std::stop_token& stop)
+void rethrowUnlessAnswered(const ks::StopToken& stop)
 {
-    if (stop.stop_requested())
+    if (stop.stopRequested())
         throw;
     try {
         throw;
@@ -198,19 +197,15 @@ void rethrowUnlessAnswered(const std::stop_token& stop)
 }
 
 // Waits for `duration` unless a stop is requested first, which ends the run.
-void pause(std::chrono::milliseconds duration, const std::stop_token& stop)
+void pause(std::chrono::milliseconds duration, const ks::StopToken& stop)
 {
-    std::mutex mutex;
-    std::condition_variable_any wake;
-    std::unique_lock lock(mutex);
-    wake.wait_for(lock, stop, duration, [] { return false; });
-    if (stop.stop_requested())
+    if (ks::waitForStop(stop, duration))
         throw ks::Exception("The report was stopped");
 }
 
 // The names of the stack's objects joined by "/".
 std::string
-stackPath(const ks::Tessel& tessel, const std::string& customerId, const std::string& file, const std::stop_token& stop)
+stackPath(const ks::Tessel& tessel, const std::string& customerId, const std::string& file, const ks::StopToken& stop)
 {
     ks::FilePersisterGetFileStackParameters parameters;
     parameters.setCustomer(customerId);
@@ -266,7 +261,7 @@ private:
 class ReportRun
 {
 public:
-    ReportRun(const KorvelShopDuplicatesReportWorkerParameters& parameters, std::stop_token stop)
+    ReportRun(const KorvelShopDuplicatesReportWorkerParameters& parameters, ks::StopToken stop)
         : m_parameters(parameters)
         , m_port(parameters.sendPort())
         , m_tessel(*parameters.tessel())
@@ -565,7 +560,7 @@ private:
     const KorvelShopDuplicatesReportWorkerParameters& m_parameters;
     const ks::SendPort& m_port;
     const ks::Tessel& m_tessel;
-    std::stop_token m_stop;
+    ks::StopToken m_stop;
     RunState m_state;
     DefinitionIndex m_definitionsByRecordId{m_state.allDefinitions, "@rid"};
     DefinitionIndex m_linksById{m_state.linkDefinitions, "id"};
@@ -579,7 +574,7 @@ KorvelShopDuplicatesReportWorker::KorvelShopDuplicatesReportWorker(
     : m_parameters(parameters)
 { }
 
-void KorvelShopDuplicatesReportWorker::run(std::stop_token stop)
+void KorvelShopDuplicatesReportWorker::run(ks::StopToken stop)
 {
     const RunRegistrations registrations(m_parameters);
     ReportRun(m_parameters, std::move(stop)).run();

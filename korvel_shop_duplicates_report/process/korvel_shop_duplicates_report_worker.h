@@ -1,6 +1,6 @@
 #pragma once
 
-#include <stop_token>
+#include "ks_platform/stop_token.h"
 
 namespace korvel
 {
@@ -24,7 +24,7 @@ public:
     // The run's configuration, event-bus shell and user model are registered in the calling
     // thread's service locator for its length and removed on every way out. A stop request aborts
     // the request in flight and cuts a pause short, ending the run at once.
-    void run(std::stop_token stop = {});
+    void run(ks::StopToken stop = {});
 
 private:
     const KorvelShopDuplicatesReportWorkerParameters& m_parameters;

@@ -84,7 +84,7 @@ TEST(HomeFolders, AnEmptyHomeStillRunsAndTheReportLandsInTheDownloadsFolderItMad
     ks::BrewService noBrew({(noTools.path() / "none").string()});
 
     ks::Worker worker(
-        [](ks::WorkerParameters& parameters, std::stop_token) {
+        [](ks::WorkerParameters& parameters, ks::StopToken) {
             parameters.sendPort().send(std::string("# Shop checked"));
         },
         [](QWidget*, ks::FormParametersProvider&, const ks::WorkerParameters& base) { return base.clone(); });

@@ -109,7 +109,7 @@ FixtureTransport::FixtureTransport(std::shared_ptr<ks::testing::TesselFixture> f
     , m_onCall(std::move(onCall))
 {
     m_previous = ks::TesselTransport::replace(
-        [this](const ks::HttpRequest& request, std::stop_token stop) { return send(request, std::move(stop)); });
+        [this](const ks::HttpRequest& request, ks::StopToken stop) { return send(request, std::move(stop)); });
 }
 
 FixtureTransport::~FixtureTransport()
@@ -123,7 +123,7 @@ std::vector<ks::testing::TesselStubCall> FixtureTransport::calls() const
     return m_calls;
 }
 
-ks::HttpResponse FixtureTransport::send(const ks::HttpRequest& request, std::stop_token stop)
+ks::HttpResponse FixtureTransport::send(const ks::HttpRequest& request, ks::StopToken stop)
 {
     const ks::Uri uri = ks::Uri::parse(request.url);
 
@@ -149,7 +149,7 @@ ks::HttpResponse FixtureTransport::send(const ks::HttpRequest& request, std::sto
         std::lock_guard lock(m_mutex);
         m_calls.push_back(call);
     }
-    if (stop.stop_requested())
+    if (stop.stopRequested())
         throw ks::HttpException(ks::HttpException::Kind::Aborted, "The request was aborted", uri.host(),
                                 uri.port().value_or(0));
     if (m_onCall)
@@ -195,9 +195,9 @@ ReportRunner::parameters(const std::string& restUrl,
 }
 
 void ReportRunner::start(const KorvelShopDuplicatesReportWorkerParameters& parameters,
-                         std::optional<std::stop_token> stop)
+                         std::optional<ks::StopToken> stop)
 {
-    start(parameters, [stop](ks::WorkerParameters& copy, std::stop_token workerStop) {
+    start(parameters, [stop](ks::WorkerParameters& copy, ks::StopToken workerStop) {
         KorvelShopDuplicatesReportWorker(dynamic_cast<KorvelShopDuplicatesReportWorkerParameters&>(copy))
             .run(stop.value_or(workerStop));
     });
@@ -238,7 +238,7 @@ void ReportRunner::onWorker(std::function<void()> job)
     bool ended = false;
     ks::ReceivePort port;
     m_worker.run(
-        [job = std::move(job), failure](ks::WorkerParameters&, std::stop_token) {
+        [job = std::move(job), failure](ks::WorkerParameters&, ks::StopToken) {
             try {
                 job();
             } catch (...) {

@@ -53,7 +53,7 @@ public:
     std::vector<ks::testing::TesselStubCall> calls() const;
 
 private:
-    ks::HttpResponse send(const ks::HttpRequest& request, std::stop_token stop);
+    ks::HttpResponse send(const ks::HttpRequest& request, ks::StopToken stop);
 
     std::shared_ptr<ks::testing::TesselFixture> m_fixture;
     std::function<void(const ks::testing::TesselStubCall&)> m_onCall;
@@ -79,7 +79,7 @@ public:
 
     // Hands a run over and returns at once; `stop` replaces the worker's own stop token when given.
     void start(const KorvelShopDuplicatesReportWorkerParameters& parameters,
-               std::optional<std::stop_token> stop = std::nullopt);
+               std::optional<ks::StopToken> stop = std::nullopt);
     // Hands a run of `job` over, as the frame hands over the application's worker callback.
     void start(const ks::WorkerParameters& parameters, ks::Worker::Callback job);
     // Lets the event loop run until the run has ended (false after `timeout`).

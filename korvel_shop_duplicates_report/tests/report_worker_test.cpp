@@ -408,13 +408,13 @@ TEST(ReportWorker, AStopEndsTheRunAtTheNextRequestOrPause)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::stop_source stop;
+        ks::StopSource stop;
         int seen = 0;
         FixtureTransport transport(std::make_shared<TesselFixture>(goldenFixture()), [&](const TesselStubCall& call) {
             if (call.data == c.stopAt && ++seen == c.occurrence)
-                stop.request_stop();
+                stop.requestStop();
         });
-        runner.start(*runner.parameters("http://tessel.invalid"), stop.get_token());
+        runner.start(*runner.parameters("http://tessel.invalid"), stop.token());
         ASSERT_TRUE(runner.waitForEnd());
         EXPECT_EQ(runner.end(), std::string("failed: ") + c.failure);
         EXPECT_EQ(runner.lines(), firstLines(golden, c.lines));

@@ -323,24 +323,22 @@ HttpClient& HttpClient::forThread()
     return client;
 }
 
-HttpResponse HttpClient::get(const std::string& url, std::vector<HttpHeader> headers, std::stop_token stop)
+HttpResponse HttpClient::get(const std::string& url, std::vector<HttpHeader> headers, StopToken stop)
 {
     return send({"GET", url, std::move(headers), {}}, std::move(stop));
 }
 
-HttpResponse
-HttpClient::post(const std::string& url, std::string body, std::vector<HttpHeader> headers, std::stop_token stop)
+HttpResponse HttpClient::post(const std::string& url, std::string body, std::vector<HttpHeader> headers, StopToken stop)
 {
     return send({"POST", url, std::move(headers), std::move(body)}, std::move(stop));
 }
 
-HttpResponse
-HttpClient::put(const std::string& url, std::string body, std::vector<HttpHeader> headers, std::stop_token stop)
+HttpResponse HttpClient::put(const std::string& url, std::string body, std::vector<HttpHeader> headers, StopToken stop)
 {
     return send({"PUT", url, std::move(headers), std::move(body)}, std::move(stop));
 }
 
-HttpResponse HttpClient::send(const HttpRequest& request, std::stop_token stop)
+HttpResponse HttpClient::send(const HttpRequest& request, StopToken stop)
 {
     Handles& handles = *m_handles;
     const Peer& peer = handles.setUrl(request.url);
@@ -348,7 +346,7 @@ HttpResponse HttpClient::send(const HttpRequest& request, std::stop_token stop)
     if (!withBody && request.method != "GET")
         throw HttpException(Kind::InvalidAddress, "Unsupported HTTP method " + request.method + ".", peer.host,
                             peer.port);
-    if (stop.stop_requested())
+    if (stop.stopRequested())
         throw HttpException(Kind::Aborted, withPeer("The request was cancelled", peer), peer.host, peer.port);
 
     CURL* easy = handles.easy;
@@ -369,7 +367,7 @@ HttpResponse HttpClient::send(const HttpRequest& request, std::stop_token stop)
     } handleGuard{multi, easy};
 
     // Wakes the wait below as soon as the caller asks to stop.
-    std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
+    StopCallback wake(stop, [multi] { curl_multi_wakeup(multi); });
 
     const auto started = Clock::now();
     const auto deadline
@@ -381,7 +379,7 @@ HttpResponse HttpClient::send(const HttpRequest& request, std::stop_token stop)
             throw HttpException(Kind::Transport, withPeer("The request failed", peer), peer.host, peer.port);
         if (!running)
             break;
-        if (stop.stop_requested())
+        if (stop.stopRequested())
             throw HttpException(Kind::Aborted, withPeer("The request was cancelled", peer), peer.host, peer.port);
         const auto now = Clock::now();
         const auto idle = now - transfer.lastActivity;

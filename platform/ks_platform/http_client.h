@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ks_platform/http_response.h"
+#include "ks_platform/stop_token.h"
 
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -67,13 +67,13 @@ public:
     const HttpOptions& options() const { return m_options; }
     void setOptions(const HttpOptions& options) { m_options = options; }
 
-    HttpResponse send(const HttpRequest& request, std::stop_token stop = {});
+    HttpResponse send(const HttpRequest& request, StopToken stop = {});
 
-    HttpResponse get(const std::string& url, std::vector<HttpHeader> headers = {}, std::stop_token stop = {});
+    HttpResponse get(const std::string& url, std::vector<HttpHeader> headers = {}, StopToken stop = {});
     HttpResponse
-    post(const std::string& url, std::string body, std::vector<HttpHeader> headers = {}, std::stop_token stop = {});
+    post(const std::string& url, std::string body, std::vector<HttpHeader> headers = {}, StopToken stop = {});
     HttpResponse
-    put(const std::string& url, std::string body, std::vector<HttpHeader> headers = {}, std::stop_token stop = {});
+    put(const std::string& url, std::string body, std::vector<HttpHeader> headers = {}, StopToken stop = {});
 
 private:
     struct Handles;

@@ -174,7 +174,7 @@ SmtpSender::SmtpSender(SmtpServer server)
     : m_server(std::move(server))
 { }
 
-SendReport SmtpSender::send(const MailMessage& message, std::stop_token stop) const
+SendReport SmtpSender::send(const MailMessage& message, StopToken stop) const
 {
     const std::string& host = m_server.host;
     const int port = m_server.port;
@@ -192,7 +192,7 @@ SendReport SmtpSender::send(const MailMessage& message, std::stop_token stop) co
     cleaned.text = Secrets::redact(std::move(cleaned.text));
     cleaned.html = Secrets::redact(std::move(cleaned.html));
     const std::string mime = cleaned.toMime(messageId, std::time(nullptr));
-    if (stop.stop_requested())
+    if (stop.stopRequested())
         throw fail(Kind::Aborted, "Sending the mail was cancelled");
 
     initCurlOnce();
@@ -273,7 +273,7 @@ SendReport SmtpSender::send(const MailMessage& message, std::stop_token stop) co
         throw fail(Kind::Connection, "The mail could not be started");
     handles.added = true;
     CURLM* multi = handles.multi;
-    std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
+    StopCallback wake(stop, [multi] { curl_multi_wakeup(multi); });
 
     // The stall timer starts once the connection stands; until then the connect timeout rules.
     const auto started = Clock::now();
@@ -286,7 +286,7 @@ SendReport SmtpSender::send(const MailMessage& message, std::stop_token stop) co
             handles.finished = true;
             break;
         }
-        if (stop.stop_requested())
+        if (stop.stopRequested())
             throw fail(Kind::Aborted, "Sending the mail was cancelled");
         if (!connected) {
             curl_off_t connectTime = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ks_platform/mail_message.h"
+#include "ks_platform/stop_token.h"
 
 #include <chrono>
-#include <stop_token>
 #include <string>
 
 namespace ks
@@ -50,7 +50,7 @@ public:
 
     const SmtpServer& server() const { return m_server; }
 
-    SendReport send(const MailMessage& message, std::stop_token stop = {}) const;
+    SendReport send(const MailMessage& message, StopToken stop = {}) const;
 
 private:
     SmtpServer m_server;

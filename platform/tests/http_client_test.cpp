@@ -263,18 +263,18 @@ TEST(HttpClient, AStopTokenAbortsARequestInFlightPromptly)
     StubHttpServer server;
     server.enqueue(StubReply{200, {}, "never", 10s, false});
     HttpClient client(HttpOptions{2000ms, 30s, true});
-    std::stop_source stop;
-    std::jthread stopper([&] {
+    ks::StopSource stop;
+    ks::StoppableThread stopper([&] {
         server.waitForRequests(1);
-        stop.request_stop();
+        stop.requestStop();
     });
     const auto start = std::chrono::steady_clock::now();
-    const auto aborted = failureOf([&] { client.get(server.url() + "/slow", {}, stop.get_token()); });
+    const auto aborted = failureOf([&] { client.get(server.url() + "/slow", {}, stop.token()); });
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_EQ(aborted.kind(), HttpException::Kind::Aborted);
 
     // A token stopped beforehand sends nothing.
-    const auto early = failureOf([&] { client.get(server.url() + "/other", {}, stop.get_token()); });
+    const auto early = failureOf([&] { client.get(server.url() + "/other", {}, stop.token()); });
     EXPECT_EQ(early.kind(), HttpException::Kind::Aborted);
     EXPECT_EQ(server.requests().size(), 1u);
 }

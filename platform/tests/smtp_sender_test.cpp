@@ -43,7 +43,7 @@ SmtpServer serverFor(const SmtpTestPeer& peer, std::string caFile)
     return SmtpServer{"127.0.0.1", peer.port(), std::move(caFile), 5s, 5s};
 }
 
-SmtpException failureOf(const SmtpSender& sender, const MailMessage& message, std::stop_token stop = {})
+SmtpException failureOf(const SmtpSender& sender, const MailMessage& message, ks::StopToken stop = {})
 {
     try {
         sender.send(message, stop);
@@ -230,14 +230,14 @@ TEST(SmtpSender, ARelayThatTakesTheConnectionAndNeverAnswersIsNoMissingConnectio
 TEST(SmtpSender, AStopRequestAbortsAtOnce)
 {
     SilentListener silent;
-    std::stop_source stop;
+    ks::StopSource stop;
     std::thread stopper([&] {
         std::this_thread::sleep_for(100ms);
-        stop.request_stop();
+        stop.requestStop();
     });
     const auto start = std::chrono::steady_clock::now();
     const SmtpException e
-        = failureOf(SmtpSender(SmtpServer{"127.0.0.1", silent.port(), {}, 10s, 10s}), sample(), stop.get_token());
+        = failureOf(SmtpSender(SmtpServer{"127.0.0.1", silent.port(), {}, 10s, 10s}), sample(), stop.token());
     stopper.join();
     EXPECT_EQ(e.kind(), Kind::Aborted);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);

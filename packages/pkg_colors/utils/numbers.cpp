@@ -1,5 +1,7 @@
 #include "pkg_colors/utils/numbers.h"
 
+#include "ks_platform/decimal.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -47,11 +49,6 @@ int digitValue(char c)
     if (c >= 'A' && c <= 'Z')
         return c - 'A' + 10;
     return 99;
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 } // namespace
@@ -107,43 +104,13 @@ std::optional<double> parseDouble(std::string_view text)
     if (text == "Infinity")
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
 
-    // Digits, an optional fraction, an optional exponent; at least one digit before the exponent.
-    std::size_t i = 0;
-    std::size_t mantissaDigits = 0;
-    while (i < text.size() && isDigit(text[i]))
-        ++i, ++mantissaDigits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i, ++mantissaDigits;
-    }
-    if (mantissaDigits == 0)
+    // The sign is read above: it may stand before "Infinity" too, which parseDecimal does not take.
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
         return std::nullopt;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        const std::size_t exponentStart = i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i;
-        if (i == exponentStart)
-            return std::nullopt;
-    }
-    if (i != text.size())
+    const std::optional<double> value = parseDecimal(text);
+    if (!value)
         return std::nullopt;
-
-    // from_chars reads neither a leading "+" nor depends on the process locale.
-    double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Overflow reads as infinity, underflow as zero, as a decimal reader would give.
-        const bool tiny = text.find_first_of("eE") != std::string_view::npos
-            && text.find('-', text.find_first_of("eE")) != std::string_view::npos;
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-    } else if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return negative ? -value : value;
+    return negative ? -*value : *value;
 }
 
 std::string doubleToText(double value)

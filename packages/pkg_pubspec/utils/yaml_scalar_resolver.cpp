@@ -1,5 +1,7 @@
 #include "pkg_pubspec/utils/yaml_scalar_resolver.h"
 
+#include "ks_platform/decimal.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -75,17 +77,10 @@ bool allDigits(const std::string& text, std::size_t from, int base)
     return true;
 }
 
+// Only called for texts that match the real-number form, which parseDecimal takes whole.
 double toReal(const std::string& text)
 {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    double value = 0;
-    const auto result = std::from_chars(begin, end, value);
-    if (result.ec == std::errc::result_out_of_range)
-        return *begin == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    return value;
+    return parseDecimal(text).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 YamlValue resolveInteger(const std::string& text, std::size_t digitsFrom, int base)

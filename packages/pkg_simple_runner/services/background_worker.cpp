@@ -47,25 +47,30 @@ void BackgroundWorker::run(Worker::Callback job,
     std::lock_guard lock(m_mutex);
     // The thread first: when it cannot start, nothing is queued that a later run would set off.
     if (!m_thread.joinable())
-        m_thread = std::jthread([this](std::stop_token stop) { loop(stop); });
+        m_thread = StoppableThread([this](StopToken stop) { loop(stop); });
     const std::uint64_t runId = m_nextRunId++;
     receiver->expectOutcome(runId, {std::move(onCompleted), std::move(onFailed)});
     m_tasks.push_back(Task{runId, std::move(job), std::move(copy), std::move(channel)});
     m_wake.notify_one();
 }
 
-void BackgroundWorker::close()
+void BackgroundWorker::stop()
 {
+    std::deque<Task> dropped;
     {
         std::lock_guard lock(m_mutex);
         m_closed = true;
+        dropped.swap(m_tasks);
     }
-    if (m_thread.joinable()) {
-        m_thread.request_stop();
+    // Outside the lock: the stop runs the callbacks of the job's waits, which take it.
+    m_thread.requestStop();
+}
+
+void BackgroundWorker::close()
+{
+    stop();
+    if (m_thread.joinable())
         m_thread.join();
-    }
-    std::lock_guard lock(m_mutex);
-    m_tasks.clear();
 }
 
 bool BackgroundWorker::isStarted() const
@@ -80,14 +85,14 @@ bool BackgroundWorker::isClosed() const
     return m_closed;
 }
 
-void BackgroundWorker::loop(std::stop_token stop)
+void BackgroundWorker::loop(StopToken stop)
 {
     for (;;) {
         Task task;
         {
             std::unique_lock lock(m_mutex);
             // After a stop the jobs that still wait are dropped, not run.
-            if (!m_wake.wait(lock, stop, [this] { return !m_tasks.empty(); }) || stop.stop_requested())
+            if (!waitUntil(m_wake, lock, stop, [this] { return !m_tasks.empty(); }) || stop.stopRequested())
                 return;
             task = std::move(m_tasks.front());
             m_tasks.pop_front();

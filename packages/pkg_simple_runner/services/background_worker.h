@@ -3,13 +3,14 @@
 #include "pkg_simple_runner/vo/worker.h"
 #include "pkg_simple_runner/vo/worker_error.h"
 
+#include "ks_platform/stop_token.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace ks
 {
@@ -39,6 +40,9 @@ public:
     // when clone() gives an object of another type.
     void run(Worker::Callback job, const WorkerParameters& parameters, OnCompleted onCompleted, OnFailed onFailed);
 
+    // Asks the running job to stop and drops the jobs that wait, without waiting for the thread:
+    // the worker takes no run any more. close() joins it later.
+    void stop();
     void close();
 
     bool isStarted() const;
@@ -54,14 +58,14 @@ private:
         std::shared_ptr<PortChannel> channel;
     };
 
-    void loop(std::stop_token stop);
+    void loop(StopToken stop);
 
     mutable std::mutex m_mutex;
-    std::condition_variable_any m_wake;
+    std::condition_variable m_wake;
     std::deque<Task> m_tasks;
     std::uint64_t m_nextRunId = 1;
     bool m_closed = false;
-    std::jthread m_thread;
+    StoppableThread m_thread;
 };
 
 } // namespace ks

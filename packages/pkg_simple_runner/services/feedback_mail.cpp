@@ -4,6 +4,7 @@
 
 #include "ks_platform/exception.h"
 #include "ks_platform/secrets.h"
+#include "ks_platform/stop_token.h"
 #include "ks_platform/string_util.h"
 #include "ks_platform_qt/run_async.h"
 
@@ -11,7 +12,6 @@
 
 #include <mutex>
 #include <sstream>
-#include <stop_token>
 
 namespace ks
 {
@@ -33,28 +33,28 @@ Settings& settings()
 // Ends the sends still running when the application quits, so that closing the window never
 // waits for a slow relay; a send begun after the quit ends at once as well. Sends begun once the
 // event loop runs again (an application that runs its loop more than once) go out as usual.
-std::stop_token quitToken()
+StopToken quitToken()
 {
     static std::mutex mutex;
-    static std::stop_source source;
+    static StopSource source;
     static std::once_flag connected;
     std::call_once(connected, [] {
         QCoreApplication* app = QCoreApplication::instance();
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, [app] {
             std::lock_guard lock(mutex);
-            source.request_stop();
+            source.requestStop();
             QMetaObject::invokeMethod(
                 app,
                 [] {
                     std::lock_guard lock(mutex);
-                    if (source.stop_requested())
-                        source = std::stop_source();
+                    if (source.stopRequested())
+                        source = StopSource();
                 },
                 Qt::QueuedConnection);
         });
     });
     std::lock_guard lock(mutex);
-    return source.get_token();
+    return source.token();
 }
 
 // The last blank-separated word of the version text: "Version 0.0.12" gives "0.0.12".
@@ -184,7 +184,7 @@ void FeedbackMail::send(MailMessage message, std::function<void(AsyncResult<Send
     if (!QCoreApplication::instance())
         throw Exception("Mails are sent only while the application runs.");
     const SmtpServer relay = server();
-    const std::stop_token stop = quitToken();
+    const StopToken stop = quitToken();
     runAsync(
         QCoreApplication::instance(),
         [relay, message = std::move(message), stop] { return SmtpSender(relay).send(message, stop); },

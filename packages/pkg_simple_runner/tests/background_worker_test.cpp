@@ -66,7 +66,7 @@ TEST(BackgroundWorker, AThousandMessagesArriveInOrderAndTheCompletionAfterTheLas
     PortRecorder recorder;
     BackgroundWorker worker;
     EXPECT_FALSE(worker.isStarted());
-    runOn(worker, recorder, [](WorkerParameters& parameters, std::stop_token) {
+    runOn(worker, recorder, [](WorkerParameters& parameters, ks::StopToken) {
         for (int i = 0; i < 1000; ++i)
             parameters.sendPort().send(std::to_string(i));
     });
@@ -89,7 +89,7 @@ TEST(BackgroundWorker, RunsJobsOneAfterAnotherOnOneThread)
     std::atomic<bool> overlapped = false;
     std::vector<std::thread::id> threads(3);
     for (int i = 0; i < 3; ++i) {
-        runOn(worker, recorder, [&, i](WorkerParameters& parameters, std::stop_token) {
+        runOn(worker, recorder, [&, i](WorkerParameters& parameters, ks::StopToken) {
             if (running.fetch_add(1) != 0)
                 overlapped = true;
             threads[i] = std::this_thread::get_id();
@@ -133,7 +133,7 @@ TEST(BackgroundWorker, FailuresCrossAsValuesBehindTheJobsMessages)
     BackgroundWorker worker;
     for (const auto& c : cases) {
         PortRecorder recorder;
-        runOn(worker, recorder, [&](WorkerParameters& parameters, std::stop_token) {
+        runOn(worker, recorder, [&](WorkerParameters& parameters, ks::StopToken) {
             parameters.sendPort().send("before");
             c.fail();
         });
@@ -154,13 +154,13 @@ TEST(BackgroundWorker, AJobBlockedInAWaitReturnsPromptlyWhenTheWorkerCloses)
     PortRecorder recorder;
     BackgroundWorker worker;
     std::atomic<bool> waiting = false;
-    runOn(worker, recorder, [&](WorkerParameters& parameters, std::stop_token stop) {
+    runOn(worker, recorder, [&](WorkerParameters& parameters, ks::StopToken stop) {
         std::mutex mutex;
-        std::condition_variable_any never;
+        std::condition_variable never;
         std::unique_lock lock(mutex);
         waiting = true;
-        never.wait(lock, stop, [] { return false; });
-        parameters.sendPort().send(stop.stop_requested() ? "stopped" : "woke up");
+        waitUntil(never, lock, stop, [] { return false; });
+        parameters.sendPort().send(stop.stopRequested() ? "stopped" : "woke up");
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.load(); }, 5000));
 
@@ -172,7 +172,7 @@ TEST(BackgroundWorker, AJobBlockedInAWaitReturnsPromptlyWhenTheWorkerCloses)
     // The port still listens: the job's last word and its end arrive.
     ASSERT_TRUE(recorder.waitForLines(2));
     EXPECT_EQ(recorder.lines(), (std::vector<std::string>{"text: stopped", "completed"}));
-    EXPECT_THROW(runOn(worker, recorder, [](WorkerParameters&, std::stop_token) {}), Exception);
+    EXPECT_THROW(runOn(worker, recorder, [](WorkerParameters&, ks::StopToken) {}), Exception);
 }
 
 TEST(BackgroundWorker, ClosingDropsTheJobsThatWait)
@@ -182,12 +182,12 @@ TEST(BackgroundWorker, ClosingDropsTheJobsThatWait)
     std::atomic<bool> secondRan = false;
     {
         BackgroundWorker worker;
-        runOn(worker, recorder, [&](WorkerParameters&, std::stop_token stop) {
+        runOn(worker, recorder, [&](WorkerParameters&, ks::StopToken stop) {
             started = true;
-            while (!stop.stop_requested())
+            while (!stop.stopRequested())
                 std::this_thread::sleep_for(1ms);
         });
-        runOn(worker, recorder, [&](WorkerParameters&, std::stop_token) { secondRan = true; });
+        runOn(worker, recorder, [&](WorkerParameters&, ks::StopToken) { secondRan = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
     } // destroyed: closed and joined
     EXPECT_FALSE(secondRan);
@@ -198,9 +198,9 @@ TEST(BackgroundWorker, SendsAfterTheReceiverIsGoneAreDropped)
     auto recorder = std::make_unique<PortRecorder>();
     BackgroundWorker worker;
     std::atomic<int> sent = 0;
-    runOn(worker, *recorder, [&](WorkerParameters& parameters, std::stop_token stop) {
+    runOn(worker, *recorder, [&](WorkerParameters& parameters, ks::StopToken stop) {
         const SendPort port = parameters.sendPort();
-        while (!stop.stop_requested()) {
+        while (!stop.stopRequested()) {
             sendError(port, "line " + std::to_string(sent));
             sendProgress(port, sent, 100);
             ++sent;
@@ -224,7 +224,7 @@ TEST(BackgroundWorker, AClosedPortDropsWhatIsStillOnItsWay)
     PortRecorder recorder;
     BackgroundWorker worker;
     std::atomic<bool> done = false;
-    runOn(worker, recorder, [&](WorkerParameters& parameters, std::stop_token) {
+    runOn(worker, recorder, [&](WorkerParameters& parameters, ks::StopToken) {
         for (int i = 0; i < 100; ++i)
             parameters.sendPort().send("queued");
         done = true;
@@ -248,7 +248,7 @@ TEST(BackgroundWorker, TheJobWorksOnACopyMadeAtHandOver)
     std::mutex gate;
     std::unique_lock hold(gate);
     worker.run(
-        [&](WorkerParameters& copy, std::stop_token) {
+        [&](WorkerParameters& copy, ks::StopToken) {
             std::lock_guard wait(gate); // runs only once the window changed its object
             auto& own = dynamic_cast<NamedParameters&>(copy);
             own.sendPort().send(own.name() + " / " + own.text().ready().toStdString());
@@ -268,7 +268,7 @@ TEST(BackgroundWorker, RefusesParametersThatDoNotCopyThemselves)
     BackgroundWorker worker;
     const SlicedParameters parameters(recorder.sendPort(), english());
     try {
-        worker.run([](WorkerParameters&, std::stop_token) {}, parameters, [] {}, [](const WorkerError&) {});
+        worker.run([](WorkerParameters&, ks::StopToken) {}, parameters, [] {}, [](const WorkerError&) {});
         FAIL() << "expected a failure";
     } catch (const Exception& e) {
         EXPECT_EQ(e.message(), "SlicedParameters does not copy itself: its clone() gives WorkerParameters");
@@ -280,7 +280,7 @@ TEST(BackgroundWorker, RefusesAPortWithoutAReceiver)
 {
     BackgroundWorker worker;
     const WorkerParameters parameters(SendPort(), english());
-    EXPECT_THROW(worker.run([](WorkerParameters&, std::stop_token) {}, parameters, [] {}, [](const WorkerError&) {}),
+    EXPECT_THROW(worker.run([](WorkerParameters&, ks::StopToken) {}, parameters, [] {}, [](const WorkerError&) {}),
                  Exception);
 }
 
@@ -298,14 +298,14 @@ TEST(BackgroundWorker, HasItsOwnServiceLocatorAndDrainsItsMicrotasksAfterEachJob
     BackgroundWorker worker;
     ServiceLocator::instance().registerSingleton(std::make_shared<Session>(Session{"window"}));
 
-    runOn(worker, recorder, [](WorkerParameters& parameters, std::stop_token) {
+    runOn(worker, recorder, [](WorkerParameters& parameters, ks::StopToken) {
         auto& locator = ServiceLocator::instance();
         parameters.sendPort().send(locator.isRegistered<Session>() ? "sees the window's" : "own locator");
         locator.registerSingleton(std::make_shared<Session>(Session{"worker"}));
         const SendPort port = parameters.sendPort();
         Microtasks::post([port] { port.send("microtask"); });
     });
-    runOn(worker, recorder, [](WorkerParameters& parameters, std::stop_token) {
+    runOn(worker, recorder, [](WorkerParameters& parameters, ks::StopToken) {
         parameters.sendPort().send("kept: " + ServiceLocator::instance().get<Session>()->user);
         ServiceLocator::instance().unregister<Session>();
     });

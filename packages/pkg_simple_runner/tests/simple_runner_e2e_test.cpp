@@ -102,7 +102,7 @@ TEST(SimpleRunnerEndToEnd, StartOnTheRunnerPageRunsTheJobAndWritesTheReport)
     std::shared_future<void> released = release.get_future().share();
     const std::string url = backEnd.url();
     Worker worker(
-        [&clock, released, url](WorkerParameters& parameters, std::stop_token stop) {
+        [&clock, released, url](WorkerParameters& parameters, ks::StopToken stop) {
             const SendPort& port = parameters.sendPort();
             sendProgress(port, 1, 3);
             port.send(ProgressEvent(2, 5, true, std::string("Shop/covers/front.pdf")));

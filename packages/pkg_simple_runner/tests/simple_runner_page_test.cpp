@@ -19,7 +19,7 @@ namespace
 
 Worker idleWorker()
 {
-    return Worker([](WorkerParameters&, std::stop_token) {},
+    return Worker([](WorkerParameters&, ks::StopToken) {},
                   [](QWidget*, FormParametersProvider&, const WorkerParameters& base) { return base.clone(); });
 }
 

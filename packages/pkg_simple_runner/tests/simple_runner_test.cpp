@@ -110,7 +110,7 @@ protected:
 
     SimpleRunnerSettings
     settings(Worker worker
-             = Worker([](WorkerParameters&, std::stop_token) {},
+             = Worker([](WorkerParameters&, ks::StopToken) {},
                       [](QWidget*, FormParametersProvider&, const WorkerParameters& base) { return base.clone(); }))
     {
         SimpleRunnerSettings result(kTitle, buildVersion(),
@@ -392,9 +392,9 @@ TEST_F(SimpleRunnerTest, DisposingTheRootStopsAndClosesTheBackgroundWorker)
     WorkerRunnerModel model;
     auto recorder = std::make_unique<ReceivePort>();
     WorkerRunnerController::backgroundWorker().run(
-        [&](WorkerParameters&, std::stop_token stop) {
+        [&](WorkerParameters&, ks::StopToken stop) {
             running = true;
-            while (!stop.stop_requested())
+            while (!stop.stopRequested())
                 std::this_thread::sleep_for(5ms);
             stopped = true;
         },

@@ -168,7 +168,7 @@ TEST(WorkerRunnerModel, LogHeaderNamesPackageVersionUserAndHost)
 TEST_F(WorkerRunnerControllerTest, ACompletedRunLogsItsLinesClosesWithTheTimedReadyLineAndWritesTheReport)
 {
     Gate gate;
-    make([&](WorkerParameters& parameters, std::stop_token) {
+    make([&](WorkerParameters& parameters, ks::StopToken) {
         gate.wait();
         clock.advance(3512ms);
         const SendPort& port = parameters.sendPort();
@@ -244,7 +244,7 @@ TEST_F(WorkerRunnerControllerTest, TheSummaryFollowsTheWorstEntryAndTheQueueGets
          1},
     };
     for (const Case& c : cases) {
-        make([&](WorkerParameters& parameters, std::stop_token) { c.job(parameters.sendPort()); });
+        make([&](WorkerParameters& parameters, ks::StopToken) { c.job(parameters.sendPort()); });
         auto item = std::make_shared<QueueItemProvider>(form);
         host->queue()->items().push_back(item);
         ended.clear();
@@ -286,7 +286,7 @@ TEST_F(WorkerRunnerControllerTest, ATextBeginningWithTheErrorWordOfTheWindowsLan
     };
     for (const Case& c : cases) {
         make(
-            [&](WorkerParameters& parameters, std::stop_token) {
+            [&](WorkerParameters& parameters, ks::StopToken) {
                 for (const auto& text : c.job)
                     parameters.sendPort().send(text);
             },
@@ -308,7 +308,7 @@ TEST_F(WorkerRunnerControllerTest, ATextBeginningWithTheErrorWordOfTheWindowsLan
 
 TEST_F(WorkerRunnerControllerTest, ARefusedCallFailsTheRunWithItsTextAsErrorLinesAndNoReport)
 {
-    make([](WorkerParameters&, std::stop_token) {
+    make([](WorkerParameters&, ks::StopToken) {
         // A refused back-end call: an exception without a stack trace.
         throw Exception("Instance of 'ErrorResult'");
     });
@@ -339,7 +339,7 @@ TEST_F(WorkerRunnerControllerTest, ARefusedCallFailsTheRunWithItsTextAsErrorLine
 
 TEST_F(WorkerRunnerControllerTest, AnExceptionWithAStackTraceShowsItsMessageStackNoticeAndRedStep)
 {
-    make([](WorkerParameters&, std::stop_token) {
+    make([](WorkerParameters&, ks::StopToken) {
         throw Exception("The folder is gone", "#0 first frame\n\n#1 second frame\n");
     });
     start();
@@ -404,7 +404,7 @@ TEST_F(WorkerRunnerControllerTest, FailuresWhileStartingTakeTheFailurePathWithou
     };
     for (const Case& c : cases) {
         bool jobRan = false;
-        make([&](WorkerParameters&, std::stop_token) { jobRan = true; }, QLocale("en_US"), c.parameters);
+        make([&](WorkerParameters&, ks::StopToken) { jobRan = true; }, QLocale("en_US"), c.parameters);
         WorkerRunnerModel::store().actions().clear();
         ended.clear();
         press(c.form ? c.form : form);
@@ -429,7 +429,7 @@ TEST_F(WorkerRunnerControllerTest, FailuresWhileStartingTakeTheFailurePathWithou
 TEST_F(WorkerRunnerControllerTest, AFormThatDoesNotValidateStartsNothing)
 {
     bool jobRan = false;
-    make([&](WorkerParameters&, std::stop_token) { jobRan = true; });
+    make([&](WorkerParameters&, ks::StopToken) { jobRan = true; });
     form->answer = false;
     int notified = 0;
     form->addListener(&host->context(), [&] { ++notified; });
@@ -445,7 +445,7 @@ TEST_F(WorkerRunnerControllerTest, AFormThatDoesNotValidateStartsNothing)
 TEST_F(WorkerRunnerControllerTest, ThePortIsListenedToUntilItsDelayAfterTheEndOfTheRun)
 {
     std::promise<SendPort> kept;
-    make([&](WorkerParameters& parameters, std::stop_token) { kept.set_value(parameters.sendPort()); });
+    make([&](WorkerParameters& parameters, ks::StopToken) { kept.set_value(parameters.sendPort()); });
     start();
     ASSERT_TRUE(runToEnd());
     const SendPort port = kept.get_future().get();
@@ -460,7 +460,7 @@ TEST_F(WorkerRunnerControllerTest, ThePortIsListenedToUntilItsDelayAfterTheEndOf
 
 TEST_F(WorkerRunnerControllerTest, PortEventsClearTheLogEndAbortingOrGoToTheEventBus)
 {
-    make([](WorkerParameters& parameters, std::stop_token) {
+    make([](WorkerParameters& parameters, ks::StopToken) {
         const SendPort& port = parameters.sendPort();
         port.send(std::string("before the clear"));
         port.send(ClearEvent());
@@ -484,7 +484,7 @@ TEST_F(WorkerRunnerControllerTest, PortEventsClearTheLogEndAbortingOrGoToTheEven
 TEST_F(WorkerRunnerControllerTest, ARunGoesOnWhenItsRunnerIsDisposed)
 {
     Gate gate;
-    make([&](WorkerParameters& parameters, std::stop_token) {
+    make([&](WorkerParameters& parameters, ks::StopToken) {
         gate.wait();
         parameters.sendPort().send(std::string("after the runner"));
     });
@@ -544,7 +544,7 @@ TEST_F(WorkerRunnerControllerTest, StartPressedAgainTheMomentARunEndsKeepsEveryR
 {
     constexpr int kRuns = 20;
     std::atomic<int> runs = 0;
-    make([&](WorkerParameters& parameters, std::stop_token) {
+    make([&](WorkerParameters& parameters, ks::StopToken) {
         parameters.sendPort().send("run " + std::to_string(++runs));
     });
     const auto fileOf = [this](int run) { return home.downloads() / ("report-" + std::to_string(run) + ".txt"); };

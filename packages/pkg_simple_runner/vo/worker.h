@@ -2,9 +2,10 @@
 
 #include "pkg_simple_runner/vo/worker_parameters.h"
 
+#include "ks_platform/stop_token.h"
+
 #include <functional>
 #include <memory>
-#include <stop_token>
 
 class QWidget;
 
@@ -20,7 +21,7 @@ public:
     // Runs in the background worker with the job's own copy of the parameters. It returns when
     // the job is done; whatever it throws fails the run. `stop` is requested when the window
     // closes: a job that waits or talks to a peer must honour it.
-    using Callback = std::function<void(WorkerParameters& parameters, std::stop_token stop)>;
+    using Callback = std::function<void(WorkerParameters& parameters, StopToken stop)>;
 
     // Runs on the user-interface thread at Start: turns the window's state into the job's
     // parameters, carrying over the base's send port and texts unchanged.

@@ -13,7 +13,7 @@ CustomerPersister& CustomerPersister::singleton()
 
 CustomerPersisterGetCustomerByNameResult
 CustomerPersister::GetCustomerByName(const CustomerPersisterGetCustomerByNameParameters& parameters,
-                                     std::stop_token stop) const
+                                     StopToken stop) const
 {
     return vertxRequest<CustomerPersisterGetCustomerByNameResult>("ks.customer.persister.get.customer.by.name",
                                                                   parameters, true, std::move(stop));

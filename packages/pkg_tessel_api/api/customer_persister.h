@@ -2,7 +2,7 @@
 
 #include "pkg_tessel_api/api/customer_persister_messages.h"
 
-#include <stop_token>
+#include "ks_platform/stop_token.h"
 
 namespace ks
 {
@@ -15,7 +15,7 @@ public:
     static CustomerPersister& singleton();
 
     CustomerPersisterGetCustomerByNameResult
-    GetCustomerByName(const CustomerPersisterGetCustomerByNameParameters& parameters, std::stop_token stop = {}) const;
+    GetCustomerByName(const CustomerPersisterGetCustomerByNameParameters& parameters, StopToken stop = {}) const;
 };
 
 } // namespace ks

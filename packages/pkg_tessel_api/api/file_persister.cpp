@@ -12,14 +12,14 @@ FilePersister& FilePersister::singleton()
 }
 
 FilePersisterGetFileStackResult FilePersister::GetFileStack(const FilePersisterGetFileStackParameters& parameters,
-                                                            std::stop_token stop) const
+                                                            StopToken stop) const
 {
     return vertxRequest<FilePersisterGetFileStackResult>("ks.file.persister.get.file.stack", parameters, true,
                                                          std::move(stop));
 }
 
 FilePersisterGetDuplicateFileNamesFromFileGroupResult FilePersister::GetDuplicateFileNamesFromFileGroup(
-    const FilePersisterGetDuplicateFileNamesFromFileGroupParameters& parameters, std::stop_token stop) const
+    const FilePersisterGetDuplicateFileNamesFromFileGroupParameters& parameters, StopToken stop) const
 {
     return vertxRequest<FilePersisterGetDuplicateFileNamesFromFileGroupResult>(
         "ks.file.persister.get.duplicate.names.from.file.group", parameters, true, std::move(stop));
@@ -27,14 +27,14 @@ FilePersisterGetDuplicateFileNamesFromFileGroupResult FilePersister::GetDuplicat
 
 FilePersisterGetFileIdsFromFolderIdResult
 FilePersister::GetFileIdsFromFolderId(const FilePersisterGetFileIdsFromFolderIdParameters& parameters,
-                                      std::stop_token stop) const
+                                      StopToken stop) const
 {
     return vertxRequest<FilePersisterGetFileIdsFromFolderIdResult>("ks.file.persister.get.file.ids.from.folder.id",
                                                                    parameters, true, std::move(stop));
 }
 
 FilePersisterGetFileByIdResult FilePersister::GetFileById(const FilePersisterGetFileByIdParameters& parameters,
-                                                          std::stop_token stop) const
+                                                          StopToken stop) const
 {
     return vertxRequest<FilePersisterGetFileByIdResult>("ks.file.persister.get.file.by.id", parameters, true,
                                                         std::move(stop));
@@ -42,21 +42,21 @@ FilePersisterGetFileByIdResult FilePersister::GetFileById(const FilePersisterGet
 
 FilePersisterGetPhysicalPathFragmentByIdResult
 FilePersister::GetPhysicalPathFragmentById(const FilePersisterGetPhysicalPathFragmentByIdParameters& parameters,
-                                           std::stop_token stop) const
+                                           StopToken stop) const
 {
     return vertxRequest<FilePersisterGetPhysicalPathFragmentByIdResult>(
         "ks.file.persister.get.physical.path.fragment.by.id", parameters, true, std::move(stop));
 }
 
 FilePersisterGetDuplicateIdsByFileNameFromFileGroupResult FilePersister::GetDuplicateIdsByFileNameFromFileGroup(
-    const FilePersisterGetDuplicateIdsByFileNameFromFileGroupParameters& parameters, std::stop_token stop) const
+    const FilePersisterGetDuplicateIdsByFileNameFromFileGroupParameters& parameters, StopToken stop) const
 {
     return vertxRequest<FilePersisterGetDuplicateIdsByFileNameFromFileGroupResult>(
         "ks.file.persister.get.duplicate.ids.by.file.name.from.file.group", parameters, true, std::move(stop));
 }
 
 FilePersisterGetFileHashByIdResult
-FilePersister::GetFileHashById(const FilePersisterGetFileHashByIdParameters& parameters, std::stop_token stop) const
+FilePersister::GetFileHashById(const FilePersisterGetFileHashByIdParameters& parameters, StopToken stop) const
 {
     return vertxRequest<FilePersisterGetFileHashByIdResult>("ks.file.persister.get.file.hash.by.id", parameters, true,
                                                             std::move(stop));

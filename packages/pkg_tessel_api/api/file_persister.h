@@ -2,7 +2,7 @@
 
 #include "pkg_tessel_api/api/file_persister_messages.h"
 
-#include <stop_token>
+#include "ks_platform/stop_token.h"
 
 namespace ks
 {
@@ -15,23 +15,21 @@ public:
     static FilePersister& singleton();
 
     FilePersisterGetFileStackResult GetFileStack(const FilePersisterGetFileStackParameters& parameters,
-                                                 std::stop_token stop = {}) const;
+                                                 StopToken stop = {}) const;
     FilePersisterGetDuplicateFileNamesFromFileGroupResult
     GetDuplicateFileNamesFromFileGroup(const FilePersisterGetDuplicateFileNamesFromFileGroupParameters& parameters,
-                                       std::stop_token stop = {}) const;
+                                       StopToken stop = {}) const;
     FilePersisterGetFileIdsFromFolderIdResult
-    GetFileIdsFromFolderId(const FilePersisterGetFileIdsFromFolderIdParameters& parameters,
-                           std::stop_token stop = {}) const;
+    GetFileIdsFromFolderId(const FilePersisterGetFileIdsFromFolderIdParameters& parameters, StopToken stop = {}) const;
     FilePersisterGetFileByIdResult GetFileById(const FilePersisterGetFileByIdParameters& parameters,
-                                               std::stop_token stop = {}) const;
+                                               StopToken stop = {}) const;
     FilePersisterGetPhysicalPathFragmentByIdResult
     GetPhysicalPathFragmentById(const FilePersisterGetPhysicalPathFragmentByIdParameters& parameters,
-                                std::stop_token stop = {}) const;
+                                StopToken stop = {}) const;
     FilePersisterGetDuplicateIdsByFileNameFromFileGroupResult GetDuplicateIdsByFileNameFromFileGroup(
-        const FilePersisterGetDuplicateIdsByFileNameFromFileGroupParameters& parameters,
-        std::stop_token stop = {}) const;
+        const FilePersisterGetDuplicateIdsByFileNameFromFileGroupParameters& parameters, StopToken stop = {}) const;
     FilePersisterGetFileHashByIdResult GetFileHashById(const FilePersisterGetFileHashByIdParameters& parameters,
-                                                       std::stop_token stop = {}) const;
+                                                       StopToken stop = {}) const;
 };
 
 } // namespace ks

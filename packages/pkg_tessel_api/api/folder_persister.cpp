@@ -12,15 +12,14 @@ FolderPersister& FolderPersister::singleton()
 }
 
 FolderPersisterGetFolderTreeIdsResult
-FolderPersister::GetFolderTreeIds(const FolderPersisterGetFolderTreeIdsParameters& parameters,
-                                  std::stop_token stop) const
+FolderPersister::GetFolderTreeIds(const FolderPersisterGetFolderTreeIdsParameters& parameters, StopToken stop) const
 {
     return vertxRequest<FolderPersisterGetFolderTreeIdsResult>("ks.folder.persister.get.folder.tree.ids", parameters,
                                                                true, std::move(stop));
 }
 
 FolderPersisterGetFolderByNameResult FolderPersister::GetFolderByName(
-    const FolderPersisterGetFolderByNameParameters& parameters, bool rest, std::stop_token stop) const
+    const FolderPersisterGetFolderByNameParameters& parameters, bool rest, StopToken stop) const
 {
     return vertxRequest<FolderPersisterGetFolderByNameResult>("ks.folder.persister.get.folder.by.name", parameters,
                                                               rest, std::move(stop));

@@ -2,7 +2,7 @@
 
 #include "pkg_tessel_api/api/folder_persister_messages.h"
 
-#include <stop_token>
+#include "ks_platform/stop_token.h"
 
 namespace ks
 {
@@ -15,11 +15,11 @@ public:
     static FolderPersister& singleton();
 
     FolderPersisterGetFolderTreeIdsResult GetFolderTreeIds(const FolderPersisterGetFolderTreeIdsParameters& parameters,
-                                                           std::stop_token stop = {}) const;
+                                                           StopToken stop = {}) const;
     // Sent over REST only when `rest` is true.
     FolderPersisterGetFolderByNameResult GetFolderByName(const FolderPersisterGetFolderByNameParameters& parameters,
                                                          bool rest = false,
-                                                         std::stop_token stop = {}) const;
+                                                         StopToken stop = {}) const;
 };
 
 } // namespace ks

@@ -12,7 +12,7 @@ MetadataDefinitionPersister& MetadataDefinitionPersister::singleton()
 }
 
 MetadataDefinitionPersisterGetMetadataDefinitionsResult MetadataDefinitionPersister::GetMetadataDefinitions(
-    const MetadataDefinitionPersisterGetMetadataDefinitionsParameters& parameters, std::stop_token stop) const
+    const MetadataDefinitionPersisterGetMetadataDefinitionsParameters& parameters, StopToken stop) const
 {
     return vertxRequest<MetadataDefinitionPersisterGetMetadataDefinitionsResult>(
         "ks.metadata.definition.persister.get.metadatadefinitions", parameters, true, std::move(stop));
@@ -20,8 +20,7 @@ MetadataDefinitionPersisterGetMetadataDefinitionsResult MetadataDefinitionPersis
 
 MetadataDefinitionPersisterGetMetadataDefinitionNamesByInputTypeResult
 MetadataDefinitionPersister::GetMetadataDefinitionNamesByInputType(
-    const MetadataDefinitionPersisterGetMetadataDefinitionNamesByInputTypeParameters& parameters,
-    std::stop_token stop) const
+    const MetadataDefinitionPersisterGetMetadataDefinitionNamesByInputTypeParameters& parameters, StopToken stop) const
 {
     return vertxRequest<MetadataDefinitionPersisterGetMetadataDefinitionNamesByInputTypeResult>(
         "ks.metadata.definition.persister.get.metadatadefinition.names.by.input.type", parameters, true,
@@ -29,7 +28,7 @@ MetadataDefinitionPersister::GetMetadataDefinitionNamesByInputType(
 }
 
 MetadataDefinitionPersisterGetMetadataDefinitionByIdResult MetadataDefinitionPersister::GetMetadataDefinitionById(
-    const MetadataDefinitionPersisterGetMetadataDefinitionByIdParameters& parameters, std::stop_token stop) const
+    const MetadataDefinitionPersisterGetMetadataDefinitionByIdParameters& parameters, StopToken stop) const
 {
     return vertxRequest<MetadataDefinitionPersisterGetMetadataDefinitionByIdResult>(
         "ks.metadata.definition.persister.get.metadatadefinition.by.id", parameters, true, std::move(stop));

@@ -2,7 +2,7 @@
 
 #include "pkg_tessel_api/api/metadata_definition_persister_messages.h"
 
-#include <stop_token>
+#include "ks_platform/stop_token.h"
 
 namespace ks
 {
@@ -16,13 +16,13 @@ public:
 
     MetadataDefinitionPersisterGetMetadataDefinitionsResult
     GetMetadataDefinitions(const MetadataDefinitionPersisterGetMetadataDefinitionsParameters& parameters,
-                           std::stop_token stop = {}) const;
+                           StopToken stop = {}) const;
     MetadataDefinitionPersisterGetMetadataDefinitionNamesByInputTypeResult GetMetadataDefinitionNamesByInputType(
         const MetadataDefinitionPersisterGetMetadataDefinitionNamesByInputTypeParameters& parameters,
-        std::stop_token stop = {}) const;
+        StopToken stop = {}) const;
     MetadataDefinitionPersisterGetMetadataDefinitionByIdResult
     GetMetadataDefinitionById(const MetadataDefinitionPersisterGetMetadataDefinitionByIdParameters& parameters,
-                              std::stop_token stop = {}) const;
+                              StopToken stop = {}) const;
 };
 
 } // namespace ks

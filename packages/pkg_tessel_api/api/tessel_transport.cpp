@@ -15,7 +15,7 @@ std::atomic<bool> g_replaced{false};
 
 } // namespace
 
-HttpResponse TesselTransport::send(const HttpRequest& request, std::stop_token stop)
+HttpResponse TesselTransport::send(const HttpRequest& request, StopToken stop)
 {
     if (!g_replaced.load(std::memory_order_acquire))
         return HttpClient::forThread().send(request, std::move(stop));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ks_platform/http_client.h"
+#include "ks_platform/stop_token.h"
 
 #include <functional>
-#include <stop_token>
 
 namespace ks
 {
@@ -13,9 +13,9 @@ namespace ks
 class TesselTransport
 {
 public:
-    using Send = std::function<HttpResponse(const HttpRequest& request, std::stop_token stop)>;
+    using Send = std::function<HttpResponse(const HttpRequest& request, StopToken stop)>;
 
-    static HttpResponse send(const HttpRequest& request, std::stop_token stop);
+    static HttpResponse send(const HttpRequest& request, StopToken stop);
 
     // Replaces the transport for the whole process and returns the one before; an empty function
     // restores HTTP.

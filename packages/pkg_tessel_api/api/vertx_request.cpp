@@ -36,8 +36,7 @@ const std::string& sessionUrl(const std::string& restUrl, const std::string& ses
 
 } // namespace
 
-void vertxRequest(
-    std::string_view address, const Parameters& parameters, Result& result, bool rest, std::stop_token stop)
+void vertxRequest(std::string_view address, const Parameters& parameters, Result& result, bool rest, StopToken stop)
 {
     ServiceLocator& locator = ServiceLocator::instance();
     const auto configuration = locator.get<IConfiguration>();

@@ -2,7 +2,8 @@
 
 #include "pkg_tessel_api/api/message.h"
 
-#include <stop_token>
+#include "ks_platform/stop_token.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,7 +21,7 @@ namespace ks
 // "ok" reply without an object under "result". Without `rest` it fails at once: there is no socket
 // transport.
 void vertxRequest(
-    std::string_view address, const Parameters& parameters, Result& result, bool rest, std::stop_token stop = {});
+    std::string_view address, const Parameters& parameters, Result& result, bool rest, StopToken stop = {});
 
 // Fills `result` from the decoded text of a reply to the operation at `address`, as above: an
 // ErrorResultException when its "status" is not "ok", an UnreadableReplyException when it is empty,
@@ -29,7 +30,7 @@ void decodeVertxReply(std::string_view address, const std::string& text, Result&
 
 // The body of every persister operation: a new, empty R, filled by the request above and returned.
 template <class R>
-R vertxRequest(std::string_view address, const Parameters& parameters, bool rest, std::stop_token stop)
+R vertxRequest(std::string_view address, const Parameters& parameters, bool rest, StopToken stop)
 {
     R result;
     vertxRequest(address, parameters, result, rest, std::move(stop));

@@ -9,12 +9,12 @@
 namespace ks
 {
 
-HttpResponse ApiVersionService::getApiVersion(std::stop_token stop)
+HttpResponse ApiVersionService::getApiVersion(StopToken stop)
 {
     return getApiVersion(ServiceLocator::instance().get<IConfiguration>()->restUrl(), std::move(stop));
 }
 
-HttpResponse ApiVersionService::getApiVersion(const std::string& restUrl, std::stop_token stop)
+HttpResponse ApiVersionService::getApiVersion(const std::string& restUrl, StopToken stop)
 {
     return TesselTransport::send({"GET", Uri::parse(restUrl + "/api/version").toString(), {}, {}}, std::move(stop));
 }

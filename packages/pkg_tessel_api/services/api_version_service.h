@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ks_platform/http_response.h"
+#include "ks_platform/stop_token.h"
 
-#include <stop_token>
 #include <string>
 
 namespace ks
@@ -13,8 +13,8 @@ class ApiVersionService
 {
 public:
     // Reads the REST address from the IConfiguration of the calling thread.
-    static HttpResponse getApiVersion(std::stop_token stop = {});
-    static HttpResponse getApiVersion(const std::string& restUrl, std::stop_token stop);
+    static HttpResponse getApiVersion(StopToken stop = {});
+    static HttpResponse getApiVersion(const std::string& restUrl, StopToken stop);
 };
 
 } // namespace ks

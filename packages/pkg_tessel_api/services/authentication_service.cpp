@@ -25,7 +25,7 @@ std::string AuthenticationService::encodeSegment(const std::string& text)
     return base64Encode(encodeUriComponent(text));
 }
 
-HttpResponse AuthenticationService::doLogin(const std::string& user, const std::string& password, std::stop_token stop)
+HttpResponse AuthenticationService::doLogin(const std::string& user, const std::string& password, StopToken stop)
 {
     return doLogin(configuredRestUrl(), user, password, std::move(stop));
 }
@@ -33,7 +33,7 @@ HttpResponse AuthenticationService::doLogin(const std::string& user, const std::
 HttpResponse AuthenticationService::doLogin(const std::string& restUrl,
                                             const std::string& user,
                                             const std::string& password,
-                                            std::stop_token stop)
+                                            StopToken stop)
 {
     std::string url = restUrl;
     url.append("/authentication/login/").append(encodeSegment(user)).append("/").append(encodeSegment(password));
@@ -43,7 +43,7 @@ HttpResponse AuthenticationService::doLogin(const std::string& restUrl,
 HttpResponse AuthenticationService::doResetPassword(const std::string& user,
                                                     const std::string& email,
                                                     const std::string& locale,
-                                                    std::stop_token stop)
+                                                    StopToken stop)
 {
     return doResetPassword(configuredRestUrl(), user, email, locale, std::move(stop));
 }
@@ -52,7 +52,7 @@ HttpResponse AuthenticationService::doResetPassword(const std::string& restUrl,
                                                     const std::string& user,
                                                     const std::string& email,
                                                     const std::string& locale,
-                                                    std::stop_token stop)
+                                                    StopToken stop)
 {
     std::string url = restUrl;
     url.append("/authentication/reset/")

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ks_platform/http_response.h"
+#include "ks_platform/stop_token.h"
 
-#include <stop_token>
 #include <string>
 
 namespace ks
@@ -18,21 +18,19 @@ class AuthenticationService
 {
 public:
     // GET "<restUrl>/authentication/login/<user>/<password>".
-    static HttpResponse doLogin(const std::string& user, const std::string& password, std::stop_token stop = {});
+    static HttpResponse doLogin(const std::string& user, const std::string& password, StopToken stop = {});
     static HttpResponse
-    doLogin(const std::string& restUrl, const std::string& user, const std::string& password, std::stop_token stop);
+    doLogin(const std::string& restUrl, const std::string& user, const std::string& password, StopToken stop);
 
     // POST without a body to "<restUrl>/authentication/reset/<user>/<email>/<locale>"; the locale
     // name ("nl_NL", "en_US") goes as it is.
-    static HttpResponse doResetPassword(const std::string& user,
-                                        const std::string& email,
-                                        const std::string& locale,
-                                        std::stop_token stop = {});
+    static HttpResponse
+    doResetPassword(const std::string& user, const std::string& email, const std::string& locale, StopToken stop = {});
     static HttpResponse doResetPassword(const std::string& restUrl,
                                         const std::string& user,
                                         const std::string& email,
                                         const std::string& locale,
-                                        std::stop_token stop);
+                                        StopToken stop);
 
     // The path segment of a user, a password or an e-mail address.
     static std::string encodeSegment(const std::string& text);

@@ -28,7 +28,7 @@ Tessel& tessel()
     return *Tessel::singleton();
 }
 
-CustomerPersisterGetCustomerByNameResult customerByName(const std::string& name = "Korvel", std::stop_token stop = {})
+CustomerPersisterGetCustomerByNameResult customerByName(const std::string& name = "Korvel", ks::StopToken stop = {})
 {
     CustomerPersisterGetCustomerByNameParameters parameters;
     parameters.setName(name);
@@ -268,14 +268,14 @@ TEST_F(TesselTest, TransportFailuresFailTheCallWithoutTheSessionId)
 TEST_F(TesselTest, AStopTokenAbortsTheCallPromptly)
 {
     server.enqueue(StubReply{200, {}, "{}", 10s, false});
-    std::stop_source stop;
-    std::jthread stopper([&] {
+    ks::StopSource stop;
+    ks::StoppableThread stopper([&] {
         server.waitForRequests(1);
-        stop.request_stop();
+        stop.requestStop();
     });
     const auto start = std::chrono::steady_clock::now();
     try {
-        customerByName("Korvel", stop.get_token());
+        customerByName("Korvel", stop.token());
         ADD_FAILURE() << "the call completed";
     } catch (const HttpException& e) {
         EXPECT_EQ(e.kind(), HttpException::Kind::Aborted);
@@ -319,7 +319,7 @@ TEST_F(TesselTest, NothingIsSentWithoutConfigurationOrSessionOrOverTheSocket)
 TEST_F(TesselTest, ATransportInPlaceOfHttpServesTheRequests)
 {
     std::vector<HttpRequest> seen;
-    const auto previous = TesselTransport::replace([&](const HttpRequest& request, std::stop_token) {
+    const auto previous = TesselTransport::replace([&](const HttpRequest& request, ks::StopToken) {
         seen.push_back(request);
         return HttpResponse{200, {{"Content-Type", "application/json"}}, R"({"status":"ok","result":{"@rid":"#9:9"}})"};
     });

@@ -45,7 +45,7 @@ KSDepotCheck::KSDepotCheck(Inputs inputs, OnLink onLink, QObject* parent)
     // The global thread pool is waited for before the application's objects go: a request under
     // way must not hold up the end of the program.
     if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_stop.request_stop(); });
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_stop.requestStop(); });
 }
 
 template <class Task, class Handle>
@@ -62,7 +62,7 @@ void KSDepotCheck::underWay(Task task, Handle handle)
 
 KSDepotCheck::~KSDepotCheck()
 {
-    m_stop.request_stop();
+    m_stop.requestStop();
 }
 
 std::string KSDepotCheck::versionNumber(const std::string& versionText)
@@ -82,7 +82,7 @@ void KSDepotCheck::start()
         debugPrint("version query", std::current_exception());
         return;
     }
-    underWay([client = m_inputs.client, url, stop = m_stop.get_token()] { return client.get(url, stop); },
+    underWay([client = m_inputs.client, url, stop = m_stop.token()] { return client.get(url, stop); },
              [this](AsyncResult<KSDepotClient::Reply> result) {
                  if (result.hasError()) {
                      // No usage record after a failed version query.
@@ -139,7 +139,7 @@ void KSDepotCheck::checkResponse(const nlohmann::json& body)
         return;
     const std::string url = m_inputs.client.installerUrl(
         m_inputs.buildVersion.name(), release->newest.canonicalizedVersion(), release->installerFile);
-    underWay([client = m_inputs.client, url, stop = m_stop.get_token()] { return client.get(url, stop); },
+    underWay([client = m_inputs.client, url, stop = m_stop.token()] { return client.get(url, stop); },
              [this, newest = release->newest](AsyncResult<KSDepotClient::Reply> result) {
                  if (result.hasError()) {
                      // 404 among them: no installer of that version for this machine.
@@ -178,7 +178,7 @@ void KSDepotCheck::sendRecord()
         debugPrint("usage record", std::current_exception());
         return;
     }
-    underWay([client = m_inputs.client, url, stop = m_stop.get_token()] { client.put(url, stop); },
+    underWay([client = m_inputs.client, url, stop = m_stop.token()] { client.put(url, stop); },
              [](AsyncResult<void> result) {
                  if (result.hasError())
                      debugPrint("usage record", result.error());

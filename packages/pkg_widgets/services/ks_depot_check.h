@@ -4,13 +4,13 @@
 #include "pkg_widgets/services/ks_depot_client.h"
 
 #include "ks_platform/semver.h"
+#include "ks_platform/stop_token.h"
 
 #include <QObject>
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
 
 namespace ks
@@ -89,7 +89,7 @@ private:
 
     Inputs m_inputs;
     OnLink m_onLink;
-    std::stop_source m_stop;
+    StopSource m_stop;
     int m_underWay = 0;
 };
 

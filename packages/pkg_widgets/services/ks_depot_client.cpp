@@ -91,7 +91,7 @@ nlohmann::json KSDepotClient::decodeBody(const HttpResponse& response)
     }
 }
 
-KSDepotClient::Reply KSDepotClient::get(const std::string& url, std::stop_token stop) const
+KSDepotClient::Reply KSDepotClient::get(const std::string& url, StopToken stop) const
 {
     HttpClient client(m_options);
     const HttpResponse response = client.get(url, {{"Accept", "application/json"}}, stop);
@@ -99,7 +99,7 @@ KSDepotClient::Reply KSDepotClient::get(const std::string& url, std::stop_token 
     return Reply{response.status, decodeBody(response)};
 }
 
-void KSDepotClient::put(const std::string& url, std::stop_token stop) const
+void KSDepotClient::put(const std::string& url, StopToken stop) const
 {
     HttpClient client(m_options);
     checkStatus(client.put(url, {}, {}, stop));

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ks_platform/http_client.h"
+#include "ks_platform/stop_token.h"
 
 #include <nlohmann/json.hpp>
 
-#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -47,9 +47,9 @@ public:
     // Blocking requests for a pool thread, each on a new HTTP client with this client's options.
     // A status outside 200..299, a request that gets no reply and a JSON body that cannot be read
     // fail with an exception; `stop` aborts the request.
-    Reply get(const std::string& url, std::stop_token stop = {}) const;
+    Reply get(const std::string& url, StopToken stop = {}) const;
     // Sends a PUT without a body; the reply's body is not read.
-    void put(const std::string& url, std::stop_token stop = {}) const;
+    void put(const std::string& url, StopToken stop = {}) const;
 
     // One segment of a path, encoded; refuses "", "." and "..".
     static std::string segment(std::string_view text);

@@ -109,7 +109,7 @@ KSLoginDialogState::KSLoginDialogState(QWidget* view, NoticeSink showNotice)
 
 KSLoginDialogState::~KSLoginDialogState()
 {
-    m_stop.request_stop();
+    m_stop.requestStop();
     wipePassword();
 }
 
@@ -200,7 +200,7 @@ void KSLoginDialogState::sendLogin(const std::shared_ptr<KSDesktopConfigurationM
     wipe(segment);
     runAsync(
         this,
-        [restUrl, user, password, stop = m_stop.get_token()] {
+        [restUrl, user, password, stop = m_stop.token()] {
             struct Wipe
             {
                 std::string& text;
@@ -325,7 +325,7 @@ void KSLoginDialogState::sendRestore()
     }
     runAsync(
         this,
-        [restUrl, user = userName().toStdString(), email = email().toStdString(), locale, stop = m_stop.get_token()] {
+        [restUrl, user = userName().toStdString(), email = email().toStdString(), locale, stop = m_stop.token()] {
             return AuthenticationService::doResetPassword(restUrl, user, email, locale, stop);
         },
         [this](AsyncResult<HttpResponse> result) {

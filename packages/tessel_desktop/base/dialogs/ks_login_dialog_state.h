@@ -5,6 +5,7 @@
 #include "pkg_widgets/common/ks_text_getter.h"
 
 #include "ks_platform/http_response.h"
+#include "ks_platform/stop_token.h"
 
 #include <QObject>
 #include <QString>
@@ -14,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stop_token>
 
 namespace ks
 {
@@ -117,7 +117,7 @@ private:
     bool m_pending = false;
     // Stops a request in flight when the dialog goes, so its pool thread does not wait for a reply
     // nobody reads.
-    std::stop_source m_stop;
+    StopSource m_stop;
 };
 
 } // namespace ks
