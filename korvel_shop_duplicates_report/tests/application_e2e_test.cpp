@@ -573,23 +573,39 @@ TEST_F(ApplicationEndToEnd, TheFirstChoiceOfAFreshHomeIsStoredInTheUsersPreferen
 
 TEST_F(ApplicationEndToEnd, ClosingTheWindowDuringARunEndsTheProgramAtOnceWithoutAReport)
 {
-    // Each reply takes long enough that the run is surely under way when the window closes.
-    replyDelay = 200ms;
-    QElapsedTimer sinceClose;
-    Script script;
-    logIn(script, "anna", "secret");
-    script
-        .then(
-            "Start", [] { return onRunnerPage() && startButton(); },
-            [] { QTest::mouseClick(startButton(), Qt::LeftButton); })
-        .then("the run under way", [] { return named("Progress") != nullptr; })
-        .wait(300ms, [&] { sinceClose.start(); });
-    EXPECT_EQ(run(script), 0);
-    EXPECT_LT(sinceClose.elapsed(), 1000) << "runApplication returned within 1 s of the close";
-    const std::size_t requests = backEnd->requestCount();
-    QTest::qWait(600);
-    EXPECT_EQ(backEnd->requestCount(), requests) << "the worker has ended: no request after the close";
-    EXPECT_TRUE(filesIn(downloads()).empty()) << "no report of an unfinished run";
+    // A back-end that answers slowly, and one whose every reply takes far longer than the close
+    // may: the request in flight is abandoned and no other one starts.
+    for (const std::chrono::milliseconds delay : {150ms, 10'000ms}) {
+        SCOPED_TRACE("replies after " + std::to_string(delay.count()) + " ms");
+        std::filesystem::remove_all(downloads());
+        std::filesystem::create_directories(downloads());
+        backEnd = std::make_unique<TesselStubServer>(std::make_shared<TesselFixture>(fixture));
+        QElapsedTimer sinceClose;
+        std::size_t requestsAtStart = 0;
+        std::size_t requestsAtClose = 0;
+        Script script;
+        logIn(script, "anna", "secret");
+        script
+            .then(
+                "Start", [] { return onRunnerPage() && startButton(); },
+                [&] {
+                    backEnd->setDelay(delay);
+                    requestsAtStart = backEnd->requestCount();
+                    QTest::mouseClick(startButton(), Qt::LeftButton);
+                })
+            .then("the run under way", [] { return named("Progress") != nullptr; })
+            .wait(500ms, [&] {
+                requestsAtClose = backEnd->requestCount();
+                sinceClose.start();
+            });
+        EXPECT_EQ(run(script), 0);
+        EXPECT_LT(sinceClose.elapsed(), 1000) << "runApplication returned within 1 s of the close";
+        EXPECT_GT(requestsAtClose, requestsAtStart) << "the run had a request under way";
+        QTest::qWait(600);
+        EXPECT_EQ(backEnd->requestCount(), requestsAtClose) << "no request after the close";
+        EXPECT_TRUE(filesIn(downloads()).empty()) << "no report of an unfinished run";
+        ks::ServiceLocator::instance().reset();
+    }
 }
 
 TEST_F(ApplicationEndToEnd, TheDemoShopRunsToAReportWithEveryKindOfFinding)

@@ -55,9 +55,10 @@ TesselStubServer::TesselStubServer(std::shared_ptr<TesselFixture> fixture,
                                    std::chrono::milliseconds delay,
                                    std::uint16_t port)
     : m_fixture(std::move(fixture))
+    , m_delay(std::make_shared<std::atomic<std::chrono::milliseconds::rep>>(delay.count()))
     , m_server(std::make_unique<StubHttpServer>(port))
 {
-    m_server->setHandler([fixture = m_fixture, delay](const StubRequest& request) {
+    m_server->setHandler([fixture = m_fixture, delay = m_delay](const StubRequest& request) {
         StubReply reply;
         std::string_view target = request.target;
         if (request.method == "POST" && target.starts_with(kRestPrefix)) {
@@ -87,12 +88,17 @@ TesselStubServer::TesselStubServer(std::shared_ptr<TesselFixture> fixture,
         } else {
             reply = StubReply::text("Not found", "text/plain; charset=utf-8", 404);
         }
-        reply.delay = delay;
+        reply.delay = std::chrono::milliseconds(delay->load());
         return reply;
     });
 }
 
 TesselStubServer::~TesselStubServer() = default;
+
+void TesselStubServer::setDelay(std::chrono::milliseconds delay)
+{
+    m_delay->store(delay.count());
+}
 
 std::uint16_t TesselStubServer::port() const
 {

@@ -2,6 +2,7 @@
 
 #include "tessel_stub/tessel_fixture.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -43,8 +44,12 @@ public:
     std::vector<TesselStubCall> calls() const;
     std::size_t requestCount() const;
 
+    // The wait before each reply from now on.
+    void setDelay(std::chrono::milliseconds delay);
+
 private:
     std::shared_ptr<TesselFixture> m_fixture;
+    std::shared_ptr<std::atomic<std::chrono::milliseconds::rep>> m_delay;
     std::unique_ptr<StubHttpServer> m_server;
 };
 

@@ -234,9 +234,14 @@ void SimpleRunnerApp::showRedNotice(const QString& text, std::chrono::millisecon
 
 bool SimpleRunnerApp::eventFilter(QObject* watched, QEvent* event)
 {
-    // The close is not held back for the helper's stop.
-    if (watched == m_window && event->type() == QEvent::Close && requiresSqlQuery())
-        sqlQuery().stop();
+    if (watched == m_window && event->type() == QEvent::Close) {
+        // A run stops with the close, not once the event loop has wound down: its request in
+        // flight is abandoned and no other one starts.
+        WorkerRunnerController::stopBackgroundWorker();
+        // The close is not held back for the helper's stop.
+        if (requiresSqlQuery())
+            sqlQuery().stop();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -379,6 +379,12 @@ BackgroundWorker& WorkerRunnerController::backgroundWorker()
     return *worker;
 }
 
+void WorkerRunnerController::stopBackgroundWorker()
+{
+    if (auto& worker = workerSlot())
+        worker->stop();
+}
+
 void WorkerRunnerController::closeBackgroundWorker()
 {
     // Destroying it stops the running job and joins the thread.

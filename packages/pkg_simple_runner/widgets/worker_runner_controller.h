@@ -59,8 +59,11 @@ public:
     static QString getFormattedDuration(std::int64_t milliseconds);
 
     // The window's one background worker, made on first use; closeBackgroundWorker() (the root's
-    // disposal) stops and joins it, and the next run makes a new one.
+    // disposal) stops and joins it, and the next run makes a new one. stopBackgroundWorker() (the
+    // window's close) only asks it to stop, so that the run ends at once, however long the event
+    // loop takes to wind down.
     static BackgroundWorker& backgroundWorker();
+    static void stopBackgroundWorker();
     static void closeBackgroundWorker();
 
     // One port message handled against `model` and `bus`; `errorText` is the text with which a
