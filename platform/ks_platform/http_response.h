@@ -20,11 +20,11 @@ struct HttpHeader
 struct HttpResponse
 {
     int status = 0;
-    // The reason phrase of the status line as sent ("Internal Server Error"); empty when the peer
-    // sent none (HTTP/2 has none).
-    std::string reason;
     std::vector<HttpHeader> headers;
     std::string body;
+    // The reason phrase of the status line as sent ("Internal Server Error"); empty when the peer
+    // sent none (HTTP/2 has none).
+    std::string reason{};
 
     // The value of the first header of that name (names compare without regard to case).
     std::optional<std::string> header(std::string_view name) const;

@@ -1,16 +1,9 @@
 #include "ks_testing/faulty_proxy.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
-#include <stdexcept>
 
 namespace ks::testing
 {
@@ -53,19 +46,6 @@ std::string withContentLength(std::string head, std::size_t length)
     return head;
 }
 
-bool sendAll(int socket, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
 // Made before any request, so that the reply starts at once even on a slow machine.
 std::string garbage()
 {
@@ -74,20 +54,6 @@ std::string garbage()
         bytes += bytes;
     bytes.resize(kGarbageSize);
     return bytes;
-}
-
-int connectTo(std::uint16_t port)
-{
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(socket);
-        return -1;
-    }
-    return socket;
 }
 
 } // namespace
@@ -185,12 +151,12 @@ void FaultyProxy::serve(int client)
         bool answered = false;
         for (int attempt = 0; attempt < 2 && !answered; ++attempt) {
             if (upstream < 0) {
-                upstream = connectTo(m_upstreamPort);
+                upstream = LoopbackListener::connectTo(m_upstreamPort);
                 if (upstream < 0)
                     break;
                 m_listener.track(upstream);
             }
-            answered = sendAll(upstream, request.head + request.body)
+            answered = LoopbackListener::sendAll(upstream, request.head + request.body)
                 && read(upstream, fromUpstream, reply, true, kMessageTimeout);
             if (!answered) {
                 // The server closed a connection it kept: once more on a new one.
@@ -203,33 +169,34 @@ void FaultyProxy::serve(int client)
             break;
 
         if (!faulty) {
-            if (!sendAll(client, reply.head + reply.body))
+            if (!LoopbackListener::sendAll(client, reply.head + reply.body))
                 break;
             continue;
         }
         bool keep = true;
         switch (m_fault) {
         case ProxyFault::DropConnection:
-            sendAll(client, reply.head + reply.body);
+            LoopbackListener::sendAll(client, reply.head + reply.body);
             keep = false;
             break;
         case ProxyFault::CutReply:
-            sendAll(client, reply.head + reply.body.substr(0, reply.body.size() / 2));
+            LoopbackListener::sendAll(client, reply.head + reply.body.substr(0, reply.body.size() / 2));
             keep = false;
             break;
         case ProxyFault::HalfBody: {
             const std::string half = reply.body.substr(0, reply.body.size() / 2);
-            keep = sendAll(client, withContentLength(reply.head, half.size()) + half);
+            keep = LoopbackListener::sendAll(client, withContentLength(reply.head, half.size()) + half);
             break;
         }
         case ProxyFault::Garbage:
-            keep = sendAll(client,
-                           "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
-                               + std::to_string(m_garbage.size()) + "\r\n\r\n")
-                && sendAll(client, m_garbage);
+            keep = LoopbackListener::sendAll(
+                       client,
+                       "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
+                           + std::to_string(m_garbage.size()) + "\r\n\r\n")
+                && LoopbackListener::sendAll(client, m_garbage);
             break;
         case ProxyFault::HeadersThenSilence:
-            sendAll(client, reply.head);
+            LoopbackListener::sendAll(client, reply.head);
             // Until the client gives up and closes, or the proxy stops.
             while (m_listener.waitReadable(client, std::chrono::hours(1))) {
                 char byte;
@@ -241,7 +208,8 @@ void FaultyProxy::serve(int client)
         case ProxyFault::Trickle: {
             const std::string bytes = reply.head + reply.body;
             for (std::size_t i = 0; i < bytes.size() && keep; ++i)
-                keep = sendAll(client, std::string_view(bytes).substr(i, 1)) && m_listener.pause(kTrickleStep);
+                keep = LoopbackListener::sendAll(client, std::string_view(bytes).substr(i, 1))
+                    && m_listener.pause(kTrickleStep);
             break;
         }
         case ProxyFault::None:

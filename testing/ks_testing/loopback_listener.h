@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
 
     // A loopback port that nothing listens on (bound once, then released).
     static std::uint16_t unusedPort();
+    // A connection to 127.0.0.1:`port`; -1 when it cannot be made.
+    static int connectTo(std::uint16_t port);
+    // Sends all of `bytes` (never raising SIGPIPE); false when the connection fails first.
+    static bool sendAll(int socket, std::string_view bytes);
 
 private:
     void acceptLoop();

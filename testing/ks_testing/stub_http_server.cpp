@@ -28,20 +28,6 @@ std::string trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-bool sendAll(int socket, const std::string& bytes)
-{
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        sent += std::size_t(n);
-    }
-    return true;
-}
-
 // Reads more bytes into `buffer`; false when the peer closed or the socket failed.
 bool receiveMore(int socket, std::string& buffer)
 {
@@ -256,7 +242,7 @@ void StubHttpServer::serve(int socket)
             if (!hasLength)
                 response += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
             response += "\r\n" + reply.body;
-            if (!sendAll(socket, response) || closeAfter)
+            if (!LoopbackListener::sendAll(socket, response) || closeAfter)
                 break;
         }
     }

@@ -5,13 +5,10 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <stdexcept>
@@ -21,20 +18,6 @@ namespace ks::testing
 namespace
 {
 
-int connectTo(std::uint16_t port)
-{
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(socket);
-        return -1;
-    }
-    return socket;
-}
-
 bool writeAll(SSL* ssl, const char* data, int size)
 {
     while (size > 0) {
@@ -43,20 +26,6 @@ bool writeAll(SSL* ssl, const char* data, int size)
             return false;
         data += n;
         size -= n;
-    }
-    return true;
-}
-
-bool sendAll(int socket, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::send(socket, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= std::size_t(n);
     }
     return true;
 }
@@ -146,11 +115,11 @@ void TlsFront::serve(int client)
     // refuses the certificate after the handshake (its check of the host name) reaches nothing.
     char buffer[16384];
     const int first = accepted ? SSL_read(ssl, buffer, sizeof buffer) : 0;
-    const int upstream = first > 0 ? connectTo(m_upstreamPort) : -1;
+    const int upstream = first > 0 ? LoopbackListener::connectTo(m_upstreamPort) : -1;
     if (upstream >= 0) {
         m_listener.track(upstream);
         // Both ways until either side closes; the listener's stop shuts both sockets down.
-        bool open = sendAll(upstream, buffer, std::size_t(first));
+        bool open = LoopbackListener::sendAll(upstream, std::string_view(buffer, std::size_t(first)));
         while (open) {
             if (SSL_pending(ssl) == 0) {
                 pollfd fds[2] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
@@ -166,7 +135,7 @@ void TlsFront::serve(int client)
                 }
             }
             const int n = SSL_read(ssl, buffer, sizeof buffer);
-            open = n > 0 && sendAll(upstream, buffer, std::size_t(n));
+            open = n > 0 && LoopbackListener::sendAll(upstream, std::string_view(buffer, std::size_t(n)));
         }
         SSL_shutdown(ssl);
         m_listener.release(upstream);
