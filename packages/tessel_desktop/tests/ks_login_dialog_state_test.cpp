@@ -245,6 +245,7 @@ TEST_F(LoginDialogStateTest, EachLoginNoticeSaysWhyInTheUsersLanguage)
         configuration->setOptions({{"rest", server.url()}});
         c.arrange();
         const std::size_t requestsBefore = server.requests().size();
+        const std::size_t connectionsBefore = server.connectionCount();
         notices.clear();
         noticeGetters.clear();
         ASSERT_TRUE(login());
@@ -254,8 +255,8 @@ TEST_F(LoginDialogStateTest, EachLoginNoticeSaysWhyInTheUsersLanguage)
         EXPECT_EQ(noticeGetters[0](), c.dutch);
         scope->setLocale(QLocale(QStringLiteral("en_US")));
         if (front) {
-            EXPECT_EQ(server.requests().size(), requestsBefore) << "nothing reached the back-end";
-            EXPECT_EQ(front->handshakes(), 0u);
+            EXPECT_EQ(server.requests().size(), requestsBefore);
+            EXPECT_EQ(server.connectionCount(), connectionsBefore) << "nothing reached the back-end";
         }
         front.reset();
         TesselTransport::replace({});
