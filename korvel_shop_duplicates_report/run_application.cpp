@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -46,14 +47,38 @@ protected:
     }
 };
 
+// Whether the authority of an absolute address ("scheme://authority/...") holds user information.
+bool hasUserInfo(const std::string& address)
+{
+    const auto start = address.find("://");
+    if (start == std::string::npos)
+        return false;
+    const auto end = address.find_first_of("/?#", start + 3);
+    return address.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3).find('@')
+        != std::string::npos;
+}
+
 // Fails as start-up would on the addresses of a parsed command line, without logging or registering
-// anything.
+// anything; and on what start-up would take silently but is surely a mistake: an address given
+// twice, or one with a line break (it would end up in the log as two lines) or with a user name
+// and password (they would travel in every request and show wherever the address does). The
+// texts never quote the address.
 void checkAddresses(const ks::ArgResults& results)
 {
     std::map<std::string, std::string> options;
     for (const char* name : {"rest", "socket"}) {
-        if (const auto value = results.option(name))
-            options[name] = *value;
+        const std::string option = std::string("--") + name;
+        if (results.count(name) > 1)
+            throw ks::Exception("The option " + option + " is given more than once.");
+        const auto value = results.option(name);
+        if (!value)
+            continue;
+        if (std::any_of(value->begin(), value->end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+            throw ks::Exception("The address of " + option + " holds a control character (a line break or a tab).");
+        if (hasUserInfo(*value))
+            throw ks::Exception("The address of " + option
+                                + " holds a user name or password; give the address without them.");
+        options[name] = *value;
     }
     ks::Configuration configuration;
     configuration.setOptions(options);

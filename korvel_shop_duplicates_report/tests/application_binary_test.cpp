@@ -79,6 +79,18 @@ TEST(ApplicationBinary, AnUnusableCommandLineNamesTheProblemAndEndsWith64)
         {{"--no-help"}, "korvel_shop_duplicates_report: Cannot negate option \"help\"."},
         {{"--rest"}, "korvel_shop_duplicates_report: Missing argument for \"rest\"."},
         {{"--rest", "http:/no-host"}, "korvel_shop_duplicates_report: The REST address has no host."},
+        {{"--rest", "http://user:pw@127.0.0.1:9/"},
+         "korvel_shop_duplicates_report: The address of --rest holds a user name or password; give the address "
+         "without them."},
+        {{"-s", "ws://user:pw@127.0.0.1/stomp"},
+         "korvel_shop_duplicates_report: The address of --socket holds a user name or password; give the address "
+         "without them."},
+        {{"--rest", "http://127.0.0.1:9/\r\nX-Injected: 1"},
+         "korvel_shop_duplicates_report: The address of --rest holds a control character (a line break or a tab)."},
+        {{"--rest=http://127.0.0.1:9", "-r", "http://127.0.0.1:10"},
+         "korvel_shop_duplicates_report: The option --rest is given more than once."},
+        {{"-s", "ws://127.0.0.1/stomp", "--socket=ws://127.0.0.1/stomp"},
+         "korvel_shop_duplicates_report: The option --socket is given more than once."},
     };
     for (const auto& [arguments, problem] : cases) {
         const Outcome outcome = runToEnd(arguments);
@@ -87,6 +99,7 @@ TEST(ApplicationBinary, AnUnusableCommandLineNamesTheProblemAndEndsWith64)
         EXPECT_NE(outcome.err.find("Usage: korvel_shop_duplicates_report [options]"), std::string::npos)
             << "the usage follows the problem";
         EXPECT_EQ(outcome.out, "") << arguments.join(' ').toStdString();
+        EXPECT_EQ(outcome.err.find("pw@"), std::string::npos) << "the address is never quoted";
     }
 }
 

@@ -32,6 +32,7 @@
 #include "ks_platform/service_locator.h"
 #include "ks_platform_qt/preference_store.h"
 #include "ks_testing/temp_home.h"
+#include "ks_testing/tls_front.h"
 #include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/keys.h"
 #include "ks_testing_qt/pictures.h"
@@ -294,7 +295,8 @@ protected:
     {
         if (!backEnd)
             backEnd = std::make_unique<TesselStubServer>(std::make_shared<TesselFixture>(fixture), replyDelay);
-        std::vector<std::string> arguments{"korvel_shop_duplicates_report", "--rest", backEnd->url()};
+        std::vector<std::string> arguments{"korvel_shop_duplicates_report", "--rest",
+                                           restUrl.empty() ? backEnd->url() : restUrl};
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
@@ -373,6 +375,8 @@ protected:
 
     Json fixture = goldenFixture();
     std::chrono::milliseconds replyDelay{0};
+    // The back-end's address when it is not the stand-in's own (a front before it).
+    std::string restUrl;
     std::unique_ptr<TesselStubServer> backEnd;
     ks::testing::UncaughtCapture uncaught;
 
@@ -400,6 +404,40 @@ TEST_F(ApplicationEndToEnd, LogsInRunsTheReportAndWritesItIntoDownloads)
     for (const std::string& line : readLines(*report))
         lines.push_back(withoutTime(line));
     EXPECT_EQ(lines, expectedReport(std::filesystem::path(*report).replace_extension("txt")));
+}
+
+// As every real installation is reached: over TLS, here through a front whose throw-away authority
+// the program is told to trust.
+TEST_F(ApplicationEndToEnd, OverTlsLogsInAndRunsAWholeReportOnOneKeptConnection)
+{
+    backEnd = std::make_unique<TesselStubServer>(std::make_shared<TesselFixture>(fixture));
+    ks::testing::TlsTestFront front(backEnd->port());
+    front.trustForEveryClient();
+    restUrl = front.url();
+
+    std::size_t handshakesBefore = 0;
+    std::size_t requestsBefore = 0;
+    Script script;
+    logIn(script, "anna", "secret");
+    script.then("the runner page", onRunnerPage, [&] {
+        handshakesBefore = front.handshakes();
+        requestsBefore = backEnd->requestCount();
+    });
+    startAndFinishARun(script);
+    EXPECT_EQ(run(script), 0);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+
+    const auto report = theReport();
+    ASSERT_TRUE(report);
+    std::vector<std::string> lines;
+    for (const std::string& line : readLines(*report))
+        lines.push_back(withoutTime(line));
+    EXPECT_EQ(lines, expectedReport(std::filesystem::path(*report).replace_extension("txt")));
+    // The API level and the login came over TLS too; the run's many requests shared one connection.
+    EXPECT_GE(handshakesBefore, 2u);
+    EXPECT_GT(backEnd->requestCount(), requestsBefore + 50);
+    EXPECT_EQ(front.handshakes(), handshakesBefore + 1);
+    EXPECT_EQ(front.failedHandshakes(), 0u);
 }
 
 TEST_F(ApplicationEndToEnd, TheKeyboardAloneLogsInAndRunsWithStartReadyAgainAfterTheRun)

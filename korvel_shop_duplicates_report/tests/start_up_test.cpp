@@ -6,6 +6,7 @@
 
 #include "ks_testing/log_capture.h"
 #include "ks_testing/stub_http_server.h"
+#include "ks_testing/tls_front.h"
 
 #include "ks_platform/arg_parser_exception.h"
 #include "ks_platform/date_time.h"
@@ -207,6 +208,29 @@ TEST_F(StartUpTest, AFailedApiLevelRequestIsLoggedAndStartUpGoesOn)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "INFO: Client API Level:   1");
     EXPECT_TRUE(lines[1].starts_with("INFO: Server API Level:   HttpException: Connection failed: ")) << lines[1];
+}
+
+TEST_F(StartUpTest, OverTlsTheApiLevelLineNamesWhyTheBackEndWasNotReached)
+{
+    StubHttpServer server;
+    server.setHandler([](const auto&) { return StubReply::text("3", "text/plain; charset=utf-8"); });
+    ks::testing::TlsTestFront front(server.port());
+    useConfiguration(front.url());
+
+    LogCapture log;
+    logApiLevel(); // the system's store does not know the front's authority
+    front.trustForEveryClient();
+    logApiLevel();
+    EXPECT_EQ(log.lines("Main"),
+              (std::vector<std::string>{
+                  "INFO: Client API Level:   1",
+                  "INFO: Server API Level:   HttpException: Certificate not trusted: SSL certificate problem: unable "
+                  "to get local issuer certificate (host 127.0.0.1, port "
+                      + std::to_string(front.port()) + ").",
+                  "INFO: Client API Level:   1",
+                  "INFO: Server API Level:   3",
+              }));
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(StartUpTest, AnApiLevelThatTakesTooLongIsGivenUpAndStartUpGoesOn)

@@ -43,6 +43,12 @@ bool ArgResults::wasParsed(const std::string& name) const
     return m_parsed.contains(name);
 }
 
+int ArgResults::count(const std::string& name) const
+{
+    const auto it = wasParsed(name) ? m_parsed.find(name) : m_parsed.end();
+    return it == m_parsed.end() ? 0 : it->second;
+}
+
 // ---- ArgParser ----
 
 void ArgParser::addFlag(
@@ -110,11 +116,11 @@ ArgResults ArgParser::parse(const std::vector<std::string>& arguments) const
     };
     const auto setOption = [&](const Entry& e, std::string value) {
         results.m_options[e.name] = std::move(value);
-        results.m_parsed.insert(e.name);
+        ++results.m_parsed[e.name];
     };
     const auto setFlag = [&](const Entry& e, bool value) {
         results.m_flags[e.name] = value;
-        results.m_parsed.insert(e.name);
+        ++results.m_parsed[e.name];
     };
 
     while (next < arguments.size()) {

@@ -22,6 +22,8 @@ public:
     std::optional<std::string> option(const std::string& name) const;
     // Whether the command line named the flag or option itself (a default does not count).
     bool wasParsed(const std::string& name) const;
+    // How often the command line named the flag or option (by its name or its abbreviation).
+    int count(const std::string& name) const;
 
     // The words that are neither a flag nor an option, in order (everything after "--" included).
     const std::vector<std::string>& rest() const { return m_rest; }
@@ -37,7 +39,7 @@ private:
     std::map<std::string, bool> m_flags;
     std::map<std::string, std::string> m_options;
     std::set<std::string> m_optionNames;
-    std::set<std::string> m_parsed;
+    std::map<std::string, int> m_parsed; // name: how often given
     std::vector<std::string> m_rest;
     std::vector<std::string> m_arguments;
 };

@@ -7,6 +7,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -116,6 +118,11 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     if (line.starts_with("HTTP/")) {
         // A new status line: an interim (1xx) reply's headers are not the final reply's.
         transfer->response.headers.clear();
+        // "HTTP/1.1 500 Internal Server Error": the reason phrase follows the second blank.
+        const auto first = line.find(' ');
+        const auto second = first == std::string_view::npos ? first : line.find(' ', first + 1);
+        transfer->response.reason
+            = second == std::string_view::npos ? std::string() : std::string(trim(line.substr(second + 1)));
         return size * count;
     }
     const auto colon = line.find(':');
@@ -135,21 +142,52 @@ int onProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_o
     return 0;
 }
 
-std::string reasonFor(CURLcode code, long osErrno)
+using Reason = HttpException::Reason;
+
+// What went wrong, for a failed transfer: the reason and its text. `verifyResult` is the
+// certificate verification's result (an X509_V_ERR_ code), `detail` libcurl's own text.
+std::pair<Reason, std::string> reasonFor(CURLcode code, long osErrno, long verifyResult, const std::string& detail)
 {
+    // The verification's own words, where libcurl gave some.
+    const auto tls = [&](Reason reason, const std::string& what) {
+        return std::pair(reason, detail.empty() ? what : what + ": " + detail);
+    };
     switch (code) {
     case CURLE_COULDNT_CONNECT:
-        return osErrno ? "Connection failed: " + std::string(std::strerror(int(osErrno))) : "Connection failed";
+        return {osErrno == ECONNREFUSED ? Reason::Refused : Reason::Unreachable,
+                osErrno ? "Connection failed: " + std::string(std::strerror(int(osErrno))) : "Connection failed"};
     case CURLE_COULDNT_RESOLVE_HOST:
-        return "Host not found";
+        return {Reason::HostNotFound, "Host not found"};
     case CURLE_GOT_NOTHING:
-        return "The server closed the connection without a reply";
+        return {Reason::ConnectionBroken, "The server closed the connection without a reply"};
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_PARTIAL_FILE:
-        return "The connection broke off: " + std::string(curl_easy_strerror(code));
+        return {Reason::ConnectionBroken, "The connection broke off: " + std::string(curl_easy_strerror(code))};
+    case CURLE_PEER_FAILED_VERIFICATION:
+        switch (verifyResult) {
+        // X509_V_ERR_CERT_HAS_EXPIRED
+        case 10:
+            return tls(Reason::CertificateExpired, "Certificate expired");
+        // X509_V_ERR_UNSPECIFIED, libcurl's mark that the chain was not judged: its own check of the
+        // name, made first, failed; X509_V_ERR_HOSTNAME_MISMATCH and X509_V_ERR_IP_ADDRESS_MISMATCH
+        // where OpenSSL checked the name.
+        case 0:
+        case 1:
+        case 62:
+        case 64:
+            return tls(Reason::CertificateWrongHost, "Certificate for another host");
+        default:
+            return tls(Reason::CertificateUntrusted, "Certificate not trusted");
+        }
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+        return tls(Reason::TlsFailed, "Secure connection failed");
     default:
-        return curl_easy_strerror(code);
+        return {Reason::Other, curl_easy_strerror(code)};
     }
 }
 
@@ -168,6 +206,9 @@ struct HttpClient::Handles
     CURL* easy = nullptr;
     // The callbacks write here, for whichever request is under way.
     Transfer transfer;
+    char errorText[CURL_ERROR_SIZE] = {};
+    // The authority file libcurl trusts when none is given: the system's store.
+    std::string systemCaFile;
 
     // What the handle is set to now.
     std::string url;
@@ -207,6 +248,10 @@ struct HttpClient::Handles
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
         curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
         curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        char* builtIn = nullptr;
+        if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn)
+            systemCaFile = builtIn;
         method = "GET";
     }
 
@@ -225,8 +270,15 @@ struct HttpClient::Handles
     void setOptions(const HttpOptions& options, bool fresh)
     {
         if (applied && applied->connectTimeout == options.connectTimeout && appliedFresh == fresh
-            && applied->lowSpeedLimit == options.lowSpeedLimit && applied->lowSpeedTime == options.lowSpeedTime)
+            && applied->lowSpeedLimit == options.lowSpeedLimit && applied->lowSpeedTime == options.lowSpeedTime
+            && applied->caFile == options.caFile)
             return;
+        if (!applied || applied->caFile != options.caFile) {
+            // Connections kept for another authority are not taken up again: libcurl matches them
+            // by their TLS settings.
+            const std::string& caFile = options.caFile.empty() ? systemCaFile : options.caFile;
+            curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.empty() ? nullptr : caFile.c_str());
+        }
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeout.count()));
         curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, fresh ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
@@ -279,6 +331,8 @@ namespace
 
 std::mutex g_defaultsMutex;
 std::optional<HttpOptions> g_defaults;
+// Counts the changes of g_defaults, so that a thread's client sees one without taking the lock.
+std::atomic<unsigned> g_defaultsChanges{0};
 
 } // namespace
 
@@ -294,13 +348,15 @@ HttpOptions HttpOptions::defaults()
                        true,
                        std::chrono::seconds(build::kHttpRequestTimeoutSeconds),
                        build::kHttpLowSpeedLimit,
-                       std::chrono::seconds(build::kHttpLowSpeedTimeSeconds)};
+                       std::chrono::seconds(build::kHttpLowSpeedTimeSeconds),
+                       {}};
 }
 
 void HttpOptions::setDefaults(std::optional<HttpOptions> options)
 {
     std::lock_guard lock(g_defaultsMutex);
     g_defaults = std::move(options);
+    g_defaultsChanges.fetch_add(1, std::memory_order_release);
 }
 
 HttpClient::HttpClient(HttpOptions options)
@@ -319,7 +375,13 @@ HttpClient::~HttpClient() = default;
 
 HttpClient& HttpClient::forThread()
 {
+    thread_local unsigned seen = g_defaultsChanges.load(std::memory_order_acquire);
     thread_local HttpClient client;
+    const unsigned changes = g_defaultsChanges.load(std::memory_order_acquire);
+    if (changes != seen) {
+        seen = changes;
+        client.setOptions(HttpOptions::defaults());
+    }
     return client;
 }
 
@@ -356,6 +418,7 @@ HttpResponse HttpClient::send(const HttpRequest& request, StopToken stop)
     handles.setMethod(request);
     Transfer& transfer = handles.transfer;
     transfer = Transfer();
+    handles.errorText[0] = '\0';
 
     if (curl_multi_add_handle(multi, easy) != CURLM_OK)
         throw HttpException(Kind::Transport, withPeer("The request could not be started", peer), peer.host, peer.port);
@@ -408,15 +471,20 @@ HttpResponse HttpClient::send(const HttpRequest& request, StopToken stop)
     if (result != CURLE_OK) {
         long osErrno = 0;
         curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+        long verifyResult = 0;
+        curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
         const Kind kind = result == CURLE_OPERATION_TIMEDOUT ? Kind::Timeout : Kind::Transport;
         // Past the connection, libcurl times out only for the lowest transfer rate.
-        const std::string reason = result != CURLE_OPERATION_TIMEDOUT ? reasonFor(result, osErrno)
-            : transfer.connected ? "Slower than " + std::to_string(m_options.lowSpeedLimit) + " bytes a second for "
-                + std::to_string(m_options.lowSpeedTime.count()) + " s"
-                                 : "No connection within " + std::to_string(m_options.connectTimeout.count()) + " ms";
+        const auto [reason, text] = result != CURLE_OPERATION_TIMEDOUT
+            ? reasonFor(result, osErrno, verifyResult, handles.errorText)
+            : std::pair(Reason::Other,
+                        transfer.connected
+                            ? "Slower than " + std::to_string(m_options.lowSpeedLimit) + " bytes a second for "
+                                + std::to_string(m_options.lowSpeedTime.count()) + " s"
+                            : "No connection within " + std::to_string(m_options.connectTimeout.count()) + " ms");
         // Only a failed connect leaves an errno that describes the failure.
         const int osError = result == CURLE_COULDNT_CONNECT ? int(osErrno) : 0;
-        throw HttpException(kind, withPeer(reason, peer), peer.host, peer.port, osError);
+        throw HttpException(kind, withPeer(text, peer), peer.host, peer.port, osError, reason);
     }
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);

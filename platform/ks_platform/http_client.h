@@ -38,19 +38,23 @@ struct HttpOptions
     // `lowSpeedLimit` bytes a second for `lowSpeedTime` (whole seconds) fails; zero: no limit.
     long lowSpeedLimit = 0;
     std::chrono::seconds lowSpeedTime{0};
+    // A PEM file of the certificate authorities to trust in place of the system's store; empty:
+    // the system's store. It chooses whom to trust, never whether to verify.
+    std::string caFile{};
 
     // The build's timeouts and limits, connections reused; what setDefaults() gave, if anything.
     static HttpOptions defaults();
-    // Replaces the build's values for the clients made from now on, for tests that need short
-    // limits where they cannot reach the client (another thread's); none restores them.
+    // Replaces the build's values for every thread's client from its next request on, for tests
+    // that need short limits or their own authority where they cannot reach the client (another
+    // thread's); none restores them.
     static void setDefaults(std::optional<HttpOptions> options);
 };
 
 // A blocking HTTP client over libcurl for http and https addresses. TLS certificates and host
 // names are always verified; redirects are not followed (a reply is returned as it is). A request
 // fails with an HttpException when no reply can be read: refused or broken connection, unknown
-// host, timeout, or a triggered stop token, which aborts the request at once. An HTTP error status
-// is a reply, not a failure.
+// host, a certificate that fails verification, timeout, or a triggered stop token, which aborts
+// the request at once. An HTTP error status is a reply, not a failure.
 //
 // An object is used by one thread at a time; it keeps its connections open between requests.
 class HttpClient
@@ -61,7 +65,8 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // The calling thread's client, so that the requests of one thread share its connections.
+    // The calling thread's client, so that the requests of one thread share its connections. It
+    // takes up the defaults again whenever setDefaults() changed them.
     static HttpClient& forThread();
 
     const HttpOptions& options() const { return m_options; }

@@ -3,9 +3,11 @@
 namespace ks
 {
 
-HttpException::HttpException(Kind kind, const std::string& message, std::string host, int port, int osError)
+HttpException::HttpException(
+    Kind kind, const std::string& message, std::string host, int port, int osError, Reason reason)
     : Exception(message)
     , m_kind(kind)
+    , m_reason(reason)
     , m_host(std::move(host))
     , m_port(port)
     , m_osError(osError)

@@ -164,6 +164,58 @@ std::string HttpResponse::text() const
     return decodeHttpBody(body, header("Content-Type"));
 }
 
+std::string HttpResponse::statusText() const
+{
+    const std::string_view phrase = reason.empty() ? httpReasonPhrase(status) : std::string_view(reason);
+    return phrase.empty() ? std::to_string(status) : std::to_string(status) + " " + std::string(phrase);
+}
+
+std::string_view httpReasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 413:
+        return "Content Too Large";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return "";
+    }
+}
+
 std::string decodeHttpBody(std::string_view bytes, const std::optional<std::string>& contentType)
 {
     const ContentType type = contentType ? parseContentType(*contentType) : ContentType{};

@@ -74,10 +74,19 @@ TEST(ArgParser, DefaultsAnswerWhatTheCommandLineLeavesOutButDoNotCountAsParsed)
     EXPECT_FALSE(none.wasParsed("mode"));
     EXPECT_FALSE(none.wasParsed("help"));
 
+    EXPECT_EQ(none.count("mode"), 0);
+
     const auto given = parser.parse({"--mode=slow", "--help"});
     EXPECT_EQ(given.option("mode"), "slow");
     EXPECT_TRUE(given.wasParsed("mode"));
     EXPECT_TRUE(given.wasParsed("help"));
+    EXPECT_EQ(given.count("mode"), 1);
+
+    // A name given again, by name or abbreviation, keeps the last value and is counted each time.
+    const auto twice = parser.parse({"--rest=a", "-r", "b", "-s=c"});
+    EXPECT_EQ(twice.option("rest"), "b");
+    EXPECT_EQ(twice.count("rest"), 2);
+    EXPECT_EQ(twice.count("socket"), 1);
 
     // Reading a name the parser does not define is the caller's mistake, not the user's.
     EXPECT_THROW(none.flag("rest"), std::invalid_argument);

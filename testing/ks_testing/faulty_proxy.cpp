@@ -1,16 +1,9 @@
 #include "ks_testing/faulty_proxy.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
-#include <stdexcept>
 
 namespace ks::testing
 {
@@ -53,31 +46,14 @@ std::string withContentLength(std::string head, std::size_t length)
     return head;
 }
 
-bool sendAll(int socket, std::string_view bytes)
+// Made before any request, so that the reply starts at once even on a slow machine.
+std::string garbage()
 {
-    while (!bytes.empty()) {
-        const ssize_t n = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
-int connectTo(std::uint16_t port)
-{
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(socket);
-        return -1;
-    }
-    return socket;
+    std::string bytes = "<garbage \x7f\x01 not a reply> ";
+    while (bytes.size() < kGarbageSize)
+        bytes += bytes;
+    bytes.resize(kGarbageSize);
+    return bytes;
 }
 
 } // namespace
@@ -86,54 +62,18 @@ FaultyProxy::FaultyProxy(std::uint16_t upstreamPort, ProxyFault fault, std::size
     : m_upstreamPort(upstreamPort)
     , m_fault(fault)
     , m_atRequest(atRequest)
-{
-    if (::pipe2(m_wakePipe, O_CLOEXEC) != 0)
-        throw std::runtime_error("FaultyProxy: no pipe");
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listener, 64) != 0
-        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("FaultyProxy: cannot listen");
-    m_port = ntohs(address.sin_port);
-    if (m_fault == ProxyFault::Garbage) {
-        // Made before any request, so that the reply starts at once even on a slow machine.
-        m_garbage = "<garbage \x7f\x01 not a reply> ";
-        while (m_garbage.size() < kGarbageSize)
-            m_garbage += m_garbage;
-        m_garbage.resize(kGarbageSize);
-    }
-    m_acceptThread = std::thread([this] { acceptLoop(); });
-}
+    , m_garbage(fault == ProxyFault::Garbage ? garbage() : std::string())
+    , m_listener([this](int client) { serve(client); })
+{ }
 
 FaultyProxy::~FaultyProxy()
 {
-    const char stop = 's';
-    (void)!::write(m_wakePipe[1], &stop, 1);
-    {
-        // Wakes blocked sends; reads wake on the pipe.
-        std::lock_guard lock(m_mutex);
-        for (const int socket : m_sockets)
-            ::shutdown(socket, SHUT_RDWR);
-    }
-    m_acceptThread.join();
-    std::vector<std::thread> threads;
-    {
-        std::lock_guard lock(m_mutex);
-        threads.swap(m_threads);
-    }
-    for (auto& thread : threads)
-        thread.join();
-    ::close(m_listener);
-    ::close(m_wakePipe[0]);
-    ::close(m_wakePipe[1]);
+    m_listener.stop();
 }
 
 std::string FaultyProxy::url() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port);
+    return "http://127.0.0.1:" + std::to_string(port());
 }
 
 std::size_t FaultyProxy::requestCount() const
@@ -144,59 +84,7 @@ std::size_t FaultyProxy::requestCount() const
 
 std::size_t FaultyProxy::connectionCount() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_connections;
-}
-
-void FaultyProxy::acceptLoop()
-{
-    while (true) {
-        pollfd fds[2] = {{m_listener, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[1].revents)
-            return;
-        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        std::lock_guard lock(m_mutex);
-        if (m_gone) {
-            if (client >= 0)
-                ::close(client);
-            return;
-        }
-        if (client < 0)
-            continue;
-        ++m_connections;
-        m_sockets.push_back(client);
-        m_threads.emplace_back([this, client] { serve(client); });
-    }
-}
-
-bool FaultyProxy::waitReadable(int socket, std::chrono::milliseconds timeout) const
-{
-    pollfd fds[2] = {{socket, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
-    while (true) {
-        const int n = ::poll(fds, 2, int(timeout.count()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        return n > 0 && !fds[1].revents && fds[0].revents;
-    }
-}
-
-bool FaultyProxy::pause(std::chrono::milliseconds duration) const
-{
-    pollfd wake{m_wakePipe[0], POLLIN, 0};
-    return ::poll(&wake, 1, int(duration.count())) == 0;
-}
-
-void FaultyProxy::stopListening()
-{
-    std::lock_guard lock(m_mutex);
-    m_gone = true;
-    // A listening socket shut down takes no connection any more: the next attempts are refused.
-    ::shutdown(m_listener, SHUT_RDWR);
+    return m_listener.connectionCount();
 }
 
 void FaultyProxy::serve(int client)
@@ -210,7 +98,7 @@ void FaultyProxy::serve(int client)
     const auto read = [&](int socket, std::string& buffer, Message& message, bool isReply,
                           std::chrono::milliseconds firstByteTimeout) {
         auto more = [&](std::chrono::milliseconds timeout) {
-            if (!waitReadable(socket, timeout))
+            if (!m_listener.waitReadable(socket, timeout))
                 return false;
             char chunk[65536];
             const ssize_t n = ::recv(socket, chunk, sizeof chunk, 0);
@@ -255,7 +143,7 @@ void FaultyProxy::serve(int client)
         const bool faulty = m_fault != ProxyFault::None
             && (number == m_atRequest || (m_fault == ProxyFault::Gone && number > m_atRequest));
         if (faulty && m_fault == ProxyFault::Gone) {
-            stopListening();
+            m_listener.refuseConnections();
             break;
         }
 
@@ -263,17 +151,16 @@ void FaultyProxy::serve(int client)
         bool answered = false;
         for (int attempt = 0; attempt < 2 && !answered; ++attempt) {
             if (upstream < 0) {
-                upstream = connectTo(m_upstreamPort);
+                upstream = LoopbackListener::connectTo(m_upstreamPort);
                 if (upstream < 0)
                     break;
-                std::lock_guard lock(m_mutex);
-                m_sockets.push_back(upstream);
+                m_listener.track(upstream);
             }
-            answered = sendAll(upstream, request.head + request.body)
+            answered = LoopbackListener::sendAll(upstream, request.head + request.body)
                 && read(upstream, fromUpstream, reply, true, kMessageTimeout);
             if (!answered) {
                 // The server closed a connection it kept: once more on a new one.
-                forget(upstream);
+                m_listener.release(upstream);
                 upstream = -1;
                 fromUpstream.clear();
             }
@@ -282,35 +169,36 @@ void FaultyProxy::serve(int client)
             break;
 
         if (!faulty) {
-            if (!sendAll(client, reply.head + reply.body))
+            if (!LoopbackListener::sendAll(client, reply.head + reply.body))
                 break;
             continue;
         }
         bool keep = true;
         switch (m_fault) {
         case ProxyFault::DropConnection:
-            sendAll(client, reply.head + reply.body);
+            LoopbackListener::sendAll(client, reply.head + reply.body);
             keep = false;
             break;
         case ProxyFault::CutReply:
-            sendAll(client, reply.head + reply.body.substr(0, reply.body.size() / 2));
+            LoopbackListener::sendAll(client, reply.head + reply.body.substr(0, reply.body.size() / 2));
             keep = false;
             break;
         case ProxyFault::HalfBody: {
             const std::string half = reply.body.substr(0, reply.body.size() / 2);
-            keep = sendAll(client, withContentLength(reply.head, half.size()) + half);
+            keep = LoopbackListener::sendAll(client, withContentLength(reply.head, half.size()) + half);
             break;
         }
         case ProxyFault::Garbage:
-            keep = sendAll(client,
-                           "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
-                               + std::to_string(m_garbage.size()) + "\r\n\r\n")
-                && sendAll(client, m_garbage);
+            keep = LoopbackListener::sendAll(
+                       client,
+                       "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
+                           + std::to_string(m_garbage.size()) + "\r\n\r\n")
+                && LoopbackListener::sendAll(client, m_garbage);
             break;
         case ProxyFault::HeadersThenSilence:
-            sendAll(client, reply.head);
+            LoopbackListener::sendAll(client, reply.head);
             // Until the client gives up and closes, or the proxy stops.
-            while (waitReadable(client, std::chrono::hours(1))) {
+            while (m_listener.waitReadable(client, std::chrono::hours(1))) {
                 char byte;
                 if (::recv(client, &byte, 1, 0) <= 0)
                     break;
@@ -320,7 +208,8 @@ void FaultyProxy::serve(int client)
         case ProxyFault::Trickle: {
             const std::string bytes = reply.head + reply.body;
             for (std::size_t i = 0; i < bytes.size() && keep; ++i)
-                keep = sendAll(client, std::string_view(bytes).substr(i, 1)) && pause(kTrickleStep);
+                keep = LoopbackListener::sendAll(client, std::string_view(bytes).substr(i, 1))
+                    && m_listener.pause(kTrickleStep);
             break;
         }
         case ProxyFault::None:
@@ -331,17 +220,8 @@ void FaultyProxy::serve(int client)
             break;
     }
 
-    forget(client);
     if (upstream >= 0)
-        forget(upstream);
-}
-
-void FaultyProxy::forget(int socket)
-{
-    std::lock_guard lock(m_mutex);
-    ::shutdown(socket, SHUT_RDWR);
-    ::close(socket);
-    m_sockets.erase(std::remove(m_sockets.begin(), m_sockets.end(), socket), m_sockets.end());
+        m_listener.release(upstream);
 }
 
 } // namespace ks::testing

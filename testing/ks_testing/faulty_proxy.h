@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ks_testing/loopback_listener.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace ks::testing
 {
@@ -36,7 +36,7 @@ public:
     FaultyProxy(const FaultyProxy&) = delete;
     FaultyProxy& operator=(const FaultyProxy&) = delete;
 
-    std::uint16_t port() const { return m_port; }
+    std::uint16_t port() const { return m_listener.port(); }
     // "http://127.0.0.1:<port>"
     std::string url() const;
 
@@ -45,31 +45,17 @@ public:
     std::size_t connectionCount() const;
 
 private:
-    void acceptLoop();
     void serve(int client);
-    // Waits up to `timeout` for `socket` to be readable; false when the proxy stops first.
-    bool waitReadable(int socket, std::chrono::milliseconds timeout) const;
-    // Sleeps for `duration`; false when the proxy stops first.
-    bool pause(std::chrono::milliseconds duration) const;
-    void stopListening();
-    // Shuts down and closes a socket of a connection and drops it from the list.
-    void forget(int socket);
 
     std::uint16_t m_upstreamPort;
     ProxyFault m_fault;
     std::size_t m_atRequest;
     std::string m_garbage; // the reply of ProxyFault::Garbage
-    int m_listener = -1;
-    int m_wakePipe[2] = {-1, -1};
-    std::uint16_t m_port = 0;
-    std::thread m_acceptThread;
 
     mutable std::mutex m_mutex;
     std::size_t m_requests = 0;
-    std::size_t m_connections = 0;
-    bool m_gone = false;
-    std::vector<int> m_sockets;
-    std::vector<std::thread> m_threads;
+    // Last: it stops first, while what its connections use is still there.
+    LoopbackListener m_listener;
 };
 
 } // namespace ks::testing

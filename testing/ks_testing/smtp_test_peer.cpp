@@ -1,7 +1,8 @@
 #include "ks_testing/smtp_test_peer.h"
 
+#include "ks_testing/test_authority.h"
+
 #include "ks_platform/encoding.h"
-#include "ks_platform/process.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,13 +30,6 @@ namespace
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-void runTool(const std::string& program, const std::vector<std::string>& arguments)
-{
-    const ProcessResult result = runProcess(program, arguments, 20s);
-    if (result.exitCode != 0 || result.timedOut)
-        throw std::runtime_error(program + " failed: " + result.standardError);
-}
 
 std::string readFile(const fs::path& path)
 {
@@ -156,22 +150,7 @@ SmtpTestPeer::~SmtpTestPeer()
 
 void SmtpTestPeer::makeCertificates()
 {
-    const fs::path& dir = m_dir.path();
-    auto at = [&](const char* name) { return (dir / name).string(); };
-    std::ofstream(dir / "server.ext") << "subjectAltName=IP:127.0.0.1,DNS:localhost\n"
-                                         "basicConstraints=CA:FALSE\n"
-                                         "keyUsage=critical,digitalSignature\n"
-                                         "extendedKeyUsage=serverAuth\n";
-    runTool(KS_OPENSSL,
-            {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-             at("ca.key"), "-out", at("ca.pem"), "-days", "2", "-subj", "/CN=Throw-away test CA", "-addext",
-             "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
-    runTool(KS_OPENSSL,
-            {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", at("server.key"),
-             "-out", at("server.csr"), "-subj", "/CN=127.0.0.1"});
-    runTool(KS_OPENSSL,
-            {"x509", "-req", "-in", at("server.csr"), "-CA", at("ca.pem"), "-CAkey", at("ca.key"), "-CAcreateserial",
-             "-out", at("server.pem"), "-days", "2", "-extfile", at("server.ext")});
+    TestAuthority(m_dir.path()).issue("server");
 }
 
 std::vector<ReceivedMail> SmtpTestPeer::mails() const

@@ -1,17 +1,12 @@
 #include "ks_testing/stub_http_server.h"
 
 #include "ks_platform/encoding.h"
+#include "ks_platform/http_response.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <stdexcept>
 
 namespace ks::testing
 {
@@ -31,52 +26,6 @@ std::string trim(const std::string& text)
         return {};
     const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
-}
-
-const char* reasonPhrase(int status)
-{
-    switch (status) {
-    case 200:
-        return "OK";
-    case 201:
-        return "Created";
-    case 204:
-        return "No Content";
-    case 301:
-        return "Moved Permanently";
-    case 302:
-        return "Found";
-    case 400:
-        return "Bad Request";
-    case 401:
-        return "Unauthorized";
-    case 403:
-        return "Forbidden";
-    case 404:
-        return "Not Found";
-    case 500:
-        return "Internal Server Error";
-    case 502:
-        return "Bad Gateway";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Status";
-    }
-}
-
-bool sendAll(int socket, const std::string& bytes)
-{
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        sent += std::size_t(n);
-    }
-    return true;
 }
 
 // Reads more bytes into `buffer`; false when the peer closed or the socket failed.
@@ -149,29 +98,9 @@ StubReply StubReply::close(std::chrono::milliseconds delay)
 }
 
 StubHttpServer::StubHttpServer(std::uint16_t port)
-{
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listener < 0 || ::pipe2(m_wakePipe, O_CLOEXEC) != 0)
-        throw std::runtime_error("stub server: cannot create a socket");
-    const int yes = 1;
-    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    socklen_t length = sizeof address;
-    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listener, 128) != 0
-        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(m_listener);
-        ::close(m_wakePipe[0]);
-        ::close(m_wakePipe[1]);
-        throw std::runtime_error("stub server: cannot listen on port " + std::to_string(port)
-                                 + " of the loopback interface");
-    }
-    m_port = ntohs(address.sin_port);
-    m_handler = [](const StubRequest&) { return StubReply::text("no reply scripted", "text/plain", 404); };
-    m_acceptThread = std::thread([this] { acceptLoop(); });
-}
+    : m_handler([](const StubRequest&) { return StubReply::text("no reply scripted", "text/plain", 404); })
+    , m_listener([this](int socket) { serve(socket); }, port)
+{ }
 
 StubHttpServer::~StubHttpServer()
 {
@@ -180,26 +109,12 @@ StubHttpServer::~StubHttpServer()
         m_stopping = true;
     }
     m_changed.notify_all();
-    const char wake = 1;
-    [[maybe_unused]] const auto written = ::write(m_wakePipe[1], &wake, 1);
-    m_acceptThread.join();
-    std::vector<std::thread> threads;
-    {
-        std::lock_guard lock(m_mutex);
-        for (const int socket : m_openSockets)
-            ::shutdown(socket, SHUT_RDWR);
-        threads.swap(m_connectionThreads);
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    ::close(m_listener);
-    ::close(m_wakePipe[0]);
-    ::close(m_wakePipe[1]);
+    m_listener.stop();
 }
 
 std::string StubHttpServer::url() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port);
+    return "http://127.0.0.1:" + std::to_string(port());
 }
 
 void StubHttpServer::enqueue(StubReply reply)
@@ -222,62 +137,13 @@ std::vector<StubRequest> StubHttpServer::requests() const
 
 std::size_t StubHttpServer::connectionCount() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_connections;
+    return m_listener.connectionCount();
 }
 
 bool StubHttpServer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, timeout, [&] { return m_requests.size() >= count; });
-}
-
-std::uint16_t StubHttpServer::unusedPort()
-{
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(socket);
-    return ntohs(address.sin_port);
-}
-
-void StubHttpServer::acceptLoop()
-{
-    while (true) {
-        pollfd fds[2] = {{m_listener, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[1].revents)
-            return;
-        const int socket = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (socket < 0)
-            continue;
-        std::lock_guard lock(m_mutex);
-        if (m_stopping) {
-            ::close(socket);
-            return;
-        }
-        ++m_connections;
-        m_openSockets.push_back(socket);
-        // Joins the threads of connections that have ended, so a long run does not pile them up.
-        for (const std::thread::id id : m_finishedThreads) {
-            const auto it = std::find_if(m_connectionThreads.begin(), m_connectionThreads.end(),
-                                         [&](const std::thread& t) { return t.get_id() == id; });
-            if (it != m_connectionThreads.end()) {
-                it->join();
-                m_connectionThreads.erase(it);
-            }
-        }
-        m_finishedThreads.clear();
-        m_connectionThreads.emplace_back([this, socket] { serve(socket); });
-    }
 }
 
 bool StubHttpServer::pauseUntil(std::chrono::steady_clock::time_point deadline)
@@ -319,7 +185,7 @@ void StubHttpServer::serve(int socket)
         std::size_t headEnd;
         while ((headEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
             if (!receiveMore(socket, buffer))
-                goto done;
+                return;
         }
         {
             StubRequest request;
@@ -346,7 +212,7 @@ void StubHttpServer::serve(int socket)
             }
             while (buffer.size() < headEnd + 4 + contentLength) {
                 if (!receiveMore(socket, buffer))
-                    goto done;
+                    return;
             }
             request.body = buffer.substr(headEnd + 4, contentLength);
             request.raw = buffer.substr(0, headEnd + 4 + contentLength);
@@ -365,8 +231,9 @@ void StubHttpServer::serve(int socket)
                 break;
             if (reply.closeWithoutReply)
                 break;
-            std::string response
-                = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) + "\r\n";
+            const std::string_view phrase = ks::httpReasonPhrase(reply.status);
+            std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " "
+                + std::string(phrase.empty() ? "Status" : phrase) + "\r\n";
             bool hasLength = false;
             for (const auto& [name, value] : reply.headers) {
                 response += name + ": " + value + "\r\n";
@@ -375,16 +242,10 @@ void StubHttpServer::serve(int socket)
             if (!hasLength)
                 response += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
             response += "\r\n" + reply.body;
-            if (!sendAll(socket, response) || closeAfter)
+            if (!LoopbackListener::sendAll(socket, response) || closeAfter)
                 break;
         }
     }
-done : {
-    std::lock_guard lock(m_mutex);
-    std::erase(m_openSockets, socket);
-    ::close(socket);
-    m_finishedThreads.push_back(std::this_thread::get_id());
-}
 }
 
 } // namespace ks::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ks_testing/loopback_listener.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -57,7 +58,7 @@ public:
     StubHttpServer(const StubHttpServer&) = delete;
     StubHttpServer& operator=(const StubHttpServer&) = delete;
 
-    std::uint16_t port() const { return m_port; }
+    std::uint16_t port() const { return m_listener.port(); }
     // "http://127.0.0.1:<port>"
     std::string url() const;
 
@@ -71,19 +72,13 @@ public:
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
     // A loopback port that nothing listens on (bound once, then released).
-    static std::uint16_t unusedPort();
+    static std::uint16_t unusedPort() { return LoopbackListener::unusedPort(); }
 
 private:
-    void acceptLoop();
     void serve(int socket);
     StubReply replyFor(const StubRequest& request);
     // Sleeps until `deadline`, but wakes when the server stops; false when it stopped.
     bool pauseUntil(std::chrono::steady_clock::time_point deadline);
-
-    int m_listener = -1;
-    int m_wakePipe[2] = {-1, -1};
-    std::uint16_t m_port = 0;
-    std::thread m_acceptThread;
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
@@ -91,10 +86,8 @@ private:
     std::deque<StubReply> m_script;
     std::function<StubReply(const StubRequest&)> m_handler;
     std::vector<StubRequest> m_requests;
-    std::size_t m_connections = 0;
-    std::vector<int> m_openSockets;
-    std::vector<std::thread> m_connectionThreads;
-    std::vector<std::thread::id> m_finishedThreads;
+    // Last: it stops first, while what its connections use is still there.
+    LoopbackListener m_listener;
 };
 
 } // namespace ks::testing

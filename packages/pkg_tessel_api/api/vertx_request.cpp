@@ -34,6 +34,14 @@ const std::string& sessionUrl(const std::string& restUrl, const std::string& ses
     return cache.url;
 }
 
+// "127.0.0.1:8080" of an http(s) address, with the scheme's port where it names none.
+std::string hostAndPort(const std::string& url)
+{
+    const Uri uri = Uri::parse(url);
+    const std::string host = uri.host().find(':') == std::string::npos ? uri.host() : "[" + uri.host() + "]";
+    return host + ":" + std::to_string(uri.port().value_or(uri.scheme() == "https" ? 443 : 80));
+}
+
 } // namespace
 
 void vertxRequest(std::string_view address, const Parameters& parameters, Result& result, bool rest, StopToken stop)
@@ -53,15 +61,24 @@ void vertxRequest(std::string_view address, const Parameters& parameters, Result
         {"POST", url, {{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}}, std::move(body)},
         std::move(stop));
 
-    // The HTTP status is not looked at: the reply's "status" decides.
-    std::string text;
+    // The reply's "status" decides, whatever the HTTP status. But a reply of an error status that
+    // holds no answer (a front's error page) is named by that status and the host, never by its
+    // body, which may echo the request and with it the session id.
     try {
-        text = response.text();
-    } catch (const FormatException& error) {
-        throw UnreadableReplyException("The reply of " + std::string(address)
-                                       + " could not be read: " + error.message());
+        std::string text;
+        try {
+            text = response.text();
+        } catch (const FormatException& error) {
+            throw UnreadableReplyException("The reply of " + std::string(address)
+                                           + " could not be read: " + error.message());
+        }
+        decodeVertxReply(address, text, result);
+    } catch (const UnreadableReplyException&) {
+        if (response.isSuccess())
+            throw;
+        throw UnreadableReplyException("The reply of " + std::string(address) + " could not be read: HTTP "
+                                       + response.statusText() + " from " + hostAndPort(url) + ".");
     }
-    decodeVertxReply(address, text, result);
 }
 
 void decodeVertxReply(std::string_view address, const std::string& text, Result& result)

@@ -3,6 +3,8 @@
 #include "pkg_tessel_api/services/api_version_service.h"
 #include "pkg_tessel_api/services/authentication_service.h"
 
+#include "ks_testing/tls_front.h"
+
 #include "ks_platform/http_exception.h"
 
 using namespace ks;
@@ -97,4 +99,21 @@ TEST_F(TesselTest, APasswordResetIsSentAtMostOnce)
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_TRUE(requests[1].target.starts_with("/authentication/reset/"));
+}
+
+TEST_F(TesselTest, OverTlsTheReadsShareAConnectionAndTheResetGoesOnAFreshOne)
+{
+    ks::testing::TlsTestFront front(server.port());
+    front.trustForEveryClient();
+    useRestUrl(front.url());
+    server.setHandler([](const auto&) { return StubReply::json(R"({"status":"ok","result":{}})"); });
+
+    EXPECT_EQ(ApiVersionService::getApiVersion().status, 200);
+    EXPECT_EQ(AuthenticationService::doLogin("jan", "s3cr3t").text(), R"({"status":"ok","result":{}})");
+    EXPECT_EQ(front.handshakes(), 1u);
+    EXPECT_EQ(AuthenticationService::doResetPassword("jan", "j@example.invalid", "en_US").status, 200);
+    EXPECT_EQ(front.handshakes(), 2u) << "the reset on a connection of its own";
+    EXPECT_EQ(AuthenticationService::doLogin("jan", "s3cr3t").status, 200);
+    EXPECT_EQ(front.handshakes(), 2u);
+    EXPECT_EQ(server.requests().size(), 4u);
 }

@@ -156,8 +156,10 @@ TEST_F(TesselTest, TheReplysStatusDecidesWhateverTheHttpStatus)
         const char* label;
         StubReply reply;
         Outcome outcome;
-        const char* json; // of the result or of the ErrorResult; the reason of an unreadable reply
+        std::string json; // of the result or of the ErrorResult; the reason of an unreadable reply
     };
+    // An error status with no answer in it is named by status and host, never by its body.
+    const std::string from = " from 127.0.0.1:" + std::to_string(server.port()) + ".";
     const Case cases[] = {
         {"ok with a result", StubReply::json(R"({"status":"ok","result":{"@rid":"#1:2","n":[1,{"a":2}]}})"),
          Outcome::Completes, R"({"@rid":"#1:2","n":[1,{"a":2}]})"},
@@ -174,6 +176,13 @@ TEST_F(TesselTest, TheReplysStatusDecidesWhateverTheHttpStatus)
         {"no status", StubReply::json(R"({"result":{}})"), Outcome::Refused, R"({"result":{}})"},
         {"empty JSON object", StubReply::json("{}"), Outcome::Refused, "{}"},
         {"HTML error page", StubReply::text("<html><body>Bad gateway</body></html>", "text/html", 502),
+         Outcome::Unreadable, "HTTP 502 Bad Gateway" + from},
+        {"error page that echoes the request",
+         StubReply::text(std::string("<pre>POST /rest/") + kSessionId + "</pre>", "text/html", 500),
+         Outcome::Unreadable, "HTTP 500 Internal Server Error" + from},
+        {"empty body with HTTP 503", StubReply::text("", "text/plain", 503), Outcome::Unreadable,
+         "HTTP 503 Service Unavailable" + from},
+        {"HTML page with HTTP 200", StubReply::text("<html><body>Welcome</body></html>", "text/html"),
          Outcome::Unreadable, "it is no JSON."},
         {"half a reply", StubReply::json(R"({"status":"ok","result":{"@rid":"#7)"), Outcome::Unreadable,
          "it is no JSON."},

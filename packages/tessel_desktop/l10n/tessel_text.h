@@ -12,6 +12,19 @@ namespace ks
 
 class LocalizationsDelegate;
 
+// Why a login or restore request never got the back-end's answer, as the notice tells the user.
+enum class BackEndFault
+{
+    HostNotFound,
+    NoConnection,
+    ConnectionBroken,
+    NoAnswerInTime,
+    CertificateNotTrusted,
+    CertificateForAnotherHost,
+    CertificateExpired,
+    SecureConnectionFailed,
+};
+
 // The texts of the session user interface (login dialog and its notices), one subclass per
 // language. The objects hold no state.
 class TesselText
@@ -36,6 +49,10 @@ public:
     virtual QString invalidCredentials() const = 0;
     virtual QString invalidRestoreCredentials() const = 0;
     virtual QString connectionRefused() const = 0;
+    // "Back-end not reachable: " and the fault in a few words.
+    virtual QString notReachable(BackEndFault fault) const = 0;
+    // The back-end answered, but with nothing the client can read (an error page, say).
+    virtual QString replyUnreadable() const = 0;
     // The notice that a new password went to `email`.
     virtual QString newPasswordEmailed(const QString& email) const = 0;
     virtual QString length() const = 0;

@@ -58,6 +58,43 @@ QString TesselTextEn::connectionRefused() const
     return QStringLiteral("Connection refused (server is down?)");
 }
 
+QString TesselTextEn::notReachable(BackEndFault fault) const
+{
+    QString why;
+    switch (fault) {
+    case BackEndFault::HostNotFound:
+        why = QStringLiteral("host not found");
+        break;
+    case BackEndFault::NoConnection:
+        why = QStringLiteral("no connection");
+        break;
+    case BackEndFault::ConnectionBroken:
+        why = QStringLiteral("connection broken");
+        break;
+    case BackEndFault::NoAnswerInTime:
+        why = QStringLiteral("no answer in time");
+        break;
+    case BackEndFault::CertificateNotTrusted:
+        why = QStringLiteral("certificate not trusted");
+        break;
+    case BackEndFault::CertificateForAnotherHost:
+        why = QStringLiteral("certificate for another host");
+        break;
+    case BackEndFault::CertificateExpired:
+        why = QStringLiteral("certificate expired");
+        break;
+    case BackEndFault::SecureConnectionFailed:
+        why = QStringLiteral("secure connection failed");
+        break;
+    }
+    return QStringLiteral("Back-end not reachable: ") + why;
+}
+
+QString TesselTextEn::replyUnreadable() const
+{
+    return QStringLiteral("Back-end reply unreadable");
+}
+
 QString TesselTextEn::newPasswordEmailed(const QString& email) const
 {
     return QStringLiteral("A new password is emailed to ") + email;

@@ -19,6 +19,8 @@ public:
     QString invalidCredentials() const override;
     QString invalidRestoreCredentials() const override;
     QString connectionRefused() const override;
+    QString notReachable(BackEndFault fault) const override;
+    QString replyUnreadable() const override;
     QString newPasswordEmailed(const QString& email) const override;
     QString length() const override;
     QString remove() const override;

@@ -58,6 +58,43 @@ QString TesselTextNl::connectionRefused() const
     return QStringLiteral("Verbinding  geweigerd (server onbereikbaar?)");
 }
 
+QString TesselTextNl::notReachable(BackEndFault fault) const
+{
+    QString why;
+    switch (fault) {
+    case BackEndFault::HostNotFound:
+        why = QStringLiteral("host niet gevonden");
+        break;
+    case BackEndFault::NoConnection:
+        why = QStringLiteral("geen verbinding");
+        break;
+    case BackEndFault::ConnectionBroken:
+        why = QStringLiteral("verbinding verbroken");
+        break;
+    case BackEndFault::NoAnswerInTime:
+        why = QStringLiteral("geen antwoord op tijd");
+        break;
+    case BackEndFault::CertificateNotTrusted:
+        why = QStringLiteral("certificaat niet vertrouwd");
+        break;
+    case BackEndFault::CertificateForAnotherHost:
+        why = QStringLiteral("certificaat voor een andere host");
+        break;
+    case BackEndFault::CertificateExpired:
+        why = QStringLiteral("certificaat verlopen");
+        break;
+    case BackEndFault::SecureConnectionFailed:
+        why = QStringLiteral("beveiligde verbinding mislukt");
+        break;
+    }
+    return QStringLiteral("Back-end onbereikbaar: ") + why;
+}
+
+QString TesselTextNl::replyUnreadable() const
+{
+    return QStringLiteral("Antwoord van back-end onleesbaar");
+}
+
 QString TesselTextNl::newPasswordEmailed(const QString& email) const
 {
     return QStringLiteral("Een nieuw wachtwoord is u toegezonden naar ") + email;

@@ -2,10 +2,16 @@
 #include "tessel_desktop/l10n/tessel_text.h"
 #include "tessel_desktop/tests/login_fixture.h"
 
+#include "pkg_tessel_api/api/tessel_transport.h"
+
 #include "ks_testing/log_capture.h"
+#include "ks_testing/tls_front.h"
 #include "ks_testing_qt/fake_timers.h"
 
 #include "ks_platform_qt/localizations.h"
+
+#include "ks_platform/http_client.h"
+#include "ks_platform/http_exception.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -143,27 +149,30 @@ TEST_F(LoginDialogStateTest, AnEmptyResultLogsInWithEmptyValuesAndTheDefaultConf
 
 TEST_F(LoginDialogStateTest, ARefusedOrUnreadableReplyShowsTheNoticeAndCallsNothing)
 {
-    const StubReply replies[] = {
-        StubReply::json(R"({"status":"error","result":{"sessionId":"S"}})"),
-        StubReply::json(R"({"result":{"sessionId":"S"}})"),
-        StubReply::json(R"({"status":true})"),
-        StubReply::text("<html>Bad gateway</html>", "text/html", 502),
-        StubReply::json(R"(["ok"])"),
-        StubReply::json(R"({"status":"ok"})"),
-        StubReply::json(R"({"status":"ok","result":[]})"),
-        StubReply::json(R"({"status":"ok","result":{"sessionId":5,"customer":"#1:1"}})"),
-        StubReply::text("{\"status\":\"ok\"}\xff", "application/json; charset=utf-8"),
+    const QString refused = "Supply valid credentials...";
+    const QString unreadable = "Back-end reply unreadable";
+    const std::pair<StubReply, QString> cases[] = {
+        {StubReply::json(R"({"status":"error","result":{"sessionId":"S"}})"), refused},
+        {StubReply::json(R"({"status":"error"})", 401), refused},
+        {StubReply::json(R"({"result":{"sessionId":"S"}})"), refused},
+        {StubReply::json(R"({"status":true})"), refused},
+        {StubReply::text("<html>Bad gateway</html>", "text/html", 502), unreadable + ": HTTP 502 Bad Gateway"},
+        {StubReply::json(R"(["ok"])"), unreadable},
+        {StubReply::json(R"({"status":"ok"})"), unreadable},
+        {StubReply::json(R"({"status":"ok","result":[]})"), unreadable},
+        {StubReply::json(R"({"status":"ok","result":{"sessionId":5,"customer":"#1:1"}})"), unreadable},
+        {StubReply::text("{\"status\":\"ok\"}\xff", "application/json; charset=utf-8"), unreadable},
     };
     state->setUserName(QStringLiteral("jan"));
     state->setPassword(QStringLiteral("s3cr3t"));
-    for (const StubReply& reply : replies) {
+    for (const auto& [reply, notice] : cases) {
         server.enqueue(reply);
         const std::size_t before = server.requests().size();
         ASSERT_TRUE(login()) << reply.body;
         // Ready again: each click sent its own request.
         EXPECT_EQ(server.requests().size(), before + 1) << reply.body;
         ASSERT_FALSE(notices.empty());
-        EXPECT_EQ(notices.back(), "Supply valid credentials...") << reply.body;
+        EXPECT_EQ(notices.back(), notice) << reply.body;
         notices.clear();
     }
     EXPECT_TRUE(application->logins.empty());
@@ -172,24 +181,88 @@ TEST_F(LoginDialogStateTest, ARefusedOrUnreadableReplyShowsTheNoticeAndCallsNoth
     EXPECT_TRUE(state->hasPassword()); // kept for the next attempt
 }
 
-TEST_F(LoginDialogStateTest, TransportFailuresShowTheNoticeAndCallNothing)
+// Only a back-end that answered and refused asks for other credentials; every other failure says
+// that the back-end was not reached, and why.
+TEST_F(LoginDialogStateTest, EachLoginNoticeSaysWhyInTheUsersLanguage)
 {
-    server.enqueue(StubReply::close());
-    ASSERT_TRUE(login());
-    EXPECT_EQ(notices, std::vector<QString>{"Supply valid credentials..."});
-
-    refuseConnections();
-    ASSERT_TRUE(login());
-    EXPECT_EQ(notices.back(), "Connection refused (server is down?)");
-
-    configuration->setOptions({{"rest", "not a uri"}});
-    ASSERT_TRUE(login());
-    EXPECT_EQ(notices.back(), "Supply valid credentials...");
-
-    EXPECT_EQ(notices.size(), 3u);
+    std::unique_ptr<TlsTestFront> front;
+    const auto behindTls = [&](TlsCertificate certificate) {
+        return [&, certificate] {
+            front = std::make_unique<TlsTestFront>(server.port(), certificate);
+            front->trustForEveryClient();
+            configuration->setOptions({{"rest", front->url()}});
+        };
+    };
+    // What the HTTP client throws for a name that does not resolve; a real look-up would depend on
+    // the machine's name service.
+    const auto hostNotFound = [] {
+        TesselTransport::replace([](const HttpRequest&, std::stop_token) -> HttpResponse {
+            throw HttpException(HttpException::Kind::Transport, "Host not found (host tessel.invalid, port 443).",
+                                "tessel.invalid", 443, 0, HttpException::Reason::HostNotFound);
+        });
+    };
+    const auto slowReply = [&] {
+        HttpOptions options{2000ms, 300ms, true};
+        HttpOptions::setDefaults(options);
+        server.enqueue(StubReply{200, {}, R"({"status":"error"})", 3s, false});
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> arrange;
+        QString english;
+        QString dutch;
+    };
+    const Case cases[] = {
+        {"refused", [&] { refuseConnections(); }, "Connection refused (server is down?)",
+         "Verbinding  geweigerd (server onbereikbaar?)"},
+        {"unknown host", hostNotFound, "Back-end not reachable: host not found",
+         "Back-end onbereikbaar: host niet gevonden"},
+        {"time-out", slowReply, "Back-end not reachable: no answer in time",
+         "Back-end onbereikbaar: geen antwoord op tijd"},
+        {"closed before the reply", [&] { server.enqueue(StubReply::close()); },
+         "Back-end not reachable: connection broken", "Back-end onbereikbaar: verbinding verbroken"},
+        {"no address",
+         [&] {
+             configuration->setOptions({{"rest", "not a uri"}});
+         },
+         "Back-end not reachable: no connection", "Back-end onbereikbaar: geen verbinding"},
+        {"untrusted certificate", behindTls(TlsCertificate::UnknownAuthority),
+         "Back-end not reachable: certificate not trusted", "Back-end onbereikbaar: certificaat niet vertrouwd"},
+        {"certificate for another host", behindTls(TlsCertificate::OtherHost),
+         "Back-end not reachable: certificate for another host",
+         "Back-end onbereikbaar: certificaat voor een andere host"},
+        {"expired certificate", behindTls(TlsCertificate::Expired), "Back-end not reachable: certificate expired",
+         "Back-end onbereikbaar: certificaat verlopen"},
+        {"the back-end's refusal", [&] { server.enqueue(StubReply::json(R"({"status":"error"})")); },
+         "Supply valid credentials...", "Voer valide inlog gegevens in..."},
+        {"an unreadable reply", [&] { server.enqueue(StubReply::text("<h1>Error</h1>", "text/html", 500)); },
+         "Back-end reply unreadable: HTTP 500 Internal Server Error",
+         "Antwoord van back-end onleesbaar: HTTP 500 Internal Server Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        configuration->setOptions({{"rest", server.url()}});
+        c.arrange();
+        const std::size_t requestsBefore = server.requests().size();
+        const std::size_t connectionsBefore = server.connectionCount();
+        notices.clear();
+        noticeGetters.clear();
+        ASSERT_TRUE(login());
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0], c.english);
+        scope->setLocale(QLocale(QStringLiteral("nl_NL")));
+        EXPECT_EQ(noticeGetters[0](), c.dutch);
+        scope->setLocale(QLocale(QStringLiteral("en_US")));
+        if (front) {
+            EXPECT_EQ(server.requests().size(), requestsBefore);
+            EXPECT_EQ(server.connectionCount(), connectionsBefore) << "nothing reached the back-end";
+        }
+        front.reset();
+        TesselTransport::replace({});
+        HttpOptions::setDefaults(std::nullopt);
+    }
     EXPECT_TRUE(application->logins.empty());
-    EXPECT_EQ(listener.loggedIn, 0);
-    EXPECT_EQ(model->configurationName(), "");
 }
 
 TEST_F(LoginDialogStateTest, BusyFromTheClickUntilTheReplyAndOneRequestAtATime)
@@ -264,14 +337,23 @@ TEST_F(LoginDialogStateTest, RestoreFailuresKeepTheRestoreView)
 {
     localeModel->setLocale(QStringLiteral("en_US"));
     state->ON_PasswordForgottenClick();
-    server.enqueue(StubReply::text("<html/>", "text/html", 500));
+    server.enqueue(StubReply::json(R"({"status":"error"})"));
     ASSERT_TRUE(restore());
     EXPECT_EQ(server.requests().back().target, "/authentication/reset///en_US"); // never edited: empty
+    server.enqueue(StubReply::text("<html/>", "text/html", 500));
+    ASSERT_TRUE(restore());
 
     refuseConnections();
     ASSERT_TRUE(restore());
+    {
+        const TlsTestFront front(server.port()); // its authority is not in the system's store
+        configuration->setOptions({{"rest", front.url()}});
+        ASSERT_TRUE(restore());
+    }
     EXPECT_EQ(notices,
-              (std::vector<QString>{"Supply valid restore credentials...", "Connection refused (server is down?)"}));
+              (std::vector<QString>{
+                  "Supply valid restore credentials...", "Back-end reply unreadable: HTTP 500 Internal Server Error",
+                  "Connection refused (server is down?)", "Back-end not reachable: certificate not trusted"}));
     EXPECT_TRUE(state->passwordForgotten());
     EXPECT_EQ(listener.infos, 0);
 }

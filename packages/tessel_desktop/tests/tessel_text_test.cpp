@@ -40,6 +40,10 @@ TEST(TesselText, EnglishAndDutchTexts)
         {"newPasswordEmailed", [](const TesselText& t) { return t.newPasswordEmailed("anna@example.invalid"); },
          "A new password is emailed to anna@example.invalid",
          "Een nieuw wachtwoord is u toegezonden naar anna@example.invalid"},
+        {"notReachable", [](const TesselText& t) { return t.notReachable(BackEndFault::SecureConnectionFailed); },
+         "Back-end not reachable: secure connection failed", "Back-end onbereikbaar: beveiligde verbinding mislukt"},
+        {"replyUnreadable", &TesselText::replyUnreadable, "Back-end reply unreadable",
+         "Antwoord van back-end onleesbaar"},
         {"length", &TesselText::length, "Length", "Lengte"},
         {"remove", &TesselText::remove, "Remove", "Verwijderen"},
     };

@@ -57,17 +57,74 @@ SharedSecret secretOf(const QString& text)
     return secret;
 }
 
-// A request that failed because the back-end refused the connection (no server on the port).
-bool isConnectionRefused(const std::exception_ptr& error)
+// A reply that came but could not be used: not JSON, not an object, no result object, a value of
+// the wrong kind. `status` names an HTTP status other than 2xx ("HTTP 502 Bad Gateway"), else "".
+class UnusableReply : public Exception
+{
+public:
+    UnusableReply(const std::string& message, std::string status)
+        : Exception(message)
+        , m_status(std::move(status))
+    { }
+    const std::string& status() const { return m_status; }
+
+private:
+    std::string m_status;
+};
+
+std::exception_ptr unusable(const std::exception_ptr& error, const HttpResponse& reply)
+{
+    return std::make_exception_ptr(
+        UnusableReply(describeException(error), reply.isSuccess() ? std::string() : "HTTP " + reply.statusText()));
+}
+
+BackEndFault faultOf(const HttpException& error)
+{
+    if (error.kind() == HttpException::Kind::Timeout)
+        return BackEndFault::NoAnswerInTime;
+    switch (error.reason()) {
+    case HttpException::Reason::HostNotFound:
+        return BackEndFault::HostNotFound;
+    case HttpException::Reason::ConnectionBroken:
+        return BackEndFault::ConnectionBroken;
+    case HttpException::Reason::CertificateUntrusted:
+        return BackEndFault::CertificateNotTrusted;
+    case HttpException::Reason::CertificateWrongHost:
+        return BackEndFault::CertificateForAnotherHost;
+    case HttpException::Reason::CertificateExpired:
+        return BackEndFault::CertificateExpired;
+    case HttpException::Reason::TlsFailed:
+        return BackEndFault::SecureConnectionFailed;
+    case HttpException::Reason::Refused:
+    case HttpException::Reason::Unreachable:
+    case HttpException::Reason::Other:
+        break;
+    }
+    return BackEndFault::NoConnection;
+}
+
+using NoticeText = std::function<QString(const TesselText&)>;
+
+// The notice of a failed login or restore: `refusal` when the back-end answered and refused (no
+// error), the refused-connection text for a refused connection, else what kept the back-end's
+// answer away, or why its reply could not be read.
+NoticeText noticeFor(const std::exception_ptr& error, QString (TesselText::*refusal)() const)
 {
     if (!error)
-        return false;
+        return [refusal](const TesselText& text) { return (text.*refusal)(); };
     try {
         std::rethrow_exception(error);
+    } catch (const UnusableReply& e) {
+        return [status = QString::fromStdString(e.status())](const TesselText& text) {
+            return status.isEmpty() ? text.replyUnreadable() : text.replyUnreadable() + QStringLiteral(": ") + status;
+        };
     } catch (const HttpException& e) {
-        return e.kind() == HttpException::Kind::Transport && e.osError() == ECONNREFUSED;
+        if (e.kind() == HttpException::Kind::Transport && e.osError() == ECONNREFUSED)
+            return [](const TesselText& text) { return text.connectionRefused(); };
+        return [fault = faultOf(e)](const TesselText& text) { return text.notReachable(fault); };
     } catch (...) {
-        return false;
+        // Nothing was sent: the address could not be worked out.
+        return [](const TesselText& text) { return text.notReachable(BackEndFault::NoConnection); };
     }
 }
 
@@ -91,11 +148,11 @@ bool isStatusOk(const JsonObject::Json& reply)
 }
 
 // The notice's text in the dialog's current language; once the dialog is gone, the text last read.
-KSTextGetter noticeText(const QObject* dialog, QString (TesselText::*text)() const)
+KSTextGetter noticeText(const QObject* dialog, NoticeText text)
 {
-    return [context = QPointer<const QObject>(dialog), text, last = std::make_shared<QString>()] {
+    return [context = QPointer<const QObject>(dialog), text = std::move(text), last = std::make_shared<QString>()] {
         if (context)
-            *last = (*TesselText::of(context).*text)();
+            *last = text(*TesselText::of(context));
         return *last;
     };
 }
@@ -215,7 +272,7 @@ void KSLoginDialogState::sendLogin(const std::shared_ptr<KSDesktopConfigurationM
                 try {
                     DA_LoginResponse(model, result.value());
                 } catch (...) {
-                    DA_LoginError(std::current_exception());
+                    DA_LoginError(unusable(std::current_exception(), result.value()));
                 }
             }
             DA_LoginComplete();
@@ -264,8 +321,7 @@ void KSLoginDialogState::DA_LoginError(std::exception_ptr error)
         trace(logger(), describeException(error));
     else
         trace(logger());
-    m_showNotice(noticeText(
-        this, isConnectionRefused(error) ? &TesselText::connectionRefused : &TesselText::invalidCredentials));
+    m_showNotice(noticeText(this, noticeFor(error, &TesselText::invalidCredentials)));
 }
 
 void KSLoginDialogState::DA_LoginComplete()
@@ -336,7 +392,7 @@ void KSLoginDialogState::sendRestore()
             try {
                 DA_RestorePassword_Result(result.value());
             } catch (...) {
-                DA_RestorePassword_Error(std::current_exception());
+                DA_RestorePassword_Error(unusable(std::current_exception(), result.value()));
             }
         });
 }
@@ -365,8 +421,7 @@ void KSLoginDialogState::DA_RestorePassword_Error(std::exception_ptr error)
         trace(logger());
     m_pending = false;
     setBusy(false);
-    m_showNotice(noticeText(
-        this, isConnectionRefused(error) ? &TesselText::connectionRefused : &TesselText::invalidRestoreCredentials));
+    m_showNotice(noticeText(this, noticeFor(error, &TesselText::invalidRestoreCredentials)));
 }
 
 } // namespace ks
