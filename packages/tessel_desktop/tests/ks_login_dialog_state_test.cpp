@@ -196,7 +196,7 @@ TEST_F(LoginDialogStateTest, EachLoginNoticeSaysWhyInTheUsersLanguage)
     // What the HTTP client throws for a name that does not resolve; a real look-up would depend on
     // the machine's name service.
     const auto hostNotFound = [] {
-        TesselTransport::replace([](const HttpRequest&, std::stop_token) -> HttpResponse {
+        TesselTransport::replace([](const HttpRequest&, StopToken) -> HttpResponse {
             throw HttpException(HttpException::Kind::Transport, "Host not found (host tessel.invalid, port 443).",
                                 "tessel.invalid", 443, 0, HttpException::Reason::HostNotFound);
         });
