@@ -7,10 +7,12 @@
 #include "report_test_support.h"
 
 #include "pkg_application_scaffold/widgets/scaffold/ks_scaffold.h"
+#include "pkg_core/extensions/file_extension.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
 #include "pkg_core_ui/preferences/ks_preferences.h"
 #include "pkg_core_ui/utils/platform_util.h"
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
+#include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
 #include "pkg_locale/models/ks_locale_model.h"
 #include "pkg_simple_runner/application/simple_runner_app.h"
 #include "pkg_simple_runner/application/simple_runner_window.h"
@@ -22,9 +24,11 @@
 #include "pkg_state_management/ks_provider.h"
 #include "pkg_tessel_api/events/user_logged_out_event.h"
 #include "pkg_widgets/animations/ks_animation_wrapper.h"
+#include "pkg_widgets/buttons/ks_icon_button.h"
 #include "pkg_widgets/common/ks_about.h"
 #include "pkg_widgets/common/ks_about_dialog.h"
 #include "pkg_widgets/common/ks_ink_well.h"
+#include "pkg_widgets/common/ks_text.h"
 #include "tessel_desktop/base/dialogs/ks_login_dialog_state.h"
 #include "tessel_desktop/core/io/local_event_bus.h"
 
@@ -39,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -50,9 +55,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 
@@ -163,7 +170,7 @@ std::vector<std::string> expectedReport(const std::filesystem::path& outputFile)
                 text.replace(at, std::string(escaped).size(), utf8);
         }
         if (first)
-            text = "File: '" + outputFile.string() + "'";
+            text = "File: '" + ks::changeExtension(outputFile, "log").string() + "'";
         first = false;
         lines.push_back(text);
     }
@@ -698,7 +705,8 @@ TEST_F(ApplicationEndToEnd, TwentyStartsPressedTheMomentEachRunComesBackGiveTwen
             ".",
             "Start",
             ".",
-            "File: '" + std::filesystem::path(report).replace_extension("txt").string() + "'",
+            // The file the report is written to: the report itself.
+            "File: '" + report.string() + "'",
             ".",
             "\u2022\u2002Shop/Summer/bare.jpg: not enough metadata attached (0).",
             ".",
