@@ -15,6 +15,7 @@
 #include "pkg_themes/utils/theme_colors.h"
 
 #include "ks_platform_qt/license_registry.h"
+#include "ks_platform_qt/window_system.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -49,8 +50,12 @@ KSAboutDialog::KSAboutDialog(QString title, const KSBuildVersion& buildVersion, 
     , m_title(std::move(title))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // Only the frame shows; its rounded corners and shadow stand on what is below.
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Only the frame shows, its rounded corners and shadow standing on what is below, where the
+    // window system blends. Where it cannot (X11 without a compositor) the translucent pixels
+    // would show black: the frame stands on the window colour instead.
+    const bool blends = WindowSystem::blendsTranslucentWindows();
+    setAttribute(Qt::WA_TranslucentBackground, blends);
+    setAutoFillBackground(!blends);
 
     auto* logoLabel = new QLabel;
     logoLabel->setPixmap(logo(kLogoSize, devicePixelRatioF()));
