@@ -561,6 +561,12 @@ TEST_F(ApplicationEndToEnd, ALogoutReturnsToTheLoginPageWithTheFormCleared)
 
 TEST_F(ApplicationEndToEnd, TheFirstChoiceOfAFreshHomeIsStoredInTheUsersPreferences)
 {
+    // A fresh home has no language stored: the window may speak Dutch, so the toggle is found by
+    // what it is rather than by its name.
+    const auto darkModeToggle = []() -> QWidget* {
+        auto* toggle = mainWindow() ? mainWindow()->findChild<ks::KSDarkModeToggleButton*>() : nullptr;
+        return toggle && toggle->isVisible() ? toggle : nullptr;
+    };
     // The user's own store, not the test run's file: the first toggle in a fresh home once failed
     // although the value was written.
     const QString testFile = ks::PreferenceStore::testFile();
@@ -568,8 +574,8 @@ TEST_F(ApplicationEndToEnd, TheFirstChoiceOfAFreshHomeIsStoredInTheUsersPreferen
     const std::shared_ptr<void> restore(nullptr, [testFile](void*) { ks::PreferenceStore::useTestFile(testFile); });
     Script script;
     script.then(
-        "the login page", [] { return named("Dark mode") && ks::currentRouteName() == "/sample"; },
-        [] { QTest::mouseClick(named("Dark mode"), Qt::LeftButton); });
+        "the login page", [darkModeToggle] { return darkModeToggle() && ks::currentRouteName() == "/sample"; },
+        [darkModeToggle] { QTest::mouseClick(darkModeToggle(), Qt::LeftButton); });
     script.wait(200ms);
     run(script);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());

@@ -48,6 +48,15 @@ public:
         return std::static_pointer_cast<const T>(lookup(context, typeid(T), typeName<T>()));
     }
 
+    // The T of the nearest scope above `context`, or null when there is no scope or it holds no T:
+    // for what a view must show (its accessible name) before it is placed in a scope, or in none.
+    template <class T>
+    static std::shared_ptr<const T> maybeOf(const QObject* context)
+    {
+        const Localizations* scope = find(context);
+        return scope ? std::static_pointer_cast<const T>(scope->texts(typeid(T))) : nullptr;
+    }
+
 private:
     static std::shared_ptr<const void> lookup(const QObject* context, std::type_index type, const std::string& name);
     void load();

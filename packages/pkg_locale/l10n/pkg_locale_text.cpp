@@ -30,6 +30,14 @@ std::shared_ptr<const PkgLocaleText> PkgLocaleText::of(const QObject* context)
     return Localizations::of<PkgLocaleText>(context);
 }
 
+std::shared_ptr<const PkgLocaleText> PkgLocaleText::ofOrEnglish(const QObject* context)
+{
+    if (auto texts = Localizations::maybeOf<PkgLocaleText>(context))
+        return texts;
+    static const auto english = std::make_shared<const PkgLocaleTextEn>();
+    return english;
+}
+
 std::shared_ptr<const LocalizationsDelegate> PkgLocaleText::delegate()
 {
     return textsDelegate();

@@ -13,6 +13,14 @@ std::shared_ptr<const SimpleRunnerText> SimpleRunnerText::of(const QObject* cont
     return Localizations::of<SimpleRunnerText>(context);
 }
 
+std::shared_ptr<const SimpleRunnerText> SimpleRunnerText::ofOrEnglish(const QObject* context)
+{
+    if (auto texts = Localizations::maybeOf<SimpleRunnerText>(context))
+        return texts;
+    static const auto english = std::make_shared<const SimpleRunnerTextEn>();
+    return english;
+}
+
 std::shared_ptr<const LocalizationsDelegate> SimpleRunnerText::delegate()
 {
     static const auto instance = std::make_shared<const TextsDelegate<SimpleRunnerText>>(

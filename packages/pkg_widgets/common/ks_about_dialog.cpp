@@ -101,9 +101,6 @@ KSAboutDialog::KSAboutDialog(QString title, const KSBuildVersion& buildVersion, 
                                       m_pages->setCurrentIndex(showsLicences() ? 0 : 1);
                                   }});
     m_licences->setVisible(!LicenseRegistry::licenses().empty());
-    // Icons alone: named for screen readers, in English like the kit's other fixed names.
-    m_close->button()->setAccessibleName(QStringLiteral("Close"));
-    m_licences->button()->setAccessibleName(QStringLiteral("Licences"));
 
     m_frame = new KSDialog(KSDialog::Options{
         .width = kWidth,
@@ -117,6 +114,15 @@ KSAboutDialog::KSAboutDialog(QString title, const KSBuildVersion& buildVersion, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
     refresh();
+    nameButtons();
+}
+
+void KSAboutDialog::nameButtons()
+{
+    // Icons alone: named for screen readers, in the language of the scope above.
+    const auto texts = PkgWidgetsText::ofOrEnglish(this);
+    m_close->button()->setAccessibleName(texts->close());
+    m_licences->button()->setAccessibleName(texts->licences());
 }
 
 QWidget* KSAboutDialog::makeLicencesView()
@@ -192,8 +198,11 @@ void KSAboutDialog::refresh()
 
 bool KSAboutDialog::event(QEvent* event)
 {
-    return refreshAfter(
+    const bool handled = refreshAfter(
         event, KSRefreshOn::theme, [&] { return QDialog::event(event); }, [this] { refresh(); });
+    if (isRefreshEvent(event, KSRefreshOn::language))
+        nameButtons();
+    return handled;
 }
 
 } // namespace ks

@@ -64,6 +64,7 @@ protected:
 
 private:
     void refresh();
+    void nameButtons();
     QWidget* makeLicencesView();
 
     QString m_title;

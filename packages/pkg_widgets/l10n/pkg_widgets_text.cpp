@@ -30,6 +30,14 @@ std::shared_ptr<const PkgWidgetsText> PkgWidgetsText::of(const QObject* context)
     return Localizations::of<PkgWidgetsText>(context);
 }
 
+std::shared_ptr<const PkgWidgetsText> PkgWidgetsText::ofOrEnglish(const QObject* context)
+{
+    if (auto texts = Localizations::maybeOf<PkgWidgetsText>(context))
+        return texts;
+    static const auto english = std::make_shared<const PkgWidgetsTextEn>();
+    return english;
+}
+
 std::shared_ptr<const LocalizationsDelegate> PkgWidgetsText::delegate()
 {
     return textsDelegate();
