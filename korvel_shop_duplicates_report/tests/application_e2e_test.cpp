@@ -780,6 +780,194 @@ TEST_F(ApplicationEndToEnd, TheAboutBoxOpensFromTheFooterOfBothPagesInTheCurrent
 namespace
 {
 
+// The notices the build embeds, as the manifest names them: the names of each entry joined by
+// ", ", and the texts of its files one after the other.
+std::vector<std::pair<QString, QString>> manifestNotices()
+{
+    std::vector<std::pair<QString, QString>> notices;
+    const std::filesystem::path root
+        = std::filesystem::path(KORVEL_NOTICES_MANIFEST).parent_path().parent_path().parent_path();
+    for (const std::string& line : readLines(KORVEL_NOTICES_MANIFEST)) {
+        if (line.empty() || line.front() == '#')
+            continue;
+        const QStringList fields = QString::fromStdString(line).split(u'\t');
+        QStringList texts;
+        for (const QString& file : fields.at(1).split(u'|')) {
+            std::ifstream in(root / file.toStdString());
+            // A licence file may end its lines with CR LF; the notices have LF alone.
+            texts
+                << QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {})).remove(u'\r').trimmed();
+        }
+        notices.emplace_back(fields.at(0).split(u'|').join(", "), texts.join("\n\n"));
+    }
+    return notices;
+}
+
+// Every interface at or under `iface` that is not hidden, depth first.
+void walkAccessible(QAccessibleInterface* iface, const std::function<void(QAccessibleInterface*)>& visit)
+{
+    if (!iface || iface->state().invisible)
+        return;
+    visit(iface);
+    for (int i = 0; i < iface->childCount(); ++i)
+        walkAccessible(iface->child(i), visit);
+}
+
+// The first interface of the main window with `role` and `name`, or null.
+QAccessibleInterface* accessible(QAccessible::Role role, const QString& name)
+{
+    QAccessibleInterface* found = nullptr;
+    walkAccessible(QAccessible::queryAccessibleInterface(mainWindow()), [&](QAccessibleInterface* iface) {
+        if (!found && iface->role() == role && iface->text(QAccessible::Name) == name)
+            found = iface;
+    });
+    return found;
+}
+
+// What a screen reader reads of the log: each line's text, then its time and kind.
+struct ReadLine
+{
+    QString text;
+    QString description;
+};
+
+std::vector<ReadLine> readTheLog()
+{
+    std::vector<ReadLine> lines;
+    QAccessibleInterface* log = accessible(QAccessible::List, "Log");
+    for (int i = 0; log && i < log->childCount(); ++i) {
+        QAccessibleInterface* item = log->child(i);
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_EQ(log->indexOfChild(item), i);
+        lines.push_back({item->text(QAccessible::Name), item->text(QAccessible::Description)});
+    }
+    return lines;
+}
+
+bool hasLine(const std::vector<ReadLine>& lines, const QString& text)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const ReadLine& line) { return line.text == text; });
+}
+
+} // namespace
+
+// The about box's licence page lists the program's own notice, then every notice the build embeds
+// from the manifest: what the program ships and links, each with its whole licence text.
+TEST_F(ApplicationEndToEnd, TheAboutBoxListsTheNoticesOfWhatTheProgramShipsAndLinks)
+{
+    const auto logo = [] {
+        ks::KSAbout* about = mainWindow() ? mainWindow()->findChild<ks::KSAbout*>() : nullptr;
+        return about && about->isVisible() ? about->inkWell() : nullptr;
+    };
+    QStringList page;
+    Script script;
+    script
+        .then(
+            "the logo", [logo] { return logo() != nullptr; }, [logo] { QTest::mouseClick(logo(), Qt::LeftButton); })
+        .then(
+            "the about box with its licences button",
+            [] { return aboutDialog() && aboutDialog()->licencesButton()->isVisible(); },
+            [&page] {
+                ks::KSAboutDialog* dialog = aboutDialog();
+                EXPECT_EQ(dialog->licencesButton()->button()->accessibleName(), "Licences");
+                QTest::mouseClick(dialog->licencesButton()->button(), Qt::LeftButton);
+                EXPECT_TRUE(dialog->showsLicences());
+                for (const ks::KSText* text : dialog->licencesView()->findChildren<ks::KSText*>())
+                    page << text->text();
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            })
+        .then("the about box closed", [] { return aboutDialog() == nullptr; });
+    run(script);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+
+    QStringList expected{"KORVEL - shop duplicates (Tessel 3.0)", "Copyright © 2025 Kestrane. All rights reserved."};
+    for (const auto& [names, text] : manifestNotices())
+        expected << names << text;
+    EXPECT_EQ(page.mid(0, 2), expected.mid(0, 2));
+    ASSERT_EQ(page.size(), expected.size());
+    for (qsizetype i = 2; i < page.size(); ++i)
+        EXPECT_TRUE(page[i] == expected[i]) << "part " << i << ": " << page[i].left(80).toStdString();
+    for (const char* name : {"Qt 6 (Qt Core, Qt Gui, Qt Widgets, Qt Svg)", "curl (libcurl)", "yaml-cpp",
+                             "JSON for Modern C++ (nlohmann-json)", "Roboto Mono, @expo-google-fonts/roboto-mono",
+                             "Lucide, lucide-static", "flag-icons"})
+        EXPECT_TRUE(page.contains(name)) << name;
+}
+
+// A screen reader walking the runner page finds the log's lines with their times and kinds, and,
+// while the run is under way, the progress card with the item worked on and the bars' values.
+TEST_F(ApplicationEndToEnd, AScreenReaderReadsTheLogAndTheProgressDuringAndAfterARun)
+{
+    fixture = TesselFixture::readDocument(KORVEL_DEMO_FIXTURE);
+    // Slow enough for the run to be read while it is under way, on any machine.
+    replyDelay = 60ms;
+    Script script;
+    logIn(script, "demo", "demo");
+    script
+        .then(
+            "Start takes input", [] { return onRunnerPage() && startButton(); },
+            [] { QTest::mouseClick(startButton(), Qt::LeftButton); })
+        // The card shows once the run counts its folders.
+        .then(
+            "the progress read under way",
+            [] {
+                QAccessibleInterface* bar = accessible(QAccessible::ProgressBar, "Overall progress");
+                return bar && bar->valueInterface()->maximumValue().toInt() > 1;
+            },
+            [] {
+                QAccessibleInterface* card = accessible(QAccessible::Grouping, "Progress");
+                ASSERT_NE(card, nullptr);
+                QAccessibleInterface* bar = accessible(QAccessible::ProgressBar, "Overall progress");
+                const int current = bar->valueInterface()->currentValue().toInt();
+                const int total = bar->valueInterface()->maximumValue().toInt();
+                EXPECT_GE(current, 1);
+                EXPECT_LE(current, total);
+                EXPECT_EQ(bar->valueInterface()->minimumValue().toInt(), 0);
+                // The card's description reads out what it shows, the main counter among it.
+                EXPECT_TRUE(card->text(QAccessible::Description).contains(QString("%1 / %2").arg(current).arg(total)))
+                    << card->text(QAccessible::Description).toStdString();
+
+                const auto lines = readTheLog();
+                ASSERT_GE(lines.size(), 5u);
+                EXPECT_EQ(lines[2].text.toStdString(), "Start");
+                EXPECT_TRUE(std::regex_match(lines[2].description.toStdString(),
+                                             std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})")))
+                    << lines[2].description.toStdString();
+                EXPECT_TRUE(lines[4].text.startsWith("File: '")) << lines[4].text.toStdString();
+            })
+        // The last line is the summary, once the log shows it.
+        .then(
+            "the end of the run read",
+            [] {
+                if (!startButton() || named("Progress") || filesIn(downloads()).empty())
+                    return false;
+                const auto lines = readTheLog();
+                return !lines.empty() && lines.back().text == "Completed with errors";
+            },
+            [] {
+                EXPECT_EQ(accessible(QAccessible::Grouping, "Progress"), nullptr) << "the card is gone";
+                const auto lines = readTheLog();
+                ASSERT_FALSE(lines.empty());
+                // Read as an error.
+                EXPECT_TRUE(lines.back().description.endsWith(", Error")) << lines.back().description.toStdString();
+                const auto finding = std::find_if(lines.begin(), lines.end(), [](const ReadLine& line) {
+                    return line.text.endsWith("Shop/Winter/gloves.jpg: not enough metadata attached (0).");
+                });
+                ASSERT_NE(finding, lines.end());
+                EXPECT_TRUE(finding->description.endsWith(", Error"));
+                EXPECT_TRUE(
+                    hasLine(lines, "File: '" + QString::fromStdString(filesIn(downloads()).front().string()) + "'"));
+                // An info line is read without a kind.
+                EXPECT_FALSE(std::find_if(lines.begin(), lines.end(), [](const ReadLine& line) {
+                                 return line.text == "Start";
+                             })->description.contains(","));
+            });
+    EXPECT_EQ(run(script), 0);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+}
+
+namespace
+{
+
 // One control the Tab key brought the focus to: the window around it (so that a mark drawn at its
 // edge counts) while it had the focus, and once the next Tab had taken the focus on.
 struct FocusStop
