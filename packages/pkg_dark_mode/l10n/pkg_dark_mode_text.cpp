@@ -32,10 +32,7 @@ std::shared_ptr<const PkgDarkModeText> PkgDarkModeText::of(const QObject* contex
 
 std::shared_ptr<const PkgDarkModeText> PkgDarkModeText::ofOrEnglish(const QObject* context)
 {
-    if (auto texts = Localizations::maybeOf<PkgDarkModeText>(context))
-        return texts;
-    static const auto english = std::make_shared<const PkgDarkModeTextEn>();
-    return english;
+    return Localizations::ofOr<PkgDarkModeText, PkgDarkModeTextEn>(context);
 }
 
 std::shared_ptr<const LocalizationsDelegate> PkgDarkModeText::delegate()

@@ -32,10 +32,7 @@ std::shared_ptr<const PkgLocaleText> PkgLocaleText::of(const QObject* context)
 
 std::shared_ptr<const PkgLocaleText> PkgLocaleText::ofOrEnglish(const QObject* context)
 {
-    if (auto texts = Localizations::maybeOf<PkgLocaleText>(context))
-        return texts;
-    static const auto english = std::make_shared<const PkgLocaleTextEn>();
-    return english;
+    return Localizations::ofOr<PkgLocaleText, PkgLocaleTextEn>(context);
 }
 
 std::shared_ptr<const LocalizationsDelegate> PkgLocaleText::delegate()

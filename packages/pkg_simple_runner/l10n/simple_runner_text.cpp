@@ -15,10 +15,7 @@ std::shared_ptr<const SimpleRunnerText> SimpleRunnerText::of(const QObject* cont
 
 std::shared_ptr<const SimpleRunnerText> SimpleRunnerText::ofOrEnglish(const QObject* context)
 {
-    if (auto texts = Localizations::maybeOf<SimpleRunnerText>(context))
-        return texts;
-    static const auto english = std::make_shared<const SimpleRunnerTextEn>();
-    return english;
+    return Localizations::ofOr<SimpleRunnerText, SimpleRunnerTextEn>(context);
 }
 
 std::shared_ptr<const LocalizationsDelegate> SimpleRunnerText::delegate()

@@ -32,10 +32,7 @@ std::shared_ptr<const PkgWidgetsText> PkgWidgetsText::of(const QObject* context)
 
 std::shared_ptr<const PkgWidgetsText> PkgWidgetsText::ofOrEnglish(const QObject* context)
 {
-    if (auto texts = Localizations::maybeOf<PkgWidgetsText>(context))
-        return texts;
-    static const auto english = std::make_shared<const PkgWidgetsTextEn>();
-    return english;
+    return Localizations::ofOr<PkgWidgetsText, PkgWidgetsTextEn>(context);
 }
 
 std::shared_ptr<const LocalizationsDelegate> PkgWidgetsText::delegate()
