@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what lands there: the program, which
-# answers --help, its desktop entry (accepted by desktop-file-validate) and its icons.
+# answers --help, its desktop entry (accepted by desktop-file-validate), its icons and its copyright
+# file.
 #   install_test.sh BUILD_DIR PROGRAM
 set -euo pipefail
 build=$1
@@ -22,6 +23,7 @@ for size in 16 24 32 48 64 128 256 512; do
     [ "$width" = "$size" ] || fail "the ${size}x${size} icon is $width pixels wide"
 done
 [ -s "$prefix/share/icons/hicolor/scalable/apps/$app.svg" ] || fail "no scalable icon"
+[ -s "$prefix/share/doc/${app//_/-}/copyright" ] || fail "no copyright file at share/doc/${app//_/-}/copyright"
 
 # The installed program runs from its new place, in a home of its own that it must leave alone.
 mkdir "$work/home"

@@ -3,6 +3,7 @@
 #include "korvel_shop_duplicates_report/l10n/korvel_shop_duplicates_report_text.h"
 #include "korvel_shop_duplicates_report/vo/korvel_shop_duplicates_report_worker_parameters.h"
 
+#include "pkg_core/extensions/file_extension.h"
 #include "pkg_simple_runner/extensions/send_port_extension.h"
 #include "pkg_tessel_api/api/tessel.h"
 #include "pkg_tessel_api/api/unreadable_reply_exception.h"
@@ -270,7 +271,8 @@ public:
 
     void run()
     {
-        m_port.send(std::string("File: '" + m_parameters.file().string() + "'"));
+        // The frame writes the report beside the output file, as a ".log": the line names that file.
+        m_port.send(std::string("File: '" + ks::changeExtension(m_parameters.file(), "log").string() + "'"));
         m_port.send(std::string("."));
         ks::sendBreadCrumb(m_port, "Data");
         setUp();

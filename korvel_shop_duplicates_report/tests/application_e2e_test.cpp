@@ -7,10 +7,12 @@
 #include "report_test_support.h"
 
 #include "pkg_application_scaffold/widgets/scaffold/ks_scaffold.h"
+#include "pkg_core/extensions/file_extension.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
 #include "pkg_core_ui/preferences/ks_preferences.h"
 #include "pkg_core_ui/utils/platform_util.h"
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
+#include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
 #include "pkg_locale/models/ks_locale_model.h"
 #include "pkg_simple_runner/application/simple_runner_app.h"
 #include "pkg_simple_runner/application/simple_runner_window.h"
@@ -22,9 +24,11 @@
 #include "pkg_state_management/ks_provider.h"
 #include "pkg_tessel_api/events/user_logged_out_event.h"
 #include "pkg_widgets/animations/ks_animation_wrapper.h"
+#include "pkg_widgets/buttons/ks_icon_button.h"
 #include "pkg_widgets/common/ks_about.h"
 #include "pkg_widgets/common/ks_about_dialog.h"
 #include "pkg_widgets/common/ks_ink_well.h"
+#include "pkg_widgets/common/ks_text.h"
 #include "tessel_desktop/base/dialogs/ks_login_dialog_state.h"
 #include "tessel_desktop/core/io/local_event_bus.h"
 
@@ -40,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -51,9 +56,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 
@@ -164,7 +171,7 @@ std::vector<std::string> expectedReport(const std::filesystem::path& outputFile)
                 text.replace(at, std::string(escaped).size(), utf8);
         }
         if (first)
-            text = "File: '" + outputFile.string() + "'";
+            text = "File: '" + ks::changeExtension(outputFile, "log").string() + "'";
         first = false;
         lines.push_back(text);
     }
@@ -592,6 +599,12 @@ TEST_F(ApplicationEndToEnd, ALogoutReturnsToTheLoginPageWithTheFormCleared)
 
 TEST_F(ApplicationEndToEnd, TheFirstChoiceOfAFreshHomeIsStoredInTheUsersPreferences)
 {
+    // A fresh home has no language stored: the window may speak Dutch, so the toggle is found by
+    // what it is rather than by its name.
+    const auto darkModeToggle = []() -> QWidget* {
+        auto* toggle = mainWindow() ? mainWindow()->findChild<ks::KSDarkModeToggleButton*>() : nullptr;
+        return toggle && toggle->isVisible() ? toggle : nullptr;
+    };
     // The user's own store, not the test run's file: the first toggle in a fresh home once failed
     // although the value was written.
     const QString testFile = ks::PreferenceStore::testFile();
@@ -599,8 +612,8 @@ TEST_F(ApplicationEndToEnd, TheFirstChoiceOfAFreshHomeIsStoredInTheUsersPreferen
     const std::shared_ptr<void> restore(nullptr, [testFile](void*) { ks::PreferenceStore::useTestFile(testFile); });
     Script script;
     script.then(
-        "the login page", [] { return named("Dark mode") && ks::currentRouteName() == "/sample"; },
-        [] { QTest::mouseClick(named("Dark mode"), Qt::LeftButton); });
+        "the login page", [darkModeToggle] { return darkModeToggle() && ks::currentRouteName() == "/sample"; },
+        [darkModeToggle] { QTest::mouseClick(darkModeToggle(), Qt::LeftButton); });
     script.wait(200ms);
     run(script);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
@@ -752,7 +765,8 @@ TEST_F(ApplicationEndToEnd, TwentyStartsPressedTheMomentEachRunComesBackGiveTwen
             ".",
             "Start",
             ".",
-            "File: '" + std::filesystem::path(report).replace_extension("txt").string() + "'",
+            // The file the report is written to: the report itself.
+            "File: '" + report.string() + "'",
             ".",
             "\u2022\u2002Shop/Summer/bare.jpg: not enough metadata attached (0).",
             ".",
@@ -814,6 +828,194 @@ TEST_F(ApplicationEndToEnd, TheAboutBoxOpensFromTheFooterOfBothPagesInTheCurrent
     opensWith("a click on the runner page in Dutch", click, "Over " + title);
     opensWith("Space on the runner page in Dutch", focusedKey(Qt::Key_Space), "Over " + title);
     run(script);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+}
+
+namespace
+{
+
+// The notices the build embeds, as the manifest names them: the names of each entry joined by
+// ", ", and the texts of its files one after the other.
+std::vector<std::pair<QString, QString>> manifestNotices()
+{
+    std::vector<std::pair<QString, QString>> notices;
+    const std::filesystem::path root
+        = std::filesystem::path(KORVEL_NOTICES_MANIFEST).parent_path().parent_path().parent_path();
+    for (const std::string& line : readLines(KORVEL_NOTICES_MANIFEST)) {
+        if (line.empty() || line.front() == '#')
+            continue;
+        const QStringList fields = QString::fromStdString(line).split(u'\t');
+        QStringList texts;
+        for (const QString& file : fields.at(1).split(u'|')) {
+            std::ifstream in(root / file.toStdString());
+            // A licence file may end its lines with CR LF; the notices have LF alone.
+            texts
+                << QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {})).remove(u'\r').trimmed();
+        }
+        notices.emplace_back(fields.at(0).split(u'|').join(", "), texts.join("\n\n"));
+    }
+    return notices;
+}
+
+// Every interface at or under `iface` that is not hidden, depth first.
+void walkAccessible(QAccessibleInterface* iface, const std::function<void(QAccessibleInterface*)>& visit)
+{
+    if (!iface || iface->state().invisible)
+        return;
+    visit(iface);
+    for (int i = 0; i < iface->childCount(); ++i)
+        walkAccessible(iface->child(i), visit);
+}
+
+// The first interface of the main window with `role` and `name`, or null.
+QAccessibleInterface* accessible(QAccessible::Role role, const QString& name)
+{
+    QAccessibleInterface* found = nullptr;
+    walkAccessible(QAccessible::queryAccessibleInterface(mainWindow()), [&](QAccessibleInterface* iface) {
+        if (!found && iface->role() == role && iface->text(QAccessible::Name) == name)
+            found = iface;
+    });
+    return found;
+}
+
+// What a screen reader reads of the log: each line's text, then its time and kind.
+struct ReadLine
+{
+    QString text;
+    QString description;
+};
+
+std::vector<ReadLine> readTheLog()
+{
+    std::vector<ReadLine> lines;
+    QAccessibleInterface* log = accessible(QAccessible::List, "Log");
+    for (int i = 0; log && i < log->childCount(); ++i) {
+        QAccessibleInterface* item = log->child(i);
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_EQ(log->indexOfChild(item), i);
+        lines.push_back({item->text(QAccessible::Name), item->text(QAccessible::Description)});
+    }
+    return lines;
+}
+
+bool hasLine(const std::vector<ReadLine>& lines, const QString& text)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const ReadLine& line) { return line.text == text; });
+}
+
+} // namespace
+
+// The about box's licence page lists the program's own notice, then every notice the build embeds
+// from the manifest: what the program ships and links, each with its whole licence text.
+TEST_F(ApplicationEndToEnd, TheAboutBoxListsTheNoticesOfWhatTheProgramShipsAndLinks)
+{
+    const auto logo = [] {
+        ks::KSAbout* about = mainWindow() ? mainWindow()->findChild<ks::KSAbout*>() : nullptr;
+        return about && about->isVisible() ? about->inkWell() : nullptr;
+    };
+    QStringList page;
+    Script script;
+    script
+        .then(
+            "the logo", [logo] { return logo() != nullptr; }, [logo] { QTest::mouseClick(logo(), Qt::LeftButton); })
+        .then(
+            "the about box with its licences button",
+            [] { return aboutDialog() && aboutDialog()->licencesButton()->isVisible(); },
+            [&page] {
+                ks::KSAboutDialog* dialog = aboutDialog();
+                EXPECT_EQ(dialog->licencesButton()->button()->accessibleName(), "Licences");
+                QTest::mouseClick(dialog->licencesButton()->button(), Qt::LeftButton);
+                EXPECT_TRUE(dialog->showsLicences());
+                for (const ks::KSText* text : dialog->licencesView()->findChildren<ks::KSText*>())
+                    page << text->text();
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            })
+        .then("the about box closed", [] { return aboutDialog() == nullptr; });
+    run(script);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+
+    QStringList expected{"KORVEL - shop duplicates (Tessel 3.0)", "Copyright © 2025 Kestrane. All rights reserved."};
+    for (const auto& [names, text] : manifestNotices())
+        expected << names << text;
+    EXPECT_EQ(page.mid(0, 2), expected.mid(0, 2));
+    ASSERT_EQ(page.size(), expected.size());
+    for (qsizetype i = 2; i < page.size(); ++i)
+        EXPECT_TRUE(page[i] == expected[i]) << "part " << i << ": " << page[i].left(80).toStdString();
+    for (const char* name : {"Qt 6 (Qt Core, Qt Gui, Qt Widgets, Qt Svg)", "curl (libcurl)", "yaml-cpp",
+                             "JSON for Modern C++ (nlohmann-json)", "Roboto Mono, @expo-google-fonts/roboto-mono",
+                             "Lucide, lucide-static", "flag-icons"})
+        EXPECT_TRUE(page.contains(name)) << name;
+}
+
+// A screen reader walking the runner page finds the log's lines with their times and kinds, and,
+// while the run is under way, the progress card with the item worked on and the bars' values.
+TEST_F(ApplicationEndToEnd, AScreenReaderReadsTheLogAndTheProgressDuringAndAfterARun)
+{
+    fixture = TesselFixture::readDocument(KORVEL_DEMO_FIXTURE);
+    // Slow enough for the run to be read while it is under way, on any machine.
+    replyDelay = 60ms;
+    Script script;
+    logIn(script, "demo", "demo");
+    script
+        .then(
+            "Start takes input", [] { return onRunnerPage() && startButton(); },
+            [] { QTest::mouseClick(startButton(), Qt::LeftButton); })
+        // The card shows once the run counts its folders.
+        .then(
+            "the progress read under way",
+            [] {
+                QAccessibleInterface* bar = accessible(QAccessible::ProgressBar, "Overall progress");
+                return bar && bar->valueInterface()->maximumValue().toInt() > 1;
+            },
+            [] {
+                QAccessibleInterface* card = accessible(QAccessible::Grouping, "Progress");
+                ASSERT_NE(card, nullptr);
+                QAccessibleInterface* bar = accessible(QAccessible::ProgressBar, "Overall progress");
+                const int current = bar->valueInterface()->currentValue().toInt();
+                const int total = bar->valueInterface()->maximumValue().toInt();
+                EXPECT_GE(current, 1);
+                EXPECT_LE(current, total);
+                EXPECT_EQ(bar->valueInterface()->minimumValue().toInt(), 0);
+                // The card's description reads out what it shows, the main counter among it.
+                EXPECT_TRUE(card->text(QAccessible::Description).contains(QString("%1 / %2").arg(current).arg(total)))
+                    << card->text(QAccessible::Description).toStdString();
+
+                const auto lines = readTheLog();
+                ASSERT_GE(lines.size(), 5u);
+                EXPECT_EQ(lines[2].text.toStdString(), "Start");
+                EXPECT_TRUE(std::regex_match(lines[2].description.toStdString(),
+                                             std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})")))
+                    << lines[2].description.toStdString();
+                EXPECT_TRUE(lines[4].text.startsWith("File: '")) << lines[4].text.toStdString();
+            })
+        // The last line is the summary, once the log shows it.
+        .then(
+            "the end of the run read",
+            [] {
+                if (!startButton() || named("Progress") || filesIn(downloads()).empty())
+                    return false;
+                const auto lines = readTheLog();
+                return !lines.empty() && lines.back().text == "Completed with errors";
+            },
+            [] {
+                EXPECT_EQ(accessible(QAccessible::Grouping, "Progress"), nullptr) << "the card is gone";
+                const auto lines = readTheLog();
+                ASSERT_FALSE(lines.empty());
+                // Read as an error.
+                EXPECT_TRUE(lines.back().description.endsWith(", Error")) << lines.back().description.toStdString();
+                const auto finding = std::find_if(lines.begin(), lines.end(), [](const ReadLine& line) {
+                    return line.text.endsWith("Shop/Winter/gloves.jpg: not enough metadata attached (0).");
+                });
+                ASSERT_NE(finding, lines.end());
+                EXPECT_TRUE(finding->description.endsWith(", Error"));
+                EXPECT_TRUE(
+                    hasLine(lines, "File: '" + QString::fromStdString(filesIn(downloads()).front().string()) + "'"));
+                // An info line is read without a kind.
+                EXPECT_FALSE(std::find_if(lines.begin(), lines.end(), [](const ReadLine& line) {
+                                 return line.text == "Start";
+                             })->description.contains(","));
+            });
+    EXPECT_EQ(run(script), 0);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
 }
 

@@ -12,6 +12,7 @@
 #include "korvel_shop_duplicates_report/widgets/my_form.h"
 #include "tessel_desktop/core/io/local_event_bus.h"
 
+#include "pkg_core/extensions/file_extension.h"
 #include "pkg_simple_runner/application/application_impl.h"
 #include "pkg_simple_runner/application/simple_runner.h"
 #include "pkg_simple_runner/models/worker_runner_model.h"
@@ -107,11 +108,13 @@ std::string lastLines(const std::vector<std::string>& lines, std::size_t count)
 // output file and the elapsed time.
 std::vector<std::string> comparable(const std::vector<std::string>& lines, const fs::path& outputFile)
 {
+    // The report names the file it is written to: the output file's ".log" sibling.
+    const std::string report = ks::changeExtension(outputFile, "log").string();
     std::vector<std::string> result;
     for (std::string line : lines) {
         line = line.size() > 25 ? line.substr(25) : std::string(); // "yyyy-mm-dd hh:mm:ss.mmm  "
-        if (const auto at = line.find(outputFile.string()); at != std::string::npos)
-            line.replace(at, outputFile.string().size(), "<output file>");
+        if (const auto at = line.find(report); at != std::string::npos)
+            line.replace(at, report.size(), "<report file>");
         if (line.starts_with("Ready ("))
             line = "Ready (<elapsed>)";
         result.push_back(line);

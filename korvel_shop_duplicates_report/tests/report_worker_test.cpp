@@ -2,6 +2,8 @@
 
 #include "korvel_shop_duplicates_report/l10n/korvel_shop_duplicates_report_text_nl.h"
 
+#include "pkg_core/extensions/file_extension.h"
+
 #include "pkg_tessel_api/io/vertx_event_bus_stomp.h"
 #include "pkg_tessel_api/models/ks_api_user_model.h"
 
@@ -350,7 +352,8 @@ TEST(ReportWorker, UnknownCustomerGivesAnEmptyRunWithTheValidateStepInTheRunsLan
         = runner.run(*runner.parameters("http://tessel.invalid", std::make_shared<KorvelShopDuplicatesReportTextNl>()));
     EXPECT_EQ(runner.end(), "completed");
     const std::vector<std::string> expected = {
-        std::string("text: File: '") + kGoldenOutputFile + "'",
+        // The line names the report file the frame writes, not the ".txt" output file it derives it from.
+        std::string("text: File: '") + ks::changeExtension(kGoldenOutputFile, "log").string() + "'",
         "text: .",
         "crumb: Data",
         "crumb: Metadata",

@@ -15,7 +15,8 @@ public:
     enum class Kind
     {
         InvalidMessage, // a sender, recipient or attachment the message format cannot carry
-        Connection, // unknown host, refused or broken connection
+        HostNotFound, // the relay's host name does not resolve
+        Connection, // an invalid address, a refused or broken connection
         Security, // no STARTTLS offered, the TLS handshake failed or the certificate was not trusted
         Refused, // the relay answered with an error
         Timeout, // no connection within the connect timeout, or nothing within the stall timeout

@@ -324,7 +324,7 @@ SendReport SmtpSender::send(const MailMessage& message, StopToken stop) const
     case CURLE_OK:
         break;
     case CURLE_COULDNT_RESOLVE_HOST:
-        throw fail(Kind::Connection, "Host not found");
+        throw fail(Kind::HostNotFound, "Host not found");
     case CURLE_COULDNT_CONNECT: {
         long osErrno = 0;
         curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);

@@ -23,6 +23,13 @@ class LicenseRegistry
 {
 public:
     static void addLicense(LicenseEntry entry);
+    // Adds the entries of a notices text, in its order: for each entry a line of 72 "=", its
+    // names one to a line, a line of 72 "-", then its text (trailing blank lines dropped). An
+    // entry the list holds already is not added again.
+    static void addNotices(const QString& notices);
+    // Adds the third-party notices the program embeds as :/ks/third_party_notices.txt (made by
+    // the build from dist/licences); false when the program embeds none.
+    static bool addBundledNotices();
     // Every entry added so far, in order.
     static const std::vector<LicenseEntry>& licenses();
     // Empties the list (tests).

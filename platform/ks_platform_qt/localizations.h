@@ -48,6 +48,26 @@ public:
         return std::static_pointer_cast<const T>(lookup(context, typeid(T), typeName<T>()));
     }
 
+    // The T of the nearest scope above `context`, or null when there is no scope or it holds no T:
+    // for what a view must show (its accessible name) before it is placed in a scope, or in none.
+    template <class T>
+    static std::shared_ptr<const T> maybeOf(const QObject* context)
+    {
+        const Localizations* scope = find(context);
+        return scope ? std::static_pointer_cast<const T>(scope->texts(typeid(T))) : nullptr;
+    }
+
+    // The T of the nearest scope above `context`, or else one Fallback (a variant of T, such as
+    // the English one) made once for the process.
+    template <class T, class Fallback>
+    static std::shared_ptr<const T> ofOr(const QObject* context)
+    {
+        if (auto texts = maybeOf<T>(context))
+            return texts;
+        static const std::shared_ptr<const T> fallback = std::make_shared<const Fallback>();
+        return fallback;
+    }
+
 private:
     static std::shared_ptr<const void> lookup(const QObject* context, std::type_index type, const std::string& name);
     void load();

@@ -53,6 +53,14 @@ TEST(Localizations, TheFirstDelegateThatSupportsTheLocaleWinsAndTheNearestScopeI
     new Localizations(page, QLocale("en_GB"), {greetings("Hello", "Hallo")});
     EXPECT_EQ(Localizations::of<Greeting>(inner)->text, "Hello");
     EXPECT_EQ(Localizations::of<Greeting>(&root)->text, "Hallo");
+    EXPECT_EQ(Localizations::maybeOf<Greeting>(inner)->text, "Hello");
+
+    // Outside every scope, or in one without the class, there is nothing to read and no failure.
+    QWidget alone;
+    EXPECT_EQ(Localizations::maybeOf<Greeting>(&alone), nullptr);
+    QWidget otherRoot;
+    new Localizations(&otherRoot, QLocale("en_US"), {});
+    EXPECT_EQ(Localizations::maybeOf<Greeting>(&otherRoot), nullptr);
 }
 
 TEST(Localizations, TheUnsupportedLocaleErrorNamesTheClassAndTheLocale)

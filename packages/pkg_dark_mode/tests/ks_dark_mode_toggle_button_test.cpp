@@ -1,5 +1,6 @@
 // The header button that flips the mode: its icon, its size and what a click does.
 
+#include "pkg_dark_mode/l10n/pkg_dark_mode_text.h"
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
 #include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
 
@@ -9,6 +10,7 @@
 #include "pkg_state_management/ks_provider.h"
 
 #include "ks_platform/microtasks.h"
+#include "ks_platform_qt/localizations.h"
 #include "ks_platform_qt/preference_store.h"
 
 #include "ks_testing/temp_home.h"
@@ -101,6 +103,20 @@ TEST_F(KSDarkModeToggleButtonTest, TheIconTakesTheAmbientIconColour)
     KSIconTheme::set(&host, KSIconThemeData{QColor(0x1A, 0x25, 0x5E), std::nullopt});
     KSDarkModeToggleButton* button = addButton();
     EXPECT_EQ(button->icon()->effectiveColor(), QColor(0x1A, 0x25, 0x5E));
+}
+
+// Screen readers hear the button's name in the window's language; outside any scope in English.
+TEST_F(KSDarkModeToggleButtonTest, ItsNameFollowsTheLanguage)
+{
+    auto* scope = new Localizations(&host, QLocale("nl_NL"), {PkgDarkModeText::delegate()});
+    KSDarkModeToggleButton* button = addButton();
+    EXPECT_EQ(button->accessibleName(), "Donkere modus");
+    scope->setLocale(QLocale("en_US"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->accessibleName() == "Dark mode"; }, 5000))
+        << button->accessibleName().toStdString();
+    EXPECT_EQ(KSDarkModeToggleButton().accessibleName(), "Dark mode");
+    EXPECT_EQ(lookupPkgDarkModeText(QLocale("nl_BE"))->darkMode(), "Donkere modus");
+    EXPECT_FALSE(PkgDarkModeText::delegate()->isSupported(QLocale("de_DE")));
 }
 
 TEST(KSDarkModeToggleButton, WithoutAProvidedModelItFailsAtItsFirstPolish)

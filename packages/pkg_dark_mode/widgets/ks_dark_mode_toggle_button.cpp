@@ -1,6 +1,8 @@
 #include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
 
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
+#include "pkg_dark_mode/l10n/pkg_dark_mode_text.h"
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_state_management/ks_consumer.h"
@@ -22,8 +24,7 @@ KSDarkModeToggleButton::KSDarkModeToggleButton(double size, QMarginsF padding, Q
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    // Named for screen readers; like the kit's tooltips, in English only.
-    setAccessibleName(QStringLiteral("Dark mode"));
+    setAccessibleName(PkgDarkModeText::ofOrEnglish(this)->darkMode());
     setAttribute(Qt::WA_Hover);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_icon->move(iconRect().topLeft());
@@ -47,6 +48,14 @@ QRect KSDarkModeToggleButton::iconRect() const
 {
     const int side = static_cast<int>(std::lround(m_size));
     return {static_cast<int>(std::lround(m_padding.left())), 0, side, side};
+}
+
+bool KSDarkModeToggleButton::event(QEvent* event)
+{
+    // Named from the start, in English until placed in a scope, then in the scope's language.
+    return refreshAfter(
+        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); },
+        [this] { setAccessibleName(PkgDarkModeText::ofOrEnglish(this)->darkMode()); });
 }
 
 void KSDarkModeToggleButton::ON_Tap()

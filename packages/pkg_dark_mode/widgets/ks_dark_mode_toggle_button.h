@@ -14,7 +14,8 @@ class KSIcon;
 // The header button that flips the window between light and dark: a moon while the window is
 // light, a sun while it is dark. It reads the KSDarkModeModel provided above it (from its first
 // polish on) and shows the icon in the ambient icon colour (inside the app bar, the bar's
-// foreground). Clicking it, or Space or Enter while it has focus, toggles the mode.
+// foreground). Clicking it, or Space or Enter while it has focus, toggles the mode. Screen readers
+// hear it as "Dark mode" in the window's language.
 class KSDarkModeToggleButton : public QWidget
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

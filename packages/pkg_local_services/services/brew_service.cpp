@@ -26,7 +26,8 @@ BrewService::BrewService(std::vector<std::string> folders, ProcessRunner run, st
 
 std::vector<std::string> BrewService::defaultFolders()
 {
-    return {"/usr/local/bin"};
+    // Intel Macs keep brew in /usr/local/bin, Apple-silicon Macs in /opt/homebrew/bin.
+    return {"/usr/local/bin", "/opt/homebrew/bin"};
 }
 
 bool BrewService::isPresent()

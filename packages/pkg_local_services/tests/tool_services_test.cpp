@@ -115,8 +115,7 @@ TEST(ToolServices, EachToolHasItsOwnSearchPath)
     EXPECT_EQ(ks::ImagesToMovieService::defaultFolders(), ownFirst);
     EXPECT_EQ(ks::FileToPreviewService::defaultFolders(), ownFirst);
     EXPECT_EQ(ks::SpreadsheetService::defaultFolders(), (Folders{"/usr/bin", "/usr/local/bin", "/opt/homebrew/bin"}));
-    // Not /opt/homebrew/bin: brew there is not the one this program expects.
-    EXPECT_EQ(ks::BrewService::defaultFolders(), Folders{"/usr/local/bin"});
+    EXPECT_EQ(ks::BrewService::defaultFolders(), usual);
     // Stock systems keep uname in /usr/bin or /bin.
     EXPECT_EQ(ks::CpuArchitectureService::defaultFolders(),
               (Folders{"/usr/local/bin", "/opt/homebrew/bin", "/usr/bin", "/bin"}));
@@ -130,6 +129,18 @@ TEST(BrewService, AbsentBrewIsNoFailure)
     tools.add("bin", "brew", "exit 0");
     // The answer is kept.
     EXPECT_FALSE(brew.isPresent());
+}
+
+// An Apple-silicon Mac has brew only in the second folder: it is found there and asked.
+TEST(BrewService, FoundInTheSecondFolder)
+{
+    FakeTools tools;
+    tools.add("homebrew", "brew", "printf 'a (1) < 2\\nb (1) < 2\\n'");
+    std::ostringstream echo;
+    ks::BrewService brew({tools.folder("local"), tools.folder("homebrew")}, ks::runProcess, &echo);
+    EXPECT_TRUE(brew.isPresent());
+    EXPECT_TRUE(brew.hasOutdatedFormulae());
+    EXPECT_NE(echo.str().find(tools.folder("homebrew") + "/brew outdated"), std::string::npos) << echo.str();
 }
 
 TEST(BrewService, OutdatedWhenTwoOrMoreNonEmptyLines)

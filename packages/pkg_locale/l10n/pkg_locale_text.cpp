@@ -30,6 +30,11 @@ std::shared_ptr<const PkgLocaleText> PkgLocaleText::of(const QObject* context)
     return Localizations::of<PkgLocaleText>(context);
 }
 
+std::shared_ptr<const PkgLocaleText> PkgLocaleText::ofOrEnglish(const QObject* context)
+{
+    return Localizations::ofOr<PkgLocaleText, PkgLocaleTextEn>(context);
+}
+
 std::shared_ptr<const LocalizationsDelegate> PkgLocaleText::delegate()
 {
     return textsDelegate();

@@ -13,4 +13,9 @@ QString PkgLocaleTextEn::english() const
     return QStringLiteral("English");
 }
 
+QString PkgLocaleTextEn::language() const
+{
+    return QStringLiteral("Language");
+}
+
 } // namespace ks

@@ -13,4 +13,9 @@ QString PkgLocaleTextNl::english() const
     return QStringLiteral("English");
 }
 
+QString PkgLocaleTextNl::language() const
+{
+    return QStringLiteral("Taal");
+}
+
 } // namespace ks

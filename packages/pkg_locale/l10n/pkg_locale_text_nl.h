@@ -10,6 +10,7 @@ class PkgLocaleTextNl final : public PkgLocaleText
 public:
     QString dutch() const override;
     QString english() const override;
+    QString language() const override;
 };
 
 } // namespace ks

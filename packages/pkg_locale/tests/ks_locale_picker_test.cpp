@@ -33,7 +33,7 @@ protected:
     {
         LocaleTest::SetUp();
         KSProvider<KSLocaleModel>([this](QObject*) { return model; }, false).attachTo(&root);
-        new Localizations(&root, QLocale("en_US"), {PkgLocaleText::delegate()});
+        scope = new Localizations(&root, QLocale("en_US"), {PkgLocaleText::delegate()});
         root.resize(300, 100);
         model->setLocale("nl_NL");
         Microtasks::drain();
@@ -63,6 +63,7 @@ protected:
     }
 
     std::shared_ptr<KSLocaleModel> model = std::make_shared<KSLocaleModel>();
+    Localizations* scope = nullptr;
     int notified = 0;
 };
 
@@ -94,6 +95,19 @@ TEST_F(KSLocalePickerTest, OffersTheNetherlandsAndTheUnitedStatesAndFollowsTheMo
     Microtasks::drain();
     EXPECT_EQ(box->currentIndex(), 1);
     EXPECT_TRUE(application->writes.empty()); // only a pick stores
+}
+
+// Screen readers hear the picker's name in the window's language, and in English before it is placed.
+TEST_F(KSLocalePickerTest, ItsNameFollowsTheLanguage)
+{
+    KSLocalePicker unplaced(false, "userlocale");
+    EXPECT_EQ(unplaced.accessibleName(), "Language");
+    auto* picker = makePicker(false);
+    EXPECT_EQ(picker->accessibleName(), "Language");
+    scope->setLocale(QLocale("nl_NL"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker->accessibleName() == "Taal"; }, 5000))
+        << picker->accessibleName().toStdString();
+    EXPECT_EQ(dropdown(picker)->accessibleName(), "Taal");
 }
 
 TEST_F(KSLocalePickerTest, APickSwitchesTheLocaleAndStoresItEachTime)

@@ -19,6 +19,14 @@ TEST(PkgLocaleText, BothLanguagesNameTheLanguagesTheSameWay)
     }
 }
 
+TEST(PkgLocaleText, ThePickersNameInEachLanguage)
+{
+    EXPECT_EQ(lookupPkgLocaleText(QLocale("en_US"))->language(), "Language");
+    EXPECT_EQ(lookupPkgLocaleText(QLocale("nl_NL"))->language(), "Taal");
+    QWidget alone;
+    EXPECT_EQ(PkgLocaleText::ofOrEnglish(&alone)->language(), "Language");
+}
+
 TEST(PkgLocaleText, TheDelegateSupportsEnglishAndDutchOnly)
 {
     const auto delegate = PkgLocaleText::delegate();

@@ -201,9 +201,7 @@ KSLocalePicker::KSLocalePicker(bool disabled, QString cookieName, QWidget* paren
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_dropdown = new LocaleDropdown(this);
-    // Named for screen readers; like the kit's tooltips, in English only.
-    setAccessibleName(QStringLiteral("Language"));
-    m_dropdown->setAccessibleName(QStringLiteral("Language"));
+    nameForScreenReaders();
     for (const QString& code : kCountries)
         m_dropdown->addItem(QString(), code);
     m_dropdown->setCurrentIndex(-1);
@@ -241,15 +239,26 @@ void KSLocalePicker::retranslate()
     m_dropdown->updateGeometry();
 }
 
+void KSLocalePicker::nameForScreenReaders()
+{
+    const QString name = PkgLocaleText::ofOrEnglish(this)->language();
+    setAccessibleName(name);
+    m_dropdown->setAccessibleName(name);
+}
+
 bool KSLocalePicker::event(QEvent* event)
 {
     // Texts are read once the model is known (first polish), then again on every change of language.
-    return refreshAfter(
+    const bool handled = refreshAfter(
         event, KSRefreshOn::language, [&] { return QWidget::event(event); },
         [this] {
             if (m_model)
                 retranslate();
         });
+    // The name is there from the start, in English until the picker is placed in a scope.
+    if (isRefreshEvent(event, KSRefreshOn::themeAndLanguage))
+        nameForScreenReaders();
+    return handled;
 }
 
 void KSLocalePicker::ON_ValuePicked(const QString& country)

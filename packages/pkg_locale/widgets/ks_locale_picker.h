@@ -43,6 +43,8 @@ protected:
 private:
     void build(const std::shared_ptr<KSLocaleModel>& model);
     void retranslate();
+    // The name screen readers read, "Language" in the texts of the current locale.
+    void nameForScreenReaders();
     void ON_ValuePicked(const QString& country);
 
     QString m_cookieName;

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDebug>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -85,8 +86,13 @@ QString SimpleRunnerStartUp::licenseYear(const KSBuildVersion& buildVersion)
 
 void SimpleRunnerStartUp::initLicense(const QString& title, const KSBuildVersion& buildVersion)
 {
-    LicenseRegistry::addLicense(
-        {{title}, QStringLiteral("Copyright © %1 Kestrane. All rights reserved.").arg(licenseYear(buildVersion))});
+    LicenseEntry own{{title},
+                     QStringLiteral("Copyright © %1 Kestrane. All rights reserved.").arg(licenseYear(buildVersion))};
+    const auto& listed = LicenseRegistry::licenses();
+    if (std::find(listed.begin(), listed.end(), own) == listed.end())
+        LicenseRegistry::addLicense(std::move(own));
+    // Then what the program ships and links, when it embeds their notices.
+    LicenseRegistry::addBundledNotices();
 }
 
 RouteMap SimpleRunnerStartUp::initRoutes(const RouteMap& routes,

@@ -82,7 +82,8 @@ public:
     // "<LEVEL>: <yyyy-mm-dd hh:mm:ss.uuuuuu>: <logger>:<message>".
     static std::string formatLogLine(const LogRecord& record);
 
-    // Adds the application's copyright notice, with the build's year, to the licence list.
+    // Adds the application's copyright notice, with the build's year, to the licence list, then the
+    // third-party notices the program embeds; an entry listed already is not added again.
     static void initLicense(const QString& title, const KSBuildVersion& buildVersion);
     // The year of the build: the part before the first "-" of the second word of its build text.
     static QString licenseYear(const KSBuildVersion& buildVersion);

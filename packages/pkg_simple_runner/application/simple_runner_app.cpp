@@ -9,6 +9,7 @@
 #include "pkg_application_scaffold/widgets/scaffold/ks_notice_area.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
 #include "pkg_core_ui/navigation/notice_host.h"
+#include "pkg_dark_mode/l10n/pkg_dark_mode_text.h"
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
 #include "pkg_local_services/enums/local_service.h"
 #include "pkg_local_services/services/brew_service.h"
@@ -70,8 +71,9 @@ SimpleRunnerApp::SimpleRunnerApp(
     m_navigator = new QStackedWidget(view);
     viewLayout->addWidget(m_navigator);
     KSScrollBehavior::set(view, std::make_shared<KSCustomScrollBehavior>());
-    // Until the root is ready every text class loads in English.
-    m_localizations = new Localizations(view, QLocale(QLocale::English, QLocale::UnitedStates), this->delegates());
+    // Until the root is ready every text class loads in English. The scope lies on the root, so that
+    // the feedback overlay around the view reads its texts from it too.
+    m_localizations = new Localizations(this, QLocale(QLocale::English, QLocale::UnitedStates), this->delegates());
 
     m_overlay = new UserFeedbackOverlay(view, this);
     auto* layout = new QVBoxLayout(this);
@@ -99,6 +101,7 @@ Localizations::Delegates SimpleRunnerApp::delegates() const
     all.push_back(SimpleRunnerText::delegate());
     all.push_back(PkgLocaleText::delegate());
     all.push_back(PkgWidgetsText::delegate());
+    all.push_back(PkgDarkModeText::delegate());
     return all;
 }
 

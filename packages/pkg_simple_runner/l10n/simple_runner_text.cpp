@@ -13,6 +13,11 @@ std::shared_ptr<const SimpleRunnerText> SimpleRunnerText::of(const QObject* cont
     return Localizations::of<SimpleRunnerText>(context);
 }
 
+std::shared_ptr<const SimpleRunnerText> SimpleRunnerText::ofOrEnglish(const QObject* context)
+{
+    return Localizations::ofOr<SimpleRunnerText, SimpleRunnerTextEn>(context);
+}
+
 std::shared_ptr<const LocalizationsDelegate> SimpleRunnerText::delegate()
 {
     static const auto instance = std::make_shared<const TextsDelegate<SimpleRunnerText>>(

@@ -11,6 +11,19 @@ namespace ks
 
 class LocalizationsDelegate;
 
+// What stopped a feedback mail, in the words a user can act on.
+enum class FeedbackFailure
+{
+    hostNotFound, // the mail server's name is not known
+    noConnection, // no connection, or a broken one
+    timeout, // the mail server did not answer in time
+    insecure, // no secure connection could be made
+    refused, // the mail server refused the mail
+    badMessage, // the mail could not be put together
+    cancelled, // the program was closing
+    other,
+};
+
 // The runner frame's texts, one subclass per language. The objects hold no state, so one may
 // travel into the background worker with the job's parameters.
 class SimpleRunnerText
@@ -20,6 +33,8 @@ public:
 
     // The texts of the current locale of the view tree above `context`; fails when it has none.
     static std::shared_ptr<const SimpleRunnerText> of(const QObject* context);
+    // The same, or the English texts while `context` lies in no scope.
+    static std::shared_ptr<const SimpleRunnerText> ofOrEnglish(const QObject* context);
 
     // Supports the languages "en" and "nl".
     static std::shared_ptr<const LocalizationsDelegate> delegate();
@@ -36,6 +51,30 @@ public:
     virtual QString processingAborted() const = 0;
     virtual QString brewOutdated() const = 0;
     virtual QString sqlServiceAddressInUse() const = 0;
+
+    // The progress card and its two bars, named for screen readers.
+    virtual QString progress() const = 0;
+    virtual QString overallProgress() const = 0;
+    virtual QString stepProgress() const = 0;
+
+    // The feedback overlay.
+    virtual QString feedbackTitle() const = 0;
+    virtual QString feedbackNavigate() const = 0;
+    virtual QString feedbackNavigateTip() const = 0;
+    virtual QString feedbackNavigateHint() const = 0;
+    virtual QString feedbackDraw() const = 0;
+    virtual QString feedbackDrawTip() const = 0;
+    // The name of the pen button `number` (from 1).
+    virtual QString feedbackPen(int number) const = 0;
+    virtual QString feedbackUndo() const = 0;
+    virtual QString feedbackClear() const = 0;
+    virtual QString feedbackPrompt() const = 0;
+    virtual QString feedbackPlaceholder() const = 0;
+    virtual QString feedbackClose() const = 0;
+    virtual QString feedbackSubmit() const = 0;
+    // The notice of a feedback mail that was not sent: what failed, naming the mail server `host`,
+    // and that the note waits in the overlay.
+    virtual QString feedbackNotSent(FeedbackFailure failure, const QString& host) const = 0;
 };
 
 } // namespace ks

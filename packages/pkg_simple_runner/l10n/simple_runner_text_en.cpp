@@ -54,4 +54,117 @@ QString SimpleRunnerTextEn::sqlServiceAddressInUse() const
     return QStringLiteral("Error: Cannot start SQL service connector. Address already in use.");
 }
 
+QString SimpleRunnerTextEn::progress() const
+{
+    return QStringLiteral("Progress");
+}
+
+QString SimpleRunnerTextEn::overallProgress() const
+{
+    return QStringLiteral("Overall progress");
+}
+
+QString SimpleRunnerTextEn::stepProgress() const
+{
+    return QStringLiteral("Step progress");
+}
+
+QString SimpleRunnerTextEn::feedbackTitle() const
+{
+    return QStringLiteral("Feedback");
+}
+
+QString SimpleRunnerTextEn::feedbackNavigate() const
+{
+    return QStringLiteral("Navigate");
+}
+
+QString SimpleRunnerTextEn::feedbackNavigateTip() const
+{
+    return QStringLiteral("Use the application to go to the screen you want to show");
+}
+
+QString SimpleRunnerTextEn::feedbackNavigateHint() const
+{
+    return QStringLiteral("Go to the screen you want to show, then draw on it.");
+}
+
+QString SimpleRunnerTextEn::feedbackDraw() const
+{
+    return QStringLiteral("Draw");
+}
+
+QString SimpleRunnerTextEn::feedbackDrawTip() const
+{
+    return QStringLiteral("Draw on the screenshot");
+}
+
+QString SimpleRunnerTextEn::feedbackPen(int number) const
+{
+    return QStringLiteral("Pen colour %1").arg(number);
+}
+
+QString SimpleRunnerTextEn::feedbackUndo() const
+{
+    return QStringLiteral("Undo");
+}
+
+QString SimpleRunnerTextEn::feedbackClear() const
+{
+    return QStringLiteral("Clear");
+}
+
+QString SimpleRunnerTextEn::feedbackPrompt() const
+{
+    return QStringLiteral("What would you like to tell us?");
+}
+
+QString SimpleRunnerTextEn::feedbackPlaceholder() const
+{
+    return QStringLiteral("Describe what happened, or what you expected to happen.");
+}
+
+QString SimpleRunnerTextEn::feedbackClose() const
+{
+    return QStringLiteral("Close");
+}
+
+QString SimpleRunnerTextEn::feedbackSubmit() const
+{
+    return QStringLiteral("Submit");
+}
+
+QString SimpleRunnerTextEn::feedbackNotSent(FeedbackFailure failure, const QString& host) const
+{
+    QString reason;
+    switch (failure) {
+    case FeedbackFailure::hostNotFound:
+        reason = QStringLiteral("the mail server %1 could not be found").arg(host);
+        break;
+    case FeedbackFailure::noConnection:
+        reason = QStringLiteral("no connection could be made with the mail server %1").arg(host);
+        break;
+    case FeedbackFailure::timeout:
+        reason = QStringLiteral("the mail server %1 did not answer in time").arg(host);
+        break;
+    case FeedbackFailure::insecure:
+        reason = QStringLiteral("no secure connection could be made with the mail server %1").arg(host);
+        break;
+    case FeedbackFailure::refused:
+        reason = QStringLiteral("the mail server %1 refused the message").arg(host);
+        break;
+    case FeedbackFailure::badMessage:
+        reason = QStringLiteral("the message could not be put together");
+        break;
+    case FeedbackFailure::cancelled:
+        reason = QStringLiteral("sending was stopped");
+        break;
+    case FeedbackFailure::other:
+        reason = QStringLiteral("an unexpected error occurred");
+        break;
+    }
+    return QStringLiteral("Your feedback was not sent: ") + reason
+        + QStringLiteral(". Your note and drawing are kept: open Feedback to send them again.");
+}
+
 } // namespace ks

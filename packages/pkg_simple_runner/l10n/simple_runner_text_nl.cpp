@@ -54,4 +54,117 @@ QString SimpleRunnerTextNl::sqlServiceAddressInUse() const
     return QStringLiteral("Error: Kan de SQL service connector niet starten. Het adres is al in gebruik.");
 }
 
+QString SimpleRunnerTextNl::progress() const
+{
+    return QStringLiteral("Voortgang");
+}
+
+QString SimpleRunnerTextNl::overallProgress() const
+{
+    return QStringLiteral("Totale voortgang");
+}
+
+QString SimpleRunnerTextNl::stepProgress() const
+{
+    return QStringLiteral("Voortgang van de stap");
+}
+
+QString SimpleRunnerTextNl::feedbackTitle() const
+{
+    return QStringLiteral("Feedback");
+}
+
+QString SimpleRunnerTextNl::feedbackNavigate() const
+{
+    return QStringLiteral("Navigeren");
+}
+
+QString SimpleRunnerTextNl::feedbackNavigateTip() const
+{
+    return QStringLiteral("Gebruik het programma om naar het scherm te gaan dat u wilt laten zien");
+}
+
+QString SimpleRunnerTextNl::feedbackNavigateHint() const
+{
+    return QStringLiteral("Ga naar het scherm dat u wilt laten zien en teken er dan op.");
+}
+
+QString SimpleRunnerTextNl::feedbackDraw() const
+{
+    return QStringLiteral("Tekenen");
+}
+
+QString SimpleRunnerTextNl::feedbackDrawTip() const
+{
+    return QStringLiteral("Teken op de schermafbeelding");
+}
+
+QString SimpleRunnerTextNl::feedbackPen(int number) const
+{
+    return QStringLiteral("Penkleur %1").arg(number);
+}
+
+QString SimpleRunnerTextNl::feedbackUndo() const
+{
+    return QStringLiteral("Ongedaan maken");
+}
+
+QString SimpleRunnerTextNl::feedbackClear() const
+{
+    return QStringLiteral("Wissen");
+}
+
+QString SimpleRunnerTextNl::feedbackPrompt() const
+{
+    return QStringLiteral("Wat wilt u ons vertellen?");
+}
+
+QString SimpleRunnerTextNl::feedbackPlaceholder() const
+{
+    return QStringLiteral("Beschrijf wat er gebeurde, of wat u had verwacht.");
+}
+
+QString SimpleRunnerTextNl::feedbackClose() const
+{
+    return QStringLiteral("Sluiten");
+}
+
+QString SimpleRunnerTextNl::feedbackSubmit() const
+{
+    return QStringLiteral("Versturen");
+}
+
+QString SimpleRunnerTextNl::feedbackNotSent(FeedbackFailure failure, const QString& host) const
+{
+    QString reason;
+    switch (failure) {
+    case FeedbackFailure::hostNotFound:
+        reason = QStringLiteral("de mailserver %1 is niet gevonden").arg(host);
+        break;
+    case FeedbackFailure::noConnection:
+        reason = QStringLiteral("er kon geen verbinding worden gemaakt met de mailserver %1").arg(host);
+        break;
+    case FeedbackFailure::timeout:
+        reason = QStringLiteral("de mailserver %1 antwoordde niet op tijd").arg(host);
+        break;
+    case FeedbackFailure::insecure:
+        reason = QStringLiteral("er kon geen beveiligde verbinding worden gemaakt met de mailserver %1").arg(host);
+        break;
+    case FeedbackFailure::refused:
+        reason = QStringLiteral("de mailserver %1 weigerde het bericht").arg(host);
+        break;
+    case FeedbackFailure::badMessage:
+        reason = QStringLiteral("het bericht kon niet worden samengesteld");
+        break;
+    case FeedbackFailure::cancelled:
+        reason = QStringLiteral("het verzenden is gestopt");
+        break;
+    case FeedbackFailure::other:
+        reason = QStringLiteral("er is een onverwachte fout opgetreden");
+        break;
+    }
+    return QStringLiteral("Uw feedback is niet verzonden: ") + reason
+        + QStringLiteral(". Uw notitie en tekening zijn bewaard: open Feedback om ze opnieuw te versturen.");
+}
+
 } // namespace ks

@@ -18,6 +18,23 @@ public:
     QString processingAborted() const override;
     QString brewOutdated() const override;
     QString sqlServiceAddressInUse() const override;
+    QString progress() const override;
+    QString overallProgress() const override;
+    QString stepProgress() const override;
+    QString feedbackTitle() const override;
+    QString feedbackNavigate() const override;
+    QString feedbackNavigateTip() const override;
+    QString feedbackNavigateHint() const override;
+    QString feedbackDraw() const override;
+    QString feedbackDrawTip() const override;
+    QString feedbackPen(int number) const override;
+    QString feedbackUndo() const override;
+    QString feedbackClear() const override;
+    QString feedbackPrompt() const override;
+    QString feedbackPlaceholder() const override;
+    QString feedbackClose() const override;
+    QString feedbackSubmit() const override;
+    QString feedbackNotSent(FeedbackFailure failure, const QString& host) const override;
 };
 
 } // namespace ks

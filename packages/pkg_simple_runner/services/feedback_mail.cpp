@@ -4,6 +4,7 @@
 
 #include "ks_platform/exception.h"
 #include "ks_platform/secrets.h"
+#include "ks_platform/smtp_exception.h"
 #include "ks_platform/stop_token.h"
 #include "ks_platform/string_util.h"
 #include "ks_platform_qt/run_async.h"
@@ -165,6 +166,34 @@ MailMessage FeedbackMail::crashMessage(const FeedbackData& data,
     message.html = "<p>" + escapeHtml(safeHeader) + "</p><p></p>" + paragraphs(safeError) + "<p></p>"
         + paragraphs(safeStack) + "<p></p>";
     return message;
+}
+
+FeedbackMail::Failure FeedbackMail::failureOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SmtpException& e) {
+        const QString host = QString::fromStdString(e.host().empty() ? server().host : e.host());
+        switch (e.kind()) {
+        case SmtpException::Kind::HostNotFound:
+            return {FeedbackFailure::hostNotFound, host};
+        case SmtpException::Kind::Connection:
+            return {FeedbackFailure::noConnection, host};
+        case SmtpException::Kind::Timeout:
+            return {FeedbackFailure::timeout, host};
+        case SmtpException::Kind::Security:
+            return {FeedbackFailure::insecure, host};
+        case SmtpException::Kind::Refused:
+            return {FeedbackFailure::refused, host};
+        case SmtpException::Kind::InvalidMessage:
+            return {FeedbackFailure::badMessage, host};
+        case SmtpException::Kind::Aborted:
+            return {FeedbackFailure::cancelled, host};
+        }
+        return {FeedbackFailure::other, host};
+    } catch (...) {
+        return {FeedbackFailure::other, QString::fromStdString(server().host)};
+    }
 }
 
 SmtpServer FeedbackMail::server()

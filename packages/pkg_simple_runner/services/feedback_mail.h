@@ -1,12 +1,14 @@
 #pragma once
 
 #include "pkg_core/vo/ks_build_version.h"
+#include "pkg_simple_runner/l10n/simple_runner_text.h"
 #include "pkg_simple_runner/vo/feedback_data.h"
 
 #include "ks_platform/mail_message.h"
 #include "ks_platform/smtp_sender.h"
 #include "ks_platform_qt/async_result.h"
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +45,15 @@ public:
                                     const std::string& header,
                                     const std::string& error,
                                     const std::string& stackTrace);
+
+    // What stopped a send, for the user: the kind of failure and the relay's host it names (the
+    // host of server() when the failure names none).
+    struct Failure
+    {
+        FeedbackFailure failure;
+        QString host;
+    };
+    static Failure failureOf(const std::exception_ptr& error);
 
     // The relay both mails go to: the build's, unless one was set (tests set their own).
     static SmtpServer server();

@@ -1,22 +1,31 @@
 #include "mail_test_support.h"
 
+#include "pkg_simple_runner/l10n/simple_runner_text.h"
+#include "pkg_simple_runner/services/feedback_mail.h"
 #include "pkg_simple_runner/widgets/feedback_button.h"
 #include "pkg_simple_runner/widgets/user_feedback_overlay.h"
 
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_widgets/common/ks_tooltip.h"
 
+#include "ks_platform/smtp_exception.h"
+#include "ks_platform_qt/localizations.h"
 #include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/keys.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
 
 using namespace ks;
 using namespace ks::testing;
@@ -69,6 +78,11 @@ std::string focusName()
 {
     const QWidget* focus = QApplication::focusWidget();
     return focus ? focus->objectName().toStdString() + " (" + focus->metaObject()->className() + ")" : "nothing";
+}
+
+std::shared_ptr<const SimpleRunnerText> lookupSimpleRunnerText(const char* locale)
+{
+    return std::static_pointer_cast<const SimpleRunnerText>(SimpleRunnerText::delegate()->load(QLocale(locale)));
 }
 
 bool isPenRed(const QColor& color)
@@ -124,22 +138,75 @@ TEST(FeedbackButton, SubmittedFeedbackIsMailedAndThanked)
     ASSERT_FALSE(screenshot.isNull());
     EXPECT_EQ(screenshot.size(), window.root->grab().size());
     EXPECT_TRUE(isPenRed(screenshot.pixelColor(marked))) << screenshot.pixelColor(marked).name().toStdString();
+
+    // Sent, the draft is gone: the next feedback starts empty, on the present screen.
+    QTest::mouseClick(window.button->button(), Qt::LeftButton);
+    EXPECT_EQ(window.overlay.note(), "");
+    EXPECT_FALSE(isPenRed(QImage::fromData(window.overlay.screenshotPng()).pixelColor(marked)));
 }
 
-TEST(FeedbackButton, AnUnreachableRelayIsToldInTheNotice)
+// A send that fails loses nothing: the notice says in the window's language what failed, in red,
+// and the note and the drawing wait in the overlay until a later submit gets them through.
+TEST(FeedbackButton, AFailedSendKeepsTheDraftAndSaysWhatFailedInTheWindowsLanguage)
 {
     const SmtpServer dead = deadServer();
-    ScopedMailServer relay(dead);
-    Window window;
-    QTest::mouseClick(window.button->button(), Qt::LeftButton);
-    QTest::mouseClick(window.part<QPushButton>("feedbackSubmit"), Qt::LeftButton);
+    for (const char* locale : {"en_US", "nl_NL"}) {
+        SCOPED_TRACE(locale);
+        std::optional<ScopedMailServer> relay(std::in_place, dead);
+        Window window;
+        new Localizations(&window.overlay, QLocale(locale), {SimpleRunnerText::delegate()});
+        QTest::mouseClick(window.button->button(), Qt::LeftButton);
+        window.part<QPlainTextEdit>("feedbackNote")->setPlainText("Start does nothing.");
+        const QPoint marked = window.drawStroke();
+        QTest::mouseClick(window.part<QPushButton>("feedbackSubmit"), Qt::LeftButton);
+        EXPECT_FALSE(window.overlay.isOpen());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.root->notices.empty(); }, 15000));
-    EXPECT_EQ(window.root->notices[0].text.toStdString(),
-              "SmtpException: Connection failed: Connection refused (host "
-              "127.0.0.1, port "
-                  + std::to_string(dead.port) + ").");
-    EXPECT_EQ(window.root->notices[0].duration, 15s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.root->notices.empty(); }, 15000));
+        const auto& notice = window.root->notices[0];
+        EXPECT_EQ(notice.text,
+                  lookupSimpleRunnerText(locale)->feedbackNotSent(FeedbackFailure::noConnection, "127.0.0.1"));
+        EXPECT_EQ(notice.background, QColor::fromRgba(0xFFDC3545));
+        EXPECT_EQ(notice.duration, 15s);
+
+        // Opened again: the note and the marks on the same screenshot are there.
+        QTest::mouseClick(window.button->button(), Qt::LeftButton);
+        EXPECT_EQ(window.overlay.note(), "Start does nothing.");
+        EXPECT_TRUE(isPenRed(QImage::fromData(window.overlay.screenshotPng()).pixelColor(marked)));
+
+        // With the relay back, Submit again sends them, and only then is the draft gone.
+        relay.emplace(peerServer());
+        const std::size_t before = mailPeer().mails().size();
+        window.root->notices.clear();
+        QTest::mouseClick(window.part<QPushButton>("feedbackSubmit"), Qt::LeftButton);
+        const auto mails = mailPeer().waitForMails(before + 1);
+        ASSERT_EQ(mails.size(), before + 1);
+        EXPECT_EQ(mails.back().text, expectedHeader() + "\r\n\r\nStart does nothing.\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.root->notices.empty(); }, 15000));
+        EXPECT_EQ(window.root->notices[0].text, "Thank you for your feedback!");
+        EXPECT_EQ(window.overlay.note(), "");
+    }
+}
+
+// The words for each way a send can fail, and the relay they name.
+TEST(FeedbackMail, FailuresAreSortedForTheUser)
+{
+    using Kind = SmtpException::Kind;
+    const std::pair<Kind, FeedbackFailure> cases[] = {
+        {Kind::HostNotFound, FeedbackFailure::hostNotFound}, {Kind::Connection, FeedbackFailure::noConnection},
+        {Kind::Timeout, FeedbackFailure::timeout},           {Kind::Security, FeedbackFailure::insecure},
+        {Kind::Refused, FeedbackFailure::refused},           {Kind::InvalidMessage, FeedbackFailure::badMessage},
+        {Kind::Aborted, FeedbackFailure::cancelled},
+    };
+    for (const auto& [kind, expected] : cases) {
+        const auto failure
+            = FeedbackMail::failureOf(std::make_exception_ptr(SmtpException(kind, "x", "relay.example.invalid", 25)));
+        EXPECT_EQ(failure.failure, expected) << int(kind);
+        EXPECT_EQ(failure.host, "relay.example.invalid");
+    }
+    ScopedMailServer relay(SmtpServer{"smtp.example.invalid", 25, {}, 1s, 1s});
+    const auto other = FeedbackMail::failureOf(std::make_exception_ptr(std::runtime_error("odd")));
+    EXPECT_EQ(other.failure, FeedbackFailure::other);
+    EXPECT_EQ(other.host, "smtp.example.invalid");
 }
 
 TEST(FeedbackButton, WithoutFeedbackDataTheTapFails)
@@ -151,13 +218,10 @@ TEST(FeedbackButton, WithoutFeedbackDataTheTapFails)
     EXPECT_EQ(uncaught.messages(), std::vector<std::string>{"Provider not found: FeedbackData"});
 }
 
-TEST(UserFeedbackOverlay, CancelNavigateDrawAndUndo)
+TEST(UserFeedbackOverlay, NavigateDrawAndUndo)
 {
     Window window;
-    int submitted = 0;
-    QString note;
-    QByteArray png;
-    window.overlay.open([&](const QString& n, const QByteArray& p) { ++submitted, note = n, png = p; });
+    window.overlay.open({});
     const QPoint marked = window.drawStroke();
     EXPECT_TRUE(isPenRed(QImage::fromData(window.overlay.screenshotPng()).pixelColor(marked)));
     QTest::mouseClick(window.part<QPushButton>("feedbackUndo"), Qt::LeftButton);
@@ -172,21 +236,84 @@ TEST(UserFeedbackOverlay, CancelNavigateDrawAndUndo)
     QTest::mouseClick(window.part<QPushButton>("feedbackBarDraw"), Qt::LeftButton);
     EXPECT_EQ(window.overlay.mode(), UserFeedbackOverlay::Mode::draw);
     EXPECT_FALSE(isPenRed(QImage::fromData(window.overlay.screenshotPng()).pixelColor(marked)));
+}
 
-    // A second open while open only replaces the callback; cancel hands nothing on.
-    window.overlay.open([&](const QString&, const QByteArray&) { submitted += 10; });
-    window.part<QPlainTextEdit>("feedbackNote")->setPlainText("draft");
-    QTest::mouseClick(window.part<QPushButton>("feedbackCancel"), Qt::LeftButton);
+// Closing keeps the draft; only a send of the draft as submitted clears it.
+TEST(UserFeedbackOverlay, TheDraftStaysUntilItIsSent)
+{
+    Window window;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.overlay));
+    int submitted = 0;
+    QString note;
+    QByteArray png;
+    quint64 draft = 0;
+    const auto record
+        = [&](const QString& n, const QByteArray& p, quint64 d) { ++submitted, note = n, png = p, draft = d; };
+
+    // A second open while open only replaces the callback; Close and Escape hand nothing on.
+    window.overlay.open([&](const QString&, const QByteArray&, quint64) { submitted += 10; });
+    window.overlay.open(record);
+    window.part<QPlainTextEdit>("feedbackNote")->setPlainText("The log stops.");
+    const QPoint marked = window.drawStroke();
+    QTest::mouseClick(window.part<QPushButton>("feedbackClose"), Qt::LeftButton);
+    EXPECT_FALSE(window.overlay.isOpen());
+    window.overlay.open(record);
+    press(Qt::Key_Escape);
     EXPECT_FALSE(window.overlay.isOpen());
     EXPECT_EQ(submitted, 0);
 
-    // Opened again, it starts empty; an empty note with the plain screenshot is submitted as it is.
-    window.overlay.open([&](const QString& n, const QByteArray& p) { ++submitted, note = n, png = p; });
-    EXPECT_EQ(window.overlay.note(), "");
+    // Opened again: the note, and the marks on their screenshot.
+    window.overlay.open(record);
+    EXPECT_EQ(window.overlay.note(), "The log stops.");
+    EXPECT_TRUE(isPenRed(QImage::fromData(window.overlay.screenshotPng()).pixelColor(marked)));
     QTest::mouseClick(window.part<QPushButton>("feedbackSubmit"), Qt::LeftButton);
-    EXPECT_EQ(submitted, 1);
-    EXPECT_EQ(note, "");
-    EXPECT_EQ(QImage::fromData(png).size(), window.root->grab().size());
+    ASSERT_EQ(submitted, 1);
+    EXPECT_EQ(note, "The log stops.");
+    EXPECT_TRUE(isPenRed(QImage::fromData(png).pixelColor(marked)));
+
+    // While the mail is on its way the user adds to the note: that draft is not the one sent.
+    window.overlay.open(record);
+    window.part<QPlainTextEdit>("feedbackNote")->appendPlainText("And the bar too.");
+    QTest::mouseClick(window.part<QPushButton>("feedbackClose"), Qt::LeftButton);
+    window.overlay.draftSent(draft);
+    EXPECT_EQ(window.overlay.note(), "The log stops.\nAnd the bar too.");
+
+    // The draft as submitted is cleared once sent; the next open shows the present screen.
+    window.overlay.open(record);
+    QTest::mouseClick(window.part<QPushButton>("feedbackSubmit"), Qt::LeftButton);
+    window.overlay.draftSent(draft);
+    EXPECT_EQ(window.overlay.note(), "");
+    window.overlay.open(record);
+    EXPECT_FALSE(isPenRed(QImage::fromData(window.overlay.screenshotPng()).pixelColor(marked)));
+    EXPECT_EQ(QImage::fromData(window.overlay.screenshotPng()).size(), window.root->grab().size());
+}
+
+// Every text and name of the overlay in the language of the scope above it, following a switch.
+TEST(UserFeedbackOverlay, ItsTextsAndNamesFollowTheLanguage)
+{
+    Window window;
+    auto* scope = new Localizations(&window.overlay, QLocale("nl_NL"), {SimpleRunnerText::delegate()});
+    for (const char* locale : {"nl_NL", "en_US"}) {
+        SCOPED_TRACE(locale);
+        scope->setLocale(QLocale(locale));
+        const auto texts = SimpleRunnerText::of(&window.overlay);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return window.part<QPushButton>("feedbackSubmit")->text() == texts->feedbackSubmit(); }, 5000));
+        window.overlay.open({});
+        EXPECT_EQ(window.part<QPushButton>("feedbackNavigate")->text(), texts->feedbackNavigate());
+        EXPECT_EQ(window.part<QPushButton>("feedbackDraw")->toolTip(), texts->feedbackDrawTip());
+        EXPECT_EQ(window.part<QPushButton>("feedbackUndo")->text(), texts->feedbackUndo());
+        EXPECT_EQ(window.part<QPushButton>("feedbackClear")->text(), texts->feedbackClear());
+        EXPECT_EQ(window.part<QPushButton>("feedbackClose")->text(), texts->feedbackClose());
+        EXPECT_EQ(window.part<QPushButton>("feedbackSubmit")->text(), texts->feedbackSubmit());
+        EXPECT_EQ(window.part("feedbackPen0")->accessibleName(), texts->feedbackPen(1));
+        EXPECT_EQ(window.part<QPlainTextEdit>("feedbackNote")->accessibleName(), texts->feedbackPrompt());
+        EXPECT_EQ(window.part<QPlainTextEdit>("feedbackNote")->placeholderText(), texts->feedbackPlaceholder());
+        QTest::mouseClick(window.part<QPushButton>("feedbackNavigate"), Qt::LeftButton);
+        EXPECT_EQ(window.part<QPushButton>("feedbackBarClose")->text(), texts->feedbackClose());
+        EXPECT_TRUE(window.part("feedbackNavigateBar")->findChild<QLabel*>()->text() == texts->feedbackNavigateHint());
+        window.overlay.close();
+    }
 }
 
 TEST(UserFeedbackOverlay, HoldsTheKeyboardWhileItsPanelShowsAndGivesTheFocusBack)
@@ -206,8 +333,8 @@ TEST(UserFeedbackOverlay, HoldsTheKeyboardWhileItsPanelShowsAndGivesTheFocusBack
     // Tab goes round the panel's controls in the order they show, Backtab the other way round. The
     // pens are one stop, at the pen in use, as a group of radio buttons is.
     const std::vector<const char*> round{
-        "feedbackCancel", "feedbackSubmit", "feedbackNavigate", "feedbackDraw",
-        "feedbackPen0",   "feedbackUndo",   "feedbackClear",    "feedbackNote",
+        "feedbackClose", "feedbackSubmit", "feedbackNavigate", "feedbackDraw",
+        "feedbackPen0",  "feedbackUndo",   "feedbackClear",    "feedbackNote",
     };
     for (int lap = 0; lap < 2; ++lap) {
         for (const char* name : round) {

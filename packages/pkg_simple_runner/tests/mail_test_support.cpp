@@ -76,9 +76,9 @@ void NoticeRoot::clearNotices()
     notices.clear();
 }
 
-void NoticeRoot::showNotice(const QString& text, std::chrono::milliseconds duration, std::optional<QColor>)
+void NoticeRoot::showNotice(const QString& text, std::chrono::milliseconds duration, std::optional<QColor> background)
 {
-    notices.push_back({text, duration});
+    notices.push_back({text, duration, background});
 }
 
 } // namespace ks::testing

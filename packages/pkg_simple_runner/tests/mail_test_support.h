@@ -48,6 +48,7 @@ public:
     {
         QString text;
         std::chrono::milliseconds duration;
+        std::optional<QColor> background;
     };
 
     explicit NoticeRoot(bool withFeedbackData = true);

@@ -1,3 +1,4 @@
+#include "pkg_simple_runner/l10n/simple_runner_text.h"
 #include "pkg_simple_runner/providers/busy_provider.h"
 #include "pkg_simple_runner/vo/footer_widgets_builder.h"
 #include "pkg_simple_runner/vo/header_widgets_builder.h"
@@ -18,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace ks;
@@ -59,6 +63,49 @@ TEST(WorkerProgress, ShowsOnlyThePartsItsCountersCallFor)
     EXPECT_EQ(card.mainBar()->size(), QSize(358, 10));
     card.setProgress(1, 1, -3, -2, std::nullopt);
     EXPECT_FALSE(card.secondaryBar()->share().has_value()) << "both negative: a moving fill";
+}
+
+// Screen readers read the card as a group named "Progress" whose description is what it shows, with
+// the two bars as progress bars with their values; the names follow the window's language.
+TEST(WorkerProgress, ScreenReadersReadItsTextsAndTheBarsValues)
+{
+    QWidget window;
+    auto* scope = new Localizations(&window, QLocale("en_US"), {SimpleRunnerText::delegate()});
+    auto* card = new WorkerProgress(&window);
+    window.show();
+    card->setProgress(4, 1, 8, 2, std::string("b.pdf"));
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(card);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), "Progress");
+    EXPECT_EQ(group->text(QAccessible::Description), "b.pdf, 2 / 8, 1 / 4");
+
+    const auto bar = [](ProgressLine* line) { return QAccessible::queryAccessibleInterface(line); };
+    QAccessibleInterface* main = bar(card->mainBar());
+    QAccessibleInterface* secondary = bar(card->secondaryBar());
+    EXPECT_EQ(main->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(main->text(QAccessible::Name), "Overall progress");
+    EXPECT_EQ(secondary->text(QAccessible::Name), "Step progress");
+    EXPECT_EQ(group->indexOfChild(main) >= 0, true) << "the bars are the card's children";
+    ASSERT_NE(main->valueInterface(), nullptr);
+    EXPECT_EQ(main->valueInterface()->currentValue().toInt(), 1);
+    EXPECT_EQ(main->valueInterface()->maximumValue().toInt(), 4);
+    EXPECT_EQ(main->valueInterface()->minimumValue().toInt(), 0);
+    EXPECT_EQ(main->text(QAccessible::Value), "1 / 4");
+    EXPECT_EQ(secondary->valueInterface()->currentValue().toInt(), 2);
+    EXPECT_EQ(secondary->valueInterface()->maximumValue().toInt(), 8);
+
+    // Hidden parts are left out; a bar that only moves is busy and tells no value.
+    card->setProgress(1, 1, -3, -2, std::nullopt);
+    EXPECT_EQ(group->text(QAccessible::Description), "");
+    EXPECT_TRUE(secondary->state().busy);
+    EXPECT_EQ(secondary->text(QAccessible::Value), "");
+    EXPECT_FALSE(main->state().busy);
+
+    scope->setLocale(QLocale("nl_NL"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return group->text(QAccessible::Name) == "Voortgang"; }, 5000))
+        << group->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(main->text(QAccessible::Name), "Totale voortgang");
 }
 
 TEST(StepTrail, WrapsItsStepsOntoLinesCentredAcrossTheWidth)

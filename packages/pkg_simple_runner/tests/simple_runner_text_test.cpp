@@ -51,6 +51,43 @@ TEST(SimpleRunnerText, EnglishAndDutchTexts)
         {"sqlServiceAddressInUse", &SimpleRunnerText::sqlServiceAddressInUse,
          "Error: Cannot start SQL service connector. Address already in use.",
          "Error: Kan de SQL service connector niet starten. Het adres is al in gebruik."},
+        {"progress", &SimpleRunnerText::progress, "Progress", "Voortgang"},
+        {"overallProgress", &SimpleRunnerText::overallProgress, "Overall progress", "Totale voortgang"},
+        {"stepProgress", &SimpleRunnerText::stepProgress, "Step progress", "Voortgang van de stap"},
+        {"feedbackTitle", &SimpleRunnerText::feedbackTitle, "Feedback", "Feedback"},
+        {"feedbackNavigate", &SimpleRunnerText::feedbackNavigate, "Navigate", "Navigeren"},
+        {"feedbackNavigateTip", &SimpleRunnerText::feedbackNavigateTip,
+         "Use the application to go to the screen you want to show",
+         "Gebruik het programma om naar het scherm te gaan dat u wilt laten zien"},
+        {"feedbackNavigateHint", &SimpleRunnerText::feedbackNavigateHint,
+         "Go to the screen you want to show, then draw on it.",
+         "Ga naar het scherm dat u wilt laten zien en teken er dan op."},
+        {"feedbackDraw", &SimpleRunnerText::feedbackDraw, "Draw", "Tekenen"},
+        {"feedbackDrawTip", &SimpleRunnerText::feedbackDrawTip, "Draw on the screenshot",
+         "Teken op de schermafbeelding"},
+        {"feedbackPen", [](const SimpleRunnerText& t) { return t.feedbackPen(3); }, "Pen colour 3", "Penkleur 3"},
+        {"feedbackUndo", &SimpleRunnerText::feedbackUndo, "Undo", "Ongedaan maken"},
+        {"feedbackClear", &SimpleRunnerText::feedbackClear, "Clear", "Wissen"},
+        {"feedbackPrompt", &SimpleRunnerText::feedbackPrompt, "What would you like to tell us?",
+         "Wat wilt u ons vertellen?"},
+        {"feedbackPlaceholder", &SimpleRunnerText::feedbackPlaceholder,
+         "Describe what happened, or what you expected to happen.",
+         "Beschrijf wat er gebeurde, of wat u had verwacht."},
+        {"feedbackClose", &SimpleRunnerText::feedbackClose, "Close", "Sluiten"},
+        {"feedbackSubmit", &SimpleRunnerText::feedbackSubmit, "Submit", "Versturen"},
+        {"feedbackNotSent",
+         [](const SimpleRunnerText& t) {
+             return t.feedbackNotSent(FeedbackFailure::hostNotFound, "smtp.example.invalid");
+         },
+         "Your feedback was not sent: the mail server smtp.example.invalid could not be found. Your note and "
+         "drawing are kept: open Feedback to send them again.",
+         "Uw feedback is niet verzonden: de mailserver smtp.example.invalid is niet gevonden. Uw notitie en "
+         "tekening zijn bewaard: open Feedback om ze opnieuw te versturen."},
+        {"feedbackNotSent", [](const SimpleRunnerText& t) { return t.feedbackNotSent(FeedbackFailure::other, "h"); },
+         "Your feedback was not sent: an unexpected error occurred. Your note and drawing are kept: open Feedback "
+         "to send them again.",
+         "Uw feedback is niet verzonden: er is een onverwachte fout opgetreden. Uw notitie en tekening zijn "
+         "bewaard: open Feedback om ze opnieuw te versturen."},
     };
     const auto en = load("en_US");
     const auto nl = load("nl_NL");

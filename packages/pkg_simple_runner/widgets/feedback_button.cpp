@@ -1,5 +1,6 @@
 #include "pkg_simple_runner/widgets/feedback_button.h"
 
+#include "pkg_simple_runner/l10n/simple_runner_text.h"
 #include "pkg_simple_runner/services/feedback_mail.h"
 #include "pkg_simple_runner/vo/feedback_data.h"
 #include "pkg_simple_runner/widgets/user_feedback_overlay.h"
@@ -41,31 +42,42 @@ NoticeHost* noticeHostFor(const QPointer<QWidget>& button, const QPointer<UserFe
     return nullptr;
 }
 
+// The red of the notices that tell of a failure.
+const QColor kErrorNotice = QColor::fromRgba(0xFFDC3545);
+
 void sendFeedback(QPointer<QWidget> button,
                   QPointer<UserFeedbackOverlay> overlay,
                   const FeedbackData& data,
                   const KSBuildVersion& buildVersion,
                   const QString& note,
-                  const QByteArray& png)
+                  const QByteArray& png,
+                  quint64 draft)
 {
     MailMessage message = FeedbackMail::feedbackMessage(data, buildVersion, FeedbackMail::logHeader(buildVersion),
                                                         note.toStdString(), png.toStdString());
     // The notice host is taken before the send, as the button's may be gone by its end.
     NoticeHost* host = noticeHostFor(button, overlay);
     QPointer<QObject> hostObject = dynamic_cast<QObject*>(host);
-    FeedbackMail::send(std::move(message), [hostObject](AsyncResult<SendReport> outcome) {
-        QString notice;
+    FeedbackMail::send(std::move(message), [hostObject, overlay, draft](AsyncResult<SendReport> outcome) {
+        auto* host = dynamic_cast<NoticeHost*>(hostObject.data());
         if (outcome.hasError()) {
-            const std::string reason = describeException(outcome.error());
-            qDebug().noquote() << QString::fromStdString("Message not sent: " + reason);
-            notice = QString::fromStdString(reason);
-        } else {
-            qDebug().noquote() << QString::fromStdString(outcome.value().toString());
-            notice = "Thank you for your feedback!";
+            qDebug().noquote() << QString::fromStdString("Message not sent: " + describeException(outcome.error()));
+            // The draft stays in the overlay; the notice says what failed, in the window's language.
+            if (host) {
+                const FeedbackMail::Failure failure = FeedbackMail::failureOf(outcome.error());
+                host->clearNotices();
+                host->showNotice(
+                    SimpleRunnerText::ofOrEnglish(hostObject)->feedbackNotSent(failure.failure, failure.host),
+                    kNoticeDuration, kErrorNotice);
+            }
+            return;
         }
-        if (auto* host = dynamic_cast<NoticeHost*>(hostObject.data())) {
+        qDebug().noquote() << QString::fromStdString(outcome.value().toString());
+        if (overlay)
+            overlay->draftSent(draft);
+        if (host) {
             host->clearNotices();
-            host->showNotice(notice, kNoticeDuration);
+            host->showNotice("Thank you for your feedback!", kNoticeDuration);
         }
     });
 }
@@ -145,9 +157,10 @@ void FeedbackButton::ON_Feedback(QWidget* context, const KSBuildVersion& buildVe
         throw Exception("No user-feedback overlay around this view.");
     QPointer<QWidget> button = context;
     QPointer<UserFeedbackOverlay> overlayPointer = overlay;
-    overlay->open([button, overlayPointer, data, buildVersion](const QString& note, const QByteArray& png) {
-        sendFeedback(button, overlayPointer, data, buildVersion, note, png);
-    });
+    overlay->open(
+        [button, overlayPointer, data, buildVersion](const QString& note, const QByteArray& png, quint64 draft) {
+            sendFeedback(button, overlayPointer, data, buildVersion, note, png, draft);
+        });
 }
 
 } // namespace ks

@@ -1,6 +1,9 @@
 #include "pkg_simple_runner/widgets/user_feedback_overlay.h"
 
+#include "pkg_simple_runner/l10n/simple_runner_text.h"
+
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_core_ui/widgets/ks_painted_ground.h"
 #include "pkg_themes/vo/color_scheme.h"
@@ -37,24 +40,31 @@ public:
         setObjectName("feedbackCanvas");
     }
 
+    // Called after every change of the screenshot or the marks.
+    std::function<void()> onChange;
+
     void setScreenshot(const QPixmap& screenshot)
     {
         m_screenshot = screenshot;
         m_strokes.clear();
-        update();
+        changed();
     }
+    bool hasScreenshot() const { return !m_screenshot.isNull(); }
     void setPen(const QColor& color) { m_pen = color; }
     const QColor& pen() const { return m_pen; }
     void undo()
     {
-        if (!m_strokes.empty())
-            m_strokes.pop_back();
-        update();
+        if (m_strokes.empty())
+            return;
+        m_strokes.pop_back();
+        changed();
     }
     void clearMarks()
     {
+        if (m_strokes.empty())
+            return;
         m_strokes.clear();
-        update();
+        changed();
     }
     std::size_t markCount() const { return m_strokes.size(); }
 
@@ -115,18 +125,25 @@ protected:
         // Four pixels wide on screen.
         m_strokes.push_back({m_pen, 4.0 * m_screenshot.width() / target.width(), {toImage(event->position())}});
         m_drawing = true;
-        update();
+        changed();
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         if (!m_drawing)
             return;
         m_strokes.back().points << toImage(event->position());
-        update();
+        changed();
     }
     void mouseReleaseEvent(QMouseEvent*) override { m_drawing = false; }
 
 private:
+    void changed()
+    {
+        update();
+        if (onChange)
+            onChange();
+    }
+
     struct Stroke
     {
         QColor color;
@@ -240,9 +257,10 @@ private:
     QColor m_color;
 };
 
-QPushButton* textButton(const QString& text, const char* name, QWidget* parent)
+// A push button whose text the overlay sets with its other texts.
+QPushButton* textButton(const char* name, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
     // The style's own focus frame is a faint line; the kit's mark shows where Space acts.
@@ -325,6 +343,7 @@ void UserFeedbackOverlay::buildPanel()
     row->setContentsMargins(20, 20, 20, 20);
     row->setSpacing(20);
     m_canvas = new detail::FeedbackCanvas(m_panel);
+    m_canvas->onChange = [this] { ++m_draft; };
     row->addWidget(m_canvas, 1);
 
     auto* side = new RoundedPanel(m_panel);
@@ -335,19 +354,17 @@ void UserFeedbackOverlay::buildPanel()
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
 
-    auto* title = new QLabel("Feedback", side);
-    title->setTextFormat(Qt::PlainText);
-    QFont titleFont = title->font();
+    m_title = new QLabel(side);
+    m_title->setTextFormat(Qt::PlainText);
+    QFont titleFont = m_title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     titleFont.setBold(true);
-    title->setFont(titleFont);
-    column->addWidget(title);
+    m_title->setFont(titleFont);
+    column->addWidget(m_title);
 
     auto* modes = new QHBoxLayout();
-    m_navigateButton = textButton("Navigate", "feedbackNavigate", side);
-    m_drawButton = textButton("Draw", "feedbackDraw", side);
-    m_navigateButton->setToolTip("Use the application to go to the screen you want to show");
-    m_drawButton->setToolTip("Draw on the screenshot");
+    m_navigateButton = textButton("feedbackNavigate", side);
+    m_drawButton = textButton("feedbackDraw", side);
     m_drawButton->setCheckable(true);
     modes->addWidget(m_navigateButton);
     modes->addWidget(m_drawButton);
@@ -362,8 +379,6 @@ void UserFeedbackOverlay::buildPanel()
     for (int i = 0; i < 5; ++i) {
         auto* swatch = new PenSwatch(Qt::black, side);
         swatch->setObjectName(QString("feedbackPen%1").arg(i));
-        // The tooltip tells the colour's code; the name says what the button is.
-        swatch->setAccessibleName(QString("Pen colour %1").arg(i + 1));
         pens->addWidget(swatch);
         m_penButtons.push_back(swatch);
         connect(swatch, &QAbstractButton::clicked, this,
@@ -372,32 +387,31 @@ void UserFeedbackOverlay::buildPanel()
     pens->addStretch(1);
 
     auto* edits = new QHBoxLayout();
-    auto* undo = textButton("Undo", "feedbackUndo", side);
-    auto* clear = textButton("Clear", "feedbackClear", side);
-    edits->addWidget(undo);
-    edits->addWidget(clear);
+    m_undoButton = textButton("feedbackUndo", side);
+    m_clearButton = textButton("feedbackClear", side);
+    edits->addWidget(m_undoButton);
+    edits->addWidget(m_clearButton);
     edits->addStretch(1);
     column->addLayout(edits);
 
-    auto* prompt = new QLabel("What would you like to tell us?", side);
-    prompt->setTextFormat(Qt::PlainText);
-    column->addWidget(prompt);
+    m_prompt = new QLabel(side);
+    m_prompt->setTextFormat(Qt::PlainText);
+    column->addWidget(m_prompt);
     m_noteEdit = new QPlainTextEdit(side);
     m_noteEdit->setObjectName("feedbackNote");
-    m_noteEdit->setAccessibleName(prompt->text());
-    prompt->setBuddy(m_noteEdit);
-    m_noteEdit->setPlaceholderText("Describe what happened, or what you expected to happen.");
+    m_prompt->setBuddy(m_noteEdit);
     m_noteEdit->setTabChangesFocus(true);
     KSFocusMark::attach(m_noteEdit, [this] {
         return KSFocusMark::Shape{.color = m_noteEdit->palette().color(QPalette::Text), .radius = 2};
     });
+    connect(m_noteEdit, &QPlainTextEdit::textChanged, this, [this] { ++m_draft; });
     column->addWidget(m_noteEdit, 1);
 
     auto* actions = new QHBoxLayout();
-    auto* cancel = textButton("Cancel", "feedbackCancel", side);
-    m_submitButton = textButton("Submit", "feedbackSubmit", side);
+    m_closeButton = textButton("feedbackClose", side);
+    m_submitButton = textButton("feedbackSubmit", side);
     actions->addStretch(1);
-    actions->addWidget(cancel);
+    actions->addWidget(m_closeButton);
     actions->addWidget(m_submitButton);
     column->addLayout(actions);
 
@@ -407,27 +421,58 @@ void UserFeedbackOverlay::buildPanel()
     auto* bar = new QHBoxLayout(m_navigateBar);
     bar->setContentsMargins(16, 8, 8, 8);
     bar->setSpacing(8);
-    auto* hint = new QLabel("Go to the screen you want to show, then draw on it.", m_navigateBar);
-    hint->setTextFormat(Qt::PlainText);
-    bar->addWidget(hint);
-    auto* backToDraw = textButton("Draw", "feedbackBarDraw", m_navigateBar);
-    auto* barCancel = textButton("Cancel", "feedbackBarCancel", m_navigateBar);
-    bar->addWidget(backToDraw);
-    bar->addWidget(barCancel);
+    m_hint = new QLabel(m_navigateBar);
+    m_hint->setTextFormat(Qt::PlainText);
+    bar->addWidget(m_hint);
+    m_barDrawButton = textButton("feedbackBarDraw", m_navigateBar);
+    m_barCloseButton = textButton("feedbackBarClose", m_navigateBar);
+    bar->addWidget(m_barDrawButton);
+    bar->addWidget(m_barCloseButton);
 
     connect(m_navigateButton, &QPushButton::clicked, this, [this] { setMode(Mode::navigate); });
     connect(m_drawButton, &QPushButton::clicked, this, [this] { setMode(Mode::draw); });
-    connect(backToDraw, &QPushButton::clicked, this, [this] { setMode(Mode::draw); });
-    connect(undo, &QPushButton::clicked, this, [this] { m_canvas->undo(); });
-    connect(clear, &QPushButton::clicked, this, [this] { m_canvas->clearMarks(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
-    connect(barCancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(m_barDrawButton, &QPushButton::clicked, this, [this] { setMode(Mode::draw); });
+    connect(m_undoButton, &QPushButton::clicked, this, [this] { m_canvas->undo(); });
+    connect(m_clearButton, &QPushButton::clicked, this, [this] { m_canvas->clearMarks(); });
+    connect(m_closeButton, &QPushButton::clicked, this, [this] { close(); });
+    connect(m_barCloseButton, &QPushButton::clicked, this, [this] { close(); });
     connect(m_submitButton, &QPushButton::clicked, this, [this] { submit(); });
     for (QWidget* scope : {m_panel, m_navigateBar}) {
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), scope);
         escape->setContext(Qt::WidgetWithChildrenShortcut);
         connect(escape, &QShortcut::activated, this, [this] { close(); });
     }
+    retranslate();
+}
+
+void UserFeedbackOverlay::retranslate()
+{
+    const auto texts = SimpleRunnerText::ofOrEnglish(this);
+    m_title->setText(texts->feedbackTitle());
+    m_navigateButton->setText(texts->feedbackNavigate());
+    m_navigateButton->setToolTip(texts->feedbackNavigateTip());
+    m_drawButton->setText(texts->feedbackDraw());
+    m_drawButton->setToolTip(texts->feedbackDrawTip());
+    // The tooltip tells the colour's code; the name says what the button is.
+    for (std::size_t i = 0; i < m_penButtons.size(); ++i)
+        m_penButtons[i]->setAccessibleName(texts->feedbackPen(static_cast<int>(i) + 1));
+    m_undoButton->setText(texts->feedbackUndo());
+    m_clearButton->setText(texts->feedbackClear());
+    m_prompt->setText(texts->feedbackPrompt());
+    m_noteEdit->setAccessibleName(texts->feedbackPrompt());
+    m_noteEdit->setPlaceholderText(texts->feedbackPlaceholder());
+    m_closeButton->setText(texts->feedbackClose());
+    m_submitButton->setText(texts->feedbackSubmit());
+    m_hint->setText(texts->feedbackNavigateHint());
+    m_barDrawButton->setText(texts->feedbackDraw());
+    m_barCloseButton->setText(texts->feedbackClose());
+    layoutParts();
+}
+
+bool UserFeedbackOverlay::event(QEvent* event)
+{
+    return refreshAfter(
+        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); }, [this] { retranslate(); });
 }
 
 void UserFeedbackOverlay::setChild(QWidget* child)
@@ -462,9 +507,10 @@ void UserFeedbackOverlay::open(OnSubmit onSubmit)
         return;
     m_open = true;
     m_focusBefore = window()->focusWidget();
-    m_noteEdit->clear();
-    m_mode = Mode::navigate; // so that setMode takes the screenshot
-    setMode(Mode::draw);
+    m_mode = Mode::draw;
+    m_drawButton->setChecked(true);
+    // Marks belong to the screenshot they were drawn on; without marks the present screen is shown.
+    showPanel(m_canvas->markCount() == 0 || !m_canvas->hasScreenshot());
 }
 
 void UserFeedbackOverlay::close()
@@ -475,8 +521,16 @@ void UserFeedbackOverlay::close()
     returnFocus();
     m_panel->hide();
     m_navigateBar->hide();
-    m_canvas->setScreenshot({});
+}
+
+void UserFeedbackOverlay::draftSent(quint64 draft)
+{
+    if (draft != m_draft)
+        return;
+    m_canvas->clearMarks();
     m_noteEdit->clear();
+    if (!m_open)
+        m_canvas->setScreenshot({});
 }
 
 void UserFeedbackOverlay::setMode(Mode mode)
@@ -490,14 +544,7 @@ void UserFeedbackOverlay::setMode(Mode mode)
     m_drawButton->setChecked(m_mode == Mode::draw);
     if (m_mode == Mode::draw) {
         m_navigateBar->hide();
-        // The wrapped view alone: the overlay's own parts are siblings and stay out of the picture.
-        m_canvas->setScreenshot(m_child ? m_child->grab() : QPixmap());
-        layoutParts();
-        m_panel->show();
-        m_panel->raise();
-        // Into the panel before the view underneath is shut off, so Qt does not move it there itself.
-        m_noteEdit->setFocus(Qt::OtherFocusReason);
-        applyModality();
+        showPanel(true);
     } else {
         // The application is to be used: the focus goes back into it.
         applyModality();
@@ -507,6 +554,19 @@ void UserFeedbackOverlay::setMode(Mode mode)
         m_navigateBar->show();
         m_navigateBar->raise();
     }
+}
+
+void UserFeedbackOverlay::showPanel(bool freshScreenshot)
+{
+    // The wrapped view alone: the overlay's own parts are siblings and stay out of the picture.
+    if (freshScreenshot)
+        m_canvas->setScreenshot(m_child ? m_child->grab() : QPixmap());
+    layoutParts();
+    m_panel->show();
+    m_panel->raise();
+    // Into the panel before the view underneath is shut off, so Qt does not move it there itself.
+    m_noteEdit->setFocus(Qt::OtherFocusReason);
+    applyModality();
 }
 
 void UserFeedbackOverlay::applyModality()
@@ -620,10 +680,11 @@ void UserFeedbackOverlay::submit()
 {
     const QString note = m_noteEdit->toPlainText();
     const QByteArray png = m_canvas->renderPng();
+    const quint64 draft = m_draft;
     OnSubmit onSubmit = std::move(m_onSubmit);
     close();
     if (onSubmit)
-        onSubmit(note, png);
+        onSubmit(note, png, draft);
 }
 
 } // namespace ks

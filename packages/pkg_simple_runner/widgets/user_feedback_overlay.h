@@ -10,6 +10,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -27,8 +28,14 @@ class FeedbackCanvas;
 // screenshot of the view and shows it beside a note field: the user marks the screenshot up in
 // draw mode, or switches to navigate mode to use the application (the overlay shrinks to a small
 // bar) and back to draw on a fresh screenshot. Submit hands the note and the marked-up screenshot
-// (PNG bytes) to the callback given to open() and closes the overlay; Cancel or Escape closes it
-// with nothing handed on. The overlay's own texts are English only.
+// (PNG bytes) to the callback given to open() and closes the overlay; Close or Escape closes it
+// with nothing handed on.
+//
+// The note and the drawing are a draft that outlives the overlay: closing keeps it, and so does a
+// submit, until the caller reports the draft sent (draftSent) or the user clears it. Opened again,
+// the overlay shows the note and, when the screenshot has marks, that screenshot with its marks;
+// without marks it takes a fresh screenshot. Its texts and names are in the language of the
+// localisation scope above it (English outside one).
 //
 // While the drawing panel shows, the overlay is modal: the keyboard focus is inside it, Tab and
 // Backtab go round its controls, and the wrapped view takes no keys or clicks (it is disabled). On
@@ -60,7 +67,8 @@ public:
         static Colors fromColorScheme(const ColorScheme& scheme);
     };
 
-    using OnSubmit = std::function<void(const QString& note, const QByteArray& png)>;
+    // `draft` identifies the submitted draft for draftSent().
+    using OnSubmit = std::function<void(const QString& note, const QByteArray& png, quint64 draft)>;
 
     explicit UserFeedbackOverlay(QWidget* child = nullptr, QWidget* parent = nullptr);
     ~UserFeedbackOverlay() override;
@@ -72,12 +80,19 @@ public:
     // The nearest overlay at `context` or above it, or null.
     static UserFeedbackOverlay* of(const QObject* context);
 
-    // Shows the overlay in draw mode on a new screenshot of the wrapped view. While it is open,
-    // a further call only replaces the callback.
+    // Shows the overlay in draw mode, on the draft's marked screenshot or a new one of the wrapped
+    // view. While it is open, a further call only replaces the callback.
     void open(OnSubmit onSubmit);
-    // Closes the overlay, dropping the note and the drawing.
+    // Closes the overlay; the note and the drawing stay for the next open.
     void close();
     bool isOpen() const { return m_open; }
+
+    // The draft as it stands: a number that changes with every edit of the note or the marks and
+    // with every new screenshot.
+    quint64 draft() const { return m_draft; }
+    // The draft `draft` was sent: when nothing changed since it was submitted, the note and the
+    // marks are cleared (and, while closed, the screenshot dropped). A draft edited meanwhile stays.
+    void draftSent(quint64 draft);
 
     Mode mode() const { return m_mode; }
     void setMode(Mode mode);
@@ -94,6 +109,7 @@ public:
     QByteArray screenshotPng() const;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -106,6 +122,10 @@ private:
     // holds it.
     void returnFocus();
     void buildPanel();
+    // Reads the texts of the current locale.
+    void retranslate();
+    // Shows the drawing panel, on a fresh screenshot when `freshScreenshot`.
+    void showPanel(bool freshScreenshot);
     void applyColors();
     void layoutParts();
     void submit();
@@ -118,6 +138,15 @@ private:
     QPushButton* m_drawButton = nullptr;
     QPushButton* m_navigateButton = nullptr;
     QPushButton* m_submitButton = nullptr;
+    // The other parts that show a text: titles, hints and the buttons that close or edit.
+    QLabel* m_title = nullptr;
+    QLabel* m_prompt = nullptr;
+    QLabel* m_hint = nullptr;
+    QPushButton* m_undoButton = nullptr;
+    QPushButton* m_clearButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    QPushButton* m_barDrawButton = nullptr;
+    QPushButton* m_barCloseButton = nullptr;
     std::vector<QAbstractButton*> m_penButtons;
     QPointer<QWidget> m_focusBefore;
     OnSubmit m_onSubmit;
@@ -125,6 +154,7 @@ private:
     Colors m_darkColors = Colors::dark();
     bool m_dark = false;
     bool m_open = false;
+    quint64 m_draft = 0;
     Mode m_mode = Mode::draw;
 };
 

@@ -1,6 +1,10 @@
 #include "pkg_simple_runner/widgets/worker_progress.h"
 
+#include "pkg_simple_runner/l10n/simple_runner_text.h"
+#include "pkg_simple_runner/widgets/worker_progress_accessible.h"
+
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_themes/utils/theme.h"
 #include "pkg_widgets/animations/ks_processing_animation.h"
 
@@ -36,7 +40,7 @@ QString counter(int current, int total)
 WorkerProgress::WorkerProgress(QWidget* parent)
     : QWidget(parent)
 {
-    setAccessibleName(QStringLiteral("Progress"));
+    WorkerProgressAccessible::install();
     setFixedWidth(kWidth);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 20, 20, 20);
@@ -64,6 +68,22 @@ WorkerProgress::WorkerProgress(QWidget* parent)
     row->setAlignment(column, Qt::AlignVCenter);
 
     setProgress(1, 1, 1, 1, std::nullopt);
+    nameForScreenReaders();
+}
+
+void WorkerProgress::nameForScreenReaders()
+{
+    const auto texts = SimpleRunnerText::ofOrEnglish(this);
+    setAccessibleName(texts->progress());
+    m_mainBar->setAccessibleName(texts->overallProgress());
+    m_secondaryBar->setAccessibleName(texts->stepProgress());
+}
+
+bool WorkerProgress::event(QEvent* event)
+{
+    return refreshAfter(
+        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); },
+        [this] { nameForScreenReaders(); });
 }
 
 void WorkerProgress::setProgress(
@@ -104,8 +124,11 @@ ProgressLine::ProgressLine(QColor color, QWidget* parent)
 
 void ProgressLine::setValues(int current, int total)
 {
+    const bool changed = current != m_current || total != m_total;
     m_current = current;
     m_total = total;
+    if (changed)
+        ProgressLineAccessible::valueChanged(this);
     const bool moving = !share().has_value();
     if (moving && !m_timer)
         m_timer = startTimer(16);

@@ -15,7 +15,8 @@ class ProgressLine;
 
 // The progress card that the runner page lays over the page while a run is busy: the processing
 // animation beside the name of the item being worked on, the secondary counter and bar, and the
-// main bar and counter. A part that is hidden takes no room.
+// main bar and counter. A part that is hidden takes no room. Screen readers read it through
+// WorkerProgressAccessible.
 class WorkerProgress : public QWidget
 {
     Q_OBJECT
@@ -37,9 +38,13 @@ public:
     QLabel* mainCounter() const { return m_mainCounter; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The card's and the bars' names for screen readers, in the texts of the current locale.
+    void nameForScreenReaders();
+
     QLabel* m_message;
     QLabel* m_secondaryCounter;
     ProgressLine* m_secondaryBar;
@@ -59,6 +64,8 @@ public:
     explicit ProgressLine(QColor color, QWidget* parent = nullptr);
 
     void setValues(int current, int total);
+    int current() const { return m_current; }
+    int total() const { return m_total; }
     // The filled share from 0 to 1, none while indeterminate.
     std::optional<double> share() const;
     const QColor& color() const { return m_color; }

@@ -15,6 +15,7 @@
 #include "pkg_themes/utils/theme_colors.h"
 
 #include "ks_platform_qt/license_registry.h"
+#include "ks_platform_qt/window_system.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -49,8 +50,12 @@ KSAboutDialog::KSAboutDialog(QString title, const KSBuildVersion& buildVersion, 
     , m_title(std::move(title))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // Only the frame shows; its rounded corners and shadow stand on what is below.
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Only the frame shows, its rounded corners and shadow standing on what is below, where the
+    // window system blends. Where it cannot (X11 without a compositor) the translucent pixels
+    // would show black: the frame stands on the window colour instead.
+    const bool blends = WindowSystem::blendsTranslucentWindows();
+    setAttribute(Qt::WA_TranslucentBackground, blends);
+    setAutoFillBackground(!blends);
 
     auto* logoLabel = new QLabel;
     logoLabel->setPixmap(logo(kLogoSize, devicePixelRatioF()));
@@ -96,9 +101,6 @@ KSAboutDialog::KSAboutDialog(QString title, const KSBuildVersion& buildVersion, 
                                       m_pages->setCurrentIndex(showsLicences() ? 0 : 1);
                                   }});
     m_licences->setVisible(!LicenseRegistry::licenses().empty());
-    // Icons alone: named for screen readers, in English like the kit's other fixed names.
-    m_close->button()->setAccessibleName(QStringLiteral("Close"));
-    m_licences->button()->setAccessibleName(QStringLiteral("Licences"));
 
     m_frame = new KSDialog(KSDialog::Options{
         .width = kWidth,
@@ -112,6 +114,15 @@ KSAboutDialog::KSAboutDialog(QString title, const KSBuildVersion& buildVersion, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
     refresh();
+    nameButtons();
+}
+
+void KSAboutDialog::nameButtons()
+{
+    // Icons alone: named for screen readers, in the language of the scope above.
+    const auto texts = PkgWidgetsText::ofOrEnglish(this);
+    m_close->button()->setAccessibleName(texts->close());
+    m_licences->button()->setAccessibleName(texts->licences());
 }
 
 QWidget* KSAboutDialog::makeLicencesView()
@@ -187,8 +198,11 @@ void KSAboutDialog::refresh()
 
 bool KSAboutDialog::event(QEvent* event)
 {
-    return refreshAfter(
+    const bool handled = refreshAfter(
         event, KSRefreshOn::theme, [&] { return QDialog::event(event); }, [this] { refresh(); });
+    if (isRefreshEvent(event, KSRefreshOn::language))
+        nameButtons();
+    return handled;
 }
 
 } // namespace ks

@@ -21,7 +21,9 @@ class KSText;
 // language; in the body the maker's logo beside the package name, its version and revision, its
 // build and the maker's legal line "© <build year> Kestrane"; in the footer a close button and,
 // when the licence list holds entries, a button that shows them in the body in place of the
-// rest (and back). Closed with its button or Escape; it deletes itself when closed. Open it with
+// rest (and back). Where the window system cannot blend a translucent window, the frame stands on
+// an opaque ground in the window colour. Closed with its button or Escape; it deletes itself when
+// closed. Open it with
 // open(), never exec(). Reads its texts from the localisation scope above its parent.
 class KSAboutDialog : public QDialog
 {
@@ -62,6 +64,7 @@ protected:
 
 private:
     void refresh();
+    void nameButtons();
     QWidget* makeLicencesView();
 
     QString m_title;

@@ -2,9 +2,11 @@
 
 #include "pkg_widgets/common/ks_log_viewer_list.h"
 #include "pkg_widgets/common/ks_scroll_container.h"
+#include "pkg_widgets/l10n/pkg_widgets_text.h"
 
 #include "pkg_core/mixins/ks_tracer_mixin.h"
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_themes/utils/theme.h"
 
@@ -33,9 +35,7 @@ KSLogViewer::KSLogViewer(KSLogViewerStore& store,
     , m_timers(std::move(timers))
 {
     KSTracerMixin::trace(logger());
-    setAccessibleName(QStringLiteral("Log"));
-    // The list takes the focus: it carries the name too.
-    m_list->setAccessibleName(QStringLiteral("Log"));
+    nameForScreenReaders();
     m_list->setPadding(padding);
     m_container = new KSScrollContainer(m_list, physics, this);
     m_container->setTimerFactory(m_timers);
@@ -69,6 +69,21 @@ KSLogViewer::~KSLogViewer()
     m_scrollWait.reset();
     m_addSubscription.cancel();
     m_clearSubscription.cancel();
+}
+
+void KSLogViewer::nameForScreenReaders()
+{
+    // The list takes the focus: it carries the name too.
+    const QString name = PkgWidgetsText::ofOrEnglish(this)->log();
+    setAccessibleName(name);
+    m_list->setAccessibleName(name);
+}
+
+bool KSLogViewer::event(QEvent* event)
+{
+    return refreshAfter(
+        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); },
+        [this] { nameForScreenReaders(); });
 }
 
 Logger& KSLogViewer::logger()

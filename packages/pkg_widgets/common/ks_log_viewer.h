@@ -59,7 +59,12 @@ public:
     // The logger "KSLogViewer" with which the viewer traces (start-up drops its records).
     static Logger& logger();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // "Log" in the texts of the current locale, on the viewer and on the list that takes the focus.
+    void nameForScreenReaders();
     void ON_AddItem(const KSLogInfo& entry);
     void ON_Clear();
     void markNeedsRefresh();

@@ -1,5 +1,7 @@
 #include "pkg_widgets/common/ks_log_viewer_list.h"
 
+#include "pkg_widgets/common/ks_log_viewer_accessible.h"
+
 #include "pkg_widgets/common/ks_monospace_font.h"
 
 #include "pkg_core/exceptions/range_error.h"
@@ -171,6 +173,7 @@ KSLogViewerList::KSLogViewerList(const KSLogViewerStore& store, QWidget* parent)
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    KSLogViewerListAccessible::install();
     sync();
 }
 
@@ -197,6 +200,7 @@ void KSLogViewerList::setLimit(double limit)
         return;
     m_first = first;
     layoutView(Anchor::top, true);
+    KSLogViewerListAccessible::rowsChanged(this, 0, true);
 }
 
 std::size_t KSLogViewerList::firstShown() const
@@ -225,12 +229,14 @@ void KSLogViewerList::sync(bool cleared)
     const std::size_t added = m_count;
     m_count = size;
     const std::size_t first = firstShown();
+    const bool reordered = cleared || first != m_first;
     // New rows at the end change what is shown only when they reach into the view, or when older
     // rows make way for them.
     inView = inView || first != m_first
         || topOf(added) < verticalScrollBar()->value() - m_padding.top() + viewport()->height();
     m_first = first;
     layoutView(Anchor::top, inView);
+    KSLogViewerListAccessible::rowsChanged(this, static_cast<int>(added - m_first), reordered);
 }
 
 void KSLogViewerList::setRelocator(std::function<void(int value)> relocate)

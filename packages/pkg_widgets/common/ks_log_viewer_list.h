@@ -35,6 +35,8 @@ namespace ks
 // its message. Rows are measured from the top of the view down, so measuring never moves what is
 // shown. A change of width keeps the row at the top of the view at the top, or the end in view
 // when the view was at the end.
+//
+// Screen readers see the rows as the items of a list (KSLogViewerListAccessible).
 class KSLogViewerList : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -66,6 +68,8 @@ public:
     void setRelocator(std::function<void(int value)> relocate);
 
     int rowCount() const { return static_cast<int>(m_count - m_first); }
+    // The store index of the entry in row 0.
+    std::size_t firstEntry() const { return m_first; }
     KSLogInfo entry(int row) const;
     // The row's place on the scrolling surface (0 is the top of the content, padding included);
     // a row that has not been in view yet has its estimated height.

@@ -30,6 +30,11 @@ std::shared_ptr<const PkgWidgetsText> PkgWidgetsText::of(const QObject* context)
     return Localizations::of<PkgWidgetsText>(context);
 }
 
+std::shared_ptr<const PkgWidgetsText> PkgWidgetsText::ofOrEnglish(const QObject* context)
+{
+    return Localizations::ofOr<PkgWidgetsText, PkgWidgetsTextEn>(context);
+}
+
 std::shared_ptr<const LocalizationsDelegate> PkgWidgetsText::delegate()
 {
     return textsDelegate();

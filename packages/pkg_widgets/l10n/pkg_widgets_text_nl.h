@@ -9,6 +9,11 @@ class PkgWidgetsTextNl final : public PkgWidgetsText
 {
 public:
     QString about(const QString& title) const override;
+    QString log() const override;
+    QString logError() const override;
+    QString logWarning() const override;
+    QString close() const override;
+    QString licences() const override;
 };
 
 } // namespace ks

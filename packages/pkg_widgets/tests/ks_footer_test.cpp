@@ -26,6 +26,7 @@
 
 #include "ks_platform_qt/license_registry.h"
 #include "ks_platform_qt/localizations.h"
+#include "ks_platform_qt/window_system.h"
 
 #include "ks_testing_qt/pictures.h"
 
@@ -332,6 +333,33 @@ TEST_F(FooterTest, TheAboutDialogShowsTheLicenceList)
     EXPECT_FALSE(dialog->showsLicences());
     dialog->close();
     LicenseRegistry::reset();
+}
+
+// Where the window system blends, the box around the frame is see-through; where it cannot (an X
+// server without a compositor), it is the window colour, never the black of unblended pixels.
+TEST_F(FooterTest, TheAboutDialogStandsOnAnOpaqueGroundWhereTheWindowSystemCannotBlend)
+{
+    auto* about = place(new KSAbout(kTitle));
+    for (const bool blends : {true, false}) {
+        SCOPED_TRACE(blends ? "blending" : "not blending");
+        WindowSystem::setBlendsTranslucentWindowsForTesting(blends);
+        about->onTap();
+        KSAboutDialog* dialog = about->dialog();
+        ASSERT_TRUE(dialog);
+        dialog->frame()->wrapper()->animation()->setCurrentTime(KSAnimationWrapper::kDurationMs);
+        EXPECT_EQ(dialog->testAttribute(Qt::WA_TranslucentBackground), blends);
+        // A corner of the window, outside the frame and its shadow.
+        const QColor corner = dialog->grab().toImage().pixelColor(1, 1);
+        if (blends) {
+            EXPECT_EQ(corner.alpha(), 0);
+        } else {
+            EXPECT_EQ(corner, dialog->palette().color(QPalette::Window)) << corner.name().toStdString();
+        }
+        grab(dialog, blends ? "about_blended" : "about_opaque");
+        dialog->close();
+        ASSERT_TRUE(runUntil([&] { return about->dialog() == nullptr; }));
+    }
+    WindowSystem::setBlendsTranslucentWindowsForTesting(std::nullopt);
 }
 
 TEST(AboutDialog, OpensWhereTheTextsLieBelowTheWindow)

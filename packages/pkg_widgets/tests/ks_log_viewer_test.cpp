@@ -6,6 +6,7 @@
 #include "ks_testing/log_capture.h"
 #include "ks_testing_qt/fake_timers.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPointer>
@@ -174,6 +175,59 @@ TEST_F(LogViewerTest, ALimitShowsTheMostRecentEntriesOldestFirst)
     settle();
     EXPECT_EQ(viewer->list()->rowCount(), 250);
     EXPECT_EQ(viewer->list()->entry(0).message(), "line 1");
+}
+
+// Screen readers get the rows as list items: the message as the name, the time and, for errors and
+// warnings, the kind as the description. An item stays the same while its row is shown and becomes
+// invalid once its row makes way or the log is cleared.
+TEST_F(LogViewerTest, ScreenReadersReadTheRowsAsListItems)
+{
+    auto viewer = makeViewer(3);
+    store.actions().add(KSLogInfo(ErrorSeverity::error, "Error: no folder"));
+    store.actions().add(KSLogInfo(ErrorSeverity::warning, "two names"));
+    store.actions().add(KSLogInfo(ErrorSeverity::info, "# Metadata"));
+    settle();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(viewer->list());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), "Log");
+    ASSERT_EQ(list->childCount(), 3);
+    const std::string time = viewer->list()->entry(0).time();
+    const std::pair<const char*, std::string> rows[] = {
+        {"Error: no folder", time + ", Error"},
+        {"two names", viewer->list()->entry(1).time() + ", Warning"},
+        {"# Metadata", viewer->list()->entry(2).time()},
+    };
+    for (int row = 0; row < 3; ++row) {
+        QAccessibleInterface* item = list->child(row);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_EQ(item->text(QAccessible::Name).toStdString(), rows[row].first);
+        EXPECT_EQ(item->text(QAccessible::Description).toStdString(), rows[row].second);
+        EXPECT_EQ(item->parent(), list);
+        EXPECT_EQ(list->indexOfChild(item), row);
+        EXPECT_EQ(list->child(row), item) << "the same item while the row is shown";
+        EXPECT_EQ(list->childAt(item->rect().center().x(), item->rect().center().y()), item);
+    }
+
+    // A fourth line pushes the first out: its item is gone, the others move up a place.
+    QAccessibleInterface* first = list->child(0);
+    QAccessibleInterface* second = list->child(1);
+    const QAccessible::Id secondId = QAccessible::uniqueId(second);
+    add(1, "fourth ");
+    EXPECT_FALSE(first->isValid());
+    EXPECT_EQ(list->indexOfChild(first), -1);
+    EXPECT_EQ(list->indexOfChild(second), 0);
+    EXPECT_EQ(list->child(0), QAccessible::accessibleInterface(secondId));
+    EXPECT_EQ(list->child(2)->text(QAccessible::Name), "fourth 1");
+
+    // Cleared, no item stands for a line of the new log.
+    QAccessibleInterface* last = list->child(2);
+    store.actions().clear();
+    add(1, "new ");
+    EXPECT_FALSE(last->isValid());
+    ASSERT_EQ(list->childCount(), 1);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), "new 1");
 }
 
 TEST_F(LogViewerTest, AChangeOfWidthKeepsTheTopRowAtTheTopOrTheViewAtTheEnd)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace ks;
 
 namespace
@@ -25,6 +27,22 @@ TEST(PkgWidgetsText, AboutInEnglishAndDutch)
     };
     for (const auto& [locale, expected] : cases)
         EXPECT_EQ(lookupPkgWidgetsText(QLocale(locale))->about(kTitle), expected) << locale;
+}
+
+TEST(PkgWidgetsText, NamesForScreenReadersInEnglishAndDutch)
+{
+    using Text = QString (PkgWidgetsText::*)() const;
+    const std::tuple<Text, const char*, const char*> cases[] = {
+        {&PkgWidgetsText::log, "Log", "Logboek"},
+        {&PkgWidgetsText::logError, "Error", "Fout"},
+        {&PkgWidgetsText::logWarning, "Warning", "Waarschuwing"},
+        {&PkgWidgetsText::close, "Close", "Sluiten"},
+        {&PkgWidgetsText::licences, "Licences", "Licenties"},
+    };
+    for (const auto& [text, english, dutch] : cases) {
+        EXPECT_EQ((*lookupPkgWidgetsText(QLocale("en_US")).*text)(), english);
+        EXPECT_EQ((*lookupPkgWidgetsText(QLocale("nl_NL")).*text)(), dutch);
+    }
 }
 
 TEST(PkgWidgetsText, TheDelegateSupportsEnglishAndDutchOnly)
@@ -48,6 +66,8 @@ TEST(PkgWidgetsText, OfReadsTheNearestScopeAndFailsWithoutOne)
     QWidget root;
     auto* child = new QWidget(&root);
     EXPECT_THROW(PkgWidgetsText::of(child), Exception);
+    EXPECT_EQ(PkgWidgetsText::ofOrEnglish(child)->log(), "Log");
     new Localizations(&root, QLocale("nl_NL"), {PkgWidgetsText::delegate()});
     EXPECT_EQ(PkgWidgetsText::of(child)->about("X"), "Over X");
+    EXPECT_EQ(PkgWidgetsText::ofOrEnglish(child)->log(), "Logboek");
 }

@@ -1,0 +1,11 @@
+#include "pkg_dark_mode/l10n/pkg_dark_mode_text_en.h"
+
+namespace ks
+{
+
+QString PkgDarkModeTextEn::darkMode() const
+{
+    return QStringLiteral("Dark mode");
+}
+
+} // namespace ks

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+#include <cstddef>
+#include <unordered_map>
+
+namespace ks
+{
+
+class KSLogViewerList;
+
+// What screen readers see of a log viewer's rows: the list (named "Log" by the viewer) holds one
+// list item per row shown, oldest first. An item's name is the entry's message; its description
+// the entry's time and, for an error or a warning, that word in the window's language.
+//
+// The rows are painted, not widgets: their items are made when a reader asks for them and kept
+// by the store index of their entry, so an item stays the same object while its row is shown. An
+// item whose row left the list (older rows making way, or the log cleared) is invalid and is
+// dropped the next time the list hands out items.
+class KSLogViewerListAccessible : public QAccessibleWidget
+{
+public:
+    explicit KSLogViewerListAccessible(KSLogViewerList* list);
+    ~KSLogViewerListAccessible() override;
+
+    // Installs, once per process, the factory that gives every KSLogViewerList this interface.
+    static void install();
+    // Tells an active screen reader that the rows changed: rows from `firstNew` (a row number) on
+    // are new, or, with `reordered`, every row may be another.
+    static void rowsChanged(KSLogViewerList* list, int firstNew, bool reordered);
+
+    QAccessible::Role role() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+
+private:
+    KSLogViewerList* list() const;
+    // Deletes the items whose rows are gone.
+    void prune() const;
+
+    // Store index of the entry -> the registered item.
+    mutable std::unordered_map<std::size_t, QAccessible::Id> m_rows;
+};
+
+} // namespace ks
