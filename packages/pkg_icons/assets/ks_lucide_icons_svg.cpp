@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -219,9 +221,12 @@ constexpr SvgEntry kSvgEntries[] = {
 // line, "currentColor"); the kit's texts are the compact black form.
 QString normalised(const QString& file)
 {
+    static const QRegularExpression comment(QStringLiteral("<!--.*?-->"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression classAttribute(QStringLiteral("\\s+class=\"[^\"]*\""));
     QString text = file;
-    text.remove(QRegularExpression(QStringLiteral("<!--.*?-->"), QRegularExpression::DotMatchesEverythingOption));
-    text.remove(QRegularExpression(QStringLiteral("\\s+class=\"[^\"]*\"")));
+    text.remove(comment);
+    text.remove(classAttribute);
     text.replace(QStringLiteral("currentColor"), QStringLiteral("#000000"));
     QStringList parts;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
@@ -245,30 +250,31 @@ QString readSvg(const char* name)
     return normalised(QString::fromUtf8(file.readAll()));
 }
 
-const std::unordered_map<KSIcons, KSLucideIconsSvg>& table()
-{
-    static const auto entries = [] {
-        std::unordered_map<KSIcons, KSLucideIconsSvg> result;
-        QHash<QString, QString> texts;
-        for (const SvgEntry& entry : kSvgEntries) {
-            const QString name = QLatin1String(entry.name);
-            auto text = texts.find(name);
-            if (text == texts.end())
-                text = texts.insert(name, readSvg(entry.name));
-            result.emplace(entry.icon, KSLucideIconsSvg(name, *text));
-        }
-        return result;
-    }();
-    return entries;
-}
-
 } // namespace
 
 const KSLucideIconsSvg* KSLucideIconsSvg::of(KSIcons icon)
 {
-    const auto& entries = table();
-    const auto it = entries.find(icon);
-    return it == entries.end() ? nullptr : &it->second;
+    // Each text is read from the embedded set when its icon is first asked for: a window shows a
+    // handful of the 191, and reading them all costs a start-up a noticeable share of its time.
+    // Icons of one name share their text.
+    static std::mutex mutex;
+    static std::unordered_map<KSIcons, std::unique_ptr<const KSLucideIconsSvg>> made;
+    static QHash<QString, QString> texts;
+    const std::lock_guard lock(mutex);
+    if (const auto known = made.find(icon); known != made.end())
+        return known->second.get();
+    std::unique_ptr<const KSLucideIconsSvg> svg;
+    for (const SvgEntry& entry : kSvgEntries) {
+        if (entry.icon != icon)
+            continue;
+        const QString name = QLatin1String(entry.name);
+        auto text = texts.find(name);
+        if (text == texts.end())
+            text = texts.insert(name, readSvg(entry.name));
+        svg = std::make_unique<const KSLucideIconsSvg>(name, *text);
+        break;
+    }
+    return made.emplace(icon, std::move(svg)).first->second.get();
 }
 
 int KSLucideIconsSvg::count()
