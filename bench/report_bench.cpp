@@ -12,8 +12,9 @@
 //
 // BM_ReportCpuPerRequest/1 and /100: the client CPU per request of a report run at 1x and 100x a
 // generated shop (150 files and 24 duplicate names per 1x), the stub answering at once, over the CPU
-// per request of the minimal libcurl loop replaying the run's exact requests and parsing each reply
-// as JSON, in alternating rounds (counter "ratio", at most 1.25).
+// per request of the minimal libcurl loop replaying the run's exact requests, with the report's
+// pauses, and parsing each reply as JSON, in alternating rounds (counter "ratio", at most 1.25;
+// "ratio_unpaused" against the loop replaying them back to back).
 //
 // BM_ReportGrowth: the same kind of shop at 1x, 10x and 100x (the ten folders stay, since every
 // duplicate lookup carries the whole tree's ids), the stub answering at once. The counters
@@ -43,6 +44,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -197,7 +199,9 @@ RunFigures runReport(const TesselStubProcess& stub, bool record = false)
     return figures;
 }
 
-// The reference: the run's exact requests, one after the other over one kept-alive connection.
+// The reference: the run's exact requests, one after the other over one kept-alive connection;
+// with `pauses`, the loop also sleeps where the report does (before each name's duplicate lookup
+// and once at the end), so that both meet the same machine after each sleep.
 class ReplayingLoop
 {
 public:
@@ -208,10 +212,17 @@ public:
         m_loop.request(); // connected
     }
 
-    void replay()
+    void replay(bool pauses = false)
     {
-        for (const std::string& body : m_bodies)
+        static const std::string duplicateLookup
+            = "address=ks.file.persister.get.duplicate.ids.by.file.name.from.file.group&";
+        for (const std::string& body : m_bodies) {
+            if (pauses && body.starts_with(duplicateLookup))
+                std::this_thread::sleep_for(kPause);
             m_loop.request(body);
+        }
+        if (pauses)
+            std::this_thread::sleep_for(kPause);
     }
     std::size_t requests() const { return m_bodies.size(); }
 
@@ -250,7 +261,10 @@ void BM_ReportRunAgainstTheStub(benchmark::State& state)
 }
 
 // Client CPU per request of report runs beside the loop replaying their requests, in alternating
-// rounds of about 3,000 requests each side.
+// rounds of about 3,000 requests each side. The loop replays them twice: pausing where the report
+// pauses ("ratio"), and back to back ("ratio_unpaused"). A thread that has slept for 10 ms finds
+// its caches cold and pays for it in the requests that follow; only the first figure compares like
+// with like.
 void BM_ReportCpuPerRequest(benchmark::State& state)
 {
     const int scale = int(state.range(0));
@@ -259,24 +273,33 @@ void BM_ReportCpuPerRequest(benchmark::State& state)
     const int rounds = int(std::max<std::size_t>(1, 3000 / reference.requests()));
 
     nanoseconds reportCpu{0};
-    nanoseconds loopCpu{0};
+    nanoseconds pausedCpu{0};
+    nanoseconds unpausedCpu{0};
     std::size_t requests = 0;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
             const RunFigures figures = runReport(stub);
             reportCpu += figures.clientCpu;
             requests += figures.requests;
-            const nanoseconds start = threadCpuTime();
+            nanoseconds start = threadCpuTime();
+            reference.replay(/*pauses=*/true);
+            pausedCpu += threadCpuTime() - start;
+            start = threadCpuTime();
             reference.replay();
-            loopCpu += threadCpuTime() - start;
+            unpausedCpu += threadCpuTime() - start;
         }
     }
-    const double reportUs = duration<double, std::micro>(reportCpu).count() / double(requests);
-    const double loopUs = duration<double, std::micro>(loopCpu).count() / double(rounds * reference.requests());
+    const auto perRequest
+        = [&](nanoseconds cpu, std::size_t count) { return duration<double, std::micro>(cpu).count() / double(count); };
+    const double reportUs = perRequest(reportCpu, requests);
+    const double pausedUs = perRequest(pausedCpu, rounds * reference.requests());
+    const double unpausedUs = perRequest(unpausedCpu, rounds * reference.requests());
     state.counters["requests"] = double(reference.requests());
     state.counters["report_us"] = reportUs;
-    state.counters["loop_us"] = loopUs;
-    state.counters["ratio"] = reportUs / loopUs;
+    state.counters["loop_us"] = pausedUs;
+    state.counters["loop_unpaused_us"] = unpausedUs;
+    state.counters["ratio"] = reportUs / pausedUs;
+    state.counters["ratio_unpaused"] = reportUs / unpausedUs;
     state.counters["load"] = loadAverage();
 }
 

@@ -6,7 +6,8 @@
 // starts it on a free display). The application runs against tessel_stub answering at once, with a
 // HOME of its own. Counters:
 // - "paint_ratio": time from the process start to the window's first paint, over the bare program's
-//   (at most 1.2);
+//   (at most 1.2); "paint_cpu_ratio" the same for the CPU time the process used until then, which a
+//   busy machine disturbs less;
 // - "memory_ratio": resident memory 1.5 s after the login page painted, over the bare program's
 //   1.5 s after its form painted (at most 1.4); "heap_ratio" the same for the heap in use;
 // - the milliseconds and megabytes behind them, and "load", the load average over the last minute.
@@ -127,6 +128,7 @@ private:
 struct StartUpFigures
 {
     double windowPaintMs = 0;
+    double windowPaintCpuMs = 0;
     double pagePaintMs = 0;
     double residentMb = 0;
     double heapMb = 0;
@@ -161,12 +163,13 @@ StartUpFigures startProbe(const std::string& executable,
     long long pagePaint = 0;
     long long residentKb = 0;
     unsigned long long heap = 0;
-    std::ifstream(out) >> windowPaint >> pagePaint >> residentKb >> heap;
+    long long windowPaintCpu = 0;
+    std::ifstream(out) >> windowPaint >> pagePaint >> residentKb >> heap >> windowPaintCpu;
     fs::remove_all(home);
     if (!ended || windowPaint == 0)
         throw std::runtime_error(executable + " reported nothing on " + platform);
-    return {double(windowPaint - start) / 1e6, double(pagePaint - start) / 1e6, double(residentKb) / 1024.0,
-            double(heap) / (1024.0 * 1024.0)};
+    return {double(windowPaint - start) / 1e6, double(windowPaintCpu) / 1e6, double(pagePaint - start) / 1e6,
+            double(residentKb) / 1024.0, double(heap) / (1024.0 * 1024.0)};
 }
 
 double loadAverage()
@@ -196,6 +199,9 @@ void BM_StartUp(benchmark::State& state, const std::string& platform)
         app = startProbe(STARTUP_PROBE_APP, appArguments, platform, displayName);
     }
     state.counters["paint_ratio"] = app.windowPaintMs / bare.windowPaintMs;
+    state.counters["paint_cpu_ratio"] = app.windowPaintCpuMs / bare.windowPaintCpuMs;
+    state.counters["app_paint_cpu_ms"] = app.windowPaintCpuMs;
+    state.counters["bare_paint_cpu_ms"] = bare.windowPaintCpuMs;
     state.counters["memory_ratio"] = app.residentMb / bare.residentMb;
     state.counters["heap_ratio"] = app.heapMb / bare.heapMb;
     state.counters["app_paint_ms"] = app.windowPaintMs;

@@ -20,10 +20,10 @@ namespace
 
 constexpr int kSettleMs = 1500;
 
-long long monotonicNs()
+long long clockNs(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
@@ -57,7 +57,10 @@ bool StartUpProbe::eventFilter(QObject* watched, QEvent* event)
     // that step is over.
     if (!m_windowPainted) {
         m_windowPainted = true;
-        QTimer::singleShot(0, this, [this] { m_windowPaintNs = monotonicNs(); });
+        QTimer::singleShot(0, this, [this] {
+            m_windowPaintNs = clockNs(CLOCK_MONOTONIC);
+            m_windowPaintCpuNs = clockNs(CLOCK_PROCESS_CPUTIME_ID);
+        });
     }
     if (!m_pagePainted && m_isPage(widget)) {
         m_pagePainted = true;
@@ -68,7 +71,7 @@ bool StartUpProbe::eventFilter(QObject* watched, QEvent* event)
 
 void StartUpProbe::notePagePainted()
 {
-    m_pagePaintNs = monotonicNs();
+    m_pagePaintNs = clockNs(CLOCK_MONOTONIC);
     QTimer::singleShot(kSettleMs, this, [this] {
         report();
         std::_Exit(0);

@@ -11,8 +11,9 @@ namespace ks::bench
 
 // Watches a program start up for startup_bench, which starts it as a process of its own and names a
 // file in KS_STARTUP_PROBE_OUT. When the program's window first paints, and when the page it waits
-// for first paints, it notes the monotonic clock; 1.5 s after that page painted it notes the
-// resident memory and the heap in use, writes one line to the file and ends the process.
+// for first paints, it notes the monotonic clock (and, at the window's first paint, the process's CPU
+// time); 1.5 s after that page painted it notes the resident memory and the heap in use, writes one
+// line to the file and ends the process.
 // Installed on the application object, which must exist; without the variable it does nothing.
 class StartUpProbe : public QObject
 {
@@ -32,6 +33,7 @@ private:
     bool m_windowPainted = false;
     bool m_pagePainted = false;
     long long m_windowPaintNs = 0;
+    long long m_windowPaintCpuNs = 0;
     long long m_pagePaintNs = 0;
 };
 
