@@ -84,8 +84,8 @@ void StartUpProbe::report() const
     std::FILE* out = std::fopen(std::getenv("KS_STARTUP_PROBE_OUT"), "w");
     if (!out)
         std::_Exit(3);
-    std::fprintf(out, "%lld %lld %lld %zu\n", m_windowPaintNs, m_pagePaintNs, residentKb(),
-                 heap.uordblks + heap.hblkhd);
+    std::fprintf(out, "%lld %lld %lld %zu %lld\n", m_windowPaintNs, m_pagePaintNs, residentKb(),
+                 heap.uordblks + heap.hblkhd, m_windowPaintCpuNs);
     std::fclose(out);
 }
 
