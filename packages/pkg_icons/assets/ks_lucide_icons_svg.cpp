@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <memory>
@@ -217,16 +216,35 @@ constexpr SvgEntry kSvgEntries[] = {
     {KSIcons::zoomToggle, "search"},
 };
 
+// Removes every part of `text` from an occurrence of `start` to the next `end`, both included. With
+// `afterBlanks`, only an occurrence that follows white space counts, and that white space goes too.
+void removeSpans(QString& text, QStringView start, QStringView end, bool afterBlanks)
+{
+    qsizetype at = 0;
+    while ((at = text.indexOf(start, at)) >= 0) {
+        qsizetype from = at;
+        while (afterBlanks && from > 0 && text.at(from - 1).isSpace())
+            --from;
+        if (afterBlanks && from == at) {
+            at += start.size();
+            continue;
+        }
+        const qsizetype close = text.indexOf(end, at + start.size());
+        if (close < 0)
+            return;
+        text.remove(from, close + end.size() - from);
+        at = from;
+    }
+}
+
 // The files ship as the set publishes them (a licence comment, a class attribute, one attribute per
-// line, "currentColor"); the kit's texts are the compact black form.
+// line, "currentColor"); the kit's texts are the compact black form. Plain text search, not regular
+// expressions: the icons of the first window are read at start-up.
 QString normalised(const QString& file)
 {
-    static const QRegularExpression comment(QStringLiteral("<!--.*?-->"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression classAttribute(QStringLiteral("\\s+class=\"[^\"]*\""));
     QString text = file;
-    text.remove(comment);
-    text.remove(classAttribute);
+    removeSpans(text, u"<!--", u"-->", false);
+    removeSpans(text, u"class=\"", u"\"", true);
     text.replace(QStringLiteral("currentColor"), QStringLiteral("#000000"));
     QStringList parts;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
