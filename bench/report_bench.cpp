@@ -33,6 +33,7 @@
 #include "pkg_tessel_api/models/ks_api_user_model.h"
 #include "tessel_desktop/core/configuration.h"
 
+#include "bench_statistics.h"
 #include "minimal_libcurl_loop.h"
 #include "tessel_stub_process.h"
 
@@ -52,6 +53,8 @@ namespace
 
 using namespace std::chrono;
 using Json = nlohmann::ordered_json;
+using ks::bench::addSpread;
+using ks::bench::loadAverage;
 using ks::bench::TesselStubProcess;
 using ks::bench::threadCpuTime;
 
@@ -142,21 +145,6 @@ public:
 private:
     ks::TesselTransport::Send m_previous;
 };
-
-double loadAverage()
-{
-    double load = 0;
-    return getloadavg(&load, 1) == 1 ? load : -1;
-}
-
-// Spread of a figure over the repetitions, beside Google Benchmark's mean, median and deviation.
-void addSpread(benchmark::internal::Benchmark* benchmark)
-{
-    benchmark->ComputeStatistics(
-        "min", [](const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); });
-    benchmark->ComputeStatistics(
-        "max", [](const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); });
-}
 
 struct RunFigures
 {

@@ -13,6 +13,7 @@
 // - the milliseconds and megabytes behind them, and "load", the load average over the last minute.
 //   cmake -B build-bench -DKS_BUILD_BENCH=ON && cmake --build build-bench --target startup_bench
 
+#include "bench_statistics.h"
 #include "tessel_stub_process.h"
 
 #include <benchmark/benchmark.h>
@@ -41,6 +42,8 @@ namespace
 {
 
 using namespace std::chrono;
+using ks::bench::addSpread;
+using ks::bench::loadAverage;
 namespace fs = std::filesystem;
 
 long long monotonicNs()
@@ -172,12 +175,6 @@ StartUpFigures startProbe(const std::string& executable,
             double(residentKb) / 1024.0, double(heap) / (1024.0 * 1024.0)};
 }
 
-double loadAverage()
-{
-    double load = 0;
-    return getloadavg(&load, 1) == 1 ? load : -1;
-}
-
 void BM_StartUp(benchmark::State& state, const std::string& platform)
 {
     std::unique_ptr<VirtualDisplay> display;
@@ -212,14 +209,6 @@ void BM_StartUp(benchmark::State& state, const std::string& platform)
     state.counters["app_heap_mb"] = app.heapMb;
     state.counters["bare_heap_mb"] = bare.heapMb;
     state.counters["load"] = loadAverage();
-}
-
-void addSpread(benchmark::internal::Benchmark* benchmark)
-{
-    benchmark->ComputeStatistics(
-        "min", [](const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); });
-    benchmark->ComputeStatistics(
-        "max", [](const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); });
 }
 
 } // namespace
