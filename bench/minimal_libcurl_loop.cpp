@@ -39,9 +39,14 @@ MinimalLibcurlLoop::~MinimalLibcurlLoop()
 
 void MinimalLibcurlLoop::request()
 {
+    request(m_body);
+}
+
+void MinimalLibcurlLoop::request(const std::string& body)
+{
     m_reply.clear();
-    curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE, long(m_body.size()));
-    curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_body.data());
+    curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE, long(body.size()));
+    curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, body.data());
     if (curl_easy_perform(m_easy) != CURLE_OK)
         throw std::runtime_error("the reference request failed");
     if (!nlohmann::json::parse(m_reply).is_object())

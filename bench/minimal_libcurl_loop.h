@@ -20,6 +20,8 @@ public:
 
     // One request; std::runtime_error when it fails or its reply is no JSON object.
     void request();
+    // The same with another form body, for replaying a recorded sequence of requests.
+    void request(const std::string& body);
 
 private:
     std::string m_url;

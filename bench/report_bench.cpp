@@ -1,18 +1,25 @@
 // Report runs over HTTP against tessel_stub, which runs in a process of its own (the benchmark
-// starts it), over generated shops of ten folders.
+// starts it), over generated shops of ten folders. Every repetition measures anew; the counter
+// "load" is the machine's load average over the last minute when the repetition ended.
 //
 // BM_ReportRunAgainstTheStub: the stub waits 1 ms before each reply; the shop has 1,200 files and
-// 120 duplicate names (about 2,500 requests). The counter "ratio" is the wall time over the floor
-// that the back-end's delay and the report's pauses set, requests x 1 ms + names x 10 ms; it
-// should stay at or below 1.08. Beside it, "reference_ratio" is the same figure of a minimal
-// libcurl keep-alive loop making as many requests to the same stub in the same run: what the
-// machine allows at the moment (on a busy machine every wake-up comes late).
+// 120 duplicate names (about 2,500 requests). The counter "loop_ratio" is the wall time of the run
+// over that of a minimal libcurl keep-alive loop replaying the run's exact requests to the same stub
+// in the same repetition, plus the report's pauses (names x 10 ms); it should stay at or below 1.03.
+// "ratio" is the run over its floor, requests x 1 ms + names x 10 ms, and "reference_ratio" the
+// loop's requests over theirs: what the machine allows at the moment (on a busy machine every
+// wake-up comes late).
 //
-// BM_ReportGrowth: the same kind of shop at 1x, 10x and 100x (150 files and 24 duplicate names
-// per 1x; the ten folders stay, since every duplicate lookup carries the whole tree's ids), the
-// stub answering at once. The counters "client_growth" and "stub_growth" are the CPU time of the report
-// (the calling thread) and of the stub process at 100x over 10x; linear growth is 10, and they
-// should stay at or below 11.
+// BM_ReportCpuPerRequest/1 and /100: the client CPU per request of a report run at 1x and 100x a
+// generated shop (150 files and 24 duplicate names per 1x), the stub answering at once, over the CPU
+// per request of the minimal libcurl loop replaying the run's exact requests, with the report's
+// pauses, and parsing each reply as JSON, in alternating rounds (counter "ratio", at most 1.25;
+// "ratio_unpaused" against the loop replaying them back to back).
+//
+// BM_ReportGrowth: the same kind of shop at 1x, 10x and 100x (the ten folders stay, since every
+// duplicate lookup carries the whole tree's ids), the stub answering at once. The counters
+// "client_growth" and "stub_growth" are the CPU time of the report (the calling thread) and of the
+// stub process at 100x over 10x; linear growth is 10, and they should stay at or below 11.
 //   cmake -B build-bench -DKS_BUILD_BENCH=ON && cmake --build build-bench --target report_bench
 
 #include "korvel_shop_duplicates_report/l10n/korvel_shop_duplicates_report_text_en.h"
@@ -26,20 +33,28 @@
 #include "pkg_tessel_api/models/ks_api_user_model.h"
 #include "tessel_desktop/core/configuration.h"
 
+#include "bench_statistics.h"
 #include "minimal_libcurl_loop.h"
 #include "tessel_stub_process.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
 
 using namespace std::chrono;
 using Json = nlohmann::ordered_json;
+using ks::bench::addSpread;
+using ks::bench::loadAverage;
 using ks::bench::TesselStubProcess;
 using ks::bench::threadCpuTime;
 
@@ -106,8 +121,10 @@ Json generatedShop(int uniqueFiles, int duplicateNames)
     return document;
 }
 
-// Counts the requests of a run on their way to HTTP.
+// Counts the requests of a run on their way to HTTP and, while asked to, keeps their bodies so
+// that the reference loop can replay them.
 std::atomic<std::size_t> g_requests{0};
+std::vector<std::string>* g_recording = nullptr;
 
 class CountedRequests
 {
@@ -116,6 +133,8 @@ public:
     {
         m_previous = ks::TesselTransport::replace([](const ks::HttpRequest& request, ks::StopToken stop) {
             ++g_requests;
+            if (g_recording)
+                g_recording->push_back(request.body);
             return ks::HttpClient::forThread().send(request, std::move(stop));
         });
     }
@@ -130,6 +149,7 @@ private:
 struct RunFigures
 {
     std::size_t requests = 0;
+    std::vector<std::string> bodies; // when recorded
     nanoseconds wall{0};
     nanoseconds clientCpu{0};
     nanoseconds stubCpu{0};
@@ -137,7 +157,7 @@ struct RunFigures
 
 // One report run against the stub; its messages go to a port that reaches nobody, so they cost
 // their making only.
-RunFigures runReport(const TesselStubProcess& stub)
+RunFigures runReport(const TesselStubProcess& stub, bool record = false)
 {
     auto userModel = std::make_shared<ks::KSApiUserModel>();
     userModel->setSessionId("s-bench");
@@ -151,6 +171,8 @@ RunFigures runReport(const TesselStubProcess& stub)
 
     const CountedRequests counting;
     g_requests = 0;
+    std::vector<std::string> bodies;
+    g_recording = record ? &bodies : nullptr;
     const nanoseconds stubStart = stub.cpuTime();
     const nanoseconds clientStart = threadCpuTime();
     const auto start = steady_clock::now();
@@ -160,8 +182,42 @@ RunFigures runReport(const TesselStubProcess& stub)
     figures.clientCpu = threadCpuTime() - clientStart;
     figures.stubCpu = stub.cpuTime() - stubStart;
     figures.requests = g_requests;
+    figures.bodies = std::move(bodies);
+    g_recording = nullptr;
     return figures;
 }
+
+// The reference: the run's exact requests, one after the other over one kept-alive connection;
+// with `pauses`, the loop also sleeps where the report does (before each name's duplicate lookup
+// and once at the end), so that both meet the same machine after each sleep.
+class ReplayingLoop
+{
+public:
+    ReplayingLoop(const TesselStubProcess& stub, std::vector<std::string> bodies)
+        : m_loop(stub.url() + "/rest/s-bench", bodies.front())
+        , m_bodies(std::move(bodies))
+    {
+        m_loop.request(); // connected
+    }
+
+    void replay(bool pauses = false)
+    {
+        static const std::string duplicateLookup
+            = "address=ks.file.persister.get.duplicate.ids.by.file.name.from.file.group&";
+        for (const std::string& body : m_bodies) {
+            if (pauses && body.starts_with(duplicateLookup))
+                std::this_thread::sleep_for(kPause);
+            m_loop.request(body);
+        }
+        if (pauses)
+            std::this_thread::sleep_for(kPause);
+    }
+    std::size_t requests() const { return m_bodies.size(); }
+
+private:
+    ks::bench::MinimalLibcurlLoop m_loop;
+    std::vector<std::string> m_bodies;
+};
 
 void BM_ReportRunAgainstTheStub(benchmark::State& state)
 {
@@ -169,12 +225,8 @@ void BM_ReportRunAgainstTheStub(benchmark::State& state)
     constexpr milliseconds kDelay(1);
     const Json shop = generatedShop(1200, kDuplicateNames);
     const TesselStubProcess stub(shop, kDelay);
-    runReport(stub); // connected, and the first touch of everything paid
-
-    ks::bench::MinimalLibcurlLoop reference(
-        stub.url() + "/rest/s-bench",
-        "address=ks.customer.persister.get.customer.by.name&data=base64%3AeyJuYW1lIjoiS29ydmVsIn0%3D");
-    reference.request();
+    // Connected, the first touch of everything paid, and the requests recorded for the loop.
+    ReplayingLoop reference(stub, runReport(stub, /*record=*/true).bodies);
 
     RunFigures figures;
     nanoseconds referenceWall{0};
@@ -182,16 +234,61 @@ void BM_ReportRunAgainstTheStub(benchmark::State& state)
         figures = runReport(stub);
         state.SetIterationTime(duration<double>(figures.wall).count());
         const auto start = steady_clock::now();
-        for (std::size_t i = 0; i < figures.requests; ++i)
-            reference.request();
+        reference.replay();
         referenceWall = steady_clock::now() - start;
     }
+    const nanoseconds pauses = kDuplicateNames * kPause;
     const double floorMs = double(figures.requests * kDelay.count() + kDuplicateNames * kPause.count());
     state.counters["requests"] = double(figures.requests);
     state.counters["floor_ms"] = floorMs;
     state.counters["ratio"] = duration<double, std::milli>(figures.wall).count() / floorMs;
     state.counters["reference_ratio"]
-        = duration<double, std::milli>(referenceWall).count() / double(figures.requests * kDelay.count());
+        = duration<double, std::milli>(referenceWall).count() / double(reference.requests() * kDelay.count());
+    state.counters["loop_ratio"] = duration<double>(figures.wall) / duration<double>(referenceWall + pauses);
+    state.counters["load"] = loadAverage();
+}
+
+// Client CPU per request of report runs beside the loop replaying their requests, in alternating
+// rounds of about 3,000 requests each side. The loop replays them twice: pausing where the report
+// pauses ("ratio"), and back to back ("ratio_unpaused"). A thread that has slept for 10 ms finds
+// its caches cold and pays for it in the requests that follow; only the first figure compares like
+// with like.
+void BM_ReportCpuPerRequest(benchmark::State& state)
+{
+    const int scale = int(state.range(0));
+    const TesselStubProcess stub(generatedShop(150 * scale, 24 * scale));
+    ReplayingLoop reference(stub, runReport(stub, /*record=*/true).bodies);
+    const int rounds = int(std::max<std::size_t>(1, 3000 / reference.requests()));
+
+    nanoseconds reportCpu{0};
+    nanoseconds pausedCpu{0};
+    nanoseconds unpausedCpu{0};
+    std::size_t requests = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            const RunFigures figures = runReport(stub);
+            reportCpu += figures.clientCpu;
+            requests += figures.requests;
+            nanoseconds start = threadCpuTime();
+            reference.replay(/*pauses=*/true);
+            pausedCpu += threadCpuTime() - start;
+            start = threadCpuTime();
+            reference.replay();
+            unpausedCpu += threadCpuTime() - start;
+        }
+    }
+    const auto perRequest
+        = [&](nanoseconds cpu, std::size_t count) { return duration<double, std::micro>(cpu).count() / double(count); };
+    const double reportUs = perRequest(reportCpu, requests);
+    const double pausedUs = perRequest(pausedCpu, rounds * reference.requests());
+    const double unpausedUs = perRequest(unpausedCpu, rounds * reference.requests());
+    state.counters["requests"] = double(reference.requests());
+    state.counters["report_us"] = reportUs;
+    state.counters["loop_us"] = pausedUs;
+    state.counters["loop_unpaused_us"] = unpausedUs;
+    state.counters["ratio"] = reportUs / pausedUs;
+    state.counters["ratio_unpaused"] = reportUs / unpausedUs;
+    state.counters["load"] = loadAverage();
 }
 
 void BM_ReportGrowth(benchmark::State& state)
@@ -227,5 +324,17 @@ void BM_ReportGrowth(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ReportRunAgainstTheStub)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ReportRunAgainstTheStub)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Apply(addSpread);
+BENCHMARK(BM_ReportCpuPerRequest)
+    ->Arg(1)
+    ->Arg(100)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Apply(addSpread);
 BENCHMARK(BM_ReportGrowth)->Unit(benchmark::kSecond)->Iterations(1);

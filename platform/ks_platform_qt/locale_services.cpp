@@ -1,7 +1,6 @@
 #include "ks_platform_qt/locale_services.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace ks
@@ -95,7 +94,10 @@ QString LocaleServices::canonicalizedLocale(const QString& name)
         if (at >= 0)
             text.truncate(at);
     }
-    QStringList parts = text.split(QRegularExpression(QStringLiteral("[-_]")), Qt::SkipEmptyParts);
+    // Split at "-" and "_" by hand: a regular expression here would load and compile the regular
+    // expression engine at start-up for this one split.
+    text.replace(QLatin1Char('_'), QLatin1Char('-'));
+    QStringList parts = text.split(QLatin1Char('-'), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < parts.size(); ++i) {
         QString& part = parts[i];
         if (i == 0)

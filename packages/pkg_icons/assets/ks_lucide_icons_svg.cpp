@@ -2,9 +2,10 @@
 
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -215,13 +216,35 @@ constexpr SvgEntry kSvgEntries[] = {
     {KSIcons::zoomToggle, "search"},
 };
 
+// Removes every part of `text` from an occurrence of `start` to the next `end`, both included. With
+// `afterBlanks`, only an occurrence that follows white space counts, and that white space goes too.
+void removeSpans(QString& text, QStringView start, QStringView end, bool afterBlanks)
+{
+    qsizetype at = 0;
+    while ((at = text.indexOf(start, at)) >= 0) {
+        qsizetype from = at;
+        while (afterBlanks && from > 0 && text.at(from - 1).isSpace())
+            --from;
+        if (afterBlanks && from == at) {
+            at += start.size();
+            continue;
+        }
+        const qsizetype close = text.indexOf(end, at + start.size());
+        if (close < 0)
+            return;
+        text.remove(from, close + end.size() - from);
+        at = from;
+    }
+}
+
 // The files ship as the set publishes them (a licence comment, a class attribute, one attribute per
-// line, "currentColor"); the kit's texts are the compact black form.
+// line, "currentColor"); the kit's texts are the compact black form. Plain text search, not regular
+// expressions: the icons of the first window are read at start-up.
 QString normalised(const QString& file)
 {
     QString text = file;
-    text.remove(QRegularExpression(QStringLiteral("<!--.*?-->"), QRegularExpression::DotMatchesEverythingOption));
-    text.remove(QRegularExpression(QStringLiteral("\\s+class=\"[^\"]*\"")));
+    removeSpans(text, u"<!--", u"-->", false);
+    removeSpans(text, u"class=\"", u"\"", true);
     text.replace(QStringLiteral("currentColor"), QStringLiteral("#000000"));
     QStringList parts;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
@@ -245,30 +268,31 @@ QString readSvg(const char* name)
     return normalised(QString::fromUtf8(file.readAll()));
 }
 
-const std::unordered_map<KSIcons, KSLucideIconsSvg>& table()
-{
-    static const auto entries = [] {
-        std::unordered_map<KSIcons, KSLucideIconsSvg> result;
-        QHash<QString, QString> texts;
-        for (const SvgEntry& entry : kSvgEntries) {
-            const QString name = QLatin1String(entry.name);
-            auto text = texts.find(name);
-            if (text == texts.end())
-                text = texts.insert(name, readSvg(entry.name));
-            result.emplace(entry.icon, KSLucideIconsSvg(name, *text));
-        }
-        return result;
-    }();
-    return entries;
-}
-
 } // namespace
 
 const KSLucideIconsSvg* KSLucideIconsSvg::of(KSIcons icon)
 {
-    const auto& entries = table();
-    const auto it = entries.find(icon);
-    return it == entries.end() ? nullptr : &it->second;
+    // Each text is read from the embedded set when its icon is first asked for: a window shows a
+    // handful of the 191, and reading them all costs a start-up a noticeable share of its time.
+    // Icons of one name share their text.
+    static std::mutex mutex;
+    static std::unordered_map<KSIcons, std::unique_ptr<const KSLucideIconsSvg>> made;
+    static QHash<QString, QString> texts;
+    const std::lock_guard lock(mutex);
+    if (const auto known = made.find(icon); known != made.end())
+        return known->second.get();
+    std::unique_ptr<const KSLucideIconsSvg> svg;
+    for (const SvgEntry& entry : kSvgEntries) {
+        if (entry.icon != icon)
+            continue;
+        const QString name = QLatin1String(entry.name);
+        auto text = texts.find(name);
+        if (text == texts.end())
+            text = texts.insert(name, readSvg(entry.name));
+        svg = std::make_unique<const KSLucideIconsSvg>(name, *text);
+        break;
+    }
+    return made.emplace(icon, std::move(svg)).first->second.get();
 }
 
 int KSLucideIconsSvg::count()

@@ -23,8 +23,8 @@ public:
     const QString& name() const { return m_name; }
     const QString& svg() const { return m_svg; }
 
-    // The SVG of an icon, none for the icons that are glyphs of an icon font. The texts are read from
-    // the embedded set once and kept for the life of the process.
+    // The SVG of an icon, none for the icons that are glyphs of an icon font. A text is read from the
+    // embedded set when its icon is first asked for and kept for the life of the process.
     static const KSLucideIconsSvg* of(KSIcons icon);
 
     // How many icons have an SVG.

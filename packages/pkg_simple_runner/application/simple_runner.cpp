@@ -9,7 +9,6 @@
 #include "pkg_simple_runner/services/crash_mailer.h"
 
 #include "pkg_application_scaffold/models/ks_scaffold_model.h"
-#include "pkg_colors/colors.h"
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
 #include "pkg_local_services/exceptions/local_service_not_present_exception.h"
 #include "pkg_locale/models/ks_locale_model.h"
@@ -119,7 +118,8 @@ std::unique_ptr<SimpleRunnerWindow> runSimpleRunner(SimpleRunnerInputs inputs)
     const SimpleRunnerSettings& settings = inputs.settings;
 
     CrashMailer::install();
-    colorsInit();
+    // The colour tables are not built here: nothing the login page shows looks a colour name up,
+    // and the first lookup builds them.
     SimpleRunnerStartUp::initLogging();
     SimpleRunnerStartUp::initLicense(settings.title, settings.buildVersion);
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <qdrawutil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,28 +59,33 @@ std::optional<KSBorderRadius> grown(const std::optional<KSBorderRadius>& radius,
                           grow(radius->bottomRight)};
 }
 
-// One pass of a running-sum box blur over the alpha channel, along rows or columns.
-void boxBlur(std::vector<float>& alpha, int width, int height, int radius, bool rows)
+// One pass of a running-sum box blur along each of the `lines` rows of `length` values in `values`,
+// through `line`, a buffer of `length` values.
+void boxBlurRows(float* values, int lines, int length, int radius, float* line)
 {
-    if (radius <= 0)
-        return;
-    const int lines = rows ? height : width;
-    const int length = rows ? width : height;
-    std::vector<float> line(length);
+    const float scale = 1.0f / static_cast<float>(2 * radius + 1);
     for (int l = 0; l < lines; ++l) {
-        auto at = [&](int i) -> float& { return rows ? alpha[l * width + i] : alpha[i * width + l]; };
-        for (int i = 0; i < length; ++i)
-            line[i] = at(i);
+        float* row = values + static_cast<std::size_t>(l) * length;
+        std::copy(row, row + length, line);
         float sum = 0;
-        for (int i = -radius; i <= radius; ++i)
-            sum += (i >= 0 && i < length) ? line[i] : 0;
-        const float scale = 1.0f / static_cast<float>(2 * radius + 1);
+        for (int i = 0; i <= std::min(radius, length - 1); ++i)
+            sum += line[i];
         for (int i = 0; i < length; ++i) {
-            at(i) = sum * scale;
+            row[i] = sum * scale;
             const int out = i - radius;
             const int in = i + radius + 1;
             sum += (in < length ? line[in] : 0) - (out >= 0 ? line[out] : 0);
         }
+    }
+}
+
+void transpose(const std::vector<float>& from, int width, int height, std::vector<float>& to)
+{
+    to.resize(from.size());
+    for (int y = 0; y < height; ++y) {
+        const float* row = from.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x)
+            to[static_cast<std::size_t>(x) * height + y] = row[x];
     }
 }
 
@@ -105,18 +111,30 @@ QImage shadowImage(const QPainterPath& shape, const QColor& color, double sigma,
         for (int x = 0; x < width; ++x)
             alpha[y * width + x] = line[x] / 255.0f;
     }
-    // Three box blurs come close to a Gaussian of the same sigma.
+    // Three box blurs each way come close to a Gaussian of the same sigma. The blurs along rows and
+    // along columns do not depend on each other's order, so the columns are blurred as the rows of
+    // the transposed image, in one sweep through memory.
     const int radius = static_cast<int>(std::round((std::sqrt(4 * sigma * sigma + 1) - 1) / 2));
-    for (int pass = 0; pass < 3; ++pass) {
-        boxBlur(alpha, width, height, radius, true);
-        boxBlur(alpha, width, height, radius, false);
+    if (radius > 0) {
+        std::vector<float> line(static_cast<std::size_t>(std::max(width, height)));
+        std::vector<float> columns;
+        for (int pass = 0; pass < 3; ++pass)
+            boxBlurRows(alpha.data(), height, width, radius, line.data());
+        transpose(alpha, width, height, columns);
+        for (int pass = 0; pass < 3; ++pass)
+            boxBlurRows(columns.data(), width, height, radius, line.data());
+        transpose(columns, height, width, alpha);
     }
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    const int red = color.red();
+    const int green = color.green();
+    const int blue = color.blue();
+    const double opacity = color.alphaF();
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const double a = std::clamp(alpha[y * width + x], 0.0f, 1.0f) * color.alphaF();
-            line[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), static_cast<int>(a * 255 + 0.5)));
+            const double a = std::clamp(alpha[y * width + x], 0.0f, 1.0f) * opacity;
+            line[x] = qPremultiply(qRgba(red, green, blue, static_cast<int>(a * 255 + 0.5)));
         }
     }
     return image;
@@ -151,24 +169,47 @@ void KSBoxDecoration::paint(QPainter& painter, const QRectF& box) const
             painter.fillPath(path, shadow.color);
             continue;
         }
+        // Along the straight sides a shadow does not change: it is blurred for a shape just large
+        // enough for its corners and its blur, and the middle row and column of that picture are
+        // stretched over the rest. The blur reaches no further than `reach`, so the picture is the
+        // same as one blurred at full size.
+        const double reach = std::ceil(3 * sigma);
+        const std::optional<KSBorderRadius> corners = grown(borderRadius, shadow.spreadRadius);
+        const double corner = corners
+            ? std::max({corners->topLeft, corners->topRight, corners->bottomLeft, corners->bottomRight})
+            : 0.0;
+        const int margin = static_cast<int>(std::ceil(corner + 2 * reach)) + 1;
+        const double least = 2 * margin + 1 - 2 * reach;
+        const QSizeF piece(std::min(shape.width(), least), std::min(shape.height(), least));
         const QString key = QStringLiteral("ks_box_shadow:%1x%2:%3:%4:%5:%6:%7:%8")
-                                .arg(shape.width())
-                                .arg(shape.height())
+                                .arg(piece.width())
+                                .arg(piece.height())
                                 .arg(shadow.color.rgba(), 8, 16)
                                 .arg(sigma)
-                                .arg(borderRadius ? borderRadius->topLeft : -1)
-                                .arg(borderRadius ? borderRadius->topRight : -1)
-                                .arg(borderRadius ? borderRadius->bottomLeft : -1)
-                                .arg(borderRadius ? borderRadius->bottomRight : -1);
+                                .arg(corners ? corners->topLeft : -1)
+                                .arg(corners ? corners->topRight : -1)
+                                .arg(corners ? corners->bottomLeft : -1)
+                                .arg(corners ? corners->bottomRight : -1);
         QPixmap picture;
-        QPointF topLeft;
-        const QPainterPath local = path.translated(-shape.topLeft());
         if (!QPixmapCache::find(key, &picture)) {
+            QPointF topLeft;
+            const QPainterPath local = roundedPath(QRectF(QPointF(0, 0), piece), corners);
             picture = QPixmap::fromImage(shadowImage(local, shadow.color, sigma, &topLeft));
             QPixmapCache::insert(key, picture);
         }
-        const double reach = std::ceil(3 * sigma);
-        painter.drawPixmap(shape.topLeft() - QPointF(reach, reach), picture);
+        const QPointF at = shape.topLeft() - QPointF(reach, reach);
+        const QSize whole(static_cast<int>(std::ceil(shape.width() + 2 * reach)),
+                          static_cast<int>(std::ceil(shape.height() + 2 * reach)));
+        if (whole == picture.size()) {
+            painter.drawPixmap(at, picture);
+            continue;
+        }
+        const int marginX = whole.width() > picture.width() ? margin : 0;
+        const int marginY = whole.height() > picture.height() ? margin : 0;
+        painter.save();
+        painter.translate(at);
+        qDrawBorderPixmap(&painter, QRect(QPoint(0, 0), whole), QMargins(marginX, marginY, marginX, marginY), picture);
+        painter.restore();
     }
     const QPainterPath outline = roundedPath(box, borderRadius);
     if (color)

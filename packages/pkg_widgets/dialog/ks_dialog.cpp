@@ -95,16 +95,18 @@ KSDialog::KSDialog(Options options, QWidget* parent)
     stack->addWidget(m_overlay, 0, 0);
     m_overlay->raise();
 
-    // The dialog surface: transparent, the frame in its middle.
+    // The dialog surface: transparent, just the frame and the room its shadow takes, in the middle
+    // of the dialog. The appear animation draws the surface through a picture of it in every frame,
+    // so a surface the size of the page would cost that picture many times over.
     auto* surface = new QWidget;
     m_surfaceLayout = new QVBoxLayout(surface);
     m_surfaceLayout->setContentsMargins(0, 0, 0, 0);
-    m_surfaceLayout->addWidget(m_frame, 0, Qt::AlignCenter);
+    m_surfaceLayout->addWidget(m_frame);
     m_wrapper = new KSAnimationWrapper(surface);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_wrapper);
+    layout->addWidget(m_wrapper, 0, Qt::AlignCenter);
 
     refresh();
     applyBusy();

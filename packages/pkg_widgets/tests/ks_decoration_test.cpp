@@ -158,6 +158,39 @@ TEST(KSBoxDecoration, ShadowReachesBeyondTheBoxAndFallsDown)
     EXPECT_EQ(qAlpha(image.pixel(2, 2)), 0);
 }
 
+// A long shadow is drawn from a short piece whose middle is stretched: its corners must be those of
+// a shadow blurred whole, and nothing may be lost or doubled where the pieces meet.
+TEST(KSBoxDecoration, LongShadowHasTheCornersOfAShortOne)
+{
+    const KSBoxDecoration decoration = KSBorderDecoration::shadowRound(Qt::transparent);
+    const QImage small = painted(decoration, {140, 140}, {40, 40, 60, 60});
+    const QImage large = painted(decoration, {520, 420}, {40, 40, 400, 300});
+    const QPoint farCorner(340, 240); // how far the large box's bottom right lies beyond the small one's
+    const auto near = [](QRgb a, QRgb b) { return std::abs(qAlpha(a) - qAlpha(b)) <= 1; };
+    int compared = 0;
+    for (int y = 0; y < 140; ++y) {
+        for (int x = 0; x < 140; ++x) {
+            // Top left: untouched by the small box's far sides, the same to the bit; bottom right:
+            // untouched by its near sides, blurred from the other end.
+            if (x < 65 && y < 68) {
+                ASSERT_EQ(small.pixel(x, y), large.pixel(x, y)) << x << "," << y;
+                ++compared;
+            } else if (x >= 80 && y >= 80) {
+                ASSERT_TRUE(near(small.pixel(x, y), large.pixel(QPoint(x, y) + farCorner))) << x << "," << y;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 6000);
+    // Along the straight sides the shadow is the same everywhere, and as deep as at the corner's end.
+    for (int y = 0; y < 60; ++y) {
+        EXPECT_EQ(large.pixel(100, y), large.pixel(380, y)) << y;
+        EXPECT_TRUE(near(large.pixel(80, y), large.pixel(230, y))) << y;
+    }
+    EXPECT_GT(qAlpha(large.pixel(230, 30)), 0);
+    EXPECT_EQ(qAlpha(large.pixel(230, 2)), 0);
+}
+
 TEST(KSDecoratedBox, KeepsRoomForTheShadowAroundTheBox)
 {
     ks::KSDecoratedBox box(KSBorderDecoration::shadowRound(Qt::white));

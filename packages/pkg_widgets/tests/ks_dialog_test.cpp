@@ -124,6 +124,12 @@ TEST(KSDialog, FrameIs22HigherThanAskedWithTheBodyBetweenHeaderAndFooter)
         const QPoint centre = dialog->frame()->mapTo(&page, dialog->frame()->boxRect().center().toPoint());
         EXPECT_NEAR(centre.x(), page.width() / 2, 1);
         EXPECT_NEAR(centre.y(), page.height() / 2, 1);
+        // The appear animation draws a picture of what it wraps in every frame: the frame and the
+        // room of its shadow, never the whole page around it.
+        const QSize frame = dialog->frame()->size();
+        EXPECT_LE(dialog->wrapper()->width(), frame.width() + 10);
+        EXPECT_LE(dialog->wrapper()->height(), frame.height() + 10);
+        EXPECT_LT(dialog->wrapper()->width(), page.width() - 100);
     }
 }
 
