@@ -227,5 +227,5 @@ void BM_ReportGrowth(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ReportRunAgainstTheStub)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ReportRunAgainstTheStub)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReportGrowth)->Unit(benchmark::kSecond)->Iterations(1);
