@@ -6,24 +6,59 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
 
-// The tables are built once per process, so only the first call shows what start-up pays. It must
-// stay the first benchmark of this file.
+// The tables are built once per process, so only the first call shows what start-up pays: each
+// repetition makes that first call anew in a child process of its own and reports the child's time.
+// The benchmarks after this one build the tables in this process, which a later child would inherit:
+// it must stay the first benchmark of this file.
 void BM_colorsInitFirstCall(benchmark::State& state)
 {
-    for (auto _ : state)
-        ks::colorsInit();
-    std::size_t entries = 0;
-    for (const ks::ColorTable* table : ks::aCOLORS())
-        entries += table->colors().size();
-    state.counters["entries"] = static_cast<double>(entries);
+    // What the child sends back: the time of the call and the entries the tables then hold.
+    struct Figures
+    {
+        double seconds = 0;
+        double entries = 0;
+    };
+    Figures figures;
+    for (auto _ : state) {
+        int channel[2];
+        if (pipe(channel) != 0) {
+            state.SkipWithError("pipe failed");
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            Figures measured;
+            const auto start = std::chrono::steady_clock::now();
+            ks::colorsInit();
+            measured.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            for (const ks::ColorTable* table : ks::aCOLORS())
+                measured.entries += static_cast<double>(table->colors().size());
+            _exit(write(channel[1], &measured, sizeof measured) == sizeof measured ? 0 : 1);
+        }
+        close(channel[1]);
+        const bool received = child > 0 && read(channel[0], &figures, sizeof figures) == sizeof figures;
+        close(channel[0]);
+        int status = 0;
+        if (child > 0)
+            waitpid(child, &status, 0);
+        if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the child process that builds the tables failed");
+            return;
+        }
+        state.SetIterationTime(figures.seconds);
+    }
+    state.counters["entries"] = figures.entries;
 }
-BENCHMARK(BM_colorsInitFirstCall)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_colorsInitFirstCall)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Later calls only upper-case the hex texts again.
 void BM_colorsInitAgain(benchmark::State& state)

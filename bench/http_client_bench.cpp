@@ -140,5 +140,5 @@ void BM_NewConnectionBesideKeptAlive(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RequestPathBesideMinimalLibcurl)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_NewConnectionBesideKeptAlive)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RequestPathBesideMinimalLibcurl)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NewConnectionBesideKeptAlive)->Unit(benchmark::kMillisecond)->Iterations(1);

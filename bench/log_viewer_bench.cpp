@@ -13,9 +13,11 @@
 // - With 101,000 lines in both, each scrolled to the middle: one more line (added, laid out and
 //   painted; "line_ratio", budget 2) and a change of width (1200 <-> 1000, laid out and painted;
 //   "resize_ratio", budget 3), each the median over alternating runs, viewer over QPlainTextEdit.
+// Every repetition measures anew, with widgets and a store made for it: scripts/bench runs each
+// benchmark five times and reports the median and the spread.
 //
 //   cmake -S . -B build-bench -G Ninja -DKS_BUILD_BENCH=ON && cmake --build build-bench --target log_viewer_bench
-//   QT_QPA_PLATFORM=offscreen build-bench/bench/log_viewer_bench
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/log_viewer_bench   (or: scripts/bench log_viewer_bench)
 
 #include "pkg_widgets/common/ks_log_viewer.h"
 #include "pkg_widgets/common/ks_log_viewer_list.h"
@@ -87,6 +89,16 @@ void settle()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     ks::Microtasks::drain();
+}
+
+// Runs the event loop for a while, so that work the widgets left to timers (layout in the
+// background, debounced scrolling) is done.
+void idle(std::chrono::milliseconds duration)
+{
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
+    settle();
 }
 
 // A log like a report's: mostly a line per folder or file, every tenth a long one that wraps, now
@@ -222,118 +234,162 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// Everything the figures need, made once: both widgets after the run.
-struct Scenario
+// The lines of the log, made once: they are input, not measurement.
+struct Lines
 {
     std::vector<ks::KSLogInfo> entries = makeEntries(kStreamed + kMore, 0);
-    std::vector<QString> lines;
+    std::vector<QString> plain;
     std::size_t textBytes = 0;
-    std::unique_ptr<ks::KSLogViewerStore> store;
-    std::unique_ptr<ks::KSLogViewer> viewer;
-    std::unique_ptr<QPlainTextEdit> reference;
-    Gaps viewerGaps;
-    Gaps referenceGaps;
-    double viewerBytes = 0;
-    double storeBytes = 0;
-    double referenceBytes = 0;
 
-    Scenario()
+    Lines()
     {
-        application();
         for (const ks::KSLogInfo& entry : entries) {
-            lines.push_back(plainLine(entry));
+            plain.push_back(plainLine(entry));
             textBytes += entry.time().size() + entry.message().size();
         }
+    }
+};
 
-        // Each widget is on screen, painted once, before its heap is counted: the window's own
-        // buffers are not the log's.
-        store = std::make_unique<ks::KSLogViewerStore>();
+const Lines& lines()
+{
+    static const Lines instance;
+    return instance;
+}
+
+// The viewer over a store of its own, on screen, showing the last kBusyLimit lines as during a run.
+struct Viewer
+{
+    std::unique_ptr<ks::KSLogViewerStore> store = std::make_unique<ks::KSLogViewerStore>();
+    std::unique_ptr<ks::KSLogViewer> viewer;
+
+    Viewer()
+    {
         viewer = std::make_unique<ks::KSLogViewer>(*store, QMargins(10, 10, 10, 10), kBusyLimit);
         viewer->resize(kWidth, kHeight);
         viewer->show();
         settle();
-        std::size_t before = heapInUse();
-        viewerGaps = run(Subject{
-            [this](int index) { store->actions().add(entries[static_cast<std::size_t>(index)]); },
-            [this] {
-                viewer->setLimit(std::numeric_limits<double>::infinity());
-                viewer->setPhysics(ks::KSScrollPhysics::bouncing);
-            },
-        });
-        settle();
-        viewerBytes = static_cast<double>(heapInUse() - before);
+    }
+    // What the runner does when the run ends.
+    void switchToAll()
+    {
+        viewer->setLimit(std::numeric_limits<double>::infinity());
+        viewer->setPhysics(ks::KSScrollPhysics::bouncing);
+    }
+};
 
-        reference = std::make_unique<QPlainTextEdit>();
-        QFont font = ks::KSMonospaceFont::font(reference->font());
-        font.setPixelSize(ks::KSLogViewerList::kFontSize);
-        reference->setFont(font);
-        reference->setReadOnly(true);
-        reference->resize(kWidth, kHeight);
-        reference->show();
-        settle();
-        before = heapInUse();
-        referenceGaps = run(Subject{
-            [this](int index) { reference->appendPlainText(lines[static_cast<std::size_t>(index)]); },
-            [] {},
-        });
-        settle();
-        referenceBytes = static_cast<double>(heapInUse() - before);
+// The reference: a read-only QPlainTextEdit in the viewer's font, on screen.
+std::unique_ptr<QPlainTextEdit> referenceEdit()
+{
+    auto edit = std::make_unique<QPlainTextEdit>();
+    QFont font = ks::KSMonospaceFont::font(edit->font());
+    font.setPixelSize(ks::KSLogViewerList::kFontSize);
+    edit->setFont(font);
+    edit->setReadOnly(true);
+    edit->resize(kWidth, kHeight);
+    edit->show();
+    settle();
+    return edit;
+}
 
-        // The store's share: the same entries in a store of their own.
-        before = heapInUse();
+// Each repetition streams the whole run again into widgets and a store made for it, so that each
+// reports what it measured itself. Each widget is on screen, painted once, before its heap is
+// counted: the window's own buffers are not the log's.
+void BM_StreamThenAllLinesThenMore(benchmark::State& state)
+{
+    application();
+    const Lines& input = lines();
+    const double textBytes = static_cast<double>(input.textBytes);
+    for (auto _ : state) {
+        Gaps viewerGaps;
+        Gaps referenceGaps;
+        double viewerBytes = 0;
+        double referenceBytes = 0;
+        double storeBytes = 0;
+        std::size_t rows = 0;
         {
+            Viewer v;
+            const std::size_t before = heapInUse();
+            viewerGaps = run(Subject{
+                [&](int index) { v.store->actions().add(input.entries[static_cast<std::size_t>(index)]); },
+                [&] { v.switchToAll(); },
+            });
+            settle();
+            viewerBytes = static_cast<double>(heapInUse() - before);
+            rows = static_cast<std::size_t>(v.viewer->list()->rowCount());
+        }
+        {
+            const std::unique_ptr<QPlainTextEdit> reference = referenceEdit();
+            const std::size_t before = heapInUse();
+            referenceGaps = run(Subject{
+                [&](int index) { reference->appendPlainText(input.plain[static_cast<std::size_t>(index)]); },
+                [] {},
+            });
+            settle();
+            referenceBytes = static_cast<double>(heapInUse() - before);
+        }
+        {
+            // The store's share: the same entries in a store of their own.
+            const std::size_t before = heapInUse();
             ks::KSLogViewerStore alone;
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                alone.actions().add(entries[i]);
+            for (std::size_t i = 0; i < input.entries.size(); ++i) {
+                alone.actions().add(input.entries[i]);
                 if (i % 1000 == 999)
                     ks::Microtasks::drain();
             }
             settle();
             storeBytes = static_cast<double>(heapInUse() - before);
         }
-
-        // Both in the middle of the log for what follows.
-        for (QScrollBar* bar : {viewer->scrollContainer()->verticalController(), reference->verticalScrollBar()})
-            bar->setValue(bar->maximum() / 2);
-        settle();
+        state.counters["gap_ms"] = viewerGaps.longest();
+        state.counters["gap_ratio"] = viewerGaps.longest() / kGapBudgetMs;
+        state.counters["stream_gap_ms"] = viewerGaps.stream;
+        state.counters["switch_gap_ms"] = viewerGaps.toAll;
+        state.counters["more_gap_ms"] = viewerGaps.more;
+        state.counters["gap_cpu_ms"] = viewerGaps.cpu;
+        state.counters["ref_gap_ms"] = referenceGaps.longest();
+        state.counters["memory_ratio"] = viewerBytes / textBytes;
+        state.counters["store_memory_ratio"] = storeBytes / textBytes;
+        state.counters["ref_memory_ratio"] = referenceBytes / textBytes;
+        state.SetLabel(std::to_string(rows) + " rows");
     }
-};
-
-Scenario& scenario()
-{
-    static Scenario instance;
-    return instance;
-}
-
-void BM_StreamThenAllLinesThenMore(benchmark::State& state)
-{
-    Scenario& s = scenario();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(s.viewerGaps.longest());
-    state.counters["gap_ms"] = s.viewerGaps.longest();
-    state.counters["gap_ratio"] = s.viewerGaps.longest() / kGapBudgetMs;
-    state.counters["stream_gap_ms"] = s.viewerGaps.stream;
-    state.counters["switch_gap_ms"] = s.viewerGaps.toAll;
-    state.counters["more_gap_ms"] = s.viewerGaps.more;
-    state.counters["gap_cpu_ms"] = s.viewerGaps.cpu;
-    state.counters["ref_gap_ms"] = s.referenceGaps.longest();
-    state.counters["memory_ratio"] = s.viewerBytes / static_cast<double>(s.textBytes);
-    state.counters["store_memory_ratio"] = s.storeBytes / static_cast<double>(s.textBytes);
-    state.counters["ref_memory_ratio"] = s.referenceBytes / static_cast<double>(s.textBytes);
-    state.SetLabel(std::to_string(s.viewer->list()->rowCount()) + " rows");
 }
 BENCHMARK(BM_StreamThenAllLinesThenMore)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Both widgets holding all 101,000 lines, each scrolled to the middle of the log; made anew for
+// each repetition, filled at once rather than at the streaming pace.
+struct Filled
+{
+    Viewer v;
+    std::unique_ptr<QPlainTextEdit> reference = referenceEdit();
+
+    Filled()
+    {
+        const Lines& input = lines();
+        for (std::size_t i = 0; i < input.entries.size(); ++i) {
+            v.store->actions().add(input.entries[i]);
+            reference->appendPlainText(input.plain[i]);
+            if (i % 1000 == 999)
+                settle();
+        }
+        idle(kSettle);
+        v.switchToAll();
+        idle(kSettle);
+        for (QScrollBar* bar : {v.viewer->scrollContainer()->verticalController(), reference->verticalScrollBar()})
+            bar->setValue(bar->maximum() / 2);
+        idle(kSettle);
+    }
+};
+
 void BM_OneMoreLineAt100k(benchmark::State& state)
 {
-    Scenario& s = scenario();
+    application();
+    Filled s;
     const std::vector<ks::KSLogInfo> extra = makeEntries(static_cast<int>(state.max_iterations), kStreamed + kMore);
     std::vector<double> viewer;
     std::vector<double> reference;
     std::size_t i = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        s.store->actions().add(extra[i]);
+        s.v.store->actions().add(extra[i]);
         settle();
         viewer.push_back(milliseconds(Clock::now() - start) * 1000);
 
@@ -352,14 +408,15 @@ BENCHMARK(BM_OneMoreLineAt100k)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 void BM_ResizeAt100k(benchmark::State& state)
 {
-    Scenario& s = scenario();
+    application();
+    Filled s;
     std::vector<double> viewer;
     std::vector<double> reference;
     int width = kWidth;
     for (auto _ : state) {
         width = width == kWidth ? kNarrower : kWidth;
         Clock::time_point start = Clock::now();
-        s.viewer->resize(width, kHeight);
+        s.v.viewer->resize(width, kHeight);
         settle();
         viewer.push_back(milliseconds(Clock::now() - start));
 

@@ -1,6 +1,5 @@
 // Report runs over HTTP against tessel_stub, which runs in a process of its own (the benchmark
-// starts it), over generated shops of ten folders. Every repetition measures anew; the counter
-// "load" is the machine's load average over the last minute when the repetition ended.
+// starts it), over generated shops of ten folders. Every repetition measures anew.
 //
 // BM_ReportRunAgainstTheStub: the stub waits 1 ms before each reply; the shop has 1,200 files and
 // 120 duplicate names (about 2,500 requests). The counter "loop_ratio" is the wall time of the run
@@ -33,7 +32,6 @@
 #include "pkg_tessel_api/models/ks_api_user_model.h"
 #include "tessel_desktop/core/configuration.h"
 
-#include "bench_statistics.h"
 #include "minimal_libcurl_loop.h"
 #include "tessel_stub_process.h"
 
@@ -53,8 +51,6 @@ namespace
 
 using namespace std::chrono;
 using Json = nlohmann::ordered_json;
-using ks::bench::addSpread;
-using ks::bench::loadAverage;
 using ks::bench::TesselStubProcess;
 using ks::bench::threadCpuTime;
 
@@ -245,7 +241,6 @@ void BM_ReportRunAgainstTheStub(benchmark::State& state)
     state.counters["reference_ratio"]
         = duration<double, std::milli>(referenceWall).count() / double(reference.requests() * kDelay.count());
     state.counters["loop_ratio"] = duration<double>(figures.wall) / duration<double>(referenceWall + pauses);
-    state.counters["load"] = loadAverage();
 }
 
 // Client CPU per request of report runs beside the loop replaying their requests, in alternating
@@ -288,7 +283,6 @@ void BM_ReportCpuPerRequest(benchmark::State& state)
     state.counters["loop_unpaused_us"] = unpausedUs;
     state.counters["ratio"] = reportUs / pausedUs;
     state.counters["ratio_unpaused"] = reportUs / unpausedUs;
-    state.counters["load"] = loadAverage();
 }
 
 void BM_ReportGrowth(benchmark::State& state)
@@ -324,17 +318,6 @@ void BM_ReportGrowth(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ReportRunAgainstTheStub)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->Apply(addSpread);
-BENCHMARK(BM_ReportCpuPerRequest)
-    ->Arg(1)
-    ->Arg(100)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->Apply(addSpread);
+BENCHMARK(BM_ReportRunAgainstTheStub)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportCpuPerRequest)->Arg(1)->Arg(100)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ReportGrowth)->Unit(benchmark::kSecond)->Iterations(1);

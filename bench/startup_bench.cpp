@@ -10,10 +10,9 @@
 //   busy machine disturbs less;
 // - "memory_ratio": resident memory 1.5 s after the login page painted, over the bare program's
 //   1.5 s after its form painted (at most 1.4); "heap_ratio" the same for the heap in use;
-// - the milliseconds and megabytes behind them, and "load", the load average over the last minute.
+// - the milliseconds and megabytes behind them.
 //   cmake -B build-bench -DKS_BUILD_BENCH=ON && cmake --build build-bench --target startup_bench
 
-#include "bench_statistics.h"
 #include "tessel_stub_process.h"
 
 #include <benchmark/benchmark.h>
@@ -42,8 +41,6 @@ namespace
 {
 
 using namespace std::chrono;
-using ks::bench::addSpread;
-using ks::bench::loadAverage;
 namespace fs = std::filesystem;
 
 long long monotonicNs()
@@ -208,18 +205,13 @@ void BM_StartUp(benchmark::State& state, const std::string& platform)
     state.counters["bare_rss_mb"] = bare.residentMb;
     state.counters["app_heap_mb"] = app.heapMb;
     state.counters["bare_heap_mb"] = bare.heapMb;
-    state.counters["load"] = loadAverage();
 }
 
 } // namespace
 
 BENCHMARK_CAPTURE(BM_StartUp, offscreen, std::string("offscreen"))
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->Apply(addSpread);
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_StartUp, xcb, std::string("xcb"))
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->Apply(addSpread);
+    ->Iterations(1);

@@ -15,14 +15,18 @@ function(ks_add_package name)
     endif()
 endfunction()
 
-# ks_add_test(<package> SOURCES <files...> [DEPS <targets...>] [QT])
-# One GoogleTest executable per package, registered under "<package>.". QT selects the main that
-# creates a KSApplication on the offscreen platform.
+# ks_add_test(<package> SOURCES <files...> [DEPS <targets...>] [QT] [LIBRARY <target>])
+# One GoogleTest executable per package, "<package>_tests", registered under "<package>.". QT selects
+# the main that creates a KSApplication on the offscreen platform. LIBRARY names the library under
+# test when it is not the package's own target (a program's code lives in "<program>_lib").
 function(ks_add_test package)
     if(NOT KS_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "LIBRARY" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_LIBRARY)
+        set(ARG_LIBRARY ${package})
+    endif()
     set(target ${package}_tests)
     add_executable(${target} ${ARG_SOURCES})
     if(ARG_QT)
@@ -31,7 +35,7 @@ function(ks_add_test package)
     else()
         target_link_libraries(${target} PRIVATE ks_testing_main)
     endif()
-    target_link_libraries(${target} PRIVATE ${package} ${ARG_DEPS} GTest::gtest GTest::gmock)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBRARY} ${ARG_DEPS} GTest::gtest GTest::gmock)
     gtest_discover_tests(${target}
         TEST_PREFIX "${package}."
         DISCOVERY_TIMEOUT 60

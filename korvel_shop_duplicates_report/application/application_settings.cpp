@@ -3,12 +3,14 @@
 #include "korvel_shop_duplicates_report/callbacks/my_worker_callback.h"
 #include "korvel_shop_duplicates_report/callbacks/my_worker_parameters_callback.h"
 
+#include "build_settings.h"
+
 namespace korvel
 {
 
 ks::KSBuildVersion applicationBuildVersion()
 {
-    return {"korvel_shop_duplicates_report", "Build 2025-01-07 - 10:56:09", "Revision 27338", "Version 0.0.12"};
+    return {ks::build::kPackageName, ks::build::kBuildText, ks::build::kRevisionText, ks::build::kVersionText};
 }
 
 ks::Worker applicationWorker()

@@ -26,4 +26,7 @@ std::string decodeFormComponent(std::string_view text);
 // Decodes "%XX" sequences; None for a malformed sequence.
 std::optional<std::string> decodePercent(std::string_view text);
 
+// The value of one hexadecimal digit, either case; -1 for any other character.
+int hexValue(char c);
+
 } // namespace ks

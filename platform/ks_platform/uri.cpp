@@ -1,5 +1,6 @@
 #include "ks_platform/uri.h"
 
+#include "ks_platform/encoding.h"
 #include "ks_platform/format_exception.h"
 
 #include <vector>
@@ -29,17 +30,6 @@ bool isUnreserved(char c)
 bool isSubDelim(char c)
 {
     return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos;
-}
-
-int hexValue(char c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 char lower(char c)

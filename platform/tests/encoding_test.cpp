@@ -40,6 +40,16 @@ TEST(Encoding, UriComponentKeepsOnlyTheUnreservedMarks)
     EXPECT_EQ(ks::decodePercent("%G0"), std::nullopt);
 }
 
+TEST(Encoding, HexValueReadsDigitsOfEitherCaseAndNothingNextToThem)
+{
+    const std::pair<char, int> cases[] = {
+        {'0', 0},  {'9', 9},  {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15},  {'/', -1},
+        {':', -1}, {'@', -1}, {'G', -1}, {'`', -1}, {'g', -1}, {'\0', -1},
+    };
+    for (const auto& [digit, value] : cases)
+        EXPECT_EQ(ks::hexValue(digit), value) << digit;
+}
+
 TEST(Encoding, FormComponentsRoundTrip)
 {
     const std::pair<const char*, const char*> cases[] = {
