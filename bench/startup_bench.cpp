@@ -209,9 +209,5 @@ void BM_StartUp(benchmark::State& state, const std::string& platform)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_StartUp, offscreen, std::string("offscreen"))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_StartUp, xcb, std::string("xcb"))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_StartUp, offscreen, std::string("offscreen"))->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_StartUp, xcb, std::string("xcb"))->Unit(benchmark::kMillisecond)->Iterations(1);
