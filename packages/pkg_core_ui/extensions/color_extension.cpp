@@ -67,6 +67,16 @@ QColor mostContrastingBlackOrWhite(const QColor& color)
     return toColor(toRGB(color).mostContrastingBlackOrWhite());
 }
 
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    return contrastRatio(toRGB(a), toRGB(b));
+}
+
+QColor readableOn(const QColor& ink, const QColor& ground, double floor)
+{
+    return toColor(readableOn(toRGB(ink), toRGB(ground), floor));
+}
+
 QColor monochrome(const QColor& color)
 {
     return toColor(toRGB(color).monochrome());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pkg_colors/models/rgb.h"
+#include "pkg_colors/utils/contrast.h"
 
 #include <QColor>
 #include <QString>
@@ -22,6 +23,13 @@ QColor fromText(const QString& text);
 
 // Opaque white or black, whichever reads better on the colour.
 QColor mostContrastingBlackOrWhite(const QColor& color);
+
+// The contrast ratio of two colours as seen, each drawn opaque (1 to 21).
+double contrastRatio(const QColor& a, const QColor& b);
+
+// `ink` where it keeps `floor` to 1 against `ground` (the ink drawn over the ground), else the
+// nearest colour of its hue that does (see the colour library's readableOn).
+QColor readableOn(const QColor& ink, const QColor& ground, double floor = kReadableContrast);
 
 // The grey of the colour, keeping its alpha.
 QColor monochrome(const QColor& color);

@@ -1,5 +1,6 @@
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 
+#include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/widgets/ks_painted_ground.h"
 
 #include <QEvent>
@@ -14,21 +15,6 @@ namespace ks
 {
 namespace
 {
-
-// The relative luminance of a colour, as contrast ratios for accessibility count it.
-double luminance(const QColor& color)
-{
-    const auto channel
-        = [](double value) { return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double first = luminance(a);
-    const double second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
 
 constexpr double kLeastContrast = 3;
 
@@ -142,11 +128,11 @@ QColor KSFocusMark::groundOf(const QWidget* widget)
 
 QColor KSFocusMark::standingOut(const QColor& preferred, const QColor& ground)
 {
-    if (preferred.isValid() && preferred.alpha() == 255 && contrast(preferred, ground) >= kLeastContrast)
+    if (preferred.isValid() && preferred.alpha() == 255 && contrastRatio(preferred, ground) >= kLeastContrast)
         return preferred;
     const QColor black(Qt::black);
     const QColor white(Qt::white);
-    return contrast(black, ground) >= contrast(white, ground) ? black : white;
+    return contrastRatio(black, ground) >= contrastRatio(white, ground) ? black : white;
 }
 
 QColor KSFocusMark::color() const

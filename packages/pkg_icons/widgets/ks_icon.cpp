@@ -7,7 +7,9 @@
 #include "pkg_icons/widgets/ks_icon_theme.h"
 #include "pkg_icons/widgets/ks_svg_icon.h"
 
+#include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -100,11 +102,17 @@ double KSIcon::effectiveSize() const
     return KSIconTheme::of(this).size.value_or(kDefaultSize);
 }
 
+void KSIcon::setReadable(bool readable)
+{
+    m_readable = readable;
+    update();
+}
+
 QColor KSIcon::effectiveColor() const
 {
-    if (m_color)
-        return *m_color;
-    return KSIconTheme::of(this).color.value_or(palette().color(QPalette::WindowText));
+    const QColor color
+        = m_color ? *m_color : KSIconTheme::of(this).color.value_or(palette().color(QPalette::WindowText));
+    return m_readable ? readableOn(color, KSFocusMark::groundOf(this)) : color;
 }
 
 QSize KSIcon::sizeHint() const

@@ -36,7 +36,14 @@ public:
     // Drawn from an SVG text (otherwise from a font glyph).
     bool isSvg() const;
 
+    // On: where the colour (given or ambient) does not read on the ground around the icon (3 to 1),
+    // the icon takes the nearest shade of it that does. For icons a user must make out, on grounds
+    // a theme does not foresee (a dark mode's grey on black).
+    void setReadable(bool readable);
+    bool isReadable() const { return m_readable; }
+
     double effectiveSize() const;
+    // The colour the icon is drawn in.
     QColor effectiveColor() const;
 
     QSize sizeHint() const override;
@@ -57,6 +64,7 @@ private:
     KSIcons m_icon;
     std::optional<QColor> m_color;
     std::optional<double> m_size;
+    bool m_readable = false;
 };
 
 } // namespace ks

@@ -3,6 +3,8 @@
 #include "pkg_locale/l10n/pkg_locale_text.h"
 #include "pkg_locale/widgets/ks_locale_picker.h"
 
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_icons/widgets/ks_icon_theme.h"
 #include "pkg_themes/utils/theme.h"
 #include "pkg_themes/utils/theme_colors.h"
@@ -166,7 +168,12 @@ TEST_F(KSLocalePickerTest, WhileBusyItTakesNoInputAndShowsItsSelectionInGrey)
     auto* box = dropdown(picker);
     EXPECT_TRUE(picker->disabled());
     EXPECT_FALSE(box->isEnabled());
-    EXPECT_EQ(arrowColor(box), QColor::fromRgba(0xFFDCDCDC));
+    // The grey, where it reads on the ground; on this light page the nearest grey that does.
+    const QColor ground = KSFocusMark::groundOf(box);
+    ASSERT_LT(contrastRatio(QColor::fromRgba(0xFFDCDCDC), ground), 3.0);
+    EXPECT_EQ(arrowColor(box), readableOn(QColor::fromRgba(0xFFDCDCDC), ground));
+    EXPECT_EQ(arrowColor(box).red(), arrowColor(box).blue());
+    EXPECT_GE(contrastRatio(arrowColor(box), ground), 3.0);
     EXPECT_EQ(box->currentIndex(), 0); // the selection stays visible
 
     QTest::mouseClick(box, Qt::LeftButton);
@@ -184,8 +191,8 @@ TEST_F(KSLocalePickerTest, WhileBusyItTakesNoInputAndShowsItsSelectionInGrey)
     Theme::override(&root, bar);
     picker->setEnabled(true);
     EXPECT_EQ(arrowColor(box), QColor(0x12, 0x34, 0x56));
-    KSIconTheme::set(navigator, {QColor(0xAB, 0xCD, 0xEF), std::nullopt});
-    EXPECT_EQ(arrowColor(box), QColor(0xAB, 0xCD, 0xEF));
+    KSIconTheme::set(navigator, {QColor(0x12, 0x56, 0x9A), std::nullopt});
+    EXPECT_EQ(arrowColor(box), QColor(0x12, 0x56, 0x9A));
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Down);
     Microtasks::drain();

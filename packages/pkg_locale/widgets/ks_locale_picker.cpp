@@ -4,6 +4,7 @@
 #include "pkg_locale/models/ks_locale_model.h"
 
 #include "pkg_core/interfaces/i_application.h"
+#include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
@@ -169,7 +170,10 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor color = isEnabled() ? iconColor() : QColor::fromRgba(KSLocalePicker::disabledColor);
+        // The selection and the arrow read on the ground in every state: the theme's colour (or the
+        // disabled grey) where it does, else the nearest shade of it that does.
+        const QColor color = readableOn(isEnabled() ? iconColor() : QColor::fromRgba(KSLocalePicker::disabledColor),
+                                        KSFocusMark::groundOf(this));
         if (isEnabled() && (underMouse() || hasFocus())) {
             QColor shade = color;
             shade.setAlphaF(hasFocus() ? 0.12 : 0.08);

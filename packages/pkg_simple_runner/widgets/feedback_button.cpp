@@ -95,6 +95,9 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_icon, 0, Qt::AlignCenter);
         m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // In the theme's icon colour where that shows on the page (a dark theme's grey on black
+        // does not).
+        m_icon->setReadable(true);
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);

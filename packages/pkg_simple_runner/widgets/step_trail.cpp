@@ -1,5 +1,7 @@
 #include "pkg_simple_runner/widgets/step_trail.h"
 
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_icons/services/ks_icon_fonts.h"
 
 #include <QPainter>
@@ -114,12 +116,16 @@ void StepTrail::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const auto chevronFont = KSIconFonts::font("MaterialIcons", kChevronSize);
+    // Every label and chevron reads on the bar: in its own colour where that reads, else in the
+    // nearest shade of it that does.
+    const QColor ground = KSFocusMark::groundOf(this);
+    const QColor trailColor = readableOn(m_color, ground);
     for (const Piece& piece : layoutFor(width())) {
         if (piece.item < 0) {
             if (!chevronFont)
                 continue;
             painter.setFont(*chevronFont);
-            painter.setPen(m_color);
+            painter.setPen(trailColor);
             painter.drawText(
                 piece.rect, Qt::AlignCenter,
                 QString(QChar(static_cast<char16_t>(KSIconFonts::fontCodePoint("MaterialIcons", kChevronRight)))));
@@ -127,7 +133,7 @@ void StepTrail::paintEvent(QPaintEvent*)
         }
         const BreadCrumbItem& item = m_items[static_cast<std::size_t>(piece.item)];
         painter.setFont(font());
-        painter.setPen(item.color ? QColor::fromRgba(*item.color) : m_color);
+        painter.setPen(item.color ? readableOn(QColor::fromRgba(*item.color), ground) : trailColor);
         painter.drawText(piece.rect, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(item.label));
     }
 }

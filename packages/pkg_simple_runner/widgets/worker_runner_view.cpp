@@ -10,6 +10,8 @@
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/flux/ks_log_viewer_store.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
+#include "pkg_core_ui/widgets/ks_painted_ground.h"
 #include "pkg_themes/models/ks_theme_model.h"
 #include "pkg_themes/utils/theme.h"
 #include "pkg_widgets/buttons/ks_filled_button.h"
@@ -33,8 +35,9 @@ namespace
 constexpr double kRadius = 5;
 constexpr int kBusyLimit = 100;
 
-// A box filled with one colour, with some of its corners rounded.
-class RoundedBox : public QWidget
+// A box filled with one colour, with some of its corners rounded. Its ground, for the texts and
+// marks on it, is the fill as seen over the ground beneath.
+class RoundedBox : public QWidget, public KSPaintedGround
 {
 public:
     enum Corners
@@ -58,6 +61,15 @@ public:
     {
         m_border = border;
         update();
+    }
+
+    std::optional<QColor> groundColor() const override
+    {
+        if (!m_fill.isValid() || m_fill.alpha() == 0)
+            return std::nullopt;
+        if (m_fill.alpha() == 255 || !parentWidget())
+            return m_fill;
+        return toColor(blendOver(toRGB(m_fill), toRGB(KSFocusMark::groundOf(parentWidget()))));
     }
 
 protected:

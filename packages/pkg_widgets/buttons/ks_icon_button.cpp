@@ -206,6 +206,8 @@ void KSIconButton::rebuild(bool force)
         m_label = nullptr;
         if (withIcon) {
             m_iconView = new KSIcon(m_icon, m_options.color);
+            // The ambient icon colour need not show on every dialog's footer.
+            m_iconView->setReadable(true);
             m_rowLayout->addWidget(m_iconView);
         }
         if (withLabel) {

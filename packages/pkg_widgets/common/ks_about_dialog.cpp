@@ -194,6 +194,9 @@ void KSAboutDialog::refresh()
     for (KSIconButton* button : {m_close, m_licences})
         if (button->options().color != color)
             button->setColor(color);
+    // The copyright's grey, or the nearest grey that reads on the body (it does not on white).
+    m_legal->setTextStyle(
+        TextStyle{.fontSize = 12, .color = toRGB(readableOn(toColor(kGrey), m_frame->body()->backgroundColor()))});
 }
 
 bool KSAboutDialog::event(QEvent* event)

@@ -28,6 +28,8 @@ KSDepotPage::KSDepotPage(QWidget* parent)
     : QWidget(parent)
     , m_icon(new KSIcon(KSIcons::depot, std::nullopt, 24))
 {
+    // A dark theme's grey primary would hardly show on black.
+    m_icon->setReadable(true);
     auto* well = new KSInkWell(m_icon, [this] { click(); });
     m_tooltip = new KSTooltip(fixedText(kRegistryDomain), well);
     auto* layout = new QVBoxLayout(this);

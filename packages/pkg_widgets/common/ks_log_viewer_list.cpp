@@ -5,6 +5,8 @@
 #include "pkg_widgets/common/ks_monospace_font.h"
 
 #include "pkg_core/exceptions/range_error.h"
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -14,6 +16,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -485,12 +488,19 @@ void KSLogViewerList::paintEvent(QPaintEvent* event)
     std::int64_t y = topOf(index);
     const QPointF timeAt(m_padding.left(), 0);
     const QPointF messageAt(m_padding.left() + kTimeWidth, 0);
+    // Each colour reads on the ground the list lies on: as it is where it does, else the nearest
+    // shade of it that does (an amber warning on a light grey turns a darker amber).
+    const QColor ground = KSFocusMark::groundOf(this);
+    const QColor time = readableOn(timeColor(), ground);
+    std::array<QColor, 3> messages;
+    for (ErrorSeverity severity : {ErrorSeverity::error, ErrorSeverity::warning, ErrorSeverity::info})
+        messages.at(static_cast<std::size_t>(severity)) = readableOn(messageColor(severity), ground);
     for (; index < m_count && y <= to; ++index) {
         const RowLayout& row = layoutOf(index);
         const QPointF top(0, static_cast<qreal>(m_padding.top() + y - offset));
-        painter.setPen(timeColor());
+        painter.setPen(time);
         row.time.draw(&painter, timeAt + top);
-        painter.setPen(messageColor(m_store->line(index).severity));
+        painter.setPen(messages.at(static_cast<std::size_t>(m_store->line(index).severity)));
         row.message.draw(&painter, messageAt + top);
         y += m_heights.height(index);
     }

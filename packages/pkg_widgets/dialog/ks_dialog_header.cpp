@@ -42,13 +42,15 @@ QColor KSDialogHeader::backgroundColor() const
     return toColor(theme.colorScheme.secondary);
 }
 
+// The theme's header colours need not read on its header (white on a light blue does not): each
+// takes the nearest shade of itself that does.
 QColor KSDialogHeader::textColor() const
 {
     const ThemeData& theme = Theme::of(this);
     const auto* extension = theme.ext<KSDialogThemeExtension>();
     if (extension && extension->headerForegroundColor)
-        return toColor(*extension->headerForegroundColor);
-    return toColor(theme.colorScheme.onPrimary);
+        return readableOn(toColor(*extension->headerForegroundColor), backgroundColor());
+    return readableOn(toColor(theme.colorScheme.onPrimary), backgroundColor());
 }
 
 QColor KSDialogHeader::iconColor() const
@@ -56,8 +58,8 @@ QColor KSDialogHeader::iconColor() const
     const ThemeData& theme = Theme::of(this);
     const auto* extension = theme.ext<KSDialogThemeExtension>();
     if (extension && extension->headerForegroundColor)
-        return toColor(*extension->headerForegroundColor);
-    return toColor(theme.colorScheme.onSecondary);
+        return readableOn(toColor(*extension->headerForegroundColor), backgroundColor());
+    return readableOn(toColor(theme.colorScheme.onSecondary), backgroundColor());
 }
 
 void KSDialogHeader::refresh()

@@ -38,6 +38,9 @@ void applyTextStyle(QWidget* widget, const std::optional<TextStyle>& style)
         const QColor color = toColor(*applied.color);
         palette.setColor(QPalette::WindowText, color);
         palette.setColor(QPalette::Text, color);
+        // A text inside a button draws in the button's text role: without it, a button's label
+        // would show the palette's colour, not its own (the disabled grey of the theme).
+        palette.setColor(QPalette::ButtonText, color);
     }
     widget->setPalette(palette);
 }

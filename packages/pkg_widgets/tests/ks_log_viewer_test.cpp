@@ -2,6 +2,9 @@
 #include "pkg_widgets/common/ks_log_viewer_list.h"
 #include "pkg_widgets/common/ks_scroll_container.h"
 
+#include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
+
 #include "ks_platform/microtasks.h"
 #include "ks_testing/log_capture.h"
 #include "ks_testing_qt/fake_timers.h"
@@ -99,9 +102,15 @@ TEST_F(LogViewerTest, ShowsTimeAndMessageColouredBySeverityWithTheTimeAlwaysRed)
     EXPECT_EQ(list.entry(0).time().size(), std::string("yyyy-mm-dd hh:mm:ss.mmm").size());
 
     const QImage image = list.viewport()->grab().toImage();
+    // Each colour as it shows on the ground: itself where it reads, else the nearest shade that
+    // does (the amber and the blue turn darker on a light ground; the red reads as it is).
+    const QColor ground = ks::KSFocusMark::groundOf(&list);
     const QColor red = QColor::fromRgba(0xFFDC3545);
-    const QColor amber = QColor::fromRgba(0xFFFFC107);
-    const QColor blue = QColor::fromRgba(0xFF2196F3);
+    EXPECT_EQ(ks::readableOn(red, ground), red);
+    const QColor amber = ks::readableOn(QColor::fromRgba(0xFFFFC107), ground);
+    const QColor blue = ks::readableOn(QColor::fromRgba(0xFF2196F3), ground);
+    for (const QColor& colour : {red, amber, blue})
+        EXPECT_GE(ks::contrastRatio(colour, ground), 3.0) << colour.name().toStdString();
     const struct
     {
         QColor message;
@@ -128,7 +137,7 @@ TEST_F(LogViewerTest, BoldEntriesShowTheirMessageBoldAndTheirTimeNormal)
     const ks::KSLogViewerList& list = *viewer->list();
     const QImage image = list.viewport()->grab().toImage();
     const QColor red = QColor::fromRgba(0xFFDC3545);
-    const QColor blue = QColor::fromRgba(0xFF2196F3);
+    const QColor blue = ks::readableOn(QColor::fromRgba(0xFF2196F3), ks::KSFocusMark::groundOf(&list));
     auto ink = [&](int row, bool message) {
         const QRect rect = list.rowRect(row);
         const QRect cell = message

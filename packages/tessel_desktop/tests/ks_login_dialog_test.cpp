@@ -7,6 +7,7 @@
 #include "tessel_desktop/widgets/input/ks_password_input.h"
 
 #include "pkg_application_scaffold/widgets/scaffold/ks_notice_area.h"
+#include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_locale/l10n/pkg_locale_text.h"
 #include "pkg_locale/widgets/ks_locale_picker.h"
@@ -382,10 +383,21 @@ TEST_F(LoginDialogTest, FailuresShowARedNoticeAtTheBottomOfTheWindow)
     EXPECT_EQ(noticeText(), "Supply valid credentials...");
     const auto* icon = notices.currentNoticeContent()->findChild<KSIcon*>();
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->icon(), KSIcons::error);
-    EXPECT_EQ(icon->color(), QColor::fromRgba(0xB3FFFFFF));
-    EXPECT_EQ(icon->iconSize(), 24);
     const auto* text = notices.currentNoticeContent()->findChild<KSText*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(icon->icon(), KSIcons::error);
+    // White at 70 % reads at 2.3 to 1 on the red: a light pink of the red's hue, opaque, that
+    // reaches 3 to 1, and no paler one.
+    const QColor red = QColor::fromRgba(0xFFFF0000);
+    ASSERT_TRUE(icon->color());
+    const QColor pink = *icon->color();
+    EXPECT_EQ(pink.alpha(), 255);
+    EXPECT_EQ(pink.red(), 255);
+    EXPECT_EQ(pink.green(), pink.blue());
+    EXPECT_GE(contrastRatio(pink, red), 3.0);
+    EXPECT_LT(contrastRatio(pink.darker(103), red), 3.0);
+    EXPECT_EQ(text->palette().color(QPalette::WindowText), pink);
+    EXPECT_EQ(icon->iconSize(), 24);
     EXPECT_EQ(text->textFormat(), Qt::PlainText);
     EXPECT_EQ(text->mapTo(notices.currentNoticeContent(), QPoint(0, 0)).x(), icon->width() + 20);
 

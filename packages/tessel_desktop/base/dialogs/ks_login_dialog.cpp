@@ -40,8 +40,17 @@ namespace ks
 namespace
 {
 
-// The content of a failure notice: the error icon, a gap of 20 and the text, in white at 70 %. The
-// text is read again when the language changes while the notice shows.
+// White at 70 % over the notice's red reads at little more than 2 to 1: the nearest shade of it
+// that reads on the red.
+QColor noticeForeground()
+{
+    return readableOn(QColor::fromRgba(KSLoginDialog::kNoticeForeground),
+                      QColor::fromRgba(KSLoginDialog::kNoticeColor));
+}
+
+// The content of a failure notice: the error icon, a gap of 20 and the text, in a light pink that
+// reads on the notice's red. The text is read again when the language changes while the notice
+// shows.
 class LoginNotice : public QWidget
 {
 public:
@@ -51,11 +60,9 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        row->addWidget(new KSIcon(KSIcons::error, QColor::fromRgba(KSLoginDialog::kNoticeForeground), 24));
+        row->addWidget(new KSIcon(KSIcons::error, noticeForeground(), 24));
         row->addSpacing(20);
-        m_label = new KSText(
-            m_text(),
-            KSText::Options{.style = TextStyle{.color = toRGB(QColor::fromRgba(KSLoginDialog::kNoticeForeground))}});
+        m_label = new KSText(m_text(), KSText::Options{.style = TextStyle{.color = toRGB(noticeForeground())}});
         row->addWidget(m_label, 1);
     }
 

@@ -1,0 +1,76 @@
+#include "pkg_colors/colors.h"
+#include "pkg_colors/utils/contrast.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const ks::RGB kWhite(255, 255, 255, 255);
+const ks::RGB kBlack(255, 0, 0, 0);
+
+} // namespace
+
+TEST(ContrastRatio, CountsAsTheAccessibilityFormulaDoes)
+{
+    const struct
+    {
+        ks::RGB a;
+        ks::RGB b;
+        double ratio;
+    } cases[] = {
+        {kBlack, kWhite, 21.0},
+        {kWhite, kWhite, 1.0},
+        {ks::RGB(255, 0x9E, 0x9E, 0x9E), kWhite, 2.68},
+        {ks::RGB(255, 0x21, 0x96, 0xF3), ks::RGB(255, 0xEA, 0xEA, 0xEA), 2.60},
+        {ks::RGB(255, 0xDC, 0x35, 0x45), kWhite, 4.53},
+    };
+    for (const auto& [a, b, ratio] : cases) {
+        EXPECT_NEAR(ks::contrastRatio(a, b), ratio, 0.01) << a.toString() << " on " << b.toString();
+        EXPECT_DOUBLE_EQ(ks::contrastRatio(a, b), ks::contrastRatio(b, a));
+    }
+}
+
+TEST(ReadableOn, KeepsWhatReadsAndMovesTheRestToTheNearestLightnessOfTheSameHue)
+{
+    const ks::RGB red(255, 0xDC, 0x35, 0x45);
+    EXPECT_EQ(ks::readableOn(red, kWhite), red) << "4.5 to 1 already";
+    const ks::RGB translucentWhite(178, 255, 255, 255);
+    EXPECT_EQ(ks::readableOn(translucentWhite, kBlack), translucentWhite) << "70 % white reads on black";
+
+    const struct
+    {
+        ks::RGB ink;
+        ks::RGB ground;
+    } cases[] = {
+        {ks::RGB(255, 0x9E, 0x9E, 0x9E), kWhite}, // grey on white: darker
+        {ks::RGB(255, 0x21, 0x96, 0xF3), ks::RGB(255, 0xEA, 0xEA, 0xEA)}, // blue on light grey: darker
+        {ks::RGB(255, 0x4A, 0x4A, 0x4A), kBlack}, // dark grey on black: lighter
+        {translucentWhite, ks::RGB(255, 255, 0, 0)}, // 70 % white on red: as seen, lighter
+        {ks::RGB(255, 0xDC, 0xDC, 0xDC), ks::RGB(255, 0xD8, 0xD8, 0xD8)}, // two light greys: darker
+    };
+    for (const auto& [ink, ground] : cases) {
+        const ks::RGB readable = ks::readableOn(ink, ground);
+        const ks::RGB seen = ks::blendOver(ink, ground);
+        EXPECT_GE(ks::contrastRatio(readable, ground), ks::kReadableContrast) << ink.toString();
+        EXPECT_EQ(readable.alpha(), 255);
+        const ks::HSL before = ks::RGB2HSL(seen);
+        const ks::HSL after = ks::RGB2HSL(readable);
+        if (before.saturation() > 0.05) {
+            EXPECT_NEAR(after.hue(), before.hue(), 2.0) << ink.toString() << " keeps its hue";
+        }
+        // The nearest: one step of lightness back towards the ink falls short of the floor and its
+        // margin.
+        const double back = after.lightness() + (after.lightness() < before.lightness() ? 2.0 : -2.0) / 255;
+        const ks::RGB oneStepBack = ks::HSL2RGB(ks::HSL(255, after.hue(), after.saturation(), back));
+        EXPECT_LT(ks::contrastRatio(oneStepBack, ground), ks::kReadableContrast * ks::kAdjustedMargin)
+            << ink.toString();
+    }
+}
+
+TEST(ReadableOn, TakesBlackOrWhiteWhenNoLightnessOfTheHueReaches)
+{
+    // A mid grey ground: a floor of 5 is out of reach of both sides for every colour but black.
+    const ks::RGB ground(255, 0x76, 0x76, 0x76);
+    EXPECT_EQ(ks::readableOn(ks::RGB(255, 0x80, 0x80, 0x80), ground, 5.0), kBlack);
+}
