@@ -16,6 +16,7 @@
 #include "pkg_themes/utils/theme.h"
 #include "pkg_widgets/buttons/ks_filled_button.h"
 #include "pkg_widgets/common/ks_log_viewer.h"
+#include "pkg_widgets/common/ks_log_viewer_list.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -177,9 +178,13 @@ void WorkerRunnerView::refresh()
     m_trail->setVisible(!WorkerRunnerModel::crumbs().empty());
 
     const bool valid = read<MyFormIsValidProvider>(m_runner)->valid();
-    // Hiding Start hands the focus on to the next control: a run started from the keyboard gives it
-    // back to Start when it ends, unless the user moved it meanwhile.
+    // Start hides while a run is busy. Left to Qt, its focus would pass on to the next control in
+    // the chain (the footer's logo, which a second Enter or Space would open): it goes to the log,
+    // the content the run fills, and back to Start when the run ends, unless the user moved it
+    // meanwhile.
     const bool keyboardRun = busy && m_startButton->button()->hasFocus();
+    if (keyboardRun)
+        m_logViewer->list()->setFocus(Qt::OtherFocusReason);
     m_startButton->setVisible(!busy);
     m_startButton->setDisabledFlag(!valid || busy);
     if (keyboardRun) {

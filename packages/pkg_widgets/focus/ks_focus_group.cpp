@@ -73,8 +73,13 @@ KSFocusGroup::KSFocusGroup(QWidget* child, QWidget* parent)
 
 QList<QWidget*> KSFocusGroup::focusOrder() const
 {
+    return focusOrderOf(this);
+}
+
+QList<QWidget*> KSFocusGroup::focusOrderOf(const QWidget* root)
+{
     QList<QWidget*> widgets;
-    collect(this, widgets);
+    collect(root, widgets);
     return widgets;
 }
 

@@ -19,6 +19,9 @@ public:
 
     // The widgets that take the focus with Tab, in tree order.
     QList<QWidget*> focusOrder() const;
+    // The same for any subtree: the widgets under `root` that take the focus with Tab, in the
+    // order they are shown (as their layouts place them, then the others in the order added).
+    static QList<QWidget*> focusOrderOf(const QWidget* root);
 
     // Rewrites the focus chain for the group (done by itself when the subtree changes).
     void applyFocusOrder();

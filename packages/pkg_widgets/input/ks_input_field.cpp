@@ -61,7 +61,7 @@ KSInputField::KSInputField(const QString& fieldStyle, QWidget* parent)
     layout->addWidget(m_edit);
     applyTheme();
     // Around the whole field, label and line included, in the colour of the typed text.
-    KSFocusMark::attach(
+    m_focusMark = KSFocusMark::attach(
         m_edit, [this] { return KSFocusMark::Shape{.color = textColor(), .radius = 4}; }, this);
 }
 
@@ -130,6 +130,10 @@ void KSInputField::applyTheme()
                           m_edit->hasFocus() ? focusColor(this, theme) : toColor(theme.colorScheme.onSurfaceVariant));
     m_label->setPalette(labelPalette);
     update();
+    // The mark lies outside the field and takes the text's colour (red while an address is invalid):
+    // it follows every change of it.
+    if (m_focusMark)
+        m_focusMark->update();
 }
 
 void KSInputField::paintEvent(QPaintEvent*)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
+
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -51,6 +54,7 @@ private:
 
     QLabel* m_label;
     QLineEdit* m_edit;
+    QPointer<KSFocusMark> m_focusMark;
     std::optional<QColor> m_textColor;
     std::optional<double> m_textSize;
 };

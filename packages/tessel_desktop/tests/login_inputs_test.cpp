@@ -6,6 +6,7 @@
 #include "pkg_widgets/common/ks_label.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_themes/utils/theme.h"
 
 #include "ks_platform_qt/localizations.h"
@@ -14,11 +15,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,47 @@ TEST(KSEmailInput, TheTextIsRedWhileItIsNoAddress)
     KSEmailInput valid("bob@example.org", fixedText("E-Mail"), fixedText("E-Mail"), {}, {});
     EXPECT_EQ(valid.lineEdit()->text(), "bob@example.org");
     EXPECT_EQ(valid.textColor(), themeTextColor(&valid));
+}
+
+TEST(KSEmailInput, TheFocusMarkOnTheScreenTurnsFromRedAsTheAddressBecomesValid)
+{
+    QWidget window;
+    auto* field = new KSEmailInput(std::nullopt, fixedText("E-Mail"), fixedText("E-Mail"), {}, {}, &window);
+    window.resize(300, 100);
+    field->setGeometry(20, 20, 260, 50);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->lineEdit()->setFocus(Qt::TabFocusReason);
+    auto* mark = window.findChild<KSFocusMark*>();
+    ASSERT_NE(mark, nullptr);
+
+    // The colour the ring was last painted in where it lies outside the field (a repaint of the
+    // field alone repaints only the part of the mark over it): what the screen shows, not what a
+    // new picture would.
+    struct PaintedColour : QObject
+    {
+        KSFocusMark* mark;
+        std::optional<QColor> painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && mark->isShown()
+                && static_cast<QPaintEvent*>(event)->region().contains(QPoint(1, mark->height() / 2)))
+                painted = mark->color();
+            return false;
+        }
+    } recorder;
+    recorder.mark = mark;
+    mark->installEventFilter(&recorder);
+
+    const QColor red = QColor::fromRgba(0xFFDC3545);
+    QTest::keyClicks(field->lineEdit(), "a");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.painted == red; }, 5000)) << "red while no address";
+    QTest::keyClicks(field->lineEdit(), "@b.nl");
+    ASSERT_TRUE(field->isValid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.painted && *recorder.painted != red; }, 5000))
+        << "a@b.nl is an address: the ring is no longer red";
+    EXPECT_EQ(recorder.painted, field->textColor());
 }
 
 TEST(KSEmailInput, TheHintIsInLowerCaseOrTwoDashes)

@@ -7,7 +7,9 @@
 #include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_state_management/ks_consumer.h"
 #include "pkg_themes/utils/theme.h"
+#include "pkg_widgets/focus/ks_focus_group.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -41,6 +43,25 @@ void KSScaffold::renderScaffoldNormal()
     // App bar and body are laid out once; a refresh repaints the frame around them.
     ++m_renderCount;
     update();
+}
+
+bool KSScaffold::focusNextPrevChild(bool next)
+{
+    // Tab and Backtab follow the page as it is read, top to bottom: the bar, then the body in the
+    // order it places its parts (the content before the footer), round again at the end. Qt's own
+    // chain follows the order in which the widgets joined the window, which a page rebuilt in part
+    // (a dialog's other view) leaves scattered.
+    QList<QWidget*> stops;
+    for (QWidget* widget : KSFocusGroup::focusOrderOf(this)) {
+        if (widget->isVisible() && widget->isEnabled() && !widget->focusProxy())
+            stops << widget;
+    }
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    if (at < 0 || stops.size() < 2)
+        return QWidget::focusNextPrevChild(next);
+    QWidget* target = stops.at((at + (next ? 1 : stops.size() - 1)) % stops.size());
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void KSScaffold::paintEvent(QPaintEvent*)

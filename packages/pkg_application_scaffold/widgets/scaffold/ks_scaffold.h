@@ -50,6 +50,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    // Tab and Backtab within the page: in the order it is read (bar, content, footer).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void renderScaffold(const KSScaffoldModel& model);
