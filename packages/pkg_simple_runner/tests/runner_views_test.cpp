@@ -6,6 +6,8 @@
 #include "pkg_simple_runner/widgets/step_trail.h"
 #include "pkg_simple_runner/widgets/worker_progress.h"
 
+#include "pkg_widgets/common/ks_build_version_text.h"
+
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
 #include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
 #include "pkg_locale/l10n/pkg_locale_text.h"
@@ -203,14 +205,15 @@ TEST(FooterWidgets, TwoViewsAtTheBottomCornersAndAClearFailureWithoutABuilder)
     HeaderHost host;
     host.window.setWindowTitle("KORVEL - shop duplicates (Tessel 3.0)");
     const auto footer = footerWidgets(&host.window);
-    ASSERT_EQ(footer.size(), 2u);
+    ASSERT_EQ(footer.size(), 1u);
     EXPECT_EQ(footer[0].position.left, 20);
+    EXPECT_EQ(footer[0].position.right, 20);
     EXPECT_EQ(footer[0].position.bottom, 10);
-    EXPECT_FALSE(footer[0].position.right);
-    EXPECT_EQ(footer[1].position.right, 20);
-    EXPECT_EQ(footer[1].position.bottom, 10);
-    EXPECT_FALSE(footer[1].position.left);
-    const auto labels = footer[0].widget->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    EXPECT_FALSE(footer[0].position.top);
+    auto* bar = qobject_cast<FooterBar*>(footer[0].widget);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(qobject_cast<KSBuildVersionText*>(bar->right())) << "the build version at the right";
+    const auto labels = bar->left()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     ASSERT_FALSE(labels.isEmpty());
     EXPECT_EQ(labels.back()->text(), "footer") << "the application's footer view comes last";
     for (const auto& part : footer)

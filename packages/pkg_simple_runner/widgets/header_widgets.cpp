@@ -61,7 +61,8 @@ QWidget* appBarTitle(const QString& title)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(20);
     layout->addWidget(new HeaderIcon(title));
-    layout->addWidget(new KSText(title));
+    // One line, however narrow the window: the title gives way to the bar's controls.
+    layout->addWidget(new KSText(title, KSText::Options{.elide = true}), 1);
     return row;
 }
 
@@ -70,6 +71,43 @@ std::vector<QWidget*> headerWidgets()
     auto* gap = new QWidget;
     gap->setFixedWidth(20);
     return {new HeaderGroup, gap, new KSDarkModeToggleButton(24, QMarginsF(0, 0, 12, 0))};
+}
+
+FooterBar::FooterBar(QWidget* left, QWidget* right, QWidget* parent)
+    : QWidget(parent)
+    , m_left(left)
+    , m_right(right)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kLeastGap);
+    row->addWidget(m_left, 0, Qt::AlignLeft | Qt::AlignBottom);
+    row->addStretch(1);
+    row->addWidget(m_right, 0, Qt::AlignRight | Qt::AlignBottom);
+    // The left row keeps its size; the right view shrinks into what is left.
+    m_left->setSizePolicy(QSizePolicy::Fixed, m_left->sizePolicy().verticalPolicy());
+}
+
+void FooterBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateMask();
+}
+
+bool FooterBar::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The row placed its views anew.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+        updateMask();
+    return handled;
+}
+
+void FooterBar::updateMask()
+{
+    if (QLayout* row = layout())
+        row->activate();
+    setMask(QRegion(m_left->geometry()) + QRegion(m_right->geometry()));
 }
 
 std::vector<FooterWidget> footerWidgets(QWidget* context)
@@ -84,10 +122,7 @@ std::vector<FooterWidget> footerWidgets(QWidget* context)
     row->addWidget(new FeedbackButton);
     if (QWidget* view = footer->builder()(context))
         row->addWidget(view);
-    return {
-        {left, StackPosition{20, std::nullopt, std::nullopt, 10}},
-        {new KSBuildVersionText, StackPosition{std::nullopt, std::nullopt, 20, 10}},
-    };
+    return {{new FooterBar(left, new KSBuildVersionText), StackPosition{20, std::nullopt, 20, 10}}};
 }
 
 } // namespace ks

@@ -50,11 +50,38 @@ struct FooterWidget
     StackPosition position;
 };
 
-// The views placed over the bottom of a page: at 20 from the left and 10 from the bottom a row,
-// 10 apart, of the about box (with the window's title), the package page, the feedback button and
-// the application's footer view; at 20 from the right and 10 from the bottom the build version.
-// Reads the FooterWidgetsBuilder provided at `context` now ("Provider not found:
-// FooterWidgetsBuilder" without one).
+// The footer laid over the bottom of a page, 20 in from its sides: `left` at its left end and
+// `right` at its right end. Where the page is too narrow for both, the right one gives way (its
+// text ends in "…") before the two would meet. Only its two views take clicks: the page between
+// them stays within reach.
+class FooterBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kLeastGap = 20;
+
+    FooterBar(QWidget* left, QWidget* right, QWidget* parent = nullptr);
+
+    QWidget* left() const { return m_left; }
+    QWidget* right() const { return m_right; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void updateMask();
+
+    QWidget* m_left;
+    QWidget* m_right;
+};
+
+// The footer of a page, as one FooterBar at 20 from the left and right and 10 from the bottom: at
+// its left a row, 10 apart, of the about box (with the window's title), the package page, the
+// feedback button and the application's footer view; at its right the build version. Reads the
+// FooterWidgetsBuilder provided at `context` now ("Provider not found: FooterWidgetsBuilder"
+// without one).
 std::vector<FooterWidget> footerWidgets(QWidget* context);
 
 } // namespace ks

@@ -20,7 +20,7 @@ KSText::KSText(const QString& data, Options options, QWidget* parent)
     setWordWrap(softWraps());
     if (fades() || m_options.maxLines)
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (fades())
+    if (fades() || elides())
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     applyTextStyle(this, m_options.style);
 }
@@ -34,7 +34,7 @@ void KSText::setTextStyle(std::optional<TextStyle> style)
 
 bool KSText::softWraps() const
 {
-    return !fades() && m_options.softWrap.value_or(true);
+    return !fades() && !elides() && m_options.softWrap.value_or(true);
 }
 
 int KSText::linesHeight(int lines) const
@@ -70,9 +70,12 @@ QSize KSText::sizeHint() const
 QSize KSText::minimumSizeHint() const
 {
     QSize hint = QLabel::minimumSizeHint();
-    // A fading text may be narrower than its content: that is what the fade is for.
+    // A fading or eliding text may be narrower than its content: that is what the fade and the
+    // "…" are for.
     if (fades())
         hint.setWidth(0);
+    else if (elides())
+        hint.setWidth(std::min(hint.width(), fontMetrics().horizontalAdvance(QStringLiteral("…"))));
     if (m_options.maxLines)
         hint.setHeight(std::min(hint.height(), linesHeight(*m_options.maxLines)));
     return hint;
@@ -90,8 +93,16 @@ void KSText::paintEvent(QPaintEvent* event)
 {
     const QRect area = contentsRect();
     const int textWidth = fontMetrics().horizontalAdvance(text());
-    if (!fades() || textWidth <= area.width()) {
+    if ((!fades() && !elides()) || textWidth <= area.width()) {
         QLabel::paintEvent(event);
+        return;
+    }
+    if (elides()) {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, (alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeft | Qt::TextSingleLine,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
         return;
     }
     // Draw the text on a layer, then let its right end run out to transparent.

@@ -19,6 +19,9 @@ struct KSTextOptions
     std::optional<bool> fade{};
     // Absent: wrap.
     std::optional<bool> softWrap{};
+    // On: one line that ends in "…" where it does not fit (wrapping is then off): for a text that
+    // gives way to its neighbours, such as a title beside the controls of its bar.
+    std::optional<bool> elide{};
     // Absent: no limit. Lines beyond the limit are cut off.
     std::optional<int> maxLines{};
 };
@@ -40,6 +43,7 @@ public:
     const std::optional<TextStyle>& textStyle() const { return m_options.style; }
     void setTextStyle(std::optional<TextStyle> style);
     bool fades() const { return m_options.fade.value_or(false); }
+    bool elides() const { return !fades() && m_options.elide.value_or(false); }
     bool softWraps() const;
     std::optional<int> maxLines() const { return m_options.maxLines; }
 
