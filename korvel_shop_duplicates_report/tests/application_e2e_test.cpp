@@ -6,19 +6,28 @@
 
 #include "report_test_support.h"
 
+#include "pkg_application_scaffold/widgets/scaffold/ks_app_bar.h"
+#include "pkg_application_scaffold/widgets/scaffold/ks_notice_area.h"
 #include "pkg_application_scaffold/widgets/scaffold/ks_scaffold.h"
+#include "pkg_colors/utils/contrast.h"
 #include "pkg_core/extensions/file_extension.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
 #include "pkg_core_ui/preferences/ks_preferences.h"
 #include "pkg_core_ui/utils/platform_util.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
 #include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
+#include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_locale/models/ks_locale_model.h"
 #include "pkg_simple_runner/application/simple_runner_app.h"
 #include "pkg_simple_runner/application/simple_runner_window.h"
 #include "pkg_simple_runner/navigation/navigate_to.h"
 #include "pkg_simple_runner/vo/simple_runner_timings.h"
+#include "pkg_simple_runner/widgets/header_icon.h"
+#include "pkg_simple_runner/widgets/header_widgets.h"
+#include "pkg_simple_runner/widgets/step_trail.h"
 #include "pkg_simple_runner/widgets/user_feedback_overlay.h"
+#include "pkg_simple_runner/widgets/worker_progress.h"
 #include "pkg_simple_runner/widgets/worker_runner.h"
 #include "pkg_state_management/extensions/read_context.h"
 #include "pkg_state_management/ks_provider.h"
@@ -28,6 +37,7 @@
 #include "pkg_widgets/common/ks_about.h"
 #include "pkg_widgets/common/ks_about_dialog.h"
 #include "pkg_widgets/common/ks_ink_well.h"
+#include "pkg_widgets/common/ks_log_viewer_list.h"
 #include "pkg_widgets/common/ks_text.h"
 #include "tessel_desktop/base/dialogs/ks_login_dialog_state.h"
 #include "tessel_desktop/core/io/local_event_bus.h"
@@ -38,6 +48,7 @@
 #include "ks_testing/temp_home.h"
 #include "ks_testing/tls_front.h"
 #include "ks_testing/uncaught_capture.h"
+#include "ks_testing_qt/ink_contrast.h"
 #include "ks_testing_qt/keys.h"
 #include "ks_testing_qt/pictures.h"
 
@@ -46,12 +57,14 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -60,9 +73,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <regex>
+#include <sstream>
 
 using namespace korvel;
 using ks::testing::press;
@@ -449,6 +465,8 @@ TEST_F(ApplicationEndToEnd, OverTlsLogsInAndRunsAWholeReportOnOneKeptConnection)
 
 TEST_F(ApplicationEndToEnd, TheKeyboardAloneLogsInAndRunsWithStartReadyAgainAfterTheRun)
 {
+    // A run that lasts: keys pressed while it is busy reach whatever holds the focus then.
+    replyDelay = 20ms;
     Script script;
     script
         .then(
@@ -468,7 +486,17 @@ TEST_F(ApplicationEndToEnd, TheKeyboardAloneLogsInAndRunsWithStartReadyAgainAfte
                 EXPECT_EQ(QApplication::focusWidget(), startButton());
                 press(Qt::Key_Space);
             })
-        .then("the run under way", [] { return named("Progress") != nullptr; })
+        .then(
+            "the run under way", [] { return named("Progress") != nullptr; },
+            [] {
+                // Start hid: the focus went to what the run fills, not on to the next control.
+                ASSERT_NE(QApplication::focusWidget(), nullptr);
+                EXPECT_EQ(QApplication::focusWidget()->accessibleName(), "Log");
+                // A second press, or a key repeat, opens nothing over the running report.
+                press(Qt::Key_Return);
+                press(Qt::Key_Space);
+            })
+        .wait(100ms, [] { EXPECT_EQ(aboutDialog(), nullptr) << "the about box opened during the run"; })
         .then(
             "the end of the run", [] { return startButton() && !named("Progress") && !filesIn(downloads()).empty(); },
             // Ready for the next run from the keyboard.
@@ -1198,3 +1226,411 @@ TEST_P(FocusMarkEndToEnd, EveryControlTheTabKeyReachesShowsAPlainFocusMark)
 }
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, FocusMarkEndToEnd, ::testing::Values("light", "dark"));
+
+namespace
+{
+
+// One text or icon as the screen shows it, and how well it reads against the pixels around it.
+struct Legibility
+{
+    std::string view;
+    std::string element;
+    ks::testing::InkContrast::Reading reading;
+};
+
+std::string describe(const QWidget* widget)
+{
+    std::string name = widget->metaObject()->className();
+    QString text = widget->accessibleName();
+    if (const auto* label = qobject_cast<const QLabel*>(widget); label && text.isEmpty())
+        text = label->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget); edit && text.isEmpty())
+        text = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+    text = text.simplified();
+    if (text.size() > 32)
+        text = text.left(31) + u'…';
+    return text.isEmpty() ? name : name + " \"" + text.toStdString() + "\"";
+}
+
+// Where `widget` draws a text or an icon that a user reads, in its own coordinates; none where it
+// draws neither (a layout box, a bar of progress, the logo's picture, a flag).
+std::optional<QRect> inkArea(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text().trimmed().isEmpty() ? std::nullopt : std::optional(label->contentsRect());
+    if (qobject_cast<const ks::KSIcon*>(widget))
+        return widget->rect();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        if (edit->text().isEmpty() && edit->placeholderText().isEmpty())
+            return std::nullopt;
+        return edit->rect();
+    }
+    // The locale picker: its language name and arrow, right of the flag (a picture).
+    if (qobject_cast<const QComboBox*>(widget))
+        return widget->rect().adjusted(50, 0, 0, 0);
+    // The log's rows, kept off the panel's border around them.
+    if (const auto* list = qobject_cast<const ks::KSLogViewerList*>(widget); list && list->rowCount() > 0)
+        return QRect(list->viewport()->mapTo(list, QPoint(0, 0)), list->viewport()->size()).adjusted(2, 2, -2, -2);
+    if (qobject_cast<const ks::StepTrail*>(widget))
+        return widget->rect();
+    // The header icon: the application's icon on the title's colour.
+    if (qobject_cast<const ks::HeaderIcon*>(widget))
+        return QRect(widget->rect().center() - QPoint(11, 11), QSize(23, 23));
+    return std::nullopt;
+}
+
+// Every text and icon that `top` (a window) shows, read from one picture of it. A widget that a
+// notice or the progress card lies over counts only where it shows.
+std::vector<Legibility> legibilityOf(QWidget* top, const std::string& view)
+{
+    // Drawn at twice the size, as the Retina screens of the program's main platform show it: the
+    // strokes of small text are then wide enough to show their own colour, which antialiasing
+    // leaves nowhere in a stroke one pixel wide.
+    constexpr int kScale = 2;
+    QImage picture(top->size() * kScale, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(kScale);
+    picture.fill(Qt::black);
+    top->render(&picture);
+    if (const QString folder = ks::testing::pictureFolder(); !folder.isEmpty())
+        picture.save(folder + "/legibility_" + QString::fromStdString(view) + ".png");
+    std::vector<const QWidget*> overlays;
+    for (const QWidget* widget : top->findChildren<QWidget*>()) {
+        if (widget->isVisibleTo(top) && qobject_cast<const ks::WorkerProgress*>(widget))
+            overlays.push_back(widget);
+    }
+    if (QWidget* notice = ks::KSNoticeArea::of(top).currentNotice(); notice && notice->isVisibleTo(top))
+        overlays.push_back(notice);
+    const auto area = [top](const QWidget* widget, const QRect& rect) {
+        return QRect(widget->mapTo(top, rect.topLeft()), rect.size());
+    };
+    const auto inPicture = [](const QRect& rect) { return QRect(rect.topLeft() * kScale, rect.size() * kScale); };
+
+    std::vector<Legibility> found;
+    for (const QWidget* widget : top->findChildren<QWidget*>()) {
+        const std::optional<QRect> ink = inkArea(widget);
+        if (!ink || !widget->isVisibleTo(top))
+            continue;
+        QRegion shown = QRegion(area(widget, *ink)) & area(widget, widget->visibleRegion().boundingRect());
+        for (const QWidget* overlay : overlays) {
+            if (overlay != widget && !overlay->isAncestorOf(widget))
+                shown -= area(overlay, overlay->rect());
+        }
+        // Of a list partly covered, a part beside the cover may hold no row: it counts only when no
+        // part holds anything.
+        std::optional<ks::testing::InkContrast::Reading> weakest;
+        for (const QRect& part : shown) {
+            const auto reading = ks::testing::InkContrast::read(picture, inPicture(part));
+            if (reading
+                && (!weakest || (weakest->blank && !reading->blank)
+                    || (reading->blank == weakest->blank && reading->ratio < weakest->ratio)))
+                weakest = reading;
+        }
+        if (weakest)
+            found.push_back({view, describe(widget), *weakest});
+    }
+    return found;
+}
+
+std::string hexOf(const QColor& color)
+{
+    return color.name().toUpper().toStdString();
+}
+
+// Prints the table of every reading and fails for each below the floor.
+void expectLegible(const std::vector<Legibility>& readings)
+{
+    std::ostringstream table;
+    table << "view | text or icon | ink | ground | contrast\n";
+    for (const Legibility& entry : readings) {
+        table << entry.view << " | " << entry.element << " | " << hexOf(entry.reading.ink) << " | "
+              << hexOf(entry.reading.ground) << " | " << std::fixed << std::setprecision(2) << entry.reading.ratio
+              << (entry.reading.ratio < ks::kReadableContrast ? "  BELOW 3:1" : "") << "\n";
+        EXPECT_GE(entry.reading.ratio, ks::kReadableContrast)
+            << entry.view << ": " << entry.element << " reads at " << entry.reading.ratio << " to 1 ("
+            << hexOf(entry.reading.ink) << " on " << hexOf(entry.reading.ground) << ", at " << entry.reading.piece.x()
+            << "," << entry.reading.piece.y() << ")";
+    }
+    std::cout << table.str();
+}
+
+class LegibilityEndToEnd : public ApplicationEndToEnd, public ::testing::WithParamInterface<const char*>
+{ };
+
+} // namespace
+
+// Every page a user meets, in light and in dark mode, in each of its states: every text and icon
+// keeps at least 3 to 1 against the pixels around it.
+TEST_P(LegibilityEndToEnd, EveryTextAndIconReadsAtThreeToOneOrMore)
+{
+    const std::string mode = GetParam();
+    ks::KSPreferences::set(ks::KSDarkModeModel::kPreferenceKey, QString::fromStdString(mode));
+    const auto inMode = [mode] {
+        const auto model = ks::KSProvider<ks::KSDarkModeModel>::maybeOf(named("Dark mode"));
+        return model && (model->mode() == ks::ThemeMode::dark) == (mode == "dark");
+    };
+    // A run that lasts long enough to be read while it is busy.
+    replyDelay = 40ms;
+    std::vector<Legibility> readings;
+    const auto read = [&readings, mode](const char* view, std::function<QWidget*()> top = mainWindow) {
+        return [&readings, mode, view, top] {
+            QWidget* window = top();
+            ASSERT_NE(window, nullptr) << view;
+            for (Legibility& entry : legibilityOf(window, std::string(view) + " (" + mode + ")"))
+                readings.push_back(std::move(entry));
+        };
+    };
+    const auto notice = [] {
+        QWidget* shown = ks::KSNoticeArea::of(mainWindow()).currentNotice();
+        return shown && shown->isVisible();
+    };
+    const auto aboutLogo = [] { return mainWindow()->findChild<ks::KSAbout*>()->inkWell(); };
+
+    Script script;
+    script
+        .then(
+            "the login page", [&] { return named<QLineEdit>("Username") && inMode() && dialogsInPlace(); },
+            read("login"))
+        .then(
+            "the restore view", [] { return named("Forgot password?") != nullptr; },
+            [] { QTest::mouseClick(named("Forgot password?"), Qt::LeftButton); })
+        .then(
+            "the restore view in place", [] { return named<QLineEdit>("E-Mail") && dialogsInPlace(); },
+            [] { QTest::keyClicks(named<QLineEdit>("E-Mail"), "anna@"); })
+        .wait(100ms, read("restore, address half typed"))
+        .then(
+            "back to the login view", [] { return named("Cancel") != nullptr; },
+            [] { QTest::mouseClick(named("Cancel"), Qt::LeftButton); })
+        .then("the login view", [] { return named<QAbstractButton>("Login") && dialogsInPlace(); });
+    logIn(script, "anna", "wrong");
+    script.then("the failure notice", notice)
+        .wait(300ms, read("login, failure notice"))
+        .then(
+            "the second try", [] { return true; },
+            [] {
+                named<QLineEdit>("Password")->clear();
+                QTest::keyClicks(named<QLineEdit>("Password"), "secret");
+                QTest::mouseClick(named<QAbstractButton>("Login"), Qt::LeftButton);
+            })
+        .then("the runner page", [] { return onRunnerPage() && startButton(); })
+        .wait(300ms, read("runner, idle"))
+        .then(
+            "Start takes input", [] { return startButton() != nullptr; },
+            [] { QTest::mouseClick(startButton(), Qt::LeftButton); })
+        .then("the run under way", [] { return named("Progress") != nullptr; })
+        .wait(500ms, read("runner, busy"))
+        .then("the end of the run", [] { return startButton() && !named("Progress") && !filesIn(downloads()).empty(); })
+        .wait(300ms, read("runner, done"))
+        .then(
+            "the about box", [] { return true; }, [aboutLogo] { QTest::mouseClick(aboutLogo(), Qt::LeftButton); })
+        .then("the about box in place", [] { return aboutDialog() && aboutDialog()->isVisible(); })
+        .wait(700ms, read("about box", [] { return static_cast<QWidget*>(aboutDialog()); }))
+        .then(
+            "closed", [] { return true; }, [] { QTest::keyClick(aboutDialog(), Qt::Key_Escape); });
+    run(script);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    expectLegible(readings);
+    // Each view was read, the footer's icons and the runner's log among them.
+    for (const char* view : {"login", "restore", "failure notice", "idle", "busy", "done", "about box"}) {
+        EXPECT_TRUE(std::ranges::any_of(readings, [view](const Legibility& entry) {
+            return entry.view.find(view) != std::string::npos;
+        })) << view;
+    }
+    for (const char* element : {"KSLogViewerList", "StepTrail", "KSIcon", "QComboBox", "HeaderIcon"}) {
+        EXPECT_TRUE(std::ranges::any_of(readings, [element](const Legibility& entry) {
+            return entry.element.find(element) != std::string::npos;
+        })) << element;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LightAndDark, LegibilityEndToEnd, ::testing::Values("light", "dark"));
+
+namespace
+{
+
+// The views of the window that a user reads or works: every text and icon, and every control the
+// keyboard reaches.
+bool isControl(const QWidget* widget)
+{
+    return inkArea(widget) || (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// What lies over the page by design (the progress card while busy, a notice) and what is no view of
+// its own (a focus mark): left out of the search for views drawn over each other.
+bool laidOver(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<const ks::WorkerProgress*>(w) || qobject_cast<const ks::KSFocusMark*>(w))
+            return true;
+        if (QWidget* notice = ks::KSNoticeArea::of(w).currentNotice(); notice && notice->isAncestorOf(widget))
+            return true;
+    }
+    return false;
+}
+
+// The window keeps within the screen's free area; each control lies inside it, apart from every
+// other (a view within another is no overlap), and each text that wraps shows all its lines.
+void expectAWholeLayout(const std::string& page)
+{
+    ks::SimpleRunnerWindow* window = mainWindow();
+    ASSERT_NE(window, nullptr);
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->frameGeometry()))
+        << page << ": the window " << ::testing::PrintToString(window->frameGeometry()) << " leaves the screen "
+        << ::testing::PrintToString(screen);
+    std::vector<std::pair<const QWidget*, QRect>> controls;
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window) || !isControl(widget) || widget->size().isEmpty())
+            continue;
+        const QRect place(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(screen.contains(place) && window->geometry().contains(place))
+            << page << ": " << describe(widget) << " at " << ::testing::PrintToString(place) << " is off the screen";
+        if (const auto* label = qobject_cast<const QLabel*>(widget); label && label->wordWrap()) {
+            EXPECT_LE(label->heightForWidth(label->width()), label->height())
+                << page << ": " << describe(widget) << " is cut";
+        }
+        if (!laidOver(widget))
+            controls.emplace_back(widget, place);
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const auto& [a, aPlace] = controls[i];
+            const auto& [b, bPlace] = controls[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            EXPECT_FALSE(aPlace.intersects(bPlace))
+                << page << ": " << describe(a) << " " << ::testing::PrintToString(aPlace) << " and " << describe(b)
+                << " " << ::testing::PrintToString(bPlace) << " lie over each other";
+        }
+    }
+}
+
+} // namespace
+
+// On the screen this run has (1920 by 1080, or the size KS_TEST_SCREEN gives), the login page and the
+// runner page, idle, busy and done, are whole.
+TEST_F(ApplicationEndToEnd, EveryControlStaysOnTheScreenApartFromTheOthers)
+{
+    replyDelay = 40ms;
+    Script script;
+    script.then(
+        "the login page", [] { return named<QLineEdit>("Username") && dialogsInPlace(); },
+        [] { expectAWholeLayout("login"); });
+    logIn(script, "anna", "secret");
+    script.then("the runner page", [] { return onRunnerPage() && startButton(); })
+        .wait(200ms, [] { expectAWholeLayout("runner, idle"); })
+        .then(
+            "Start takes input", [] { return startButton() != nullptr; },
+            [] { QTest::mouseClick(startButton(), Qt::LeftButton); })
+        .then("the run under way", [] { return named("Progress") != nullptr; })
+        .wait(300ms, [] { expectAWholeLayout("runner, busy"); })
+        .then("the end of the run", [] { return startButton() && !named("Progress") && !filesIn(downloads()).empty(); })
+        .wait(200ms, [] {
+            expectAWholeLayout("runner, done");
+            grab(("screen_" + std::to_string(mainWindow()->width()) + "x" + std::to_string(mainWindow()->height()))
+                     .c_str());
+        });
+    run(script);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+}
+
+// A 1920 by 1080 screen at 150 % leaves 1280 by 672 logical pixels above a task bar; 1024 by 600 is
+// the least the window is laid out for. The test above runs again on a screen of each size.
+TEST(SmallScreens, TheWindowFitsAndEveryControlStaysOnTheScreen)
+{
+    for (const char* size : {"1280x672", "1024x600"}) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("KS_TEST_SCREEN", size);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=ApplicationEndToEnd.EveryControlStaysOnTheScreenApartFromTheOthers"});
+        ASSERT_TRUE(child.waitForFinished(240000)) << size << ": the run did not end";
+        const std::string output = child.readAll().toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << size << "\n" << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << size << "\n" << output;
+    }
+}
+
+namespace
+{
+
+// The parts of a page, in the order the eye reads them.
+enum class PagePart
+{
+    header,
+    content,
+    footer,
+};
+
+PagePart partOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<const ks::KSAppBar*>(w))
+            return PagePart::header;
+        if (qobject_cast<const ks::FooterBar*>(w))
+            return PagePart::footer;
+    }
+    return PagePart::content;
+}
+
+// Tab, round the whole page once from where the focus is: the parts of the stops, from the first
+// stop in the header on.
+std::vector<PagePart> tabRound(std::vector<std::string>& names)
+{
+    std::vector<const QWidget*> stops;
+    for (int tab = 0; tab < 40; ++tab) {
+        press(Qt::Key_Tab);
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || std::ranges::find(stops, focus) != stops.end())
+            break;
+        stops.push_back(focus);
+    }
+    const auto firstHeader
+        = std::ranges::find_if(stops, [](const QWidget* stop) { return partOf(stop) == PagePart::header; });
+    std::rotate(stops.begin(), firstHeader, stops.end());
+    std::vector<PagePart> parts;
+    for (const QWidget* stop : stops) {
+        parts.push_back(partOf(stop));
+        names.push_back(describe(stop));
+    }
+    return parts;
+}
+
+void expectTabToReadTheWayTheEyeDoes(const char* page)
+{
+    std::vector<std::string> names;
+    const std::vector<PagePart> parts = tabRound(names);
+    EXPECT_TRUE(std::ranges::is_sorted(parts)) << page << ": " << ::testing::PrintToString(names);
+    for (PagePart part : {PagePart::header, PagePart::content, PagePart::footer}) {
+        EXPECT_NE(std::ranges::find(parts, part), parts.end())
+            << page << ": Tab reaches part " << static_cast<int>(part) << " " << ::testing::PrintToString(names);
+    }
+}
+
+} // namespace
+
+TEST_F(ApplicationEndToEnd, TabRunsThroughHeaderContentAndFooterInTheOrderTheyAreRead)
+{
+    Script script;
+    script.then(
+        "the login page",
+        [] { return named<QLineEdit>("Username") && QApplication::activeWindow() == mainWindow() && dialogsInPlace(); },
+        [] { expectTabToReadTheWayTheEyeDoes("login"); });
+    script
+        .then(
+            "the restore view", [] { return named("Forgot password?") != nullptr; },
+            [] { QTest::mouseClick(named("Forgot password?"), Qt::LeftButton); })
+        .then(
+            "the restore view in place", [] { return named<QLineEdit>("E-Mail") && dialogsInPlace(); },
+            [] { expectTabToReadTheWayTheEyeDoes("restore"); })
+        .then(
+            "back to the login view", [] { return named("Cancel") != nullptr; },
+            [] { QTest::mouseClick(named("Cancel"), Qt::LeftButton); });
+    logIn(script, "anna", "secret");
+    script.then(
+        "the runner page", [] { return onRunnerPage() && startButton() && startButton()->hasFocus(); },
+        [] { expectTabToReadTheWayTheEyeDoes("runner"); });
+    run(script);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+}
