@@ -7,6 +7,7 @@
 #include "pkg_simple_runner/widgets/worker_progress.h"
 
 #include "pkg_widgets/common/ks_build_version_text.h"
+#include "pkg_widgets/common/ks_text.h"
 
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
 #include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
@@ -226,4 +227,27 @@ TEST(FooterWidgets, TwoViewsAtTheBottomCornersAndAClearFailureWithoutABuilder)
     } catch (const ProviderNotFoundException& error) {
         EXPECT_STREQ(error.what(), "Provider not found: FooterWidgetsBuilder");
     }
+}
+
+TEST(FooterBar, TheRightTextGivesWayBeforeItMeetsTheLeftAndOnlyTheTwoTakeClicks)
+{
+    QWidget page;
+    auto* left = new QWidget;
+    left->setFixedSize(150, 24);
+    auto* right
+        = new KSText("Build 2025-01-07 - 10:56:09 • Revision 27338 • Version 0.0.12", KSText::Options{.elide = true});
+    auto* bar = new FooterBar(left, right, &page);
+    page.show();
+    for (const int width : {1240, 984, 400}) {
+        bar->setGeometry(0, 0, width, 30);
+        QCoreApplication::processEvents();
+        EXPECT_LE(left->geometry().right() + FooterBar::kLeastGap, right->geometry().left()) << width;
+        EXPECT_LE(right->geometry().right(), width - 1) << width;
+        EXPECT_EQ(right->height(), right->sizeHint().height()) << "one line at " << width;
+        // The page between the two takes the clicks there.
+        EXPECT_TRUE(bar->mask().contains(left->geometry().center())) << width;
+        EXPECT_TRUE(bar->mask().contains(right->geometry().center())) << width;
+        EXPECT_FALSE(bar->mask().contains(QPoint(left->geometry().right() + 10, 15))) << width;
+    }
+    EXPECT_LT(right->width(), right->sizeHint().width()) << "elided at 400";
 }

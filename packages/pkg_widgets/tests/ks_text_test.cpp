@@ -13,7 +13,9 @@
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -83,6 +85,39 @@ TEST(KSText, FadingTextFadesOutWhereItDoesNotFit)
     // Ink at the start, next to none at the very end.
     EXPECT_GT(inkIn(0, 30), 10);
     EXPECT_LT(inkIn(117, 120), inkIn(0, 3) + 1);
+}
+
+TEST(KSText, AnElidingTextStaysOnOneLineAndEndsInAnEllipsisWhereItDoesNotFit)
+{
+    const QString title = QStringLiteral("KORVEL - shop duplicates (Tessel 3.0)");
+    KSText elided(title, {.style = ks::TextStyle{.color = ks::RGB(255, 0, 0, 0)}, .elide = true});
+    EXPECT_FALSE(elided.softWraps());
+    EXPECT_FALSE(elided.fades());
+    EXPECT_LT(elided.minimumSizeHint().width(), elided.fontMetrics().horizontalAdvance(u'W') * 2);
+    EXPECT_EQ(elided.sizeHint().height(), elided.minimumSizeHint().height()) << "one line, however narrow";
+
+    // Drawn narrow: the text runs up to the last pixels given and ends there in the ellipsis's
+    // dots, which sit low on the line, never in a cut letter.
+    const int dots = elided.fontMetrics().horizontalAdvance(QStringLiteral("…"));
+    const int width = elided.fontMetrics().horizontalAdvance(QStringLiteral("KORVEL - sh")) + dots + 1;
+    elided.resize(width, elided.sizeHint().height());
+    QImage image(elided.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    elided.render(&image);
+    int lastInk = -1;
+    int highestInEnd = image.height();
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) >= 128)
+                continue;
+            lastInk = x;
+            if (x >= width - dots)
+                highestInEnd = std::min(highestInEnd, y);
+        }
+    }
+    EXPECT_GE(lastInk, width - dots);
+    EXPECT_GT(highestInEnd, elided.fontMetrics().ascent() / 2 + elided.contentsRect().top())
+        << "dots on the base line at the end, not the top of a letter";
 }
 
 TEST(KSText, MaxLinesCutsTheHeight)
