@@ -16,7 +16,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -309,6 +308,20 @@ QColor KSLogViewerList::messageColor(ErrorSeverity severity)
     return QColor::fromRgba(0xFF2196F3);
 }
 
+const KSLogViewerList::Colours& KSLogViewerList::coloursOn(const QColor& ground)
+{
+    // Each colour reads on the ground the list lies on: as it is where it does, else the nearest
+    // shade of it that does (an amber warning on a light grey turns a darker amber). Worked out
+    // again only when the ground changes.
+    if (m_colours.ground != ground) {
+        m_colours.ground = ground;
+        m_colours.time = readableOn(timeColor(), ground);
+        for (ErrorSeverity severity : {ErrorSeverity::error, ErrorSeverity::warning, ErrorSeverity::info})
+            m_colours.messages.at(static_cast<std::size_t>(severity)) = readableOn(messageColor(severity), ground);
+    }
+    return m_colours;
+}
+
 QFont KSLogViewerList::timeFont() const
 {
     QFont font = KSMonospaceFont::font(this->font());
@@ -488,19 +501,13 @@ void KSLogViewerList::paintEvent(QPaintEvent* event)
     std::int64_t y = topOf(index);
     const QPointF timeAt(m_padding.left(), 0);
     const QPointF messageAt(m_padding.left() + kTimeWidth, 0);
-    // Each colour reads on the ground the list lies on: as it is where it does, else the nearest
-    // shade of it that does (an amber warning on a light grey turns a darker amber).
-    const QColor ground = KSFocusMark::groundOf(this);
-    const QColor time = readableOn(timeColor(), ground);
-    std::array<QColor, 3> messages;
-    for (ErrorSeverity severity : {ErrorSeverity::error, ErrorSeverity::warning, ErrorSeverity::info})
-        messages.at(static_cast<std::size_t>(severity)) = readableOn(messageColor(severity), ground);
+    const Colours& colours = coloursOn(KSFocusMark::groundOf(this));
     for (; index < m_count && y <= to; ++index) {
         const RowLayout& row = layoutOf(index);
         const QPointF top(0, static_cast<qreal>(m_padding.top() + y - offset));
-        painter.setPen(time);
+        painter.setPen(colours.time);
         row.time.draw(&painter, timeAt + top);
-        painter.setPen(messages.at(static_cast<std::size_t>(m_store->line(index).severity)));
+        painter.setPen(colours.messages.at(static_cast<std::size_t>(m_store->line(index).severity)));
         row.message.draw(&painter, messageAt + top);
         y += m_heights.height(index);
     }

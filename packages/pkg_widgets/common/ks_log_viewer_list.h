@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -171,6 +172,15 @@ private:
     std::unordered_map<std::size_t, std::unique_ptr<RowLayout>> m_layouts;
     std::function<void(int)> m_relocate;
     QMargins m_padding;
+    // The row colours as drawn on the last ground seen.
+    struct Colours
+    {
+        QColor ground;
+        QColor time;
+        std::array<QColor, 3> messages;
+    };
+    const Colours& coloursOn(const QColor& ground);
+    Colours m_colours;
     // The message width that the heights are for; -1 before the view knows its width.
     int m_measuredWidth = -1;
     bool m_inLayout = false;
