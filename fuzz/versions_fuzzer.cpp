@@ -1,6 +1,6 @@
 // Semantic versions and version constraints: any text reads or fails with a FormatException; a
 // version reads back from its canonical text as the same version; a constraint reads back from its
-// text as the same constraint (one that allows nothing aside, which no text can say).
+// text as the same constraint (one made to allow nothing aside, which has no text of its own).
 
 #include "fuzz_check.h"
 
@@ -32,7 +32,7 @@ void checkVersion(const ks::Version& version)
 
 void checkConstraint(const ks::VersionConstraint& constraint)
 {
-    if (constraint.isEmpty())
+    if (constraint.isEmpty() && constraint.toString() == "<empty>")
         return;
     const auto again = ks::VersionConstraint::parse(constraint.toString());
     KS_FUZZ_CHECK(again == constraint);

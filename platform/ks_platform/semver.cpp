@@ -276,6 +276,10 @@ VersionConstraint VersionConstraint::parse(std::string_view text)
         ++parts;
     }
     result.m_caret = parts == 1 && onlyCaret;
+    // No bounds could say that nothing is allowed in a way a reader takes back, so such a
+    // constraint (mostly a typo) keeps the text it was written as.
+    if (result.m_empty)
+        result.m_text = std::string(whole);
     return result;
 }
 
@@ -368,7 +372,7 @@ VersionConstraint VersionConstraint::intersect(const VersionConstraint& other) c
 std::string VersionConstraint::toString() const
 {
     if (m_empty)
-        return "<empty>";
+        return m_text.empty() ? "<empty>" : m_text;
     if (isAny())
         return "any";
     if (m_caret)

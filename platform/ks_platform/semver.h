@@ -89,7 +89,9 @@ public:
     bool includeMin() const { return m_includeMin; }
     bool includeMax() const { return m_includeMax; }
 
-    // "any", "<empty>", "1.2.3", "^1.2.3", or the bounds such as ">=1.0.0 <2.0.0".
+    // "any", "1.2.3", "^1.2.3", or the bounds such as ">=1.0.0 <2.0.0". One that allows nothing is
+    // the text it was parsed from (">=2.0.0 <1.0.0"), which reads back as the same; made otherwise
+    // (empty(), an intersection) it is "<empty>".
     std::string toString() const;
 
     // Equal when both allow the same versions, whichever way they were written.
@@ -104,6 +106,8 @@ private:
     bool m_includeMax = false;
     bool m_empty = false;
     bool m_caret = false;
+    // The text of a parsed constraint that allows nothing.
+    std::string m_text;
 };
 
 } // namespace ks

@@ -83,14 +83,15 @@ TEST(VersionConstraint, ParsesTheManifestFormsAndWritesThemBack)
         {"<3.0.0", "<3.0.0", {"0.0.1"}, {"3.0.0"}},
         {">=3.0.0 <4.0.0 >=3.2.0", ">=3.2.0 <4.0.0", {"3.2.0"}, {"3.1.9"}},
         {"^1.2.3 <1.5.0", ">=1.2.3 <1.5.0", {"1.4.0"}, {"1.5.0"}},
-        {">=2.0.0 <1.0.0", "<empty>", {}, {"1.5.0"}},
-        {"1.0.0 2.0.0", "<empty>", {}, {"1.0.0", "2.0.0"}},
+        {" >=2.0.0  <1.0.0 ", ">=2.0.0  <1.0.0", {}, {"1.5.0"}},
+        {"1.0.0 2.0.0", "1.0.0 2.0.0", {}, {"1.0.0", "2.0.0"}},
         {">=1.0.0 <=1.0.0", "1.0.0", {"1.0.0"}, {"1.0.1"}},
         {">=1.0.0-beta <1.0.0", ">=1.0.0-beta <1.0.0", {"1.0.0-rc.1"}, {"1.0.0"}},
     };
     for (const auto& c : cases) {
         const VersionConstraint constraint = VersionConstraint::parse(c.text);
         EXPECT_EQ(constraint.toString(), c.written) << c.text;
+        EXPECT_EQ(VersionConstraint::parse(constraint.toString()), constraint) << c.text;
         for (const char* v : c.allowed)
             EXPECT_TRUE(constraint.allows(Version::parse(v))) << c.text << " allows " << v;
         for (const char* v : c.refused)
@@ -119,6 +120,7 @@ TEST(VersionConstraint, ComparesByTheVersionsItAllows)
     EXPECT_EQ(VersionConstraint::parse(">=2.0.0 <1.0.0"), VersionConstraint::empty());
     EXPECT_NE(VersionConstraint::parse("^1.2.3"), VersionConstraint::parse(">=1.2.3 <=2.0.0"));
     EXPECT_NE(VersionConstraint::any(), VersionConstraint::empty());
+    EXPECT_EQ(VersionConstraint::empty().toString(), "<empty>");
     EXPECT_TRUE(VersionConstraint::parse("any").isAny());
     EXPECT_EQ(VersionConstraint::compatibleWith(Version::parse("2.1.0")).toString(), "^2.1.0");
     EXPECT_EQ(VersionConstraint::range(Version::parse("1.0.0"), std::nullopt).toString(), ">=1.0.0");
