@@ -53,9 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ks::Exception&) {
         return 0; // a mapping key that is no text, inside a key no parser knows
     }
-    // A constraint that allows nothing is written "<empty>", which no manifest can say.
-    if (written.find("<empty>") != std::string::npos)
-        return 0;
     std::optional<ks::KSPubspec> again;
     try {
         again = ks::KSPubspec::fromString(written);

@@ -3,6 +3,7 @@
 #include "pkg_pubspec/interfaces/dependency.h"
 #include "pkg_pubspec/models/key_list.h"
 
+#include <functional>
 #include <memory>
 
 namespace ks
@@ -22,6 +23,11 @@ public:
     // A map of the dependencies sorted by their sort key (hosted, SDK, path, git; each group by
     // name), each written by itself.
     void toJson(nlohmann::ordered_json& map) const;
+    // The entries that toJson() writes under the list's key, one by one and in their order.
+    void
+    forEachEntry(const std::function<void(const std::string& name, nlohmann::ordered_json description)>& write) const;
+    // Fails as checkWritable() does for the keys no parser understood of every dependency.
+    void checkWritable() const;
 };
 
 } // namespace ks

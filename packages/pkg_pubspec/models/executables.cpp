@@ -1,5 +1,7 @@
 #include "pkg_pubspec/models/executables.h"
 
+#include "pkg_pubspec/utils/json_map_builder.h"
+
 namespace ks
 {
 
@@ -18,9 +20,13 @@ void Executables::toJson(nlohmann::ordered_json& map) const
     if (!isPresent())
         return;
     nlohmann::ordered_json executables = nlohmann::ordered_json::object();
-    for (const auto& executable : *m_value)
-        executables[executable.key()] = executable.value().value_or("");
-    map[m_key] = executables;
+    JsonMapBuilder builder(executables, m_value->size());
+    for (const auto& executable : *m_value) {
+        // Without a script, nothing: the empty text is a script name of its own.
+        builder.set(executable.key(),
+                    executable.value() ? nlohmann::ordered_json(*executable.value()) : nlohmann::ordered_json());
+    }
+    map[m_key] = std::move(executables);
 }
 
 } // namespace ks

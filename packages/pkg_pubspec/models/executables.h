@@ -16,7 +16,7 @@ public:
 
     // The executable names in list order; empty when the list is not present.
     std::vector<std::string> keys() const;
-    // A map from each name, in list order, to its script ("" without one).
+    // A map from each name, in list order, to its script (nothing without one).
     void toJson(nlohmann::ordered_json& map) const;
 };
 

@@ -22,7 +22,7 @@ void FontAsset::toJson(nlohmann::ordered_json& map) const
         return;
     m_asset.toJson(map);
     m_style.toJson(map);
-    if (m_weight.isPresent()) {
+    if (m_weight.value()) {
         const YamlValue weight = resolvePlainScalar(*m_weight.value());
         map[m_weight.key()]
             = weight.kind() == YamlValue::Kind::integer ? weight.toJson() : nlohmann::ordered_json(*m_weight.value());

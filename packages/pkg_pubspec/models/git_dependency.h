@@ -14,20 +14,27 @@ public:
     GitDependency(std::string name,
                   std::optional<UriText> url,
                   std::optional<std::string> ref = {},
-                  std::optional<std::string> path = {});
+                  std::optional<std::string> path = {},
+                  Unparsed gitUnparsed = {});
 
     const KeyValue<std::string>& ref() const { return m_ref; }
     const KeyValue<std::string>& path() const { return m_path; }
+    // The keys of a "git" mapping other than "url", "ref" and "path".
+    const Unparsed& gitUnparsed() const { return m_gitUnparsed; }
 
     const std::string& key() const override { return KeyValue::key(); }
     std::string sortKey() const override;
-    // name -> a map of "git" holding the URL's text as written, or, with a ref or a path, a map of
-    // "url", "ref" and "path". An unset URL is written as "".
-    void toJson(nlohmann::ordered_json& map) const override;
+    // A map of "git" holding the URL's text as written, or, with a ref, a path or other keys
+    // of the git mapping, a map of "url", "ref", "path" and those keys; then the keys no parser
+    // understood. An unset URL is written as "".
+    nlohmann::ordered_json description() const override;
+    using Dependency::toJson;
+    void checkWritable(const std::string& where) const override;
 
 private:
     KeyValue<std::string> m_ref{"ref", true};
     KeyValue<std::string> m_path{"path", true};
+    Unparsed m_gitUnparsed;
 };
 
 } // namespace ks

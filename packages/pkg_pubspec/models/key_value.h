@@ -61,11 +61,12 @@ public:
         return m_value.has_value() && !valueText(*m_value).empty();
     }
 
-    // Writes key -> value when present and set: texts and bools as they are, every other value as
-    // its text form.
+    // Writes key -> value when the value is set, also an empty text or URI that does not count as
+    // present: a manifest written back says what was read. Texts and bools as they are, every other
+    // value as its text form.
     void toJson(nlohmann::ordered_json& map) const
     {
-        if (!isPresent() || !m_value)
+        if (!m_value)
             return;
         if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool>)
             map[m_key] = *m_value;

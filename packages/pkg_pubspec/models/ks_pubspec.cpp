@@ -9,6 +9,8 @@
 #include "pkg_core/extensions/string_extension.h"
 
 #include <algorithm>
+#include <functional>
+#include <type_traits>
 
 namespace ks
 {
@@ -22,39 +24,45 @@ KSPubspec KSPubspec::fromString(const std::string& text)
     return pubspec;
 }
 
+template <class Write>
+void KSPubspec::forEachMember(Write&& write) const
+{
+    write(m_name);
+    write(m_version);
+    write(m_description);
+    write(m_publish_to);
+    write(m_homepage);
+    write(m_repository);
+    write(m_issue_tracker);
+    write(m_documentation);
+    write(m_funding);
+    write(m_environment);
+    write(m_executables);
+    write(m_platforms);
+    write(m_false_secrets);
+    write(m_screenshots);
+    write(m_topics);
+    write(m_ignored_advisories);
+    write(m_dependencies);
+    write(m_dev_dependencies);
+    write(m_dependency_overrides);
+    write(m_toolkit);
+    write(m_msix_config);
+    write(m_ks_package_authors);
+    write(m_ks_status);
+    write(m_ks_formatting);
+    write(m_ks_after_analyze);
+    write(m_ks_after_generate);
+    write(m_ks_after_make);
+    write(m_ks_before_analyze);
+    write(m_ks_before_generate);
+    write(m_ks_before_make);
+}
+
 nlohmann::ordered_json KSPubspec::toJson() const
 {
     nlohmann::ordered_json map = nlohmann::ordered_json::object();
-    m_name.toJson(map);
-    m_version.toJson(map);
-    m_description.toJson(map);
-    m_publish_to.toJson(map);
-    m_homepage.toJson(map);
-    m_repository.toJson(map);
-    m_issue_tracker.toJson(map);
-    m_documentation.toJson(map);
-    m_funding.toJson(map);
-    m_environment.toJson(map);
-    m_executables.toJson(map);
-    m_platforms.toJson(map);
-    m_false_secrets.toJson(map);
-    m_screenshots.toJson(map);
-    m_topics.toJson(map);
-    m_ignored_advisories.toJson(map);
-    m_dependencies.toJson(map);
-    m_dev_dependencies.toJson(map);
-    m_dependency_overrides.toJson(map);
-    m_toolkit.toJson(map);
-    m_msix_config.toJson(map);
-    m_ks_package_authors.toJson(map);
-    m_ks_status.toJson(map);
-    m_ks_formatting.toJson(map);
-    m_ks_after_analyze.toJson(map);
-    m_ks_after_generate.toJson(map);
-    m_ks_after_make.toJson(map);
-    m_ks_before_analyze.toJson(map);
-    m_ks_before_generate.toJson(map);
-    m_ks_before_make.toJson(map);
+    forEachMember([&](const auto& member) { member.toJson(map); });
     writeUnparsed(m_unparsed, map);
     return map;
 }
@@ -67,29 +75,55 @@ std::string KSPubspec::toString() const
     checkWritable(m_environment.unparsed(), m_environment.key());
     m_toolkit.checkWritable();
     checkWritable(m_msix_config.unparsed(), m_msix_config.key());
+    for (const DependencyList* list :
+         {static_cast<const DependencyList*>(&m_dependencies), static_cast<const DependencyList*>(&m_dev_dependencies),
+          static_cast<const DependencyList*>(&m_dependency_overrides)})
+        list->checkWritable();
     if (m_screenshots.value()) {
         for (const auto& screenshot : *m_screenshots.value())
             checkWritable(screenshot.unparsed(), m_screenshots.key());
     }
-    nlohmann::ordered_json map = toJson();
-    // An empty manifest is an empty document: "{}" would read back as one with version 0.0.0.
-    if (map.empty())
-        return {};
-    // The empty text of a platform or of an executable without a script stands for nothing and is
-    // written as nothing behind the colon. Any other empty text keeps its quotes: without them it
-    // would read back as nothing, and the next write would drop its line.
-    for (const std::string* key : {&m_executables.key(), &m_platforms.key()}) {
-        const auto entries = map.find(*key);
-        if (entries == map.end())
-            continue;
-        for (auto& value : *entries) {
-            if (value == "")
-                value = nullptr;
-        }
-    }
+
+    // The text of toJson()'s map, written a member at a time and a dependency list an entry at a
+    // time, so that a large manifest is never held whole as a map. An empty manifest is an empty
+    // document: "{}" would read back as one with version 0.0.0.
     std::string text;
-    for (const auto& line : YamlWriter(2).writeLines(map))
-        text += (line.blockContent || line.emptyText ? line.text : removeQuotes(line.text)) + "\n";
+    const YamlWriter writer(2);
+    const std::function<void(const YamlWriter::Line&)> append = [&](const YamlWriter::Line& line) {
+        if (line.blockContent || line.emptyText)
+            text += line.text;
+        else
+            appendWithoutQuotes(text, line.text);
+        text += '\n';
+    };
+    forEachMember([&](const auto& member) {
+        using Member = std::decay_t<decltype(member)>;
+        if constexpr (std::is_base_of_v<DependencyList, Member>) {
+            if (!member.isEmpty()) {
+                writer.writeEntry(member.key(), nullptr, 0, append);
+                member.forEachEntry([&](const std::string& name, const nlohmann::ordered_json& description) {
+                    writer.writeEntry(name, &description, 2, append);
+                });
+                return;
+            }
+        }
+        nlohmann::ordered_json part = nlohmann::ordered_json::object();
+        member.toJson(part);
+        // The empty text of a platform stands for nothing and is written as nothing behind the
+        // colon. Any other empty text keeps its quotes: without them it would read back as nothing.
+        if constexpr (std::is_same_v<Member, Platforms>) {
+            for (auto& [key, platforms] : part.items()) {
+                for (auto& value : platforms)
+                    value = nullptr;
+            }
+        }
+        for (const auto& [key, value] : part.items())
+            writer.writeEntry(key, &value, 0, append);
+    });
+    for (const auto& [key, value] : m_unparsed) {
+        const nlohmann::ordered_json json = value.toJson();
+        writer.writeEntry(key, &json, 0, append);
+    }
     return text;
 }
 

@@ -127,6 +127,10 @@ public:
 private:
     friend class PubspecParse;
 
+    // Calls `write` with each member, in the order they are written.
+    template <class Write>
+    void forEachMember(Write&& write) const;
+
     KeyValue<std::string> m_name{"name"};
     KeyValue<Version> m_version{"version"};
     KeyValue<std::string> m_description{"description"};

@@ -15,8 +15,8 @@ bool MsixConfig::isPresent() const
 
 void MsixConfig::toJson(nlohmann::ordered_json& map) const
 {
-    if (!isPresent())
-        return;
+    // Written whenever it holds anything: a section without a display name is still what was read,
+    // and its other settings would otherwise be lost.
     nlohmann::ordered_json config = nlohmann::ordered_json::object();
     for (const auto* member :
          {&m_displayName, &m_publisherDisplayName, &m_identityName, &m_msixVersion, &m_logoPath, &m_outputPath,
@@ -24,7 +24,8 @@ void MsixConfig::toJson(nlohmann::ordered_json& map) const
         member->toJson(config);
     m_installCertificate.toJson(config);
     writeUnparsed(m_unparsed, config);
-    map[m_key] = config;
+    if (!config.empty())
+        map[m_key] = std::move(config);
 }
 
 } // namespace ks

@@ -41,8 +41,8 @@ public:
 
     // "display_name" holds a non-empty value.
     bool isPresent() const;
-    // When present, "msix_config" -> a map of the members in declaration order, each when present,
-    // then the keys no parser understood.
+    // "msix_config" -> a map of the members in declaration order, each when set, then the keys no
+    // parser understood; nothing when the map would be empty.
     void toJson(nlohmann::ordered_json& map) const;
 
 private:

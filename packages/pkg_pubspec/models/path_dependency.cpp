@@ -12,11 +12,12 @@ std::string PathDependency::sortKey() const
     return "2: " + key();
 }
 
-void PathDependency::toJson(nlohmann::ordered_json& map) const
+nlohmann::ordered_json PathDependency::description() const
 {
     nlohmann::ordered_json entry = nlohmann::ordered_json::object();
     entry["path"] = value() ? value()->toString() : std::string();
-    map[key()] = entry;
+    writeUnparsed(unparsed(), entry);
+    return entry;
 }
 
 } // namespace ks

@@ -15,8 +15,10 @@ public:
 
     const std::string& key() const override { return KeyValue::key(); }
     std::string sortKey() const override;
-    // name -> a map of "path", the folder's text as written ("" when unset).
-    void toJson(nlohmann::ordered_json& map) const override;
+    // A map of "path", the folder's text as written ("" when unset), then the keys no parser
+    // understood.
+    nlohmann::ordered_json description() const override;
+    using Dependency::toJson;
 };
 
 } // namespace ks

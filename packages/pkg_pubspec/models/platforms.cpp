@@ -1,5 +1,9 @@
 #include "pkg_pubspec/models/platforms.h"
 
+#include "pkg_pubspec/utils/json_map_builder.h"
+
+#include <algorithm>
+
 namespace ks
 {
 
@@ -20,9 +24,10 @@ void Platforms::toJson(nlohmann::ordered_json& map) const
     std::vector<std::string> names = keys();
     std::stable_sort(names.begin(), names.end());
     nlohmann::ordered_json platforms = nlohmann::ordered_json::object();
-    for (const auto& name : names)
-        platforms[name] = "";
-    map[m_key] = platforms;
+    JsonMapBuilder builder(platforms, names.size());
+    for (auto& name : names)
+        builder.set(std::move(name), "");
+    map[m_key] = std::move(platforms);
 }
 
 } // namespace ks

@@ -12,11 +12,12 @@ std::string SdkDependency::sortKey() const
     return "1: " + key();
 }
 
-void SdkDependency::toJson(nlohmann::ordered_json& map) const
+nlohmann::ordered_json SdkDependency::description() const
 {
     nlohmann::ordered_json entry = nlohmann::ordered_json::object();
     entry["sdk"] = value() ? nlohmann::ordered_json(*value()) : nullptr;
-    map[key()] = entry;
+    writeUnparsed(unparsed(), entry);
+    return entry;
 }
 
 } // namespace ks

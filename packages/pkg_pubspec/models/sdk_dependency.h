@@ -14,8 +14,10 @@ public:
 
     const std::string& key() const override { return KeyValue::key(); }
     std::string sortKey() const override;
-    // name -> a map of "sdk" (nothing when the SDK's name is unset).
-    void toJson(nlohmann::ordered_json& map) const override;
+    // A map of "sdk" (nothing when the SDK's name is unset), then the keys no parser
+    // understood.
+    nlohmann::ordered_json description() const override;
+    using Dependency::toJson;
 };
 
 } // namespace ks

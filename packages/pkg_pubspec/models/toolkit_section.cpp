@@ -19,7 +19,7 @@ void ToolkitSection::toJson(nlohmann::ordered_json& map) const
     if (m_assets.value()) {
         nlohmann::ordered_json assets = nlohmann::ordered_json::array();
         for (const auto& asset : *m_assets.value())
-            assets.push_back(asset.toString());
+            assets.push_back(asset.toJson());
         section[m_assets.key()] = assets;
     }
     if (m_fonts.value()) {
@@ -38,6 +38,12 @@ void ToolkitSection::toJson(nlohmann::ordered_json& map) const
 void ToolkitSection::checkWritable() const
 {
     ks::checkWritable(m_unparsed, m_key);
+    if (m_assets.value()) {
+        for (const auto& asset : *m_assets.value()) {
+            if (asset.entry())
+                ks::checkWritable(*asset.entry(), m_key + "." + m_assets.key());
+        }
+    }
     if (m_fonts.value()) {
         for (const auto& family : *m_fonts.value())
             family.checkWritable(m_key + "." + m_fonts.key());

@@ -3,8 +3,8 @@
 #include "pkg_pubspec/models/font_family.h"
 #include "pkg_pubspec/models/key_list.h"
 #include "pkg_pubspec/models/key_value.h"
+#include "pkg_pubspec/models/toolkit_asset.h"
 #include "pkg_pubspec/models/unparsed.h"
-#include "pkg_pubspec/models/uri_text.h"
 
 namespace ks
 {
@@ -25,8 +25,8 @@ public:
     const KeyValue<bool>& usesMaterialDesign() const { return m_usesMaterialDesign; }
     KeyValue<bool>& generate() { return m_generate; }
     const KeyValue<bool>& generate() const { return m_generate; }
-    KeyList<UriText>& assets() { return m_assets; }
-    const KeyList<UriText>& assets() const { return m_assets; }
+    KeyList<ToolkitAsset>& assets() { return m_assets; }
+    const KeyList<ToolkitAsset>& assets() const { return m_assets; }
     KeyList<FontFamily>& fonts() { return m_fonts; }
     const KeyList<FontFamily>& fonts() const { return m_fonts; }
     Unparsed& unparsed() { return m_unparsed; }
@@ -35,17 +35,17 @@ public:
     // Any of the two flags, the assets and the fonts is set, or a key no parser understood is there.
     bool isPresent() const;
     // When present, a map under the toolkit key: "uses-material-design" and "generate" (each when
-    // present), "assets" (their texts as written, in list order), "fonts" (one map per family),
-    // then the keys no parser understood.
+    // present), "assets" (in list order, each path's text or mapping as written), "fonts" (one map
+    // per family), then the keys no parser understood.
     void toJson(nlohmann::ordered_json& map) const;
-    // Fails as checkWritable() does for its own keys and its font families'.
+    // Fails as checkWritable() does for its own keys, its asset mappings and its font families'.
     void checkWritable() const;
 
 private:
     std::string m_key = toolkitKey;
     KeyValue<bool> m_usesMaterialDesign{"uses-material-design", true};
     KeyValue<bool> m_generate{"generate", true};
-    KeyList<UriText> m_assets{"assets"};
+    KeyList<ToolkitAsset> m_assets{"assets"};
     KeyList<FontFamily> m_fonts{"fonts"};
     Unparsed m_unparsed;
 };

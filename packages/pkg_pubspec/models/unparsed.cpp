@@ -1,6 +1,7 @@
 #include "pkg_pubspec/models/unparsed.h"
 
 #include "pkg_pubspec/exceptions/yaml_exception.h"
+#include "pkg_pubspec/utils/json_map_builder.h"
 
 #include <algorithm>
 
@@ -19,19 +20,23 @@ Unparsed unparsedEntries(const YamlValue& mapping, std::initializer_list<std::st
 
 void writeUnparsed(const Unparsed& unparsed, nlohmann::ordered_json& map)
 {
+    if (unparsed.empty())
+        return;
+    JsonMapBuilder builder(map, unparsed.size());
     for (const auto& [key, value] : unparsed)
-        map[key] = value.toJson();
+        builder.set(key, value.toJson());
+}
+
+void checkWritable(const YamlValue& value, const std::string& where)
+{
+    if (value.hasNonTextKeys())
+        throw YamlException("cannot write the value of \"" + where + "\": it holds a mapping key that is not a text");
 }
 
 void checkWritable(const Unparsed& unparsed, const std::string& section)
 {
-    for (const auto& [key, value] : unparsed) {
-        if (value.hasNonTextKeys()) {
-            const std::string name = section.empty() ? key : section + "." + key;
-            throw YamlException("cannot write the value of \"" + name
-                                + "\": it holds a mapping key that is not a text");
-        }
-    }
+    for (const auto& [key, value] : unparsed)
+        checkWritable(value, section.empty() ? key : section + "." + key);
 }
 
 } // namespace ks

@@ -24,9 +24,11 @@ Unparsed unparsedEntries(const YamlValue& mapping, std::initializer_list<std::st
 // Adds each entry to `map`, after what it holds.
 void writeUnparsed(const Unparsed& unparsed, nlohmann::ordered_json& map);
 
-// Fails with YamlException when a value holds a mapping whose key is not a text: JSON keys are
-// texts, so it could not be written back as what it was. `section` names where the entries stand
-// ("" for the top level, else e.g. "flutter").
+// Fails with YamlException when `value` holds a mapping whose key is not a text: JSON keys are
+// texts, so it could not be written back as what it was. `where` names the value ("flutter.plugin").
+void checkWritable(const YamlValue& value, const std::string& where);
+// The same for each entry; `section` names where the entries stand ("" for the top level, else e.g.
+// "flutter").
 void checkWritable(const Unparsed& unparsed, const std::string& section);
 
 } // namespace ks

@@ -81,9 +81,21 @@ std::vector<std::string> textsOf(const YamlValue& sequence)
     return texts;
 }
 
+// The entry's keys other than `known`, kept so that writing the manifest back keeps them.
+template <class T>
+std::shared_ptr<const Dependency>
+withUnparsed(std::shared_ptr<T> dependency, const YamlValue& entry, std::initializer_list<std::string_view> known)
+{
+    dependency->setUnparsed(unparsedEntries(entry, known));
+    return dependency;
+}
+
 std::shared_ptr<const Dependency>
 dependencyOf(const std::string& name, const YamlValue& value, const std::string& where)
 {
+    // A name with nothing behind it depends on any version of the package.
+    if (value.isNull())
+        return std::make_shared<HostedDependency>(name, std::nullopt);
     if (value.isText())
         return std::make_shared<HostedDependency>(name, VersionConstraint::parse(value.text()));
     if (!value.isMapping())
@@ -91,40 +103,57 @@ dependencyOf(const std::string& name, const YamlValue& value, const std::string&
 
     if (const YamlValue* hosted = value.find("hosted")) {
         if (hosted->isMapping()) {
-            const auto server = Uri::tryParse(requiredText(hosted->find("url"), where + ".hosted.url"));
-            const std::string version = hosted->contains("version")
-                ? requiredText(hosted->find("version"), where + ".hosted.version")
-                : requiredText(value.find("version"), where + ".version");
-            return std::make_shared<HostedDependency>(name, VersionConstraint::parse(version), server);
+            const std::string url = requiredText(hosted->find("url"), where + ".hosted.url");
+            // The version beside the mapping counts only when the mapping has none.
+            const bool inside = hosted->contains("version");
+            const std::string version = inside ? requiredText(hosted->find("version"), where + ".hosted.version")
+                                               : requiredText(value.find("version"), where + ".version");
+            auto dependency = std::make_shared<HostedDependency>(name, VersionConstraint::parse(version), UriText(url),
+                                                                 unparsedEntries(*hosted, {"url", "version"}));
+            if (inside)
+                return withUnparsed(std::move(dependency), value, {"hosted"});
+            return withUnparsed(std::move(dependency), value, {"hosted", "version"});
         }
         if (hosted->isText()) {
             const std::string version = requiredText(value.find("version"), where + ".version");
-            return std::make_shared<HostedDependency>(name, VersionConstraint::parse(version),
-                                                      Uri::tryParse(hosted->text()));
+            return withUnparsed(
+                std::make_shared<HostedDependency>(name, VersionConstraint::parse(version), UriText(hosted->text())),
+                value, {"hosted", "version"});
         }
         throw NotImplementedException();
     }
-    if (value.contains("path") && !value.contains("url"))
-        return std::make_shared<PathDependency>(name, UriText(requiredText(value.find("path"), where + ".path")));
-    if (value.contains("sdk"))
-        return std::make_shared<SdkDependency>(name, textOrNothing(value.find("sdk"), where + ".sdk"));
+    if (value.contains("path") && !value.contains("url")) {
+        return withUnparsed(
+            std::make_shared<PathDependency>(name, UriText(requiredText(value.find("path"), where + ".path"))), value,
+            {"path"});
+    }
+    if (value.contains("sdk")) {
+        return withUnparsed(std::make_shared<SdkDependency>(name, textOrNothing(value.find("sdk"), where + ".sdk")),
+                            value, {"sdk"});
+    }
     if (const YamlValue* git = value.find("git")) {
         if (git->isMapping()) {
-            return std::make_shared<GitDependency>(name, UriText(requiredText(git->find("url"), where + ".git.url")),
-                                                   textOrNothing(git->find("ref"), where + ".git.ref"),
-                                                   textOrNothing(git->find("path"), where + ".git.path"));
+            return withUnparsed(
+                std::make_shared<GitDependency>(name, UriText(requiredText(git->find("url"), where + ".git.url")),
+                                                textOrNothing(git->find("ref"), where + ".git.ref"),
+                                                textOrNothing(git->find("path"), where + ".git.path"),
+                                                unparsedEntries(*git, {"url", "ref", "path"})),
+                value, {"git"});
         }
         if (git->isText()) {
-            return std::make_shared<GitDependency>(name, UriText(git->text()),
-                                                   textOrNothing(value.find("ref"), where + ".ref"),
-                                                   textOrNothing(value.find("path"), where + ".path"));
+            return withUnparsed(std::make_shared<GitDependency>(name, UriText(git->text()),
+                                                                textOrNothing(value.find("ref"), where + ".ref"),
+                                                                textOrNothing(value.find("path"), where + ".path")),
+                                value, {"git", "ref", "path"});
         }
         throw NotImplementedException();
     }
     if (value.contains("url")) {
-        return std::make_shared<GitDependency>(name, UriText(requiredText(value.find("url"), where + ".url")),
-                                               textOrNothing(value.find("ref"), where + ".ref"),
-                                               textOrNothing(value.find("path"), where + ".path"));
+        return withUnparsed(std::make_shared<GitDependency>(name,
+                                                            UriText(requiredText(value.find("url"), where + ".url")),
+                                                            textOrNothing(value.find("ref"), where + ".ref"),
+                                                            textOrNothing(value.find("path"), where + ".path")),
+                            value, {"url", "ref", "path"});
     }
     throw NotImplementedException();
 }
@@ -195,8 +224,10 @@ void PubspecParse::parseUri(const YamlValue& root, Keys& keys, KeyValue<Uri>& ta
     const YamlValue* value = root.find(target.key());
     if (!value)
         return;
+    // Nothing leaves the value unset, so that it is written as it was read: not at all. An empty text
+    // is an empty URI, which is written back as "".
     const auto text = textOrNothing(value, target.key());
-    target.setValue(text ? Uri::tryParse(*text) : Uri());
+    target.setValue(text ? Uri::tryParse(*text) : std::nullopt);
     keys.push_back(target.key());
 }
 
@@ -296,8 +327,6 @@ void PubspecParse::parseDependencies(const YamlValue& root, Keys& keys, Dependen
         for (const auto& [name, entry] : value->entries()) {
             if (!name.isText())
                 mismatch(key + " (a package name)", &name);
-            if (entry.isNull())
-                continue;
             dependencies.push_back(dependencyOf(name.text(), entry, key + "." + name.text()));
         }
         if (!dependencies.empty())
@@ -425,7 +454,14 @@ void PubspecParse::parseToolkitSection(const YamlValue& root, Keys& keys)
         if (const YamlValue* assets = value->find(section.assets().key())) {
             if (!assets->isSequence())
                 throw NotImplementedException();
-            section.assets().setValue(uriTextsOf(*assets));
+            std::vector<ToolkitAsset> entries;
+            for (const auto& item : assets->items()) {
+                if (item.isText())
+                    entries.emplace_back(item.text());
+                else if (item.isMapping())
+                    entries.emplace_back(item);
+            }
+            section.assets().setValue(std::move(entries));
         }
         if (const YamlValue* fonts = value->find(section.fonts().key())) {
             if (!fonts->isSequence())

@@ -66,9 +66,9 @@ const Case cases[] = {
     {"name: '12'\n", R"({"name":"12","version":"0.0.0"})"},
     {"name:\ndescription: d\nks_status: ~\n", R"({"version":"0.0.0","description":"d"})"},
     {"ks_status: [x]\n", nullptr, Failure::typeMismatch},
-    // URIs: an empty one is absent, an invalid one unset.
+    // URIs: nothing and an invalid one are unset, an empty one is kept.
     {"homepage:\nrepository: ''\nissue_tracker: 'http://h:port/'\ndocumentation: docs/\n",
-     R"({"version":"0.0.0","documentation":"docs/"})"},
+     R"({"version":"0.0.0","repository":"","documentation":"docs/"})"},
     {"homepage: 5\n", nullptr, Failure::typeMismatch},
     {"funding:\n  - https://fund.example.invalid\n  - 'http://h:port/'\n  - 5\n",
      R"({"version":"0.0.0","funding":["https://fund.example.invalid"]})"},
@@ -114,12 +114,12 @@ const Case cases[] = {
     path: sub
   s2:
     sdk:
-  skipped:
+  unconstrained:
 )",
      R"({"version":"0.0.0","dependencies":{"h1":"^1.0.0",)"
      R"("h2":{"hosted":"https://pub.example.invalid","version":"^2.0.0"},)"
      R"("h3":{"hosted":"https://pub.example.invalid","version":"^3.0.0"},)"
-     R"("h4":{"hosted":"https://pub.example.invalid","version":"^4.0.0"},)"
+     R"("h4":{"hosted":"https://pub.example.invalid","version":"^4.0.0"},"unconstrained":null,)"
      R"("s1":{"sdk":"flutter"},"s2":{"sdk":null},"p1":{"path":"../p1"},)"
      R"("g1":{"git":"https://git.example.invalid/g1.git"},)"
      R"("g2":{"git":{"url":"https://git.example.invalid/g2.git","ref":"main","path":"sub"}},)"
@@ -129,7 +129,7 @@ const Case cases[] = {
      R"({"version":"0.0.0","dev_dependencies":{"a":"1.2.3","b":"any"},"dependency_overrides":{"c":{"path":"../c"}}})"},
     {"dependencies:\n", R"({"version":"0.0.0"})"},
     {"dependencies: {}\n", R"({"version":"0.0.0"})"},
-    {"dependencies:\n  a:\n", R"({"version":"0.0.0"})"},
+    {"dependencies:\n  a:\n", R"({"version":"0.0.0","dependencies":{"a":null}})"},
     {"dependencies: [a]\n", nullptr, Failure::notImplemented},
     {"dependencies:\n  a: 1\n", nullptr, Failure::notImplemented},
     {"dependencies:\n  a: [1]\n", nullptr, Failure::notImplemented},
@@ -144,9 +144,9 @@ const Case cases[] = {
     {"dependencies:\n  a: not-a-constraint\n", nullptr, Failure::format},
     // Executables and platforms.
     {"executables:\n  tool:\n  other: main\n  3: dropped\n",
-     R"({"version":"0.0.0","executables":{"tool":"","other":"main"}})"},
+     R"({"version":"0.0.0","executables":{"tool":null,"other":"main"}})"},
     {"executables:\n  - tool: main\n  - dropped\n  - other:\n",
-     R"({"version":"0.0.0","executables":{"tool":"main","other":""}})"},
+     R"({"version":"0.0.0","executables":{"tool":"main","other":null}})"},
     {"executables:\n  - {}\n", nullptr, Failure::notImplemented},
     {"executables:\n", nullptr, Failure::notImplemented},
     {"executables:\n  tool: 5\n", nullptr, Failure::typeMismatch},
@@ -155,7 +155,7 @@ const Case cases[] = {
     {"platforms: web\n", nullptr, Failure::notImplemented},
     // Screenshots.
     {"screenshots:\n  - description: d\n    path: shot.png\n  - dropped\n  - path: ''\n",
-     R"({"version":"0.0.0","screenshots":[{"description":"d","path":"shot.png"},{}]})"},
+     R"({"version":"0.0.0","screenshots":[{"description":"d","path":"shot.png"},{"path":""}]})"},
     {"screenshots:\n  - description: d\n", nullptr, Failure::typeMismatch},
     {"screenshots:\n", nullptr, Failure::notImplemented},
     // Text lists: sorted, except the build hooks; other elements dropped.
@@ -200,7 +200,8 @@ const Case cases[] = {
      "  display_name: Shop\n",
      R"({"version":"0.0.0","msix_config":{"display_name":"Shop","certificate_password":"s3cret",)"
      R"("capabilities":"internetClient","install_certificate":false}})"},
-    {"msix_config:\n  publisher_display_name: Maker\n", R"({"version":"0.0.0"})"},
+    {"msix_config:\n  publisher_display_name: Maker\n",
+     R"({"version":"0.0.0","msix_config":{"publisher_display_name":"Maker"}})"},
     {"msix_config:\n", nullptr, Failure::notImplemented},
     {"msix_config:\n  display_name: 3\n", nullptr, Failure::typeMismatch},
     // Unknown keys are kept, last and in their order; keys that are no texts are dropped.

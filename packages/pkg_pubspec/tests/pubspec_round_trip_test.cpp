@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 using ks::KSPubspec;
 using ks::YamlReader;
 
@@ -155,6 +158,15 @@ nlohmann::ordered_json meaningOf(const std::string& yaml)
     return YamlReader::read(yaml).toJson();
 }
 
+// A seed of the manifest fuzz target.
+std::string corpusFile(const std::string& name)
+{
+    std::ifstream file(std::string(KS_MANIFEST_CORPUS) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 } // namespace
 
 TEST(PubspecRoundTrip, AManifestWrittenBackSaysWhatItRead)
@@ -164,6 +176,116 @@ TEST(PubspecRoundTrip, AManifestWrittenBackSaysWhatItRead)
         const KSPubspec read = KSPubspec::fromString(yaml);
         const std::string written = read.toString();
         EXPECT_EQ(meaningOf(written), meaningOf(yaml)) << written;
+        const KSPubspec again = KSPubspec::fromString(written);
+        EXPECT_EQ(again.toJson(), read.toJson());
+        EXPECT_EQ(again.toString(), written);
+    }
+}
+
+// Manifests that were once written back as another one, or as text that no reader takes: each is
+// written as it says here, reads back as the same manifest and is written again the same.
+TEST(PubspecRoundTrip, WritesBackWhatWasOnceLost)
+{
+    const std::string longKey(1100, 'k');
+    const std::pair<std::string, std::string> cases[] = {
+        {"empty_family_name.yaml", R"(name: fonts
+version: 0.0.0
+flutter:
+  fonts:
+    - family: ""
+      fonts:
+        - asset: fonts/Regular.ttf
+        - asset: fonts/Bold.ttf
+          weight: 700
+)"},
+        // Any version of the package; sorted among the hosted dependencies.
+        {"dependency_without_version.yaml",
+         "name: app\nversion: 0.0.0\ndependencies:\n  http: ^1.0.0\n  markdown: \n"
+         "dev_dependencies:\n  test: \n"},
+        {"unknown_keys_in_dependencies.yaml", R"(name: app
+version: 0.0.0
+dependencies:
+  hosted_pkg:
+    hosted: https://pub.example.invalid
+    version: ^1.0.0
+    custom: 42
+  old_hosted:
+    hosted:
+      url: https://pub.example.invalid
+      name: old_hosted
+    version: ^2.0.0
+  sdk_pkg:
+    sdk: flutter
+    custom: 42
+  path_pkg:
+    path: ../path_pkg
+    custom: 42
+  git_pkg:
+    git:
+      url: https://git.example.invalid/git_pkg.git
+      custom: 42
+    also: 43
+)"},
+        {"msix_without_display_name.yaml", R"(name: app
+version: 0.0.0
+msix_config:
+  publisher_display_name: Maker
+  msix_version: 1.0.0.0
+  languages: en-us, nl-nl
+)"},
+        // An empty text keeps its quotes; an executable without a script is written with nothing.
+        {"empty_texts.yaml",
+         "name: app\nversion: 0.0.0\npublish_to: \"\"\nhomepage: \"\"\nrepository: \"\"\n"
+         "issue_tracker: \"\"\ndocumentation: \"\"\nexecutables:\n  app: \"\"\n  tool: \n"
+         R"(screenshots:
+  - description: ""
+    path: shot.png
+dependencies:
+  sub:
+    git:
+      url: https://git.example.invalid/sub.git
+      path: ""
+flutter:
+  fonts:
+    - family: Sans
+      fonts:
+        - asset: ""
+          weight: 400
+msix_config:
+  display_name: ""
+ks_status: ""
+)"},
+        {"asset_entries.yaml", R"(name: app
+version: 0.0.0
+flutter:
+  assets:
+    - assets/images/
+    - path: assets/logo.svg
+      transformers:
+        - package: vector_graphics_compiler
+    - path: assets/paid/
+      flavors:
+        - premium
+)"},
+        // A typo that allows no version stays as it was typed.
+        {"constraint_allowing_nothing.yaml", R"(name: app
+version: 0.0.0
+environment:
+  sdk: ">=2.0.0 <1.0.0"
+dependencies:
+  http: 1.0.0 2.0.0
+)"},
+        // No reader takes a key of more than 1,024 bytes before a colon.
+        {"long_key.yaml",
+         "name: app\nversion: 0.0.0\n? " + longKey + "\n: v\nplugin:\n  ? " + longKey + "\n  :\n    - 1\n"},
+    };
+    for (const auto& [file, expected] : cases) {
+        SCOPED_TRACE(file);
+        const std::string input = corpusFile(file);
+        ASSERT_FALSE(input.empty());
+        const KSPubspec read = KSPubspec::fromString(input);
+        const std::string written = read.toString();
+        EXPECT_EQ(written, expected);
         const KSPubspec again = KSPubspec::fromString(written);
         EXPECT_EQ(again.toJson(), read.toJson());
         EXPECT_EQ(again.toString(), written);

@@ -4,6 +4,8 @@
 
 #include "pkg_core/extensions/string_extension.h"
 
+#include <optional>
+
 namespace ks
 {
 
@@ -24,28 +26,41 @@ bool isValuePrefix(const std::string& prefix)
     return key.ends_with(": ") && key.find(": ") == key.size() - 2 && key.find_first_of("'\"") == std::string::npos;
 }
 
-} // namespace
-
-std::string removeQuotes(const std::string& line)
+// The line without its quotes; none when they stay.
+std::optional<std::string> withoutQuotes(const std::string& line)
 {
     const auto end = line.find_last_not_of(" \t\r");
-    if (end == std::string::npos)
-        return line;
+    if (end == std::string::npos || (line[end] != '"' && line[end] != '\''))
+        return std::nullopt;
     const std::string trimmed = line.substr(0, end + 1);
     const std::string quote = right(trimmed, 1);
-    if (quote != "\"" && quote != "'")
-        return line;
 
     const std::string inner = between(trimmed, quote, quote);
     if (!notStartsWith(inner, ">") || !notContains(inner, "\"") || !notContains(inner, "'"))
-        return line;
+        return std::nullopt;
 
     const std::string prefix = beforeFirst(trimmed, quote);
     const bool wholeLastValue = prefix.size() + inner.size() + 2 == trimmed.size() && isValuePrefix(prefix);
     const bool escaped = quote == "\"" && !notContains(inner, "\\");
     if (!wholeLastValue || escaped || (!inner.empty() && !YamlWriter::isPlainSafe(inner)))
-        return line;
+        return std::nullopt;
     return prefix + inner;
+}
+
+} // namespace
+
+std::string removeQuotes(const std::string& line)
+{
+    auto without = withoutQuotes(line);
+    return without ? std::move(*without) : line;
+}
+
+void appendWithoutQuotes(std::string& text, const std::string& line)
+{
+    if (auto without = withoutQuotes(line))
+        text += *without;
+    else
+        text += line;
 }
 
 } // namespace ks

@@ -12,5 +12,7 @@ namespace ks
 // quoted scalar is not the line's last, whole value (a quoted key, a plain text ending in a quote).
 // An empty quoted text leaves nothing behind the key. Any other line is returned unchanged.
 std::string removeQuotes(const std::string& line);
+// Appends removeQuotes(line) to `text`, without making a copy of a line that stays as it is.
+void appendWithoutQuotes(std::string& text, const std::string& line);
 
 } // namespace ks

@@ -109,22 +109,50 @@ YamlValue resolveInteger(const std::string& text, std::size_t digitsFrom, int ba
     return YamlValue::real(negative ? -value : value, text);
 }
 
+bool isNullWord(const std::string& text)
+{
+    return text.empty() || text == "~" || text == "null" || text == "Null" || text == "NULL";
+}
+
+bool isTrueWord(const std::string& text)
+{
+    return text == "true" || text == "True" || text == "TRUE";
+}
+
+bool isFalseWord(const std::string& text)
+{
+    return text == "false" || text == "False" || text == "FALSE";
+}
+
+// Every number starts with a sign, a digit or a dot; anything else is a text at once.
+bool mayBeNumber(const std::string& text)
+{
+    const char first = text.front();
+    return first == '-' || first == '+' || first == '.' || (first >= '0' && first <= '9');
+}
+
 } // namespace
+
+bool resolvesToText(const std::string& text)
+{
+    if (isNullWord(text) || isTrueWord(text) || isFalseWord(text))
+        return false;
+    // The rare rest is resolved in full.
+    return !mayBeNumber(text) || resolvePlainScalar(text).isText();
+}
 
 YamlValue resolvePlainScalar(const std::string& text)
 {
-    if (text.empty() || text == "~" || text == "null" || text == "Null" || text == "NULL")
+    if (isNullWord(text))
         return {};
-    if (text == "true" || text == "True" || text == "TRUE")
+    if (isTrueWord(text))
         return YamlValue::boolean(true);
-    if (text == "false" || text == "False" || text == "FALSE")
+    if (isFalseWord(text))
         return YamlValue::boolean(false);
-
-    // Every number starts with a sign, a digit or a dot; anything else is a text at once.
-    const char first = text.front();
-    if (!(first == '-' || first == '+' || first == '.' || (first >= '0' && first <= '9')))
+    if (!mayBeNumber(text))
         return YamlValue::text(text);
 
+    const char first = text.front();
     if (text.starts_with("0o") && allDigits(text, 2, 8))
         return resolveInteger(text, 2, 8);
     if (text.starts_with("0x") && allDigits(text, 2, 16))

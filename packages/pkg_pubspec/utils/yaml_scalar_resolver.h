@@ -12,5 +12,7 @@ namespace ks
 // hexadecimal), a real ("1.0", "1e3", ".inf", ".nan"), or else the text itself. So "1.0" is a
 // number and "yes" a text.
 YamlValue resolvePlainScalar(const std::string& text);
+// resolvePlainScalar(text).isText(), without making the value.
+bool resolvesToText(const std::string& text);
 
 } // namespace ks

@@ -1,5 +1,7 @@
 #include "pkg_pubspec/utils/yaml_value.h"
 
+#include "pkg_pubspec/utils/json_map_builder.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -138,8 +140,9 @@ nlohmann::ordered_json YamlValue::toJson() const
     }
     case Kind::mapping: {
         auto map = nlohmann::ordered_json::object();
+        JsonMapBuilder builder(map, m_entries.size());
         for (const auto& [k, v] : m_entries)
-            map[k.isText() ? k.text() : k.textForm()] = v.toJson();
+            builder.set(k.isText() ? k.text() : k.textForm(), v.toJson());
         return map;
     }
     }

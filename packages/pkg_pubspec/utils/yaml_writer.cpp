@@ -134,15 +134,49 @@ bool isLiteralBlockFit(const std::string& text)
 
 } // namespace
 
+// The line being written, handed on once the next one begins.
+class YamlWriter::Output
+{
+public:
+    explicit Output(const std::function<void(const Line&)>& sink)
+        : m_sink(sink)
+    { }
+
+    // Begins a new line of `indent` blanks and `text`, and hands on the one before. The line's
+    // buffer is kept from one line to the next.
+    Line& newLine(std::size_t indent = 0, std::string_view text = {}, bool blockContent = false)
+    {
+        finish();
+        m_line.text.assign(indent, ' ').append(text);
+        m_line.blockContent = blockContent;
+        m_line.emptyText = false;
+        m_open = true;
+        return m_line;
+    }
+    Line& last() { return m_line; }
+    void finish()
+    {
+        if (m_open)
+            m_sink(m_line);
+        m_open = false;
+    }
+
+private:
+    const std::function<void(const Line&)>& m_sink;
+    Line m_line;
+    bool m_open = false;
+};
+
 YamlWriter::YamlWriter(int indent)
     : m_indent(indent)
 { }
 
 bool YamlWriter::isPlainSafe(const std::string& text)
 {
-    if (text.empty() || !resolvePlainScalar(text).isText())
+    if (!resolvesToText(text))
         return false;
-    if (std::string("-?:,[]{}#&*!|>'\"%@`").find(text.front()) != std::string::npos || text.starts_with("..."))
+    if (std::string_view("-?:,[]{}#&*!|>'\"%@`").find(text.front()) != std::string_view::npos
+        || text.starts_with("..."))
         return false;
     if (text.front() == ' ' || text.back() == ' ' || text.back() == ':')
         return false;
@@ -151,68 +185,118 @@ bool YamlWriter::isPlainSafe(const std::string& text)
     return !hasControl(text, false) && !hasSpecialUnicode(text);
 }
 
+void YamlWriter::writeLines(const nlohmann::ordered_json& value, const std::function<void(const Line&)>& sink) const
+{
+    if (value.is_object() && !value.empty()) {
+        Output out(sink);
+        writeMapping(value, 0, false, out);
+        out.finish();
+    } else if (value.is_array() && !value.empty()) {
+        Output out(sink);
+        writeSequence(value, 0, false, out);
+        out.finish();
+    } else {
+        // A scalar alone: without the blank that would follow a key.
+        bool first = true;
+        const std::function<void(const Line&)> trimmed = [&](const Line& line) {
+            if (first && line.text.starts_with(" ")) {
+                Line copy = line;
+                copy.text.erase(0, 1);
+                sink(copy);
+            } else {
+                sink(line);
+            }
+            first = false;
+        };
+        Output out(trimmed);
+        out.newLine();
+        writeValue(value, 0, 0, out);
+        out.finish();
+    }
+}
+
 std::vector<YamlWriter::Line> YamlWriter::writeLines(const nlohmann::ordered_json& value) const
 {
-    std::vector<Line> out;
-    if (value.is_object() && !value.empty()) {
-        writeMapping(value, 0, false, out);
-    } else if (value.is_array() && !value.empty()) {
-        writeSequence(value, 0, false, out);
-    } else {
-        out.push_back({});
-        writeValue(value, 0, 0, out);
-        if (out.front().text.starts_with(" "))
-            out.front().text.erase(0, 1);
-    }
-    return out;
+    std::vector<Line> lines;
+    writeLines(value, [&](const Line& line) { lines.push_back(line); });
+    return lines;
 }
 
 std::string YamlWriter::write(const nlohmann::ordered_json& value) const
 {
     std::string text;
-    for (const auto& line : writeLines(value))
-        text += line.text + "\n";
+    writeLines(value, [&](const Line& line) {
+        text += line.text;
+        text += '\n';
+    });
     return text;
 }
 
-void YamlWriter::writeMapping(const nlohmann::ordered_json& map,
-                              int column,
-                              bool firstIndented,
-                              std::vector<Line>& out) const
+void YamlWriter::writeMapping(const nlohmann::ordered_json& map, int column, bool firstIndented, Output& out) const
 {
     bool first = true;
     for (const auto& [key, value] : map.items()) {
         if (!(first && firstIndented))
-            out.push_back({std::string(column, ' ')});
+            out.newLine(std::size_t(column));
         first = false;
-        // A key is never a block: a line feed in it is escaped.
-        out.back().text += (isPlainSafe(key) ? key : doubleQuoted(key)) + ":";
-        if (value.is_object() && !value.empty()) {
-            writeMapping(value, column + m_indent, false, out);
-        } else if (value.is_array() && !value.empty()) {
-            writeSequence(value, column + m_indent, false, out);
-        } else {
-            writeValue(value, column + m_indent, m_indent, out);
-        }
+        writeKey(key, column, out);
+        writeNode(value, column + m_indent, out);
     }
 }
 
-void YamlWriter::writeSequence(const nlohmann::ordered_json& list,
-                               int column,
-                               bool firstIndented,
-                               std::vector<Line>& out) const
+void YamlWriter::writeKey(const std::string& key, int column, Output& out) const
+{
+    // A key is never a block: a line feed in it is escaped.
+    const bool plain = isPlainSafe(key);
+    const std::string quoted = plain ? std::string() : doubleQuoted(key);
+    const std::string& keyText = plain ? key : quoted;
+    if (keyText.size() <= maxImplicitKeyBytes) {
+        out.last().text += keyText;
+        out.last().text += ':';
+    } else {
+        // Readers take no longer key before a colon on its line: it goes behind "?", and its value on
+        // the next line behind ":".
+        out.last().text += "? " + keyText;
+        out.newLine(std::size_t(column), ":");
+    }
+}
+
+void YamlWriter::writeNode(const nlohmann::ordered_json& value, int column, Output& out) const
+{
+    if (value.is_object() && !value.empty())
+        writeMapping(value, column, false, out);
+    else if (value.is_array() && !value.empty())
+        writeSequence(value, column, false, out);
+    else
+        writeValue(value, column, m_indent, out);
+}
+
+void YamlWriter::writeEntry(const std::string& key,
+                            const nlohmann::ordered_json* value,
+                            int column,
+                            const std::function<void(const Line&)>& sink) const
+{
+    Output out(sink);
+    out.newLine(std::size_t(column));
+    writeKey(key, column, out);
+    if (value)
+        writeNode(*value, column + m_indent, out);
+    out.finish();
+}
+
+void YamlWriter::writeSequence(const nlohmann::ordered_json& list, int column, bool firstIndented, Output& out) const
 {
     bool first = true;
     for (const auto& item : list) {
         if (!(first && firstIndented))
-            out.push_back({std::string(column, ' ')});
+            out.newLine(std::size_t(column));
         first = false;
-        out.back().text += "-";
+        out.last().text += "-";
         if (item.is_object() && !item.empty()) {
-            out.back().text += " ";
+            out.last().text += " ";
             writeMapping(item, column + 2, true, out);
         } else if (item.is_array() && !item.empty()) {
-            out.back().text += " ";
+            out.last().text += " ";
             writeSequence(item, column + 2, true, out);
         } else {
             writeValue(item, column + 2, 2, out);
@@ -220,15 +304,12 @@ void YamlWriter::writeSequence(const nlohmann::ordered_json& list,
     }
 }
 
-void YamlWriter::writeValue(const nlohmann::ordered_json& value,
-                            int column,
-                            int indicatorWidth,
-                            std::vector<Line>& out) const
+void YamlWriter::writeValue(const nlohmann::ordered_json& value, int column, int indicatorWidth, Output& out) const
 {
     if (!value.is_string() || !isLiteralBlockFit(value.get_ref<const std::string&>())) {
-        out.back().text += ' ';
-        out.back().text += scalarText(value);
-        out.back().emptyText = value.is_string() && value.get_ref<const std::string&>().empty();
+        out.last().text += ' ';
+        out.last().text += scalarText(value);
+        out.last().emptyText = value.is_string() && value.get_ref<const std::string&>().empty();
         return;
     }
     std::string body = value.get<std::string>();
@@ -239,15 +320,14 @@ void YamlWriter::writeValue(const nlohmann::ordered_json& value,
     }
     // The indentation is given explicitly when the first line could not show it.
     const bool indicator = body.front() == ' ' || body.front() == '\n';
-    out.back().text += " |" + (indicator ? std::to_string(indicatorWidth) : std::string())
+    out.last().text += " |" + (indicator ? std::to_string(indicatorWidth) : std::string())
         + (trailing == 0       ? "-"
                : trailing == 1 ? ""
                                : "+");
-    const std::string pad(column, ' ');
     for (const std::string& line : splitLines(body))
-        out.push_back({line.empty() ? std::string() : pad + line, true});
+        out.newLine(line.empty() ? 0 : std::size_t(column), line, true);
     for (std::size_t i = 1; i < trailing; ++i)
-        out.push_back({std::string(), true});
+        out.newLine(0, {}, true);
 }
 
 } // namespace ks
