@@ -1,5 +1,7 @@
 #include "pkg_pubspec/exceptions/yaml_exception.h"
+#include "pkg_pubspec/models/hosted_dependency.h"
 #include "pkg_pubspec/models/ks_pubspec.h"
+#include "pkg_pubspec/models/path_dependency.h"
 
 #include "pkg_core/exceptions/type_error.h"
 
@@ -167,4 +169,19 @@ TEST(PubspecOutput, ErrorsNeverQuoteAValue)
         EXPECT_EQ(e.message(),
                   "Type mismatch at \"msix_config.certificate_password\": expected a text, found a number");
     }
+}
+
+// A list built with two dependencies of one name writes that name once, as a map would: in the first
+// one's place, with the last one's description.
+TEST(PubspecOutput, TwoDependenciesOfOneNameAreWrittenOnce)
+{
+    KSPubspec pubspec;
+    pubspec.name().setValue("app");
+    pubspec.dependencies().setValue(std::vector<std::shared_ptr<const ks::Dependency>>{
+        std::make_shared<ks::PathDependency>("x", ks::UriText("../x")),
+        std::make_shared<ks::HostedDependency>("zeta", ks::VersionConstraint::any()),
+        std::make_shared<ks::HostedDependency>("x", ks::VersionConstraint::parse("^1.0.0")),
+    });
+    EXPECT_EQ(pubspec.toString(), "name: app\ndependencies:\n  x:\n    path: ../x\n  zeta: any\n");
+    EXPECT_EQ(pubspec.toJson().dump(), R"({"name":"app","dependencies":{"x":{"path":"../x"},"zeta":"any"}})");
 }
