@@ -45,8 +45,8 @@ public:
     // that cannot be read. A document whose root is no mapping gives an empty manifest.
     static KSPubspec fromString(const std::string& text);
 
-    // The manifest as an insertion-ordered map: the known keys in a fixed order, each when
-    // present, then the unparsed keys in the order read.
+    // The manifest as an insertion-ordered map: the known keys in a fixed order, each when set
+    // (an empty text too, so that it says what was read), then the unparsed keys in the order read.
     nlohmann::ordered_json toJson() const;
     // The manifest as YAML text (2-blank indentation, quotes removed where the text reads the same
     // without them). Fails with YamlException when an unparsed value holds a mapping whose keys
