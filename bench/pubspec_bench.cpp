@@ -3,9 +3,9 @@
 //   cmake -B build-bench -DKS_BUILD_BENCH=ON && cmake --build build-bench --target pubspec_bench
 //
 // BM_DependencyListWriterGrowth writes a manifest of 40,000 dependencies beside one of 10,000, in
-// alternating rounds, and reports the ratio of their thread CPU times ("ratio", linear: 4) with its
-// median, spread (min, max, cv) over seven repetitions, and the machine's load ("load", the
-// one-minute average) during them.
+// alternating rounds, and reports the ratio of their thread CPU times ("ratio", linear: 4) and the
+// two times ("ms_10k", "ms_40k"). scripts/bench runs it several times over for the median, the
+// spread and the machine's load.
 
 #include "pkg_pubspec/models/git_dependency.h"
 #include "pkg_pubspec/models/hosted_dependency.h"
@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -79,13 +78,6 @@ double writeMs(const ks::KSPubspec& pubspec)
     return threadCpuMs() - start;
 }
 
-double loadAverage()
-{
-    double load = 0;
-    std::ifstream("/proc/loadavg") >> load;
-    return load;
-}
-
 void BM_DependencyListWriterGrowth(benchmark::State& state)
 {
     static const ks::KSPubspec small = manifestWith(10'000);
@@ -108,14 +100,7 @@ void BM_DependencyListWriterGrowth(benchmark::State& state)
     state.counters["ms_10k"] = smallMs;
     state.counters["ms_40k"] = largeMs;
     state.counters["ratio"] = largeMs / smallMs;
-    state.counters["load"] = loadAverage();
 }
-BENCHMARK(BM_DependencyListWriterGrowth)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+BENCHMARK(BM_DependencyListWriterGrowth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
