@@ -5,7 +5,7 @@
 #include "pkg_core/exceptions/range_error.h"
 #include "pkg_rate_limit/ks_throttler.h"
 
-#include "ks_platform_qt/write_file_whole.h"
+#include "ks_platform/write_file_whole.h"
 
 #include <algorithm>
 #include <cmath>

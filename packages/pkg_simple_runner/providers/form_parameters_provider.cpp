@@ -6,7 +6,7 @@
 #include "ks_platform/exception.h"
 #include "ks_platform/format_exception.h"
 #include "ks_platform/uuid.h"
-#include "ks_platform_qt/write_file_whole.h"
+#include "ks_platform/write_file_whole.h"
 
 #include <fstream>
 #include <iterator>
