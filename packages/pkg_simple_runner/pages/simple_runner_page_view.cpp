@@ -12,6 +12,9 @@
 #include "pkg_application_scaffold/widgets/scaffold/ks_scaffold.h"
 #include "pkg_state_management/extensions/read_context.h"
 
+#include "ks_platform/uncaught.h"
+
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ks
@@ -47,13 +50,24 @@ SimpleRunnerPageView::SimpleRunnerPageView(SimpleRunnerPageController& controlle
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
 
-    read<BusyProvider>(page)->addListener(this, [this] { refresh(); });
-    controller.model()->addListener(this, [this] { refresh(); });
+    read<BusyProvider>(page)->addListener(this, [this] { refreshLater(); });
+    controller.model()->addListener(this, [this] { refreshLater(); });
     refresh();
+}
+
+void SimpleRunnerPageView::refreshLater()
+{
+    // Every progress message changes the model, many of them a frame: the card shows the latest
+    // state once they have been taken in.
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, guarded([this] { refresh(); }));
 }
 
 void SimpleRunnerPageView::refresh()
 {
+    m_refreshPending = false;
     const bool busy = read<BusyProvider>(m_page)->busy();
     m_runner->setBusy(busy);
     const SimpleRunnerPageModel& model = *state().model();

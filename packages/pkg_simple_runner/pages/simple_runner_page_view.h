@@ -14,7 +14,8 @@ class WorkerRunner;
 
 // What the runner page shows: a scaffold whose app bar holds the title row and the header views,
 // and whose body stacks the form above the worker runner, the progress card while busy, and the
-// footer views. Refreshes when the busy flag or the page model changes.
+// footer views. Refreshes once after the busy flag or the page model changed, however often they
+// did meanwhile.
 class SimpleRunnerPageView : public KSStatefulWidgetView<SimpleRunnerPageController>
 {
     Q_OBJECT
@@ -30,11 +31,14 @@ public:
     void refresh();
 
 private:
+    void refreshLater();
+
     SimpleRunnerPage* m_page;
     KSScaffold* m_scaffold;
     QWidget* m_form;
     WorkerRunner* m_runner;
     WorkerProgress* m_progress;
+    bool m_refreshPending = false;
 };
 
 } // namespace ks

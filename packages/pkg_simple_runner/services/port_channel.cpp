@@ -17,9 +17,12 @@ bool PortChannel::post(PortEnvelope envelope)
     if (!m_receiver)
         return false;
     m_queue.push_back(std::move(envelope));
-    // The wake carries no data: the message itself crosses under the mutex, which both sides
-    // take, so the hand-over is visible to the thread sanitizer as well.
-    QMetaObject::invokeMethod(m_receiver, "deliverNext", Qt::QueuedConnection);
+    // The wake carries no data: the messages cross under the mutex, which both sides take, so the
+    // hand-over is visible to the thread sanitizer as well.
+    if (!m_awake) {
+        m_awake = true;
+        QMetaObject::invokeMethod(m_receiver, "wake", Qt::QueuedConnection);
+    }
     return true;
 }
 
@@ -28,14 +31,22 @@ void PortChannel::send(PortMessage message)
     post(PortEnvelope(std::move(message)));
 }
 
-std::optional<PortEnvelope> PortChannel::takeNext()
+std::deque<PortEnvelope> PortChannel::takeAll()
+{
+    std::deque<PortEnvelope> taken;
+    std::lock_guard lock(m_mutex);
+    if (m_receiver)
+        taken.swap(m_queue);
+    return taken;
+}
+
+bool PortChannel::rest()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_receiver || m_queue.empty())
-        return std::nullopt;
-    std::optional<PortEnvelope> next(std::move(m_queue.front()));
-    m_queue.pop_front();
-    return next;
+    if (!m_queue.empty())
+        return false;
+    m_awake = false;
+    return true;
 }
 
 void PortChannel::close()

@@ -5,12 +5,46 @@
 #include "ks_platform/microtasks.h"
 #include "ks_platform/uncaught.h"
 
+#include <QAbstractAnimation>
+
 namespace ks
 {
+
+// Ticks once a frame while it runs, with every other animation of the thread.
+class ReceivePort::FrameClock : public QAbstractAnimation
+{
+public:
+    explicit FrameClock(ReceivePort& port)
+        : QAbstractAnimation(&port)
+        , m_port(port)
+    { }
+
+    int duration() const override { return -1; }
+
+    void start()
+    {
+        // Qt sets the time of an animation that starts at once; the first frame is the next tick.
+        m_starting = true;
+        QAbstractAnimation::start();
+        m_starting = false;
+    }
+
+protected:
+    void updateCurrentTime(int) override
+    {
+        if (!m_starting)
+            m_port.onFrame();
+    }
+
+private:
+    ReceivePort& m_port;
+    bool m_starting = false;
+};
 
 ReceivePort::ReceivePort(QObject* parent)
     : QObject(parent)
     , m_channel(std::make_shared<PortChannel>(this))
+    , m_frames(new FrameClock(*this))
 { }
 
 ReceivePort::~ReceivePort()
@@ -34,6 +68,9 @@ void ReceivePort::close()
 {
     m_closed = true;
     m_channel->close();
+    m_frames->stop();
+    m_pending.clear();
+    m_behind = false;
     m_listener = nullptr;
     m_outcomes.clear();
 }
@@ -43,18 +80,50 @@ void ReceivePort::expectOutcome(std::uint64_t runId, OutcomeHandlers handlers)
     m_outcomes[runId] = std::move(handlers);
 }
 
-void ReceivePort::deliverNext()
+void ReceivePort::wake()
 {
-    if (auto envelope = m_channel->takeNext())
-        deliver(std::move(*envelope));
+    if (!m_closed && m_frames->state() != QAbstractAnimation::Running)
+        m_frames->start();
+}
+
+void ReceivePort::onFrame()
+{
+    const auto now = std::chrono::steady_clock::now();
+    // A frame comes every 16 ms or so; the one due at the interval takes the batch. A batch that
+    // ran out of its budget goes on at the next frame.
+    if (!m_behind && now - m_lastBatch < kBatchInterval - kFrameSlack)
+        return;
+    m_lastBatch = now;
+    const auto deadline = now + kBatchBudget;
+    for (PortEnvelope& envelope : m_channel->takeAll())
+        m_pending.push_back(std::move(envelope));
+    m_behind = false;
+    while (!m_pending.empty()) {
+        PortEnvelope envelope = std::move(m_pending.front());
+        m_pending.pop_front();
+        // Each as if in its own turn: the microtasks it posts (the bus's deliveries, the log's
+        // additions) run before the next message is handled.
+        deliver(std::move(envelope));
+        Microtasks::drain();
+        if (!m_pending.empty() && std::chrono::steady_clock::now() >= deadline) {
+            m_behind = true;
+            return;
+        }
+    }
+    // Nothing left and nothing new: rest until the next message wakes the port.
+    if (m_channel->rest())
+        m_frames->stop();
 }
 
 void ReceivePort::deliverQueued()
 {
-    // Each as if in its own turn: the microtasks it posts (the bus's deliveries) run before the
-    // next. The wake calls already queued for these find nothing left and return.
-    while (auto envelope = m_channel->takeNext()) {
-        deliver(std::move(*envelope));
+    // What an earlier batch left over comes first. The next frame finds nothing left and rests.
+    for (PortEnvelope& envelope : m_channel->takeAll())
+        m_pending.push_back(std::move(envelope));
+    while (!m_pending.empty()) {
+        PortEnvelope envelope = std::move(m_pending.front());
+        m_pending.pop_front();
+        deliver(std::move(envelope));
         Microtasks::drain();
     }
 }

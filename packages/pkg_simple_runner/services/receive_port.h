@@ -7,7 +7,9 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,14 +18,23 @@ namespace ks
 {
 
 // The receiving end of a run's port, on the thread it was made on (the user-interface thread).
-// Each message reaches the listener in its own turn of the event loop, in the order one sender
-// sent them. Once closed or destroyed, the port drops whatever is still on its way.
+// Messages reach the listener in the order one sender sent them, in batches, each holding what
+// arrived since the last, and each message followed by the microtasks it posted, as if it had a
+// turn of the event loop of its own. A batch is taken on a frame (a tick of the thread's animation
+// timer, so that what it changes is painted together with the frame of any animation), at most
+// every kBatchInterval: a sender may be far faster than a screen can show or a person can read, and
+// the window then shows the latest state a few times a second at little cost. A batch that takes
+// longer than its budget leaves the rest to the next frame, so the window keeps answering and
+// catches up meanwhile. Once closed or destroyed, the port drops whatever is still on its way.
 class ReceivePort : public QObject
 {
     Q_OBJECT
 
 public:
     using Listener = std::function<void(const PortMessage& message)>;
+
+    static constexpr std::chrono::milliseconds kBatchInterval{100};
+    static constexpr std::chrono::milliseconds kBatchBudget{10};
 
     explicit ReceivePort(QObject* parent = nullptr);
     ~ReceivePort() override;
@@ -54,12 +65,25 @@ private:
     // port behind the run's last message.
     void expectOutcome(std::uint64_t runId, OutcomeHandlers handlers);
 
-    Q_INVOKABLE void deliverNext();
+    class FrameClock;
+
+    // How early a frame may come and still take the batch due at the interval.
+    static constexpr std::chrono::milliseconds kFrameSlack{8};
+
+    // The channel's wake: batches from the next frame on, until a frame finds nothing.
+    Q_INVOKABLE void wake();
+    void onFrame();
     void deliver(PortEnvelope envelope);
 
     std::shared_ptr<PortChannel> m_channel;
     Listener m_listener;
     std::map<std::uint64_t, OutcomeHandlers> m_outcomes;
+    // Taken from the channel, not yet delivered: what a batch left over its budget.
+    std::deque<PortEnvelope> m_pending;
+    FrameClock* m_frames;
+    std::chrono::steady_clock::time_point m_lastBatch;
+    // The last batch left messages over: the next frame goes on with them.
+    bool m_behind = false;
     bool m_closed = false;
 };
 

@@ -24,6 +24,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -109,6 +110,48 @@ TEST(WorkerProgress, ScreenReadersReadItsTextsAndTheBarsValues)
     EXPECT_TRUE(QTest::qWaitFor([&] { return group->text(QAccessible::Name) == "Voortgang"; }, 5000))
         << group->text(QAccessible::Name).toStdString();
     EXPECT_EQ(main->text(QAccessible::Name), "Totale voortgang");
+}
+
+// A run sends a progress message for every file: the card takes each as new texts and bars, and
+// shows or hides a part, or changes its own size, only when a part comes or goes.
+TEST(WorkerProgress, ShowsHidesAndResizesOnlyWhenAPartComesOrGoes)
+{
+    class Changes : public QObject
+    {
+    public:
+        int count = 0;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            const auto type = event->type();
+            count += type == QEvent::ShowToParent || type == QEvent::HideToParent
+                || (type == QEvent::Resize && qobject_cast<WorkerProgress*>(watched));
+            return false;
+        }
+    };
+    WorkerProgress card;
+    card.show();
+    card.setProgress(30, 1, 200, 1, std::string("file 1.pdf"));
+    QCoreApplication::sendPostedEvents();
+    Changes changes;
+    card.installEventFilter(&changes);
+    for (QWidget* part : card.findChildren<QWidget*>())
+        part->installEventFilter(&changes);
+
+    for (int i = 2; i <= 200; ++i)
+        card.setProgress(30, i / 10 + 1, 200, i, "file " + std::to_string(i) + ".pdf");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(changes.count, 0);
+    EXPECT_EQ(card.messageLabel()->text(), "file 200.pdf");
+    EXPECT_EQ(card.secondaryCounter()->text(), "200 / 200");
+    EXPECT_EQ(card.mainCounter()->text(), "21 / 30");
+
+    const int height = card.height();
+    card.setProgress(30, 21, 1, 1, std::nullopt);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GT(changes.count, 0);
+    EXPECT_LT(card.height(), height) << "the hidden parts take no room";
 }
 
 TEST(StepTrail, WrapsItsStepsOntoLinesCentredAcrossTheWidth)

@@ -20,6 +20,7 @@
 
 #include "ks_platform/date_time.h"
 #include "ks_platform/exception.h"
+#include "ks_testing/file_faults.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/test_clock.h"
 #include "ks_testing_qt/fake_timers.h"
@@ -30,9 +31,11 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 using namespace ks;
@@ -335,6 +338,155 @@ TEST_F(WorkerRunnerControllerTest, ARefusedCallFailsTheRunWithItsTextAsErrorLine
     EXPECT_FALSE(std::filesystem::exists(reportFile()));
     EXPECT_TRUE(host->toasts().empty());
     EXPECT_TRUE(controller->model()->aborting());
+}
+
+// A hundred thousand messages, sent as fast as the job can, and the same with pauses that let the
+// window take them in many smaller batches: all arrive, in order, and the run completes with its
+// report holding every line.
+TEST_F(WorkerRunnerControllerTest, AHundredThousandMessagesArriveInOrderAndTheRunCompletes)
+{
+    constexpr int kMessages = 100000;
+    struct Case
+    {
+        const char* name;
+        int pauseEvery;
+    };
+    const Case cases[] = {{"burst", kMessages}, {"with pauses", 2000}};
+    for (const Case& c : cases) {
+        make([&](WorkerParameters& parameters, ks::StopToken) {
+            const SendPort& port = parameters.sendPort();
+            for (int i = 0; i < kMessages; ++i) {
+                if (i % 4 == 3)
+                    sendProgressSecondary(port, i, kMessages);
+                else if (i % 100 == 0)
+                    sendError(port, "error " + std::to_string(i));
+                else
+                    port.send(std::to_string(i));
+                if (i % c.pauseEvery == c.pauseEvery - 1)
+                    std::this_thread::sleep_for(1ms);
+            }
+        });
+        ended.clear();
+        start();
+        ASSERT_TRUE(waitUntil([this] { return !ended.empty(); }, 120s)) << c.name;
+        EXPECT_EQ(ended, "completed") << c.name;
+
+        std::vector<std::string> expected{"info plain: " + expectedLogHeader(), "info plain: .", "info plain: Start",
+                                          "info plain: ."};
+        std::string report;
+        for (const auto& line : expected)
+            report += "2025-01-07 10:56:09.000  " + line.substr(line.find(": ") + 2) + "\n";
+        std::vector<std::string> progress;
+        for (int i = 0; i < kMessages; ++i) {
+            if (i % 4 == 3) {
+                progress.push_back("ProgressEvent " + std::to_string(i) + "/" + std::to_string(kMessages)
+                                   + " secondary");
+                continue;
+            }
+            const std::string text = i % 100 == 0 ? "error " + std::to_string(i) : std::to_string(i);
+            expected.push_back((i % 100 == 0 ? "error plain: " : "info plain: ") + text);
+            report += "2025-01-07 10:56:09.000  " + text + "\n";
+        }
+        for (const char* closing : {".", "Ready (--)", ".", "Completed with errors"})
+            report += std::string("2025-01-07 10:56:09.000  ") + closing + "\n";
+        expected.insert(
+            expected.end(),
+            {"info plain: .", "info plain: Ready (--)", "info plain: .", "error bold: Completed with errors"});
+        EXPECT_EQ(logLines(), expected) << c.name;
+        EXPECT_EQ(readFile(reportFile()), report) << c.name;
+        std::vector<std::string> events(host->events().begin() + 2, host->events().end() - 1);
+        EXPECT_EQ(events, progress) << c.name;
+        std::filesystem::remove(reportFile());
+        controller.reset();
+        WorkerRunnerController::closeBackgroundWorker();
+    }
+}
+
+// A report that cannot be written whole fails the run: one line names the file and the system's
+// reason, the failure lines follow, and the folder holds neither the report nor a temporary file;
+// an older report beside it stays as it was.
+TEST_F(WorkerRunnerControllerTest, AReportThatCannotBeWrittenFailsTheRunAndLeavesNothingBehind)
+{
+    using Step = FailingFileStep::Step;
+    const std::pair<Step, int> cases[]
+        = {{Step::firstWrite, ENOSPC}, {Step::laterWrite, EIO}, {Step::sync, EIO}, {Step::rename, EACCES}};
+    for (const auto& [step, error] : cases) {
+        make([](WorkerParameters& parameters, ks::StopToken) {
+            parameters.sendPort().send(std::string("a line"));
+            sendWarning(parameters.sendPort(), "careful");
+        });
+        auto item = std::make_shared<QueueItemProvider>(form);
+        host->queue()->items().push_back(item);
+        std::filesystem::create_directories(home.downloads());
+        std::ofstream(home.downloads() / "older.log") << "an older report\n";
+        ended.clear();
+        {
+            const FailingFileStep failing(step, error);
+            start();
+            ASSERT_TRUE(runToEnd()) << toString(step);
+        }
+        settle(100ms);
+        EXPECT_EQ(ended, "failed") << toString(step);
+        EXPECT_EQ(logLines(),
+                  (std::vector<std::string>{
+                      "info plain: " + expectedLogHeader(),
+                      "info plain: .",
+                      "info plain: Start",
+                      "info plain: .",
+                      "info plain: a line",
+                      "warning bold: careful",
+                      "info plain: .",
+                      "info plain: Ready (--)",
+                      "info plain: .",
+                      "warning bold: Completed with warnings",
+                      "error plain: Cannot write \"" + reportFile().string()
+                          + "\": " + std::generic_category().message(error),
+                      "info plain: .",
+                      "error plain: Error",
+                      "error plain: Processing is aborted, output may be incomplete (or removed)!",
+                  }))
+            << toString(step);
+        EXPECT_EQ(crumbLines(), (std::vector<std::string>{"Start", "Ready", "Error"})) << toString(step);
+        EXPECT_EQ(host->events(), (std::vector<std::string>{"BusyEvent", "ClearEvent", "ReadyEvent"}))
+            << toString(step);
+        EXPECT_TRUE(controller->model()->aborting()) << toString(step);
+        EXPECT_TRUE(item->warnings().empty()) << "the queue is not told of a failed run";
+        std::vector<std::string> folder;
+        for (const auto& entry : std::filesystem::directory_iterator(home.downloads()))
+            folder.push_back(entry.path().filename().string());
+        EXPECT_EQ(folder, std::vector<std::string>{"older.log"}) << toString(step);
+        EXPECT_EQ(readFile(home.downloads() / "older.log"), "an older report\n");
+        controller.reset();
+        WorkerRunnerController::closeBackgroundWorker();
+    }
+}
+
+// The same on a real file system that has no room left.
+TEST_F(WorkerRunnerControllerTest, AReportOnAFullFileSystemFailsTheRunAndLeavesNoEmptyFile)
+{
+    const FullFileSystem full;
+    if (full.unavailable())
+        GTEST_SKIP() << *full.unavailable();
+    make([](WorkerParameters& parameters, ks::StopToken) { parameters.sendPort().send(std::string("a line")); });
+    form->outputFile = full.path() / "report.txt";
+    start();
+    ASSERT_TRUE(runToEnd());
+    settle(100ms);
+    EXPECT_EQ(ended, "failed");
+    const auto lines = logLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(
+        std::vector<std::string>(lines.end() - 4, lines.end()),
+        (std::vector<std::string>{
+            "error plain: Cannot write \"" + (full.path() / "report.log").string() + "\": No space left on device",
+            "info plain: .",
+            "error plain: Error",
+            "error plain: Processing is aborted, output may be incomplete (or removed)!",
+        }));
+    std::vector<std::string> folder;
+    for (const auto& entry : std::filesystem::directory_iterator(full.path()))
+        folder.push_back(entry.path().filename().string());
+    EXPECT_EQ(folder, std::vector<std::string>{FullFileSystem::kFiller});
 }
 
 TEST_F(WorkerRunnerControllerTest, AnExceptionWithAStackTraceShowsItsMessageStackNoticeAndRedStep)

@@ -10,8 +10,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -22,17 +24,52 @@ namespace ks
 namespace
 {
 
-QLabel* centredLabel(QWidget* parent)
+QString counter(int current, int total)
+{
+    return QString::number(current) + " / " + QString::number(total);
+}
+
+// Shows or hides a part only when that changes: a change lays the card out anew.
+bool changeVisible(QWidget* part, bool visible)
+{
+    if (part->isHidden() != visible)
+        return false;
+    part->setVisible(visible);
+    return true;
+}
+
+// The texts take the column's width whatever they hold: a new text is then drawn in place, without
+// laying the card and the page out again for every message.
+constexpr int kTextWidth
+    = WorkerProgress::kWidth - 2 * WorkerProgress::kPadding - KSProcessingAnimation::kSize - WorkerProgress::kGap;
+
+QLabel* centredText(QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
+    label->setFixedWidth(kTextWidth);
     return label;
 }
 
-QString counter(int current, int total)
+void changeText(QLabel* label, const QString& text)
 {
-    return QString::number(current) + " / " + QString::number(total);
+    if (label->text() != text)
+        label->setText(text);
+}
+
+// A name that does not fit loses its middle, so that its start and its end stay in view. Most names
+// fit by far: the widths of their characters tell so without laying the text out.
+QString fitted(const QLabel* label, const std::string& name)
+{
+    const QString text = QString::fromStdString(name);
+    const QFontMetrics metrics = label->fontMetrics();
+    int width = 0;
+    for (const QChar c : text)
+        width += metrics.horizontalAdvance(c);
+    if (width < kTextWidth * 3 / 4)
+        return text;
+    return metrics.elidedText(text, Qt::ElideMiddle, kTextWidth);
 }
 
 } // namespace
@@ -43,17 +80,17 @@ WorkerProgress::WorkerProgress(QWidget* parent)
     WorkerProgressAccessible::install();
     setFixedWidth(kWidth);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 20, 20, 20);
-    row->setSpacing(20);
+    row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    row->setSpacing(kGap);
     row->addWidget(new KSProcessingAnimation(this), 0, Qt::AlignVCenter);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);
-    m_message = centredLabel(this);
+    m_message = centredText(this);
     m_message->setContentsMargins(0, 0, 0, 10);
     column->addWidget(m_message);
-    m_secondaryCounter = centredLabel(this);
+    m_secondaryCounter = centredText(this);
     m_secondaryCounter->setContentsMargins(0, 0, 0, 10);
     column->addWidget(m_secondaryCounter);
     m_secondaryBar = new ProgressLine(QColor::fromRgba(kSecondaryColor), this);
@@ -61,11 +98,14 @@ WorkerProgress::WorkerProgress(QWidget* parent)
     column->addSpacing(10);
     m_mainBar = new ProgressLine(QColor::fromRgba(kMainColor), this);
     column->addWidget(m_mainBar, 0, Qt::AlignHCenter);
-    m_mainCounter = centredLabel(this);
+    m_mainCounter = centredText(this);
     m_mainCounter->setContentsMargins(0, 10, 0, 0);
     column->addWidget(m_mainCounter);
     row->addLayout(column, 1);
     row->setAlignment(column, Qt::AlignVCenter);
+
+    // The card paints its ground itself (see resizeEvent).
+    setAutoFillBackground(true);
 
     setProgress(1, 1, 1, 1, std::nullopt);
     nameForScreenReaders();
@@ -83,36 +123,81 @@ bool WorkerProgress::event(QEvent* event)
 {
     return refreshAfter(
         event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); },
-        [this] { nameForScreenReaders(); });
+        [this] {
+            applyTheme();
+            nameForScreenReaders();
+        });
 }
 
 void WorkerProgress::setProgress(
     int total, int current, int totalSecondary, int currentSecondary, const std::optional<std::string>& message)
 {
-    m_message->setVisible(message.has_value());
-    m_message->setText(message ? QString::fromStdString(*message) : QString());
+    bool resized = changeVisible(m_message, message.has_value());
+    changeText(m_message, message ? fitted(m_message, *message) : QString());
 
-    m_secondaryCounter->setVisible(totalSecondary >= 2 && totalSecondary <= 4999);
-    m_secondaryCounter->setText(counter(currentSecondary, totalSecondary));
-    m_secondaryBar->setVisible(totalSecondary >= 2 || (currentSecondary < 0 && totalSecondary < 0));
+    resized |= changeVisible(m_secondaryCounter, totalSecondary >= 2 && totalSecondary <= 4999);
+    changeText(m_secondaryCounter, counter(currentSecondary, totalSecondary));
+    resized |= changeVisible(m_secondaryBar, totalSecondary >= 2 || (currentSecondary < 0 && totalSecondary < 0));
     m_secondaryBar->setValues(currentSecondary, totalSecondary);
 
     m_mainBar->setValues(current, total);
-    m_mainCounter->setVisible(total > 1);
-    m_mainCounter->setText(counter(current, total));
-    adjustSize();
+    resized |= changeVisible(m_mainCounter, total > 1);
+    changeText(m_mainCounter, counter(current, total));
+    if (resized) {
+        // The parts stand in a column inside the card's row: only an activation takes the column's
+        // new size into account before the card's size is worked out.
+        layout()->activate();
+        adjustSize();
+    }
 }
 
-void WorkerProgress::paintEvent(QPaintEvent*)
+void WorkerProgress::changeEvent(QEvent* event)
 {
-    const ThemeData& theme = Theme::of(this);
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyTheme();
+}
+
+void WorkerProgress::applyTheme()
+{
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, darken(toColor(Theme::of(this).colorScheme.primaryContainer), 30));
+    setPalette(ground);
+    // One line high, whatever the line holds.
+    for (QLabel* label : {m_message, m_secondaryCounter, m_mainCounter})
+        label->setFixedHeight(label->fontMetrics().height() + label->contentsMargins().top()
+                              + label->contentsMargins().bottom());
+}
+
+QPainterPath WorkerProgress::outline() const
+{
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    return card;
+}
+
+void WorkerProgress::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Opaque within its rounded outline, so that what changes on the card (every frame of the
+    // animation, every progress message) is drawn on the card alone, not on the log under it too.
+    // A mask has no soft edge: it takes in every pixel the outline's smoothed corners touch.
+    QPainterPath outer;
+    outer.addRoundedRect(QRectF(rect()), kRadius - 2, kRadius - 2);
+    setMask(QRegion(outer.toFillPolygon().toPolygon()));
+}
+
+void WorkerProgress::paintEvent(QPaintEvent* event)
+{
+    // A part that changed is drawn on the ground alone: the outline, corners included, stays
+    // within a radius of the edge.
+    constexpr int kEdge = static_cast<int>(kRadius) + 1;
+    if (rect().adjusted(kEdge, kEdge, -kEdge, -kEdge).contains(event->region().boundingRect()))
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    painter.fillPath(card, darken(toColor(theme.colorScheme.primaryContainer), 30));
-    painter.setPen(QPen(toColor(theme.colorScheme.primary), 1));
-    painter.drawPath(card);
+    painter.setPen(QPen(toColor(Theme::of(this).colorScheme.primary), 1));
+    painter.drawPath(outline());
 }
 
 ProgressLine::ProgressLine(QColor color, QWidget* parent)
@@ -124,11 +209,11 @@ ProgressLine::ProgressLine(QColor color, QWidget* parent)
 
 void ProgressLine::setValues(int current, int total)
 {
-    const bool changed = current != m_current || total != m_total;
+    if (current == m_current && total == m_total)
+        return;
     m_current = current;
     m_total = total;
-    if (changed)
-        ProgressLineAccessible::valueChanged(this);
+    ProgressLineAccessible::valueChanged(this);
     const bool moving = !share().has_value();
     if (moving && !m_timer)
         m_timer = startTimer(16);

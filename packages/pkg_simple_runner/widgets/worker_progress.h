@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
 #include <QWidget>
 
 #include <optional>
@@ -25,6 +26,10 @@ public:
     static constexpr int kWidth = 520;
     static constexpr QRgb kSecondaryColor = 0xFF03A9F4; // Material light blue 500
     static constexpr QRgb kMainColor = 0xFF4CAF50; // Material green 500
+    static constexpr qreal kRadius = 10;
+    static constexpr int kPadding = 20;
+    // Between the animation and the column of texts and bars.
+    static constexpr int kGap = 20;
 
     explicit WorkerProgress(QWidget* parent = nullptr);
 
@@ -39,9 +44,14 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPainterPath outline() const;
+    // The card's ground (the theme's primary container colour, darkened) and the size of its texts.
+    void applyTheme();
     // The card's and the bars' names for screen readers, in the texts of the current locale.
     void nameForScreenReaders();
 

@@ -29,6 +29,7 @@
 #include "ks_platform/clock.h"
 #include "ks_platform/exception.h"
 #include "ks_platform/string_util.h"
+#include "ks_platform/type_name.h"
 #include "ks_platform/uncaught.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,8 @@ private:
     void onCompleted();
     void ON_Error(const WorkerError& error);
     void end(bool completed);
-    void writeReport();
+    // Writes the report of a completed run; a failure fails the run instead.
+    bool writeReport();
     WorkerRunnerModel& model() const;
 
     QPointer<WorkerRunnerController> m_controller;
@@ -146,13 +148,17 @@ void WorkerRunnerController::Run::ON_Event(const PortMessage& message)
         return;
     }
     // The runner is gone: the run's own model, bus and the texts of the window's language.
-    std::shared_ptr<const SimpleRunnerText> text = m_text;
-    if (navigatorKey) {
-        try {
-            text = SimpleRunnerText::of(navigatorKey);
-        } catch (const std::exception&) { }
-    }
-    dispatch(message, *m_model, *m_bus, text->error());
+    dispatch(
+        message, *m_model, [this]() -> EventBus& { return *m_bus; },
+        [this] {
+            std::shared_ptr<const SimpleRunnerText> text = m_text;
+            if (navigatorKey) {
+                try {
+                    text = SimpleRunnerText::of(navigatorKey);
+                } catch (const std::exception&) { }
+            }
+            return text->error();
+        });
 }
 
 void WorkerRunnerController::Run::onCompleted()
@@ -171,10 +177,11 @@ void WorkerRunnerController::Run::onCompleted()
         const KSLogViewerStore& store = WorkerRunnerModel::store();
         const bool hasErrors = store.hasErrors();
         const bool hasWarnings = store.hasWarnings();
+        // The queue hears of the run's own errors and warnings, without the summary's line.
+        std::vector<KSLogInfo> errors = store.errors();
+        std::vector<KSLogInfo> warnings = store.warnings();
         if (hasErrors || hasWarnings)
             port.send(std::string("."));
-        m_queue->setErrors(*m_form, store.errors());
-        m_queue->setWarnings(*m_form, store.warnings());
         if (hasErrors)
             sendError(port, text.completedWithErrors().toStdString(), true);
         else if (hasWarnings)
@@ -183,7 +190,10 @@ void WorkerRunnerController::Run::onCompleted()
 
         // The run is closed before the busy flag goes off: a Start pressed the moment it does
         // clears the log and may fix another file, which this run's report must not see.
-        writeReport();
+        if (!writeReport())
+            return;
+        m_queue->setErrors(*m_form, std::move(errors));
+        m_queue->setWarnings(*m_form, std::move(warnings));
         m_bus->fire(ReadyEvent());
         model().setAborting(false);
         end(true);
@@ -192,13 +202,17 @@ void WorkerRunnerController::Run::onCompleted()
     }
 }
 
-void WorkerRunnerController::Run::writeReport()
+bool WorkerRunnerController::Run::writeReport()
 {
     try {
         WorkerRunnerModel::store().writeToFile(m_reportFile);
+        return true;
     } catch (const std::exception& error) {
-        // The log stays on screen; it says that its report is missing.
-        model().addLogInfo(KSLogInfo(ErrorSeverity::error, std::string(error.what()), true));
+        // A run whose report is missing has failed: one line names the file and the reason,
+        // without the stack of an unexpected failure.
+        const std::string reason = error.what();
+        ON_Error(WorkerError(unqualifiedTypeName(typeid(error)), reason, reason, {}, false));
+        return false;
     }
 }
 
@@ -282,20 +296,23 @@ void WorkerRunnerController::ON_Process(const std::shared_ptr<FormParametersProv
 
 void WorkerRunnerController::ON_Event(const PortMessage& message)
 {
-    const auto bus = read<EventBus>(m_widget);
-    dispatch(message, *m_model, *bus, SimpleRunnerText::of(m_widget)->error());
+    // Looked up in the tree by the messages that use them only: a run sends thousands of entries and
+    // progress events a second.
+    dispatch(
+        message, *m_model, [this]() -> EventBus& { return *read<EventBus>(m_widget); },
+        [this] { return SimpleRunnerText::of(m_widget)->error(); });
 }
 
 void WorkerRunnerController::dispatch(const PortMessage& message,
                                       WorkerRunnerModel& model,
-                                      EventBus& bus,
-                                      const QString& errorText)
+                                      const std::function<EventBus&()>& bus,
+                                      const std::function<QString()>& errorText)
 {
     std::visit(
         [&](const auto& value) {
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, std::string>) {
-                const bool isError = QString::fromStdString(value).startsWith(errorText);
+                const bool isError = QString::fromStdString(value).startsWith(errorText());
                 for (const std::string& line : splitLines(value)) {
                     const bool bold = isError || line.starts_with('#');
                     model.addLogInfo(KSLogInfo(isError ? ErrorSeverity::error : ErrorSeverity::info, line, bold));
@@ -312,7 +329,7 @@ void WorkerRunnerController::dispatch(const PortMessage& message,
                     // own ReadyEvent, so this one is not passed on.
                     model.setAborting(false);
                 } else {
-                    bus.fire(value.event());
+                    bus().fire(value.event());
                 }
             }
         },

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,8 +68,11 @@ public:
     static void closeBackgroundWorker();
 
     // One port message handled against `model` and `bus`; `errorText` is the text with which a
-    // text message begins to count as an error ("Error", "Fout").
-    static void dispatch(const PortMessage& message, WorkerRunnerModel& model, EventBus& bus, const QString& errorText);
+    // text message begins to count as an error ("Error", "Fout"). Each is asked for when needed.
+    static void dispatch(const PortMessage& message,
+                         WorkerRunnerModel& model,
+                         const std::function<EventBus&()>& bus,
+                         const std::function<QString()>& errorText);
 
 signals:
     // A run started by this controller has ended: completed, or failed (also when it could not

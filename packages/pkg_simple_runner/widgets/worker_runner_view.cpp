@@ -76,8 +76,24 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // The log under the progress card repaints often: the outline is worked out once a size.
+        if (m_pathSize != size()) {
+            m_pathSize = size();
+            m_path = outline();
+        }
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        if (m_fill.isValid())
+            painter.fillPath(m_path, m_fill);
+        if (m_border.isValid()) {
+            painter.setPen(QPen(m_border, 1));
+            painter.drawPath(m_path);
+        }
+    }
+
+private:
+    QPainterPath outline() const
+    {
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath path;
         path.addRoundedRect(box, kRadius, kRadius);
@@ -88,18 +104,14 @@ protected:
                                             : box.adjusted(0, 0, 0, -box.height() / 2));
             path = path.united(square);
         }
-        if (m_fill.isValid())
-            painter.fillPath(path, m_fill);
-        if (m_border.isValid()) {
-            painter.setPen(QPen(m_border, 1));
-            painter.drawPath(path);
-        }
+        return path;
     }
 
-private:
     Corners m_corners;
     QColor m_fill;
     QColor m_border;
+    QSize m_pathSize;
+    QPainterPath m_path;
 };
 
 } // namespace

@@ -127,8 +127,9 @@ void KSLogViewer::ON_AddItem(const KSLogInfo&)
 void KSLogViewer::ON_Clear()
 {
     KSTracerMixin::trace(logger());
+    // At once: a paint before the next refresh must find none of the rows that are gone.
     m_cleared = true;
-    markNeedsRefresh();
+    refresh();
 }
 
 void KSLogViewer::markNeedsRefresh()

@@ -7,6 +7,7 @@
 
 #include "ks_platform/microtasks.h"
 #include "ks_testing/log_capture.h"
+#include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/fake_timers.h"
 
 #include <QAccessible>
@@ -370,3 +371,20 @@ TEST_F(LogViewerTest, TracesOnTheKSLogViewerLogger)
 }
 
 } // namespace
+
+// A run starts by clearing the log, and its first lines follow at once: a paint that comes before
+// the viewer's next refresh shows none of the old rows and reads nothing that is gone.
+TEST_F(LogViewerTest, APaintRightAfterAClearShowsNoneOfTheOldRows)
+{
+    auto viewer = makeViewer(100);
+    add(300);
+    ASSERT_EQ(viewer->list()->rowCount(), 100);
+    const ks::testing::UncaughtCapture uncaught;
+    store.actions().clear();
+    ks::Microtasks::drain();
+    viewer->list()->viewport()->grab();
+    EXPECT_TRUE(uncaught.messages().empty()) << uncaught.messages().front();
+    EXPECT_EQ(viewer->list()->rowCount(), 0);
+    add(2, "new ");
+    EXPECT_EQ(messages(*viewer), (std::vector<std::string>{"new 1", "new 2"}));
+}

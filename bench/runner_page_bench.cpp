@@ -1,0 +1,280 @@
+// The runner page of the real frame through a whole report run, the back-end answering at once.
+//
+// BM_RunnerPageThroughAReport: the application's window as the frame builds it (simpleRunner with
+// the application's form, worker, texts and provider tree) on the runner page, the user logged in,
+// against tessel_stub in a process of its own serving a generated shop at 100x (15,000 files with
+// unique names, 2,400 duplicate names borne by 6,000 more files), answering every request at once.
+// Start is pressed; the application's report worker runs in the frame's background worker and sends
+// its lines, progress and steps as fast as the back-end lets it, while the page shows the log, the
+// progress card and the step trail. Until the run has ended:
+// - a 10 ms heartbeat timer notes the longest gap of the event loop: "gap_ratio" = longest gap /
+//   50 ms, budget 1 ("gap_ms"; "gap_cpu_ms", the most CPU time the user-interface thread spent
+//   between two beats, which a loaded machine does not stretch);
+// - "cpu_ratio" = the user-interface thread's CPU time over the worker thread's, budget 0.5
+//   ("ui_cpu_ms", "worker_cpu_ms"); "lines": the lines of the log at the end.
+//
+//   cmake -S . -B build-bench -G Ninja -DKS_BUILD_BENCH=ON && cmake --build build-bench --target runner_page_bench
+//   build-bench/bench/runner_page_bench      (offscreen unless QT_QPA_PLATFORM says otherwise)
+
+#include "korvel_shop_duplicates_report/application/application_settings.h"
+#include "korvel_shop_duplicates_report/l10n/korvel_shop_duplicates_report_text.h"
+#include "korvel_shop_duplicates_report/providers/my_form_parameters_provider.h"
+#include "korvel_shop_duplicates_report/start_up.h"
+#include "korvel_shop_duplicates_report/widgets/my_form.h"
+
+#include "pkg_core_ui/flux/ks_log_viewer_store.h"
+#include "pkg_core_ui/navigation/navigator_key.h"
+#include "pkg_simple_runner/application/simple_runner.h"
+#include "pkg_simple_runner/models/worker_runner_model.h"
+#include "pkg_simple_runner/navigation/navigate_to.h"
+#include "pkg_tessel_api/models/ks_api_user_model.h"
+#include "tessel_desktop/l10n/tessel_text.h"
+
+#include "ks_platform/microtasks.h"
+#include "ks_platform/service_locator.h"
+#include "ks_platform_qt/ks_application.h"
+
+#include "generated_shop.h"
+#include "tessel_stub_process.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+using ks::bench::threadCpuTime;
+
+constexpr int kScale = 100;
+constexpr double kGapBudgetMs = 50;
+// Often enough to see a gap of the budget, seldom enough to cost the thread little.
+constexpr std::chrono::milliseconds kBeat{10};
+constexpr std::chrono::minutes kRunTimeout{10};
+
+double milliseconds(std::chrono::nanoseconds duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// CPU time the background worker's thread spent in the job of the last run.
+std::atomic<std::int64_t> g_workerCpuNs{0};
+std::atomic<bool> g_jobDone{false};
+
+// The application's worker, its job timed on the worker's own thread.
+ks::Worker timedWorker()
+{
+    const ks::Worker worker = korvel::applicationWorker();
+    return ks::Worker(
+        [job = worker.callback()](ks::WorkerParameters& parameters, ks::StopToken stop) {
+            const auto start = threadCpuTime();
+            try {
+                job(parameters, std::move(stop));
+            } catch (...) {
+                g_workerCpuNs = (threadCpuTime() - start).count();
+                g_jobDone = true;
+                throw;
+            }
+            g_workerCpuNs = (threadCpuTime() - start).count();
+            g_jobDone = true;
+        },
+        worker.parametersCallback());
+}
+
+// Runs the event loop until `done` holds; false after `timeout`.
+bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(100);
+    QTimer::singleShot(timeout, &loop, [&] { loop.exit(1); });
+    return done() || loop.exec() == 0;
+}
+
+// Start, in the window's language (Dutch unless the user chose otherwise), once it takes input.
+QAbstractButton* startButton(QWidget& window)
+{
+    for (auto* button : window.findChildren<QAbstractButton*>()) {
+        const QString name = button->accessibleName();
+        if ((name == "Start processing" || name == "Start verwerking") && button->isVisible() && button->isEnabled())
+            return button;
+    }
+    return nullptr;
+}
+
+// The program up to the runner page, once per process: the application object (offscreen unless
+// the environment names a platform), a home of its own, the stand-in back-end, the application's
+// start-up against it, a logged-in user and the frame's window.
+class Program
+{
+public:
+    // The program, or none when it could not be started (`error` says why).
+    static Program* instance(std::string& error)
+    {
+        static std::string failure;
+        static Program* program = [] {
+            try {
+                return new Program;
+            } catch (const std::exception& e) {
+                failure = e.what();
+                return static_cast<Program*>(nullptr);
+            }
+        }();
+        error = failure;
+        return program;
+    }
+
+    QWidget& window() { return *m_window; }
+    const std::filesystem::path& downloads() const { return m_downloads; }
+
+private:
+    Program()
+    {
+        char home[] = "/tmp/runner_page_bench_XXXXXX";
+        if (!mkdtemp(home))
+            throw std::runtime_error("no temporary home");
+        m_home.path = home;
+        setenv("HOME", home, 1);
+        unsetenv("XDG_CONFIG_HOME");
+        m_downloads = std::filesystem::path(home) / "Downloads";
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "runner_page_bench";
+        static char* argv[] = {name, nullptr};
+        QCoreApplication::setOrganizationName("Kestrane");
+        QCoreApplication::setApplicationName("runner_page_bench");
+        new ks::KSApplication(argc, argv);
+
+        m_stub = std::make_unique<ks::bench::TesselStubProcess>(ks::bench::generatedShop(150 * kScale, 24 * kScale));
+        if (korvel::startUp({"--rest", m_stub->url()}))
+            throw std::runtime_error("the start-up ended the program");
+        // As the login of user "bench" leaves it.
+        auto user = ks::ServiceLocator::instance().get<ks::KSApiUserModel>();
+        user->setSessionId("s-bench");
+        user->setUserId("#5:1");
+
+        const QString title = QString::fromUtf8(korvel::kApplicationTitle);
+        ks::SimpleRunnerSettings settings(
+            title, korvel::applicationBuildVersion(), ks::FeedbackData::builtIn(),
+            [](QWidget*) -> QWidget* { return new korvel::MyForm; }, timedWorker());
+        m_window = ks::simpleRunner<korvel::MyFormParametersProvider>(
+            ks::ServiceLocator::instance().get<ks::IApplication>(), [](QWidget*) -> QWidget* { return new QWidget; },
+            {}, {korvel::KorvelShopDuplicatesReportText::delegate(), ks::TesselText::delegate()},
+            std::make_shared<korvel::MyFormParametersProvider>(),
+            ks::RouteMap{{"/sample", [](QWidget*) -> QWidget* { return new QWidget; }}}, std::move(settings));
+        if (!runUntil([] { return ks::currentRouteName() == "/sample"; }, std::chrono::seconds(30)))
+            throw std::runtime_error("the root did not become ready");
+        ks::navigateTo(ks::navigatorKey, "/runner");
+        if (!runUntil([this] { return startButton(*m_window) != nullptr; }, std::chrono::seconds(30)))
+            throw std::runtime_error("Start did not take input");
+    }
+
+    struct RemovedAtExit
+    {
+        std::filesystem::path path;
+        ~RemovedAtExit()
+        {
+            std::error_code ignored;
+            if (!path.empty())
+                std::filesystem::remove_all(path, ignored);
+        }
+    };
+
+    static inline RemovedAtExit m_home;
+    std::filesystem::path m_downloads;
+    // Ended with the process's statics, also when the start-up failed half-way.
+    static inline std::unique_ptr<ks::bench::TesselStubProcess> m_stub;
+    std::unique_ptr<ks::SimpleRunnerWindow> m_window;
+};
+
+void BM_RunnerPageThroughAReport(benchmark::State& state)
+{
+
+    std::string error;
+    Program* program = Program::instance(error);
+    if (!program) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double gapMs = 0;
+    double gapCpuMs = 0;
+    double uiCpuMs = 0;
+    double workerCpuMs = 0;
+    for (auto _ : state) {
+        for (const auto& report : std::filesystem::directory_iterator(program->downloads()))
+            std::filesystem::remove(report.path());
+        g_jobDone = false;
+        QAbstractButton* start = startButton(program->window());
+        if (!start) {
+            state.SkipWithError("Start does not take input");
+            return;
+        }
+
+        gapMs = 0;
+        gapCpuMs = 0;
+        Clock::time_point lastBeat = Clock::now();
+        std::chrono::nanoseconds lastCpu = threadCpuTime();
+        QTimer heartbeat;
+        heartbeat.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            const Clock::time_point now = Clock::now();
+            gapMs = std::max(gapMs, milliseconds(now - lastBeat));
+            lastBeat = now;
+            const std::chrono::nanoseconds cpu = threadCpuTime();
+            gapCpuMs = std::max(gapCpuMs, milliseconds(cpu - lastCpu));
+            lastCpu = cpu;
+        });
+        heartbeat.start(kBeat);
+
+        const std::chrono::nanoseconds uiStart = threadCpuTime();
+        const auto wallStart = Clock::now();
+        start->click();
+        // The run has ended when the worker is done, its report is written and Start is back.
+        const bool ended = runUntil(
+            [&] {
+                return g_jobDone && startButton(program->window()) && !std::filesystem::is_empty(program->downloads());
+            },
+            kRunTimeout);
+        uiCpuMs = milliseconds(threadCpuTime() - uiStart);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - wallStart).count());
+        heartbeat.stop();
+        workerCpuMs = milliseconds(std::chrono::nanoseconds(g_workerCpuNs.load()));
+        if (!ended) {
+            state.SkipWithError("the run did not end");
+            return;
+        }
+    }
+    state.counters["gap_ms"] = gapMs;
+    state.counters["gap_cpu_ms"] = gapCpuMs;
+    state.counters["gap_ratio"] = gapMs / kGapBudgetMs;
+    state.counters["ui_cpu_ms"] = uiCpuMs;
+    state.counters["worker_cpu_ms"] = workerCpuMs;
+    state.counters["cpu_ratio"] = uiCpuMs / workerCpuMs;
+    state.counters["lines"] = double(ks::WorkerRunnerModel::store().size());
+}
+
+} // namespace
+
+BENCHMARK(BM_RunnerPageThroughAReport)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
