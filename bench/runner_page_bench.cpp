@@ -13,8 +13,7 @@
 // - "cpu_ratio" = the user-interface thread's CPU time over the worker thread's, budget 0.5
 //   ("ui_cpu_ms", "worker_cpu_ms"); "lines": the lines of the log at the end.
 //
-//   cmake -S . -B build-bench -G Ninja -DKS_BUILD_BENCH=ON && cmake --build build-bench --target runner_page_bench
-//   build-bench/bench/runner_page_bench      (offscreen unless QT_QPA_PLATFORM says otherwise)
+//   scripts/bench runner_page_bench       (offscreen unless QT_QPA_PLATFORM says otherwise)
 
 #include "korvel_shop_duplicates_report/application/application_settings.h"
 #include "korvel_shop_duplicates_report/l10n/korvel_shop_duplicates_report_text.h"
@@ -272,9 +271,4 @@ void BM_RunnerPageThroughAReport(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RunnerPageThroughAReport)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(false);
+BENCHMARK(BM_RunnerPageThroughAReport)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
