@@ -1,10 +1,9 @@
 #include "ks_platform/http_client.h"
 
+#include "ks_platform/curl_library.h"
 #include "ks_platform/http_exception.h"
 
 #include "build_settings.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,10 +20,10 @@ namespace
 using Clock = std::chrono::steady_clock;
 using Kind = HttpException::Kind;
 
-void initCurlOnce()
+// Loads libcurl on the first use.
+const CurlLibrary& curl()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return CurlLibrary::get();
 }
 
 struct Peer
@@ -36,18 +35,18 @@ struct Peer
 // The host and port of an absolute http(s) URL, for error texts; the URL itself is never quoted.
 Peer peerOf(const std::string& url)
 {
-    CURLU* handle = curl_url();
+    CURLU* handle = curl().url();
     if (!handle)
         throw HttpException(Kind::Transport, "Out of memory.", {}, 0);
     Peer peer;
     std::string scheme;
-    bool valid = curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    bool valid = curl().url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     auto read = [&](CURLUPart part, unsigned flags) {
         char* value = nullptr;
         std::string out;
-        if (curl_url_get(handle, part, &value, flags) == CURLUE_OK && value)
+        if (curl().url_get(handle, part, &value, flags) == CURLUE_OK && value)
             out = value;
-        curl_free(value);
+        curl().free(value);
         return out;
     };
     if (valid) {
@@ -56,7 +55,7 @@ Peer peerOf(const std::string& url)
         const std::string port = read(CURLUPART_PORT, CURLU_DEFAULT_PORT);
         peer.port = port.empty() ? 0 : std::atoi(port.c_str());
     }
-    curl_url_cleanup(handle);
+    curl().url_cleanup(handle);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (!valid || peer.host.empty())
         throw HttpException(Kind::InvalidAddress, "The address is not an absolute http or https URL.", {}, 0);
@@ -163,7 +162,7 @@ std::pair<Reason, std::string> reasonFor(CURLcode code, long osErrno, long verif
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_PARTIAL_FILE:
-        return {Reason::ConnectionBroken, "The connection broke off: " + std::string(curl_easy_strerror(code))};
+        return {Reason::ConnectionBroken, "The connection broke off: " + std::string(curl().easy_strerror(code))};
     case CURLE_PEER_FAILED_VERIFICATION:
         switch (verifyResult) {
         // X509_V_ERR_CERT_HAS_EXPIRED
@@ -187,7 +186,7 @@ std::pair<Reason, std::string> reasonFor(CURLcode code, long osErrno, long verif
     case CURLE_SSL_ISSUER_ERROR:
         return tls(Reason::TlsFailed, "Secure connection failed");
     default:
-        return {Reason::Other, curl_easy_strerror(code)};
+        return {Reason::Other, curl().easy_strerror(code)};
     }
 }
 
@@ -224,33 +223,33 @@ struct HttpClient::Handles
     ~Handles()
     {
         if (easy)
-            curl_easy_cleanup(easy);
+            curl().easy_cleanup(easy);
         if (multi)
-            curl_multi_cleanup(multi);
-        curl_slist_free_all(headerList);
+            curl().multi_cleanup(multi);
+        curl().slist_free_all(headerList);
     }
 
     // The settings that no request changes.
     void setUp()
     {
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
-        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+        curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+        curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+        curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl().easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+        curl().easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
+        curl().easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
+        curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
         char* builtIn = nullptr;
-        if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn)
+        if (curl().easy_getinfo(easy, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn)
             systemCaFile = builtIn;
         method = "GET";
     }
@@ -261,7 +260,7 @@ struct HttpClient::Handles
         if (text != url || url.empty()) {
             peer = peerOf(text);
             url = text;
-            curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+            curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
         }
         return peer;
     }
@@ -277,13 +276,13 @@ struct HttpClient::Handles
             // Connections kept for another authority are not taken up again: libcurl matches them
             // by their TLS settings.
             const std::string& caFile = options.caFile.empty() ? systemCaFile : options.caFile;
-            curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.empty() ? nullptr : caFile.c_str());
+            curl().easy_setopt(easy, CURLOPT_CAINFO, caFile.empty() ? nullptr : caFile.c_str());
         }
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeout.count()));
-        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, fresh ? 1L : 0L);
-        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimit);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(options.lowSpeedTime.count()));
+        curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeout.count()));
+        curl().easy_setopt(easy, CURLOPT_FORBID_REUSE, fresh ? 1L : 0L);
+        curl().easy_setopt(easy, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
+        curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimit);
+        curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(options.lowSpeedTime.count()));
         applied = options;
         appliedFresh = fresh;
     }
@@ -294,15 +293,15 @@ struct HttpClient::Handles
             return;
         curl_slist* list = nullptr;
         for (const HttpHeader& header : wanted)
-            list = curl_slist_append(list, (header.name + ": " + header.value).c_str());
+            list = curl().slist_append(list, (header.name + ": " + header.value).c_str());
         if (withBody) {
             // No "Expect: 100-continue" round trip, and no content type the caller did not ask for.
-            list = curl_slist_append(list, "Expect:");
+            list = curl().slist_append(list, "Expect:");
             if (!hasHeader(wanted, "Content-Type"))
-                list = curl_slist_append(list, "Content-Type:");
+                list = curl().slist_append(list, "Content-Type:");
         }
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
-        curl_slist_free_all(headerList);
+        curl().easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+        curl().slist_free_all(headerList);
         headerList = list;
         headers = wanted;
         headersWithBody = withBody;
@@ -313,14 +312,14 @@ struct HttpClient::Handles
     {
         if (request.method == "GET") {
             if (method != "GET")
-                curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+                curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         } else {
             // The body pointer changes with every request; setting it also selects a POST.
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+            curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+            curl().easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
         }
         if (request.method != method) {
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method == "PUT" ? "PUT" : nullptr);
+            curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method == "PUT" ? "PUT" : nullptr);
             method = request.method;
         }
     }
@@ -363,9 +362,13 @@ HttpClient::HttpClient(HttpOptions options)
     : m_options(options)
     , m_handles(std::make_unique<Handles>())
 {
-    initCurlOnce();
-    m_handles->multi = curl_multi_init();
-    m_handles->easy = curl_easy_init();
+    try {
+        curl();
+    } catch (const Exception& missing) {
+        throw HttpException(Kind::Transport, missing.message(), {}, 0);
+    }
+    m_handles->multi = curl().multi_init();
+    m_handles->easy = curl().easy_init();
     if (!m_handles->multi || !m_handles->easy)
         throw HttpException(Kind::Transport, "The HTTP client could not be created.", {}, 0);
     m_handles->setUp();
@@ -420,17 +423,17 @@ HttpResponse HttpClient::send(const HttpRequest& request, StopToken stop)
     transfer = Transfer();
     handles.errorText[0] = '\0';
 
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+    if (curl().multi_add_handle(multi, easy) != CURLM_OK)
         throw HttpException(Kind::Transport, withPeer("The request could not be started", peer), peer.host, peer.port);
     struct HandleGuard
     {
         CURLM* multi;
         CURL* easy;
-        ~HandleGuard() { curl_multi_remove_handle(multi, easy); }
+        ~HandleGuard() { curl().multi_remove_handle(multi, easy); }
     } handleGuard{multi, easy};
 
     // Wakes the wait below as soon as the caller asks to stop.
-    StopCallback wake(stop, [multi] { curl_multi_wakeup(multi); });
+    StopCallback wake(stop, [multi] { curl().multi_wakeup(multi); });
 
     const auto started = Clock::now();
     const auto deadline
@@ -438,7 +441,7 @@ HttpResponse HttpClient::send(const HttpRequest& request, StopToken stop)
     transfer.lastActivity = started;
     int running = 1;
     while (true) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        if (curl().multi_perform(multi, &running) != CURLM_OK)
             throw HttpException(Kind::Transport, withPeer("The request failed", peer), peer.host, peer.port);
         if (!running)
             break;
@@ -459,20 +462,20 @@ HttpResponse HttpClient::send(const HttpRequest& request, StopToken stop)
         const auto left = std::min(std::chrono::duration_cast<std::chrono::milliseconds>(m_options.stallTimeout - idle),
                                    std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
         const int wait = int(std::clamp<long long>(left.count() + 1, 1, 1000));
-        curl_multi_poll(multi, nullptr, 0, wait, nullptr);
+        curl().multi_poll(multi, nullptr, 0, wait, nullptr);
     }
 
     CURLcode result = CURLE_OK;
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = curl().multi_info_read(multi, &queued)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
             result = message->data.result;
     }
     if (result != CURLE_OK) {
         long osErrno = 0;
-        curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+        curl().easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
         long verifyResult = 0;
-        curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+        curl().easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
         const Kind kind = result == CURLE_OPERATION_TIMEDOUT ? Kind::Timeout : Kind::Transport;
         // Past the connection, libcurl times out only for the lowest transfer rate.
         const auto [reason, text] = result != CURLE_OPERATION_TIMEDOUT
@@ -487,7 +490,7 @@ HttpResponse HttpClient::send(const HttpRequest& request, StopToken stop)
         throw HttpException(kind, withPeer(text, peer), peer.host, peer.port, osError, reason);
     }
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     transfer.response.status = int(status);
     return std::move(transfer.response);
 }

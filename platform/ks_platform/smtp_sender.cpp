@@ -1,13 +1,12 @@
 #include "ks_platform/smtp_sender.h"
 
+#include "ks_platform/curl_library.h"
 #include "ks_platform/descriptors.h"
 #include "ks_platform/secrets.h"
 #include "ks_platform/smtp_exception.h"
 #include "ks_platform/uuid.h"
 
 #include "build_settings.h"
-
-#include <curl/curl.h>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,10 +27,10 @@ namespace
 using Clock = std::chrono::steady_clock;
 using Kind = SmtpException::Kind;
 
-void initCurlOnce()
+// Loads libcurl on the first use.
+const CurlLibrary& curl()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return CurlLibrary::get();
 }
 
 bool isHostName(std::string_view host)
@@ -195,11 +194,15 @@ SendReport SmtpSender::send(const MailMessage& message, StopToken stop) const
     if (stop.stopRequested())
         throw fail(Kind::Aborted, "Sending the mail was cancelled");
 
-    initCurlOnce();
+    try {
+        curl();
+    } catch (const Exception& missing) {
+        throw fail(Kind::Connection, missing.message());
+    }
     struct Handles
     {
-        CURLM* multi = curl_multi_init();
-        CURL* easy = curl_easy_init();
+        CURLM* multi = curl().multi_init();
+        CURL* easy = curl().easy_init();
         curl_slist* recipients = nullptr;
         Sockets sockets;
         bool added = false;
@@ -209,20 +212,20 @@ SendReport SmtpSender::send(const MailMessage& message, StopToken stop) const
             if (!finished)
                 sockets.cutAll();
             if (added)
-                curl_multi_remove_handle(multi, easy);
-            curl_slist_free_all(recipients);
+                curl().multi_remove_handle(multi, easy);
+            curl().slist_free_all(recipients);
             if (easy)
-                curl_easy_cleanup(easy);
+                curl().easy_cleanup(easy);
             if (multi)
-                curl_multi_cleanup(multi);
+                curl().multi_cleanup(multi);
         }
     } handles;
     if (!handles.multi || !handles.easy)
         throw fail(Kind::Connection, "The mail could not be prepared");
     for (const std::string& address : message.recipients)
-        handles.recipients = curl_slist_append(handles.recipients, ("<" + address + ">").c_str());
+        handles.recipients = curl().slist_append(handles.recipients, ("<" + address + ">").c_str());
     for (const std::string& address : message.ccRecipients)
-        handles.recipients = curl_slist_append(handles.recipients, ("<" + address + ">").c_str());
+        handles.recipients = curl().slist_append(handles.recipients, ("<" + address + ">").c_str());
 
     Transfer transfer;
     transfer.mime = &mime;
@@ -232,55 +235,55 @@ SendReport SmtpSender::send(const MailMessage& message, StopToken stop) const
     const std::string sender = "<" + message.from.address + ">";
 
     CURL* easy = handles.easy;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "smtp");
     // STARTTLS after the greeting, or no mail at all.
-    curl_easy_setopt(easy, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    curl_easy_setopt(easy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(easy, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl().easy_setopt(easy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!m_server.caFile.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, m_server.caFile.c_str());
-        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        curl().easy_setopt(easy, CURLOPT_CAINFO, m_server.caFile.c_str());
+        curl().easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     }
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // The loop below keeps both limits exactly: the connect timeout until the connection stands,
     // then the stall timeout. libcurl's own limits are only a backstop behind them: its connect
     // timeout also covers the relay's greeting and the STARTTLS handshake, so a relay that takes
     // the connection and says nothing would otherwise read as no connection at all.
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     long(m_server.connectTimeout.count() + 2 * m_server.stallTimeout.count() + 1000));
-    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT,
-                     long(std::max<long long>(1, (2 * m_server.stallTimeout.count() + 1999) / 1000)));
-    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
-    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &handles.sockets);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &handles.sockets);
-    curl_easy_setopt(easy, CURLOPT_MAIL_FROM, sender.c_str());
-    curl_easy_setopt(easy, CURLOPT_MAIL_RCPT, handles.recipients);
-    curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(mime.size()));
-    curl_easy_setopt(easy, CURLOPT_READFUNCTION, onRead);
-    curl_easy_setopt(easy, CURLOPT_READDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, onDebug);
-    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                       long(m_server.connectTimeout.count() + 2 * m_server.stallTimeout.count() + 1000));
+    curl().easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                       long(std::max<long long>(1, (2 * m_server.stallTimeout.count() + 1999) / 1000)));
+    curl().easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
+    curl().easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &handles.sockets);
+    curl().easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
+    curl().easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &handles.sockets);
+    curl().easy_setopt(easy, CURLOPT_MAIL_FROM, sender.c_str());
+    curl().easy_setopt(easy, CURLOPT_MAIL_RCPT, handles.recipients);
+    curl().easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+    curl().easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(mime.size()));
+    curl().easy_setopt(easy, CURLOPT_READFUNCTION, onRead);
+    curl().easy_setopt(easy, CURLOPT_READDATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+    curl().easy_setopt(easy, CURLOPT_DEBUGFUNCTION, onDebug);
+    curl().easy_setopt(easy, CURLOPT_DEBUGDATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
 
-    if (curl_multi_add_handle(handles.multi, easy) != CURLM_OK)
+    if (curl().multi_add_handle(handles.multi, easy) != CURLM_OK)
         throw fail(Kind::Connection, "The mail could not be started");
     handles.added = true;
     CURLM* multi = handles.multi;
-    StopCallback wake(stop, [multi] { curl_multi_wakeup(multi); });
+    StopCallback wake(stop, [multi] { curl().multi_wakeup(multi); });
 
     // The stall timer starts once the connection stands; until then the connect timeout rules.
     const auto started = Clock::now();
     bool connected = false;
     int running = 1;
     while (true) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        if (curl().multi_perform(multi, &running) != CURLM_OK)
             throw fail(Kind::Connection, "Sending the mail failed");
         if (!running) {
             handles.finished = true;
@@ -290,7 +293,7 @@ SendReport SmtpSender::send(const MailMessage& message, StopToken stop) const
             throw fail(Kind::Aborted, "Sending the mail was cancelled");
         if (!connected) {
             curl_off_t connectTime = 0;
-            if (curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0) {
+            if (curl().easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0) {
                 connected = true;
                 transfer.lastActivity = Clock::now();
             } else if (Clock::now() - started >= m_server.connectTimeout) {
@@ -310,16 +313,16 @@ SendReport SmtpSender::send(const MailMessage& message, StopToken stop) const
         } else {
             wait = 50; // short, so the stall timer starts close to the moment of connection
         }
-        curl_multi_poll(multi, nullptr, 0, wait, nullptr);
+        curl().multi_poll(multi, nullptr, 0, wait, nullptr);
     }
 
     CURLcode result = CURLE_OK;
     int queued = 0;
-    while (CURLMsg* done = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* done = curl().multi_info_read(multi, &queued)) {
         if (done->msg == CURLMSG_DONE && done->easy_handle == easy)
             result = done->data.result;
     }
-    const std::string detail = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
+    const std::string detail = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl().easy_strerror(result));
     switch (result) {
     case CURLE_OK:
         break;
@@ -327,7 +330,7 @@ SendReport SmtpSender::send(const MailMessage& message, StopToken stop) const
         throw fail(Kind::HostNotFound, "Host not found");
     case CURLE_COULDNT_CONNECT: {
         long osErrno = 0;
-        curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+        curl().easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
         throw fail(Kind::Connection,
                    osErrno ? "Connection failed: " + std::string(std::strerror(int(osErrno))) : "Connection failed");
     }
