@@ -125,7 +125,10 @@ int runApplication(int argc, char** argv)
     if (!QCoreApplication::instance())
         ownApplication = std::make_unique<ks::KSApplication>(argc, argv);
 
-    if (const auto exitCode = startUp(arguments))
+    // The back-end's API level is asked while the window is built; the window opens once the
+    // answer is in (or the wait is over).
+    std::unique_ptr<ApiLevelRequest> apiLevel;
+    if (const auto exitCode = startUp(arguments, &apiLevel))
         return *exitCode;
 
     const auto application = ks::ServiceLocator::instance().get<ks::IApplication>();
@@ -133,6 +136,7 @@ int runApplication(int argc, char** argv)
     ks::SimpleRunnerSettings settings(
         title, applicationBuildVersion(), ks::FeedbackData::builtIn(), [](QWidget*) -> QWidget* { return new MyForm; },
         applicationWorker());
+    settings.beforeShow = [&apiLevel] { apiLevel->finish(); };
     auto window = ks::simpleRunner<MyFormParametersProvider>(
         application, [](QWidget*) -> QWidget* { return new ks::KSNetworkConfigurationIcon; }, {},
         {KorvelShopDuplicatesReportText::delegate(), ks::TesselText::delegate()},

@@ -5,6 +5,7 @@
 #include "pkg_locale/models/ks_locale_model.h"
 #include "pkg_simple_runner/application/simple_runner.h"
 #include "pkg_tessel_api/api/tessel.h"
+#include "pkg_tessel_api/interfaces/i_configuration.h"
 #include "pkg_tessel_api/io/vertx_event_bus_stomp.h"
 #include "pkg_tessel_api/services/api_version_service.h"
 #include "pkg_themes/models/ks_theme_model.h"
@@ -19,6 +20,7 @@
 #include "ks_platform/stop_token.h"
 #include "ks_platform/string_util.h"
 
+#include <future>
 #include <map>
 
 namespace korvel
@@ -39,14 +41,17 @@ std::string listText(const std::vector<std::string>& items)
 
 } // namespace
 
-std::optional<int> startUp(const std::vector<std::string>& arguments)
+std::optional<int> startUp(const std::vector<std::string>& arguments, std::unique_ptr<ApiLevelRequest>* pending)
 {
     const auto configuration = registerServices();
     initLogging();
     if (const auto exitCode = initCommandLineArguments(*configuration, arguments))
         return exitCode;
     logConfiguration(*configuration);
-    logApiLevel();
+    if (pending)
+        *pending = std::make_unique<ApiLevelRequest>();
+    else
+        logApiLevel();
     return std::nullopt;
 }
 
@@ -127,27 +132,64 @@ void logConfiguration(const ks::Configuration& configuration)
 
 void logApiLevel(std::chrono::milliseconds maxWait)
 {
-    const ks::Logger& log = mainLogger();
-    log.info("Client API Level:   1");
+    ApiLevelRequest(maxWait).finish();
+}
 
-    // A watchdog cancels the request once the wait is over; it ends at once when the request does.
-    ks::StopSource cancel;
-    ks::StoppableThread watchdog([&cancel, maxWait](ks::StopToken requestEnded) {
-        if (!ks::waitForStop(requestEnded, maxWait))
-            cancel.requestStop();
-    });
+struct ApiLevelRequest::State
+{
+    std::chrono::steady_clock::time_point deadline;
+    std::future<std::string> answer;
+    ks::StoppableThread thread;
+    bool finished = false;
+};
 
-    std::string answer;
+ApiLevelRequest::ApiLevelRequest(std::chrono::milliseconds maxWait)
+    : m_state(std::make_unique<State>())
+{
+    mainLogger().info("Client API Level:   1");
+    m_state->deadline = std::chrono::steady_clock::now() + maxWait;
+    // The thread's own locator is empty: the address is read here.
+    std::string restUrl;
     try {
-        answer = ks::ApiVersionService::getApiVersion(cancel.token()).text();
+        restUrl = ks::ServiceLocator::instance().get<ks::IConfiguration>()->restUrl();
     } catch (const ks::Exception& error) {
-        answer = error.toString();
-    } catch (const std::exception& error) {
-        answer = error.what();
+        std::promise<std::string> failed;
+        failed.set_value(error.toString());
+        m_state->answer = failed.get_future();
+        return;
     }
-    watchdog.requestStop();
-    watchdog.join();
-    log.info("Server API Level:   " + answer);
+    std::promise<std::string> promise;
+    m_state->answer = promise.get_future();
+    m_state->thread = ks::StoppableThread(
+        [restUrl = std::move(restUrl)](ks::StopToken stop, std::promise<std::string> answer) {
+            try {
+                answer.set_value(ks::ApiVersionService::getApiVersion(restUrl, std::move(stop)).text());
+            } catch (const ks::Exception& error) {
+                answer.set_value(error.toString());
+            } catch (const std::exception& error) {
+                answer.set_value(error.what());
+            }
+        },
+        std::move(promise));
+}
+
+ApiLevelRequest::~ApiLevelRequest()
+{
+    // The thread's own destruction cancels the request and waits for it.
+}
+
+void ApiLevelRequest::finish()
+{
+    if (m_state->finished)
+        return;
+    m_state->finished = true;
+    // Past the deadline the request is cancelled; the client then ends it at once.
+    if (m_state->answer.wait_until(m_state->deadline) != std::future_status::ready)
+        m_state->thread.requestStop();
+    const std::string answer = m_state->answer.get();
+    if (m_state->thread.joinable())
+        m_state->thread.join();
+    mainLogger().info("Server API Level:   " + answer);
 }
 
 } // namespace korvel

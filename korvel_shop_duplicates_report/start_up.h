@@ -17,14 +17,19 @@ struct LogRecord;
 namespace korvel
 {
 
+class ApiLevelRequest;
+
 // What the entry point does before it hands over to the runner frame, in this order:
 // registerServices(), initLogging(), initCommandLineArguments(), logConfiguration() and
 // logApiLevel(). Answers the exit code when the process is to end here (0 after the help), none
 // when the frame is to start; the window is then to open only now that the API-level request has
-// ended. A command line that the parser rejects fails with an ks::ArgParserException, an address
-// that is no URL (or a REST address without a host) with the configuration's ks::FormatException;
-// nothing here catches them.
-std::optional<int> startUp(const std::vector<std::string>& arguments);
+// ended. With `pending`, the API-level request is not awaited but left under way there (an
+// ApiLevelRequest), so that the window can be built meanwhile; its finish() is then what must come
+// before the window opens. A command line that the parser rejects fails with an
+// ks::ArgParserException, an address that is no URL (or a REST address without a host) with the
+// configuration's ks::FormatException; nothing here catches them.
+std::optional<int> startUp(const std::vector<std::string>& arguments,
+                           std::unique_ptr<ApiLevelRequest>* pending = nullptr);
 
 // Creates the process-wide objects and registers them in the calling thread's service locator, in
 // this order: the configuration (useRestForSocket off) as IConfiguration, the application object
@@ -62,7 +67,29 @@ inline constexpr std::chrono::milliseconds kApiLevelMaxWait{10000};
 // Logs the client's API level, asks the back-end for its own ("api/version", through the
 // registered configuration) and logs the answer's body, whatever its status, or the failure's
 // text. Never fails. Blocks until the request has ended, at most `maxWait`: then the request is
-// cancelled and logged as failed.
+// cancelled and logged as failed. The same as an ApiLevelRequest finished at once.
 void logApiLevel(std::chrono::milliseconds maxWait = kApiLevelMaxWait);
+
+// logApiLevel() in two halves: the constructor logs the client's API level and sends the request
+// on a thread of its own (the REST address is read here, from the calling thread's configuration);
+// finish() waits for its end, at most until `maxWait` after the start, when the request is
+// cancelled, and logs the answer or the failure as logApiLevel() does. Meanwhile the calling
+// thread is free: start-up builds the window while the back-end answers. Destroying an unfinished
+// request cancels it, waits for its thread and logs nothing.
+class ApiLevelRequest
+{
+public:
+    explicit ApiLevelRequest(std::chrono::milliseconds maxWait = kApiLevelMaxWait);
+    ~ApiLevelRequest();
+    ApiLevelRequest(const ApiLevelRequest&) = delete;
+    ApiLevelRequest& operator=(const ApiLevelRequest&) = delete;
+
+    // Once; later calls do nothing.
+    void finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 } // namespace korvel

@@ -254,6 +254,46 @@ TEST_F(StartUpTest, AnApiLevelThatTakesTooLongIsGivenUpAndStartUpGoesOn)
               }));
 }
 
+// Start-up builds the window while the back-end answers: the request goes on after the
+// constructor has returned, and finish() waits for its answer.
+TEST_F(StartUpTest, AnApiLevelRequestGoesOnWhileTheCallerWorksAndFinishWaitsForItsAnswer)
+{
+    StubHttpServer server;
+    StubReply slow = StubReply::text("3", "text/plain; charset=utf-8");
+    slow.delay = std::chrono::milliseconds(400);
+    server.enqueue(slow);
+    useConfiguration(server.url());
+
+    LogCapture log;
+    ApiLevelRequest request;
+    EXPECT_EQ(log.lines("Main"), (std::vector<std::string>{"INFO: Client API Level:   1"}));
+    request.finish();
+    request.finish();
+    EXPECT_EQ(log.lines("Main"),
+              (std::vector<std::string>{"INFO: Client API Level:   1", "INFO: Server API Level:   3"}));
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// A start-up that fails while the request is under way (the window could not be built) does not
+// wait for a silent back-end, nor log an answer.
+TEST_F(StartUpTest, AnUnfinishedApiLevelRequestIsCancelledWhenDropped)
+{
+    StubHttpServer server;
+    StubReply silent = StubReply::text("3", "text/plain; charset=utf-8");
+    silent.delay = std::chrono::seconds(20);
+    server.enqueue(silent);
+    useConfiguration(server.url());
+
+    LogCapture log;
+    const auto started = std::chrono::steady_clock::now();
+    {
+        ApiLevelRequest request;
+        ASSERT_TRUE(server.waitForRequests(1));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(log.lines("Main"), (std::vector<std::string>{"INFO: Client API Level:   1"}));
+}
+
 TEST_F(StartUpTest, LoggingKeepsInfoLinesBackAndSendsTheRestToTheDiscardedDebugOutput)
 {
     LogCapture log; // restores the root level afterwards

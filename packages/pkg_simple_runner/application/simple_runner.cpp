@@ -123,8 +123,14 @@ std::unique_ptr<SimpleRunnerWindow> runSimpleRunner(SimpleRunnerInputs inputs)
     SimpleRunnerStartUp::initLogging();
     SimpleRunnerStartUp::initLicense(settings.title, settings.buildVersion);
 
+    // Shown once its content is built, so that what must end before the window opens can go on
+    // while the content is being built.
     auto window = std::make_unique<SimpleRunnerWindow>(settings.title);
-    window->open();
+    const auto open = [&settings, &window] {
+        if (settings.beforeShow)
+            settings.beforeShow();
+        window->open();
+    };
 
     const ApplicationWrapperBuilder wrapper = settings.applicationWrapper;
     try {
@@ -134,6 +140,7 @@ std::unique_ptr<SimpleRunnerWindow> runSimpleRunner(SimpleRunnerInputs inputs)
             LocalServices::require(inputs.localServices);
     } catch (const LocalServiceNotPresentException& missing) {
         window->setContent(new KSFailedApplication(settings.title, QString::fromStdString(missing.message())));
+        open();
         return window;
     }
 
@@ -190,6 +197,7 @@ std::unique_ptr<SimpleRunnerWindow> runSimpleRunner(SimpleRunnerInputs inputs)
     // decides the start-up locale.
     auto* root = new SimpleRunnerApp(settings.title, inputs.delegates, "/sample", settings.localTools);
     window->setContent(wrapper.wrap()(root));
+    open();
     return window;
 }
 

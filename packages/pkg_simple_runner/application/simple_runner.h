@@ -21,6 +21,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ public:
     // process's own unless set (tests).
     SimpleRunnerApp::LocalTools localTools;
     LocalServices::ServiceFor serviceFor;
+    // Runs once the window's content is built, just before the window is shown: what must have
+    // ended before the window opens (the application's start-up request to its back-end), so
+    // that it can go on while the window is being built. Nothing unless set.
+    std::function<void()> beforeShow;
 };
 
 namespace detail

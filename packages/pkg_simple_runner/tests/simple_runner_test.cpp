@@ -372,6 +372,37 @@ TEST_F(SimpleRunnerTest, AMissingToolShowsTheFailedApplicationInsteadOfTheTree)
     EXPECT_FALSE(navigatorKey);
 }
 
+// The application's start-up request goes on while the window is built: what it hands the frame
+// to wait for runs once, with the content built and the window not yet shown, also when the
+// failed-application screen takes the application's place.
+TEST_F(SimpleRunnerTest, WhatMustEndBeforeTheWindowOpensRunsOnceTheContentIsBuilt)
+{
+    MissingTool missing;
+    for (const bool toolMissing : {false, true}) {
+        window.reset();
+        int calls = 0;
+        bool shownBefore = true;
+        bool contentBefore = false;
+        auto run = settings();
+        run.beforeShow = [&] {
+            ++calls;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* frame = qobject_cast<SimpleRunnerWindow*>(widget)) {
+                    shownBefore = frame->isVisible();
+                    contentBefore = frame->content() != nullptr;
+                }
+            }
+        };
+        if (toolMissing)
+            run.serviceFor = [&](LocalService) -> AbstractService& { return missing; };
+        start(toolMissing ? std::vector<LocalService>{LocalService::exif} : std::vector<LocalService>{}, run);
+        EXPECT_EQ(calls, 1) << toolMissing;
+        EXPECT_FALSE(shownBefore) << toolMissing;
+        EXPECT_TRUE(contentBefore) << toolMissing;
+        EXPECT_TRUE(window->isVisible()) << toolMissing;
+    }
+}
+
 TEST_F(SimpleRunnerTest, NavigatingToAnUnknownRouteFailsAndKeepsThePage)
 {
     start();
