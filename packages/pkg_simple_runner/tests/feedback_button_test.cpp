@@ -238,6 +238,24 @@ TEST(UserFeedbackOverlay, NavigateDrawAndUndo)
     EXPECT_FALSE(isPenRed(QImage::fromData(window.overlay.screenshotPng()).pixelColor(marked)));
 }
 
+// The panel is built when it first opens: colours and mode chosen before then are the ones it shows.
+TEST(UserFeedbackOverlay, ColoursChosenBeforeTheFirstOpenAreTheOnesItShows)
+{
+    Window window;
+    UserFeedbackOverlay::Colors light = UserFeedbackOverlay::Colors::light();
+    light.background = QColor(0x12, 0x34, 0x56);
+    window.overlay.setLightColors(light);
+    window.overlay.setDarkMode(true);
+    window.overlay.setDarkMode(false);
+    window.overlay.open({});
+    EXPECT_EQ(window.part("feedbackSide")->palette().color(QPalette::Window), light.background);
+    EXPECT_EQ(window.part<QPushButton>("feedbackSubmit")->palette().color(QPalette::Button), light.accent);
+    window.overlay.close();
+    window.overlay.setDarkMode(true);
+    EXPECT_EQ(window.part("feedbackSide")->palette().color(QPalette::Window),
+              UserFeedbackOverlay::Colors::dark().background);
+}
+
 // Closing keeps the draft; only a send of the draft as submitted clears it.
 TEST(UserFeedbackOverlay, TheDraftStaysUntilItIsSent)
 {
@@ -297,9 +315,10 @@ TEST(UserFeedbackOverlay, ItsTextsAndNamesFollowTheLanguage)
         SCOPED_TRACE(locale);
         scope->setLocale(QLocale(locale));
         const auto texts = SimpleRunnerText::of(&window.overlay);
+        // The panel is built at the first open, in the language then; later it follows a change.
+        window.overlay.open({});
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return window.part<QPushButton>("feedbackSubmit")->text() == texts->feedbackSubmit(); }, 5000));
-        window.overlay.open({});
         EXPECT_EQ(window.part<QPushButton>("feedbackNavigate")->text(), texts->feedbackNavigate());
         EXPECT_EQ(window.part<QPushButton>("feedbackDraw")->toolTip(), texts->feedbackDrawTip());
         EXPECT_EQ(window.part<QPushButton>("feedbackUndo")->text(), texts->feedbackUndo());

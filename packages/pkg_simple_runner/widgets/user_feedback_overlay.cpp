@@ -326,12 +326,20 @@ UserFeedbackOverlay::Colors UserFeedbackOverlay::Colors::fromColorScheme(const C
 UserFeedbackOverlay::UserFeedbackOverlay(QWidget* child, QWidget* parent)
     : QWidget(parent)
 {
-    buildPanel();
     setChild(child);
-    applyColors();
 }
 
 UserFeedbackOverlay::~UserFeedbackOverlay() = default;
+
+void UserFeedbackOverlay::ensurePanel()
+{
+    // Built when first opened: most sessions never open it, and its note field and texts cost the
+    // window's start-up a good part of its time.
+    if (m_panel)
+        return;
+    buildPanel();
+    applyColors();
+}
 
 void UserFeedbackOverlay::buildPanel()
 {
@@ -447,6 +455,8 @@ void UserFeedbackOverlay::buildPanel()
 
 void UserFeedbackOverlay::retranslate()
 {
+    if (!m_panel)
+        return;
     const auto texts = SimpleRunnerText::ofOrEnglish(this);
     m_title->setText(texts->feedbackTitle());
     m_navigateButton->setText(texts->feedbackNavigate());
@@ -505,6 +515,7 @@ void UserFeedbackOverlay::open(OnSubmit onSubmit)
     m_onSubmit = std::move(onSubmit);
     if (m_open)
         return;
+    ensurePanel();
     m_open = true;
     m_focusBefore = window()->focusWidget();
     m_mode = Mode::draw;
@@ -519,13 +530,15 @@ void UserFeedbackOverlay::close()
     m_onSubmit = {};
     applyModality();
     returnFocus();
-    m_panel->hide();
-    m_navigateBar->hide();
+    if (m_panel) {
+        m_panel->hide();
+        m_navigateBar->hide();
+    }
 }
 
 void UserFeedbackOverlay::draftSent(quint64 draft)
 {
-    if (draft != m_draft)
+    if (draft != m_draft || !m_panel)
         return;
     m_canvas->clearMarks();
     m_noteEdit->clear();
@@ -537,7 +550,8 @@ void UserFeedbackOverlay::setMode(Mode mode)
 {
     if (!m_open || mode == m_mode) {
         m_mode = mode;
-        m_drawButton->setChecked(m_mode == Mode::draw);
+        if (m_drawButton)
+            m_drawButton->setChecked(m_mode == Mode::draw);
         return;
     }
     m_mode = mode;
@@ -579,7 +593,7 @@ void UserFeedbackOverlay::applyModality()
 void UserFeedbackOverlay::returnFocus()
 {
     const QWidget* focus = window()->focusWidget();
-    const bool heldHere = !focus || m_panel->isAncestorOf(focus) || m_navigateBar->isAncestorOf(focus);
+    const bool heldHere = !focus || (m_panel && (m_panel->isAncestorOf(focus) || m_navigateBar->isAncestorOf(focus)));
     if (heldHere && m_focusBefore && m_focusBefore->isEnabled() && m_focusBefore->isVisible())
         m_focusBefore->setFocus(Qt::OtherFocusReason);
 }
@@ -624,11 +638,13 @@ void UserFeedbackOverlay::setDarkMode(bool dark)
 
 QString UserFeedbackOverlay::note() const
 {
-    return m_noteEdit->toPlainText();
+    return m_noteEdit ? m_noteEdit->toPlainText() : QString();
 }
 
 QByteArray UserFeedbackOverlay::screenshotPng() const
 {
+    // The drawing lives in the panel: asked before the first open, it is built for the answer.
+    const_cast<UserFeedbackOverlay*>(this)->ensurePanel();
     return m_canvas->renderPng();
 }
 
@@ -642,6 +658,8 @@ void UserFeedbackOverlay::resizeEvent(QResizeEvent* event)
 
 void UserFeedbackOverlay::applyColors()
 {
+    if (!m_panel)
+        return;
     const Colors& current = colors();
     static_cast<Shade*>(m_panel)->color = current.backdrop;
     const QPalette palette = paletteOf(current, QWidget::palette());
@@ -671,6 +689,8 @@ void UserFeedbackOverlay::applyColors()
 
 void UserFeedbackOverlay::layoutParts()
 {
+    if (!m_panel)
+        return;
     m_panel->setGeometry(rect());
     const QSize bar = m_navigateBar->sizeHint();
     m_navigateBar->setGeometry((width() - bar.width()) / 2, 12, bar.width(), bar.height());

@@ -121,6 +121,7 @@ private:
     // Gives the focus back to the control that had it before the overlay opened, when the overlay
     // holds it.
     void returnFocus();
+    void ensurePanel();
     void buildPanel();
     // Reads the texts of the current locale.
     void retranslate();
