@@ -19,6 +19,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -179,7 +180,11 @@ QString KSAboutDialog::legalLine(const KSBuildVersion& buildVersion)
 
 QPixmap KSAboutDialog::logo(int width, qreal devicePixelRatio)
 {
-    QPixmap pixmap(KSAbout::kLogo);
+    // Read by Qt's own PNG reader as such: a reader left to find the format loads every image
+    // format plugin there is to ask it, and the footer shows the logo at start-up.
+    QImageReader reader(KSAbout::kLogo, "png");
+    reader.setAutoDetectImageFormat(false);
+    QPixmap pixmap = QPixmap::fromImage(reader.read());
     if (pixmap.isNull())
         return pixmap;
     pixmap = pixmap.scaledToWidth(qRound(width * devicePixelRatio), Qt::SmoothTransformation);
