@@ -53,7 +53,8 @@ in_archive=$(tar -tzf "$archive" | grep -E "/share/doc/$package/copyright\$" | h
 tar -xzOf "$archive" "$in_archive" >"$work/copyright-tgz"
 check_notices "$work/copyright-tgz" "$(basename "$archive")"
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libqt6widgets6 ca-certificates qt6-qpa-plugins; do
+# libcurl4 is loaded, not linked: only the named dependency brings it.
+for needed in libqt6widgets6 libcurl4 ca-certificates qt6-qpa-plugins; do
     [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 echo "$(basename "$deb"): $(wc -l <"$work/contents.txt") entries; $(basename "$archive") carries the notices"
