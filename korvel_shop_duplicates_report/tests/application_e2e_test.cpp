@@ -562,6 +562,33 @@ TEST_F(ApplicationEndToEnd, TheFeedbackOverlayHoldsTheKeyboardUntilEscapeGivesIt
     EXPECT_TRUE(filesIn(downloads()).empty()) << "no run, no report";
 }
 
+// The back-end's API level is asked while the window is built, and the window shows only once the
+// answer is in: with a back-end that answers after 700 ms, the window is shown no earlier.
+TEST_F(ApplicationEndToEnd, TheWindowShowsOnlyOnceTheBackEndHasGivenItsApiLevel)
+{
+    replyDelay = 700ms;
+    struct ShownAt : QObject
+    {
+        QElapsedTimer since;
+        std::optional<qint64> ms;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && !ms && qobject_cast<ks::SimpleRunnerWindow*>(watched))
+                ms = since.elapsed();
+            return false;
+        }
+    } shown;
+    shown.since.start();
+    qApp->installEventFilter(&shown);
+    Script script;
+    script.then("the login page", [] { return named<QLineEdit>("Username") != nullptr; });
+    run(script);
+    qApp->removeEventFilter(&shown);
+    ASSERT_TRUE(shown.ms);
+    EXPECT_GE(*shown.ms, 700) << "shown before the back-end's API level came";
+    EXPECT_GE(backEnd->requestCount(), 1u);
+}
+
 TEST_F(ApplicationEndToEnd, AWrongPasswordShowsTheNoticeAndKeepsTheLoginPage)
 {
     Script script;
