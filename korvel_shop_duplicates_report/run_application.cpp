@@ -18,6 +18,7 @@
 #include "ks_platform_qt/ks_application.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QPointer>
 
 #include <algorithm>
@@ -130,6 +131,11 @@ int runApplication(int argc, char** argv)
     std::unique_ptr<ApiLevelRequest> apiLevel;
     if (const auto exitCode = startUp(arguments, &apiLevel))
         return *exitCode;
+    // While that thread loads libcurl, this one reads the system's fonts, which the window's first
+    // text needs anyway. Done later, amid the window's widgets, it would find this thread waiting
+    // on the library loader's lock for much of that load: a thread-local object's first use takes
+    // the lock too, and building the widgets makes a few.
+    QFontDatabase::families();
 
     const auto application = ks::ServiceLocator::instance().get<ks::IApplication>();
     const QString title = QString::fromUtf8(kApplicationTitle);
