@@ -1449,8 +1449,8 @@ TEST_P(LegibilityEndToEnd, EveryTextAndIconReadsAtThreeToOneOrMore)
         .wait(300ms, read("runner, done"))
         .then(
             "the about box", [] { return true; }, [aboutLogo] { QTest::mouseClick(aboutLogo(), Qt::LeftButton); })
-        .then("the about box in place", [] { return aboutDialog() && aboutDialog()->isVisible(); })
-        .wait(700ms, read("about box", [] { return static_cast<QWidget*>(aboutDialog()); }))
+        .then("the about box in place", [] { return aboutDialog() && aboutDialog()->isVisible() && dialogsInPlace(); })
+        .wait(300ms, read("about box", [] { return static_cast<QWidget*>(aboutDialog()); }))
         .then(
             "closed", [] { return true; }, [] { QTest::keyClick(aboutDialog(), Qt::Key_Escape); });
     run(script);
