@@ -226,7 +226,10 @@ struct HttpClient::Handles
             curl().easy_cleanup(easy);
         if (multi)
             curl().multi_cleanup(multi);
-        curl().slist_free_all(headerList);
+        // Not loaded at all when the client could not be made for want of libcurl: asking for it
+        // again here would throw out of a destructor.
+        if (headerList)
+            curl().slist_free_all(headerList);
     }
 
     // The settings that no request changes.
