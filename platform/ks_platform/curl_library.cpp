@@ -4,9 +4,6 @@
 
 #include <dlfcn.h>
 
-#include <atomic>
-#include <mutex>
-#include <optional>
 #include <string>
 
 namespace ks
@@ -89,18 +86,10 @@ CurlLibrary load()
 
 const CurlLibrary& CurlLibrary::get()
 {
-    static std::atomic<const CurlLibrary*> ready{nullptr};
-    if (const CurlLibrary* library = ready.load(std::memory_order_acquire))
-        return *library;
-    // A failed load is tried again by the next call: the library may have been installed since.
-    static std::mutex mutex;
-    static std::optional<CurlLibrary> loaded;
-    const std::lock_guard lock(mutex);
-    if (!loaded) {
-        loaded = load();
-        ready.store(&*loaded, std::memory_order_release);
-    }
-    return *loaded;
+    // A load that throws leaves the static unmade, so the next call tries again: the library may
+    // have been installed since.
+    static const CurlLibrary library = load();
+    return library;
 }
 
 } // namespace ks
