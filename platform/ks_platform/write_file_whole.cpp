@@ -40,6 +40,21 @@ std::string temporaryNameFor(const std::filesystem::path& path)
     return name;
 }
 
+// The file a path names in the end: a link is written through, never replaced by a file of its
+// own, so that the file it points to gets the bytes and the link stays.
+std::filesystem::path finalTarget(const std::filesystem::path& path)
+{
+    std::filesystem::path target = path;
+    std::error_code error;
+    for (int depth = 0; depth < 40 && std::filesystem::is_symlink(target, error); ++depth) {
+        const std::filesystem::path link = std::filesystem::read_symlink(target, error);
+        if (error)
+            break;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target;
+}
+
 } // namespace
 
 WholeFileCalls WholeFileCalls::system()
@@ -70,15 +85,16 @@ void writeFileWhole(const std::filesystem::path& path, std::string_view bytes)
         calls = currentCalls();
     }
 
+    const std::filesystem::path target = finalTarget(path);
     struct stat existing = {};
-    const bool keepMode = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    const bool keepMode = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
 
     // Created anew (never an existing file), so that nothing of the report's name exists until
     // the whole of it is on disk.
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = temporaryNameFor(path);
+        temporary = temporaryNameFor(target);
         fd = calls.open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 99))
             fail(path, errno);
@@ -103,7 +119,7 @@ void writeFileWhole(const std::filesystem::path& path, std::string_view bytes)
         error = errno;
     if (calls.close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
-    if (error == 0 && calls.rename(temporary, path.string()) != 0)
+    if (error == 0 && calls.rename(temporary, target.string()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());

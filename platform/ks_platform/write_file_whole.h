@@ -12,9 +12,10 @@ namespace ks
 
 // Writes `bytes` to `path` whole or not at all: into a temporary file in the same folder, every
 // byte written and synced to disk, then renamed over `path` (a new file gets the usual
-// permissions, an existing one keeps its own). On any failure on the way (no space, an I/O error,
-// a failed sync, close or rename) `path` is left as it was, no temporary file stays behind, and a
-// ks::Exception says "Cannot write "<path>": <the system's reason>".
+// permissions, an existing one keeps its own; a symbolic link is written through and stays a
+// link). On any failure on the way (no space, an I/O error, a failed sync, close or rename) `path`
+// is left as it was, no temporary file stays behind, and a ks::Exception says
+// "Cannot write "<path>": <the system's reason>".
 void writeFileWhole(const std::filesystem::path& path, std::string_view bytes);
 
 // The system calls behind writeFileWhole, each answering as the system call does (-1 with errno

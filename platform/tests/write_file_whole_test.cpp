@@ -74,6 +74,30 @@ TEST(WriteFileWhole, WritesExactlyTheBytesAndReplacesALongerFileKeepingItsPermis
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
+// A report or manifest kept elsewhere and linked to (a dotfiles folder, say) gets the new bytes;
+// the link is not replaced by a file of its own.
+TEST(WriteFileWhole, WritesThroughASymbolicLinkAndKeepsTheLink)
+{
+    ks::testing::TempDir dir;
+    fs::create_directory(dir.path() / "kept");
+    const fs::path target = dir.path() / "kept" / "report.log";
+    std::ofstream(target) << "the older report\n";
+    const fs::path link = dir.path() / "report.log";
+    fs::create_symlink(fs::path("kept") / "report.log", link);
+    const fs::path dangling = dir.path() / "new.log";
+    fs::create_symlink(fs::path("kept") / "new.log", dangling);
+
+    ks::writeFileWhole(link, "the new report\n");
+    ks::writeFileWhole(dangling, "a new file\n");
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(readAll(target), "the new report\n");
+    EXPECT_EQ(readAll(dir.path() / "kept" / "new.log"), "a new file\n");
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"kept", "new.log", "report.log"}));
+    EXPECT_EQ(entries(dir.path() / "kept"), (std::vector<std::string>{"new.log", "report.log"}));
+}
+
 TEST(WriteFileWhole, AFailureNamesThePathAndTheReasonAndLeavesNothingBehind)
 {
     ks::testing::TempDir dir;
