@@ -146,8 +146,8 @@ void TlsFront::serve(int client)
 
 TlsTestFront::TlsTestFront(std::uint16_t upstreamPort, TlsCertificate certificate)
     : m_authority(m_dir.path())
-    , m_front(
-          upstreamPort, issueFor(m_authority, m_dir.path(), certificate).certificateFile, m_dir.path() / "server.key")
+    , m_certificate(issueFor(m_authority, m_dir.path(), certificate))
+    , m_front(upstreamPort, m_certificate.certificateFile, m_certificate.keyFile)
 { }
 
 TlsTestFront::~TlsTestFront()

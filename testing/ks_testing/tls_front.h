@@ -82,6 +82,7 @@ public:
 private:
     TempDir m_dir;
     TestAuthority m_authority;
+    TestAuthority::Issued m_certificate;
     TlsFront m_front;
     bool m_trusted = false;
 };
