@@ -51,6 +51,15 @@ protected:
         ks::ServiceLocator::instance().registerSingleton<ks::IConfiguration>(configuration);
     }
 
+    // The back-end at `server` answers the API-level request with "3", after `delay`.
+    void answerApiLevelAfter(StubHttpServer& server, std::chrono::milliseconds delay)
+    {
+        StubReply reply = StubReply::text("3", "text/plain; charset=utf-8");
+        reply.delay = delay;
+        server.enqueue(reply);
+        useConfiguration(server.url());
+    }
+
     std::shared_ptr<ks::Configuration> configuration = std::make_shared<ks::Configuration>();
 };
 
@@ -236,10 +245,7 @@ TEST_F(StartUpTest, OverTlsTheApiLevelLineNamesWhyTheBackEndWasNotReached)
 TEST_F(StartUpTest, AnApiLevelThatTakesTooLongIsGivenUpAndStartUpGoesOn)
 {
     StubHttpServer server;
-    StubReply slow = StubReply::text("3", "text/plain; charset=utf-8");
-    slow.delay = std::chrono::seconds(20);
-    server.enqueue(slow);
-    useConfiguration(server.url());
+    answerApiLevelAfter(server, std::chrono::seconds(20));
 
     LogCapture log;
     const auto started = std::chrono::steady_clock::now();
@@ -259,10 +265,7 @@ TEST_F(StartUpTest, AnApiLevelThatTakesTooLongIsGivenUpAndStartUpGoesOn)
 TEST_F(StartUpTest, AnApiLevelRequestGoesOnWhileTheCallerWorksAndFinishWaitsForItsAnswer)
 {
     StubHttpServer server;
-    StubReply slow = StubReply::text("3", "text/plain; charset=utf-8");
-    slow.delay = std::chrono::milliseconds(400);
-    server.enqueue(slow);
-    useConfiguration(server.url());
+    answerApiLevelAfter(server, std::chrono::milliseconds(400));
 
     LogCapture log;
     ApiLevelRequest request;
@@ -279,10 +282,7 @@ TEST_F(StartUpTest, AnApiLevelRequestGoesOnWhileTheCallerWorksAndFinishWaitsForI
 TEST_F(StartUpTest, AnUnfinishedApiLevelRequestIsCancelledWhenDropped)
 {
     StubHttpServer server;
-    StubReply silent = StubReply::text("3", "text/plain; charset=utf-8");
-    silent.delay = std::chrono::seconds(20);
-    server.enqueue(silent);
-    useConfiguration(server.url());
+    answerApiLevelAfter(server, std::chrono::seconds(20));
 
     LogCapture log;
     const auto started = std::chrono::steady_clock::now();
