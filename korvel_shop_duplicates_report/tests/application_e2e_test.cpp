@@ -407,6 +407,25 @@ private:
     std::chrono::milliseconds m_previousDelay{};
 };
 
+// A test run once in light and once in dark mode, its parameter, which is the user's stored choice
+// when the program starts.
+class EachModeEndToEnd : public ApplicationEndToEnd, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        ApplicationEndToEnd::SetUp();
+        ks::KSPreferences::set(ks::KSDarkModeModel::kPreferenceKey, QString::fromUtf8(GetParam()));
+    }
+
+    // Whether the window shows in the test's mode.
+    static bool inMode()
+    {
+        const auto model = ks::KSProvider<ks::KSDarkModeModel>::maybeOf(named("Dark mode"));
+        return model && (model->mode() == ks::ThemeMode::dark) == (std::string(GetParam()) == "dark");
+    }
+};
+
 } // namespace
 
 TEST_F(ApplicationEndToEnd, LogsInRunsTheReportAndWritesItIntoDownloads)
@@ -1176,19 +1195,13 @@ bool dialogsInPlace()
     return true;
 }
 
-class FocusMarkEndToEnd : public ApplicationEndToEnd, public ::testing::WithParamInterface<const char*>
+class FocusMarkEndToEnd : public EachModeEndToEnd
 { };
 
 } // namespace
 
 TEST_P(FocusMarkEndToEnd, EveryControlTheTabKeyReachesShowsAPlainFocusMark)
 {
-    const std::string mode = GetParam();
-    ks::KSPreferences::set(ks::KSDarkModeModel::kPreferenceKey, QString::fromStdString(mode));
-    const auto inMode = [mode] {
-        const auto model = ks::KSProvider<ks::KSDarkModeModel>::maybeOf(named("Dark mode"));
-        return model && (model->mode() == ks::ThemeMode::dark) == (mode == "dark");
-    };
     std::map<std::string, std::vector<QString>> visited;
     const auto walk = [&visited](const char* page) {
         return [&visited, page] {
@@ -1380,7 +1393,7 @@ void expectLegible(const std::vector<Legibility>& readings)
     std::cout << table.str();
 }
 
-class LegibilityEndToEnd : public ApplicationEndToEnd, public ::testing::WithParamInterface<const char*>
+class LegibilityEndToEnd : public EachModeEndToEnd
 { };
 
 } // namespace
@@ -1390,11 +1403,6 @@ class LegibilityEndToEnd : public ApplicationEndToEnd, public ::testing::WithPar
 TEST_P(LegibilityEndToEnd, EveryTextAndIconReadsAtThreeToOneOrMore)
 {
     const std::string mode = GetParam();
-    ks::KSPreferences::set(ks::KSDarkModeModel::kPreferenceKey, QString::fromStdString(mode));
-    const auto inMode = [mode] {
-        const auto model = ks::KSProvider<ks::KSDarkModeModel>::maybeOf(named("Dark mode"));
-        return model && (model->mode() == ks::ThemeMode::dark) == (mode == "dark");
-    };
     // A run that lasts long enough to be read while it is busy.
     replyDelay = 40ms;
     std::vector<Legibility> readings;
