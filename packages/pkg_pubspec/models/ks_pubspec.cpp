@@ -75,10 +75,9 @@ std::string KSPubspec::toString() const
     checkWritable(m_environment.unparsed(), m_environment.key());
     m_toolkit.checkWritable();
     checkWritable(m_msix_config.unparsed(), m_msix_config.key());
-    for (const DependencyList* list :
-         {static_cast<const DependencyList*>(&m_dependencies), static_cast<const DependencyList*>(&m_dev_dependencies),
-          static_cast<const DependencyList*>(&m_dependency_overrides)})
-        list->checkWritable();
+    m_dependencies.checkWritable();
+    m_dev_dependencies.checkWritable();
+    m_dependency_overrides.checkWritable();
     if (m_screenshots.value()) {
         for (const auto& screenshot : *m_screenshots.value())
             checkWritable(screenshot.unparsed(), m_screenshots.key());
