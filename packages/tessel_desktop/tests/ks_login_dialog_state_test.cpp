@@ -263,6 +263,8 @@ TEST_F(LoginDialogStateTest, EachLoginNoticeSaysWhyInTheUsersLanguage)
         HttpOptions::setDefaults(std::nullopt);
     }
     EXPECT_TRUE(application->logins.empty());
+    EXPECT_EQ(listener.loggedIn, 0);
+    EXPECT_EQ(model->configurationName(), "");
 }
 
 TEST_F(LoginDialogStateTest, BusyFromTheClickUntilTheReplyAndOneRequestAtATime)
