@@ -206,8 +206,9 @@ struct HttpClient::Handles
     // The callbacks write here, for whichever request is under way.
     Transfer transfer;
     char errorText[CURL_ERROR_SIZE] = {};
-    // The authority file libcurl trusts when none is given: the system's store.
+    // The authority file and folder libcurl trusts when none is given: the system's store.
     std::string systemCaFile;
+    std::string systemCaPath;
 
     // What the handle is set to now.
     std::string url;
@@ -254,6 +255,9 @@ struct HttpClient::Handles
         char* builtIn = nullptr;
         if (curl().easy_getinfo(easy, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn)
             systemCaFile = builtIn;
+        builtIn = nullptr;
+        if (curl().easy_getinfo(easy, CURLINFO_CAPATH, &builtIn) == CURLE_OK && builtIn)
+            systemCaPath = builtIn;
         method = "GET";
     }
 
@@ -278,8 +282,11 @@ struct HttpClient::Handles
         if (!applied || applied->caFile != options.caFile) {
             // Connections kept for another authority are not taken up again: libcurl matches them
             // by their TLS settings.
+            // A given file replaces the system's store: its certificate folder as well.
             const std::string& caFile = options.caFile.empty() ? systemCaFile : options.caFile;
+            const std::string caPath = options.caFile.empty() ? systemCaPath : std::string();
             curl().easy_setopt(easy, CURLOPT_CAINFO, caFile.empty() ? nullptr : caFile.c_str());
+            curl().easy_setopt(easy, CURLOPT_CAPATH, caPath.empty() ? nullptr : caPath.c_str());
         }
         curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeout.count()));
         curl().easy_setopt(easy, CURLOPT_FORBID_REUSE, fresh ? 1L : 0L);
