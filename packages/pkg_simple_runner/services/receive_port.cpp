@@ -94,21 +94,10 @@ void ReceivePort::onFrame()
     if (!m_behind && now - m_lastBatch < kBatchInterval - kFrameSlack)
         return;
     m_lastBatch = now;
-    const auto deadline = now + kBatchBudget;
-    for (PortEnvelope& envelope : m_channel->takeAll())
-        m_pending.push_back(std::move(envelope));
     m_behind = false;
-    while (!m_pending.empty()) {
-        PortEnvelope envelope = std::move(m_pending.front());
-        m_pending.pop_front();
-        // Each as if in its own turn: the microtasks it posts (the bus's deliveries, the log's
-        // additions) run before the next message is handled.
-        deliver(std::move(envelope));
-        Microtasks::drain();
-        if (!m_pending.empty() && std::chrono::steady_clock::now() >= deadline) {
-            m_behind = true;
-            return;
-        }
+    if (!deliverPending(now + kBatchBudget)) {
+        m_behind = true;
+        return;
     }
     // Nothing left and nothing new: rest until the next message wakes the port.
     if (m_channel->rest())
@@ -117,15 +106,26 @@ void ReceivePort::onFrame()
 
 void ReceivePort::deliverQueued()
 {
-    // What an earlier batch left over comes first. The next frame finds nothing left and rests.
+    // The next frame finds nothing left and rests.
+    deliverPending(std::chrono::steady_clock::time_point::max());
+}
+
+bool ReceivePort::deliverPending(std::chrono::steady_clock::time_point deadline)
+{
+    // What an earlier batch left over comes first.
     for (PortEnvelope& envelope : m_channel->takeAll())
         m_pending.push_back(std::move(envelope));
     while (!m_pending.empty()) {
         PortEnvelope envelope = std::move(m_pending.front());
         m_pending.pop_front();
+        // Each as if in its own turn: the microtasks it posts (the bus's deliveries, the log's
+        // additions) run before the next message is handled.
         deliver(std::move(envelope));
         Microtasks::drain();
+        if (!m_pending.empty() && std::chrono::steady_clock::now() >= deadline)
+            return false;
     }
+    return true;
 }
 
 void ReceivePort::deliver(PortEnvelope envelope)

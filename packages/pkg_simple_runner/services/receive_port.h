@@ -73,6 +73,9 @@ private:
     // The channel's wake: batches from the next frame on, until a frame finds nothing.
     Q_INVOKABLE void wake();
     void onFrame();
+    // Delivers what waits, then what the channel holds, in order, until `deadline` has passed;
+    // true when nothing is left over.
+    bool deliverPending(std::chrono::steady_clock::time_point deadline);
     void deliver(PortEnvelope envelope);
 
     std::shared_ptr<PortChannel> m_channel;
