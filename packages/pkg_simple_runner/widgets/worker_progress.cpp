@@ -24,11 +24,6 @@ namespace ks
 namespace
 {
 
-QString counter(int current, int total)
-{
-    return QString::number(current) + " / " + QString::number(total);
-}
-
 // Shows or hides a part only when that changes: a change lays the card out anew.
 bool changeVisible(QWidget* part, bool visible)
 {
@@ -109,6 +104,11 @@ WorkerProgress::WorkerProgress(QWidget* parent)
 
     setProgress(1, 1, 1, 1, std::nullopt);
     nameForScreenReaders();
+}
+
+QString WorkerProgress::counter(int current, int total)
+{
+    return QString::number(current) + " / " + QString::number(total);
 }
 
 void WorkerProgress::nameForScreenReaders()

@@ -36,6 +36,9 @@ public:
     void setProgress(
         int total, int current, int totalSecondary, int currentSecondary, const std::optional<std::string>& message);
 
+    // A counter's text, "<current> / <total>": on the card and as a bar's value for screen readers.
+    static QString counter(int current, int total);
+
     QLabel* messageLabel() const { return m_message; }
     QLabel* secondaryCounter() const { return m_secondaryCounter; }
     ProgressLine* secondaryBar() const { return m_secondaryBar; }

@@ -22,11 +22,6 @@ QAccessibleInterface* progressFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
-QString counter(int current, int total)
-{
-    return QString::number(current) + QStringLiteral(" / ") + QString::number(total);
-}
-
 } // namespace
 
 WorkerProgressAccessible::WorkerProgressAccessible(WorkerProgress* card)
@@ -81,7 +76,7 @@ QString ProgressLineAccessible::text(QAccessible::Text t) const
 {
     if (t != QAccessible::Value)
         return QAccessibleWidget::text(t);
-    return line()->share() ? counter(line()->current(), line()->total()) : QString();
+    return line()->share() ? WorkerProgress::counter(line()->current(), line()->total()) : QString();
 }
 
 QAccessible::State ProgressLineAccessible::state() const
