@@ -32,8 +32,7 @@ void SimpleRunnerWindow::open()
     setFocus(Qt::ActiveWindowFocusReason);
     followScreen();
     if (QWindow* window = windowHandle())
-        connect(
-            window, &QWindow::screenChanged, this, [this] { followScreen(); }, Qt::UniqueConnection);
+        connect(window, &QWindow::screenChanged, this, &SimpleRunnerWindow::followScreen, Qt::UniqueConnection);
     fitToScreen(true);
 }
 
