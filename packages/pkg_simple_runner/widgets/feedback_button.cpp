@@ -3,6 +3,7 @@
 #include "pkg_simple_runner/l10n/simple_runner_text.h"
 #include "pkg_simple_runner/services/feedback_mail.h"
 #include "pkg_simple_runner/vo/feedback_data.h"
+#include "pkg_simple_runner/widgets/exception_notice.h"
 #include "pkg_simple_runner/widgets/user_feedback_overlay.h"
 
 #include "pkg_core/vo/ks_build_version.h"
@@ -42,9 +43,6 @@ NoticeHost* noticeHostFor(const QPointer<QWidget>& button, const QPointer<UserFe
     return nullptr;
 }
 
-// The red of the notices that tell of a failure.
-const QColor kErrorNotice = QColor::fromRgba(0xFFDC3545);
-
 void sendFeedback(QPointer<QWidget> button,
                   QPointer<UserFeedbackOverlay> overlay,
                   const FeedbackData& data,
@@ -68,7 +66,7 @@ void sendFeedback(QPointer<QWidget> button,
                 host->clearNotices();
                 host->showNotice(
                     SimpleRunnerText::ofOrEnglish(hostObject)->feedbackNotSent(failure.failure, failure.host),
-                    kNoticeDuration, kErrorNotice);
+                    kNoticeDuration, QColor::fromRgba(ExceptionNotice::color));
             }
             return;
         }
