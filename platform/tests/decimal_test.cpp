@@ -4,7 +4,11 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <optional>
+#include <string>
 
 TEST(Decimal, ReadsTheNearestDoubleOfAWholeDecimalText)
 {
@@ -39,13 +43,64 @@ TEST(Decimal, RefusesWhatIsNotWhollyADecimalNumber)
         EXPECT_FALSE(ks::parseDecimal(text).has_value()) << '"' << text << '"';
 }
 
+namespace
+{
+
+// Switches LC_NUMERIC to a locale with a decimal comma for as long as it lives. Where the system has
+// none installed it compiles one from the locale sources into a folder of its own (LOCPATH).
+class DecimalCommaLocale
+{
+public:
+    DecimalCommaLocale()
+        : m_previous(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        if (std::setlocale(LC_NUMERIC, "nl_NL.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+            m_active = true;
+            return;
+        }
+        char folder[] = "/tmp/ks_locale_XXXXXX";
+        if (!::mkdtemp(folder))
+            return;
+        m_folder = folder;
+        const std::string make
+            = "localedef -i nl_NL -f UTF-8 " + (m_folder / "nl_NL.UTF-8").string() + " >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0)
+            return;
+        ::setenv("LOCPATH", folder, 1);
+        m_active = std::setlocale(LC_NUMERIC, "nl_NL.UTF-8") != nullptr;
+    }
+    ~DecimalCommaLocale()
+    {
+        std::setlocale(LC_NUMERIC, m_previous.c_str());
+        ::unsetenv("LOCPATH");
+        if (!m_folder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_folder, ignored);
+        }
+    }
+    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+
+    bool active() const { return m_active; }
+
+private:
+    std::string m_previous;
+    std::filesystem::path m_folder;
+    bool m_active = false;
+};
+
+} // namespace
+
 TEST(Decimal, IgnoresTheProcessLocale)
 {
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "nl_NL.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    const auto value = ks::parseDecimal("1.5");
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    std::optional<double> value;
+    {
+        const DecimalCommaLocale comma;
+        if (!comma.active())
+            GTEST_SKIP() << "no locale with a decimal comma is installed, nor can one be made (localedef)";
+        ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+        value = ks::parseDecimal("1.5");
+    }
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(*value, 1.5);
 }
