@@ -26,8 +26,10 @@ BrewService::BrewService(std::vector<std::string> folders, ProcessRunner run, st
 
 std::vector<std::string> BrewService::defaultFolders()
 {
-    // Intel Macs keep brew in /usr/local/bin, Apple-silicon Macs in /opt/homebrew/bin.
-    return {"/usr/local/bin", "/opt/homebrew/bin"};
+    // Only here, unlike the other tools: a brew elsewhere (an Apple-silicon Mac's /opt/homebrew/bin)
+    // is not the one this program asks, so such a start never runs "brew outdated" (which may
+    // first update brew over the network) on the user-interface thread before the window shows.
+    return {"/usr/local/bin"};
 }
 
 bool BrewService::isPresent()

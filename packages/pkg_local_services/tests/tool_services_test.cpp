@@ -115,7 +115,11 @@ TEST(ToolServices, EachToolHasItsOwnSearchPath)
     EXPECT_EQ(ks::ImagesToMovieService::defaultFolders(), ownFirst);
     EXPECT_EQ(ks::FileToPreviewService::defaultFolders(), ownFirst);
     EXPECT_EQ(ks::SpreadsheetService::defaultFolders(), (Folders{"/usr/bin", "/usr/local/bin", "/opt/homebrew/bin"}));
-    EXPECT_EQ(ks::BrewService::defaultFolders(), usual);
+    // Only /usr/local/bin for brew, unlike the other tools: a brew elsewhere (an Apple-silicon Mac's
+    // /opt/homebrew/bin) is not the one this program asks, and asking it would run "brew outdated",
+    // which may first update brew over the network, on the user-interface thread before the window
+    // shows.
+    EXPECT_EQ(ks::BrewService::defaultFolders(), Folders{"/usr/local/bin"});
     // Stock systems keep uname in /usr/bin or /bin.
     EXPECT_EQ(ks::CpuArchitectureService::defaultFolders(),
               (Folders{"/usr/local/bin", "/opt/homebrew/bin", "/usr/bin", "/bin"}));
@@ -129,18 +133,6 @@ TEST(BrewService, AbsentBrewIsNoFailure)
     tools.add("bin", "brew", "exit 0");
     // The answer is kept.
     EXPECT_FALSE(brew.isPresent());
-}
-
-// An Apple-silicon Mac has brew only in the second folder: it is found there and asked.
-TEST(BrewService, FoundInTheSecondFolder)
-{
-    FakeTools tools;
-    tools.add("homebrew", "brew", "printf 'a (1) < 2\\nb (1) < 2\\n'");
-    std::ostringstream echo;
-    ks::BrewService brew({tools.folder("local"), tools.folder("homebrew")}, ks::runProcess, &echo);
-    EXPECT_TRUE(brew.isPresent());
-    EXPECT_TRUE(brew.hasOutdatedFormulae());
-    EXPECT_NE(echo.str().find(tools.folder("homebrew") + "/brew outdated"), std::string::npos) << echo.str();
 }
 
 TEST(BrewService, OutdatedWhenTwoOrMoreNonEmptyLines)
