@@ -114,6 +114,11 @@ std::optional<int> handleCommandLine(const std::vector<std::string>& arguments)
 
 int runApplication(int argc, char** argv)
 {
+    return runApplication(argc, argv, {});
+}
+
+int runApplication(int argc, char** argv, ks::SimpleRunnerLocalTools localTools)
+{
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto exitCode = handleCommandLine(arguments))
         return *exitCode;
@@ -143,6 +148,7 @@ int runApplication(int argc, char** argv)
         title, applicationBuildVersion(), ks::FeedbackData::builtIn(), [](QWidget*) -> QWidget* { return new MyForm; },
         applicationWorker());
     settings.beforeShow = [&apiLevel] { apiLevel->finish(); };
+    settings.localTools = localTools;
     auto window = ks::simpleRunner<MyFormParametersProvider>(
         application, [](QWidget*) -> QWidget* { return new ks::KSNetworkConfigurationIcon; }, {},
         {KorvelShopDuplicatesReportText::delegate(), ks::TesselText::delegate()},

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+namespace ks
+{
+struct SimpleRunnerLocalTools;
+} // namespace ks
+
 namespace korvel
 {
 
@@ -15,6 +20,8 @@ inline constexpr int kExitUsage = 64;
 // line, runs the start-up and hands over to the runner frame, then runs the event loop until the
 // window is closed. Answers the process's exit code.
 int runApplication(int argc, char** argv);
+// The same with the local tools the window's root asks in place of the process's own (tests).
+int runApplication(int argc, char** argv, ks::SimpleRunnerLocalTools localTools);
 
 // What the command line asks before any window: 0 after printing the usage to standard output for
 // --help, kExitUsage after printing the problem and the usage to standard error for a command line

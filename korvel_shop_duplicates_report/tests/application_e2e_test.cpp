@@ -18,6 +18,7 @@
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
 #include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
 #include "pkg_icons/widgets/ks_icon.h"
+#include "pkg_local_services/services/brew_service.h"
 #include "pkg_locale/models/ks_locale_model.h"
 #include "pkg_simple_runner/application/simple_runner_app.h"
 #include "pkg_simple_runner/application/simple_runner_window.h"
@@ -312,9 +313,9 @@ protected:
         qInstallMessageHandler(nullptr);
     }
 
-    // Runs the program against the stand-in with `script` as its user. Answers the program's exit
-    // code.
-    int run(Script& script)
+    // Runs the program against the stand-in with `script` as its user, its root asking `localTools`
+    // (the process's own where none is given). Answers the program's exit code.
+    int run(Script& script, ks::SimpleRunnerLocalTools localTools = {})
     {
         if (!backEnd)
             backEnd = std::make_unique<TesselStubServer>(std::make_shared<TesselFixture>(fixture), replyDelay);
@@ -335,7 +336,7 @@ protected:
             QCoreApplication::exit(1);
         });
         guard.start(120s);
-        const int exitCode = runApplication(argc, argv.data());
+        const int exitCode = runApplication(argc, argv.data(), localTools);
         EXPECT_TRUE(script.finished()) << "the program ended before its user did";
         return exitCode;
     }
@@ -582,10 +583,18 @@ TEST_F(ApplicationEndToEnd, TheFeedbackOverlayHoldsTheKeyboardUntilEscapeGivesIt
 }
 
 // The back-end's API level is asked while the window is built, and the window shows only once the
-// answer is in: with a back-end that answers after 700 ms, the window is shown no earlier.
-TEST_F(ApplicationEndToEnd, TheWindowShowsOnlyOnceTheBackEndHasGivenItsApiLevel)
+// answer is in: with a back-end that answers after 1.2 s, the window is shown no earlier. The brew
+// notice comes a second after the window shows, not a second after the window was built (which
+// would put it on the screen at once).
+TEST_F(ApplicationEndToEnd, TheWindowShowsOnlyOnceTheBackEndHasGivenItsApiLevelAndTheBrewNoticeASecondLater)
 {
-    replyDelay = 700ms;
+    replyDelay = 1200ms;
+    ks::testing::TempDir tools;
+    {
+        std::ofstream(tools.path() / "brew") << "#!/bin/sh\nprintf 'git\\nqt\\n'\n";
+        std::filesystem::permissions(tools.path() / "brew", std::filesystem::perms::owner_all);
+    }
+    ks::BrewService brew({tools.path().string()});
     struct ShownAt : QObject
     {
         QElapsedTimer since;
@@ -599,13 +608,23 @@ TEST_F(ApplicationEndToEnd, TheWindowShowsOnlyOnceTheBackEndHasGivenItsApiLevel)
     } shown;
     shown.since.start();
     qApp->installEventFilter(&shown);
+    std::optional<qint64> noticeAt;
     Script script;
-    script.then("the login page", [] { return named<QLineEdit>("Username") != nullptr; });
-    run(script);
+    script.then(
+        "the brew notice",
+        [&] {
+            return showsText("Please consider updating your brew dependencies in a terminal with the "
+                             "`brew upgrade` command...");
+        },
+        [&] { noticeAt = shown.since.elapsed(); });
+    run(script, {&brew, nullptr});
     qApp->removeEventFilter(&shown);
     ASSERT_TRUE(shown.ms);
-    EXPECT_GE(*shown.ms, 700) << "shown before the back-end's API level came";
+    EXPECT_GE(*shown.ms, 1200) << "shown before the back-end's API level came";
     EXPECT_GE(backEnd->requestCount(), 1u);
+    ASSERT_TRUE(noticeAt);
+    // A one-second timer may fire a few per cent early.
+    EXPECT_GE(*noticeAt - *shown.ms, 900) << "the notice did not wait a second after the window showed";
 }
 
 TEST_F(ApplicationEndToEnd, AWrongPasswordShowsTheNoticeAndKeepsTheLoginPage)

@@ -148,14 +148,24 @@ void SimpleRunnerApp::setUp()
 
     // A synchronous run of brew, before anything else happens on this thread.
     BrewService& brewService = brew();
-    if (brewService.isPresent() && brewService.hasOutdatedFormulae()) {
-        QTimer::singleShot(
-            SimpleRunnerTimings::current().brewNoticeDelay, this, guarded([this] {
-                showRedNotice(
-                    SimpleRunnerText::of(navigatorKey ? static_cast<QObject*>(navigatorKey) : this)->brewOutdated(),
-                    SimpleRunnerTimings::current().brewNotice);
-            }));
-    }
+    m_brewNoticeDue = brewService.isPresent() && brewService.hasOutdatedFormulae();
+    // The root may be set up before its window shows (while the back-end is asked for its API
+    // level): the notice's delay counts from the moment the user can see the window.
+    if (m_window->isVisible())
+        scheduleBrewNotice();
+}
+
+void SimpleRunnerApp::scheduleBrewNotice()
+{
+    if (!m_brewNoticeDue)
+        return;
+    m_brewNoticeDue = false;
+    QTimer::singleShot(
+        SimpleRunnerTimings::current().brewNoticeDelay, this, guarded([this] {
+            showRedNotice(
+                SimpleRunnerText::of(navigatorKey ? static_cast<QObject*>(navigatorKey) : this)->brewOutdated(),
+                SimpleRunnerTimings::current().brewNotice);
+        }));
 }
 
 void SimpleRunnerApp::build(const KSDarkModeModel& darkMode, const KSThemeModel& theme)
@@ -237,6 +247,8 @@ void SimpleRunnerApp::showRedNotice(const QString& text, std::chrono::millisecon
 
 bool SimpleRunnerApp::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_window && event->type() == QEvent::Show)
+        scheduleBrewNotice();
     if (watched == m_window && event->type() == QEvent::Close) {
         // A run stops with the close, not once the event loop has wound down: its request in
         // flight is abandoned and no other one starts.

@@ -72,6 +72,7 @@ private:
     void readinessStep();
     void becomeReady();
     void build(const KSDarkModeModel& darkMode, const KSThemeModel& theme);
+    void scheduleBrewNotice();
     void showRedNotice(const QString& text, std::chrono::milliseconds duration);
     BrewService& brew() const;
     SqlQueryService& sqlQuery() const;
@@ -83,6 +84,8 @@ private:
     LocalTools m_tools;
     bool m_ready = false;
     bool m_setUp = false;
+    // brew lists outdated packages and its notice waits for the window to show.
+    bool m_brewNoticeDue = false;
     QStackedWidget* m_navigator;
     Localizations* m_localizations;
     UserFeedbackOverlay* m_overlay;

@@ -18,7 +18,7 @@ public:
     std::chrono::milliseconds readyNotice{15000};
     // From the root's first build until it becomes ready (no SQL helper required).
     std::chrono::milliseconds ready{1000};
-    // From the root's set-up until the brew notice, and how long it stays.
+    // From the moment the window shows until the brew notice, and how long it stays.
     std::chrono::milliseconds brewNoticeDelay{1000};
     std::chrono::milliseconds brewNotice{5000};
     // From a failed start of the SQL helper until its notice, and how long it stays.
