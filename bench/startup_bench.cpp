@@ -1,15 +1,20 @@
-// Start-up of the application beside a bare Qt Widgets program showing a login-like form, both
-// built the same way and started as processes of their own, one after the other in each
-// repetition (startup_probe_app and startup_probe_bare; the probe is described in startup_probe.h).
+// Start-up of the application beside a reference program, both built the same way and started as
+// processes of their own (startup_probe_app and startup_probe_bare; the probe is described in
+// startup_probe.h). The reference is a bare Qt Widgets program showing a login-like form that, before
+// its window shows, loads libcurl and asks the same back-end for its API level, as the application
+// must (startup_probe_bare.cpp).
 //
 // BM_StartUp/offscreen and BM_StartUp/xcb (the latter only when Xvfb is installed; the benchmark
-// starts it on a free display). The application runs against tessel_stub answering at once, with a
-// HOME of its own. Counters:
-// - "paint_ratio": time from the process start to the window's first paint, over the bare program's
-//   (at most 1.2); "paint_cpu_ratio" the same for the CPU time the process used until then, which a
-//   busy machine disturbs less;
-// - "memory_ratio": resident memory 1.5 s after the login page painted, over the bare program's
-//   1.5 s after its form painted (at most 1.4); "heap_ratio" the same for the heap in use;
+// starts one on a free display for the whole process). Before the first measurement on a platform
+// each program starts once unmeasured, so that neither meets a cold X server or cold file caches.
+// Each repetition then starts the two programs in 6 pairs, alternating which goes first. The
+// application runs against tessel_stub answering at once, each program with a HOME of its own.
+// Counters, each the median over the repetition's pairs:
+// - "paint_ratio": time from the process start to the window's first paint, over the reference's
+//   in the same pair (at most 1.2); "paint_cpu_ratio" the same for the CPU time the process used
+//   until then, which a busy machine disturbs less;
+// - "memory_ratio": resident memory 1.5 s after the login page painted, over the reference's 1.5 s
+//   after its form painted (at most 1.25); "heap_ratio" the same for the heap in use;
 // - the milliseconds and megabytes behind them.
 //   cmake -B build-bench -DKS_BUILD_BENCH=ON && cmake --build build-bench --target startup_bench
 
@@ -27,6 +32,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -172,39 +178,95 @@ StartUpFigures startProbe(const std::string& executable,
             double(residentKb) / 1024.0, double(heap) / (1024.0 * 1024.0)};
 }
 
+// One X server for the whole process: a server's first client pays its warm-up, which a user's
+// desktop has long paid.
+const VirtualDisplay& sharedDisplay()
+{
+    static const VirtualDisplay display;
+    return display;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+template <typename Figure>
+double medianOf(const std::vector<StartUpFigures>& runs, Figure figure)
+{
+    std::vector<double> values;
+    for (const StartUpFigures& run : runs)
+        values.push_back(figure(run));
+    return median(values);
+}
+
+template <typename Figure>
+double medianRatio(const std::vector<StartUpFigures>& app, const std::vector<StartUpFigures>& bare, Figure figure)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < app.size(); ++i)
+        ratios.push_back(figure(app[i]) / figure(bare[i]));
+    return median(ratios);
+}
+
+constexpr int kPairs = 6;
+
 void BM_StartUp(benchmark::State& state, const std::string& platform)
 {
-    std::unique_ptr<VirtualDisplay> display;
+    std::string displayName;
     if (platform == "xcb") {
         if (!VirtualDisplay::available()) {
             state.SkipWithError("Xvfb is not installed");
             return;
         }
-        display = std::make_unique<VirtualDisplay>();
+        displayName = sharedDisplay().name();
     }
-    const std::string displayName = display ? display->name() : std::string();
     const ks::bench::TesselStubProcess stub(nlohmann::ordered_json{{"sessionId", "s-bench"}});
     const std::vector<std::string> appArguments = {"--rest", stub.url()};
+    const std::vector<std::string> bareArguments = {stub.url()};
+    const auto startBare = [&] { return startProbe(STARTUP_PROBE_BARE, bareArguments, platform, displayName); };
+    const auto startApp = [&] { return startProbe(STARTUP_PROBE_APP, appArguments, platform, displayName); };
 
-    StartUpFigures bare;
-    StartUpFigures app;
-    for (auto _ : state) {
-        bare = startProbe(STARTUP_PROBE_BARE, {}, platform, displayName);
-        app = startProbe(STARTUP_PROBE_APP, appArguments, platform, displayName);
+    static std::set<std::string> warm;
+    if (warm.insert(platform).second) {
+        startBare();
+        startApp();
     }
-    state.counters["paint_ratio"] = app.windowPaintMs / bare.windowPaintMs;
-    state.counters["paint_cpu_ratio"] = app.windowPaintCpuMs / bare.windowPaintCpuMs;
-    state.counters["app_paint_cpu_ms"] = app.windowPaintCpuMs;
-    state.counters["bare_paint_cpu_ms"] = bare.windowPaintCpuMs;
-    state.counters["memory_ratio"] = app.residentMb / bare.residentMb;
-    state.counters["heap_ratio"] = app.heapMb / bare.heapMb;
-    state.counters["app_paint_ms"] = app.windowPaintMs;
-    state.counters["bare_paint_ms"] = bare.windowPaintMs;
-    state.counters["app_login_paint_ms"] = app.pagePaintMs;
-    state.counters["app_rss_mb"] = app.residentMb;
-    state.counters["bare_rss_mb"] = bare.residentMb;
-    state.counters["app_heap_mb"] = app.heapMb;
-    state.counters["bare_heap_mb"] = bare.heapMb;
+
+    std::vector<StartUpFigures> bare;
+    std::vector<StartUpFigures> app;
+    for (auto _ : state) {
+        for (int pair = 0; pair < kPairs; ++pair) {
+            // Each program goes first as often as the other: the one that follows may meet what the
+            // first left behind, warm or busy.
+            if (pair % 2 == 0) {
+                bare.push_back(startBare());
+                app.push_back(startApp());
+            } else {
+                app.push_back(startApp());
+                bare.push_back(startBare());
+            }
+        }
+    }
+    const auto paint = [](const StartUpFigures& f) { return f.windowPaintMs; };
+    const auto paintCpu = [](const StartUpFigures& f) { return f.windowPaintCpuMs; };
+    const auto resident = [](const StartUpFigures& f) { return f.residentMb; };
+    const auto heap = [](const StartUpFigures& f) { return f.heapMb; };
+    state.counters["paint_ratio"] = medianRatio(app, bare, paint);
+    state.counters["paint_cpu_ratio"] = medianRatio(app, bare, paintCpu);
+    state.counters["memory_ratio"] = medianRatio(app, bare, resident);
+    state.counters["heap_ratio"] = medianRatio(app, bare, heap);
+    state.counters["app_paint_ms"] = medianOf(app, paint);
+    state.counters["bare_paint_ms"] = medianOf(bare, paint);
+    state.counters["app_paint_cpu_ms"] = medianOf(app, paintCpu);
+    state.counters["bare_paint_cpu_ms"] = medianOf(bare, paintCpu);
+    state.counters["app_login_paint_ms"] = medianOf(app, [](const StartUpFigures& f) { return f.pagePaintMs; });
+    state.counters["app_rss_mb"] = medianOf(app, resident);
+    state.counters["bare_rss_mb"] = medianOf(bare, resident);
+    state.counters["app_heap_mb"] = medianOf(app, heap);
+    state.counters["bare_heap_mb"] = medianOf(bare, heap);
 }
 
 } // namespace
