@@ -3,7 +3,7 @@
 
 #include "fuzz_check.h"
 
-#include "pkg_core/utils/json_nesting.h"
+#include "pkg_core/utils/json_text_check.h"
 #include "pkg_core/vo/json_object.h"
 
 #include "ks_platform/exception.h"

@@ -1,6 +1,6 @@
 #include "pkg_core/exceptions/range_error.h"
 #include "pkg_core/exceptions/type_error.h"
-#include "pkg_core/utils/json_nesting.h"
+#include "pkg_core/utils/json_text_check.h"
 #include "pkg_core/utils/looks_like_util.h"
 #include "pkg_core/vo/json_object.h"
 
@@ -113,7 +113,7 @@ TEST(JsonObject, RefusesTextNestedDeeperThanTheLimit)
         const auto records = capture.recordsOf("JsonObject");
         ASSERT_EQ(records.size(), 2u);
         EXPECT_EQ(records[0].level, ks::Level::SEVERE);
-        EXPECT_EQ(records[0].message, "JSON nested deeper than 256 levels is refused");
+        EXPECT_EQ(records[0].message, "JSON nested too deep: more than 256 levels");
         EXPECT_NE(records[0].errorText.find("FormatException"), std::string::npos) << records[0].errorText;
     }
 
@@ -122,8 +122,25 @@ TEST(JsonObject, RefusesTextNestedDeeperThanTheLimit)
     EXPECT_EQ(JsonObject::fromJsonString(deepest).toString(), deepest);
     const std::string brackets = "{\"t\":\"" + std::string(1000, '[') + "\\\"{\"}";
     EXPECT_EQ(JsonObject::fromJsonString(brackets).toString(), brackets);
-    EXPECT_THROW(ks::checkJsonNesting("[[[", 2), ks::FormatException);
-    EXPECT_NO_THROW(ks::checkJsonNesting("[[]][[]]", 2));
+    EXPECT_THROW(ks::checkJsonText("[[[", 2), ks::FormatException);
+    EXPECT_NO_THROW(ks::checkJsonText("[[]][[]]", 2));
+}
+
+TEST(JsonObject, RefusesTextThatHoldsANulByte)
+{
+    // The library alone reads up to the NUL and takes what stands before it.
+    using namespace std::string_literals;
+    for (const std::string& text : {"123\0"s, "{\"a\":1}\0garbage"s, "[1]\0"s, "\0"s, "{\"a\":\"x\\\0\"}"s}) {
+        const std::string shown = ::testing::PrintToString(text);
+        ks::testing::LogCapture capture;
+        EXPECT_EQ(JsonObject::fromJsonString(text).toString(), "{}") << shown;
+        const auto records = capture.recordsOf("JsonObject");
+        ASSERT_EQ(records.size(), 2u) << shown;
+        EXPECT_EQ(records[0].message, "JSON text holds a NUL byte") << shown;
+        EXPECT_FALSE(ks::isJsonParsable(text)) << shown;
+    }
+    // The escape of a NUL is no NUL byte.
+    EXPECT_EQ(JsonObject::fromJsonString(R"({"a":"\u0000"})").getString("a"), std::string(1, '\0'));
 }
 
 TEST(JsonObject, GetStringReadsTextsAndDefaultsForAbsentOrNull)

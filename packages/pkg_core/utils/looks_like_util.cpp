@@ -1,5 +1,7 @@
 #include "pkg_core/utils/looks_like_util.h"
 
+#include "pkg_core/utils/json_text_check.h"
+
 #include <nlohmann/json.hpp>
 
 namespace ks
@@ -26,6 +28,11 @@ bool looksLikeJsonArray(std::string_view text)
 
 bool isJsonParsable(std::string_view text)
 {
+    try {
+        checkJsonText(text);
+    } catch (const JsonTextRefused&) {
+        return false;
+    }
     return nlohmann::ordered_json::accept(text);
 }
 

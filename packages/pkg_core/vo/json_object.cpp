@@ -2,7 +2,7 @@
 
 #include "pkg_core/exceptions/range_error.h"
 #include "pkg_core/exceptions/type_error.h"
-#include "pkg_core/utils/json_nesting.h"
+#include "pkg_core/utils/json_text_check.h"
 
 #include "ks_platform/date_time.h"
 #include "ks_platform/format_exception.h"
@@ -92,16 +92,19 @@ JsonObject JsonObject::fromJsonString(const std::string& text)
     return tryFromJsonString(text).value_or(JsonObject());
 }
 
-std::optional<JsonObject> JsonObject::tryFromJsonString(const std::string& text)
+std::optional<JsonObject> JsonObject::tryFromJsonString(const std::string& text,
+                                                        std::optional<JsonTextRefused::Reason>* refused)
 {
     if (text.empty())
         return JsonObject();
     std::optional<FormatException> failure;
     try {
-        checkJsonNesting(text);
+        checkJsonText(text);
         return JsonObject(Json::parse(text));
-    } catch (const FormatException& error) {
+    } catch (const JsonTextRefused& error) {
         failure = error;
+        if (refused)
+            *refused = error.reason();
     } catch (const nlohmann::json::exception& error) {
         failure = FormatException(parseFailure(error));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pkg_core/utils/json_text_check.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -27,12 +29,14 @@ public:
     // Wraps `map`, which must be a JSON object (TypeError otherwise).
     static JsonObject fromMap(Json map);
     // Decodes JSON text. Never throws: an empty text and "null" give an empty map; text that does
-    // not parse, or nests deeper than kMaxJsonNesting, gives an empty map and two SEVERE records on
+    // not parse, holds a NUL byte or nests deeper than kMaxJsonNesting, gives an empty map and two SEVERE records on
     // the logger "JsonObject" (the first with the FormatException).
     static JsonObject fromJsonString(const std::string& text);
     // As fromJsonString, with the same records, but none for text that does not parse: for a
-    // caller to whom such text is a failure.
-    static std::optional<JsonObject> tryFromJsonString(const std::string& text);
+    // caller to whom such text is a failure. With `refused`, it is set to why the text was refused
+    // before parsing (a NUL byte, nesting too deep), and left as it is for text that does not parse.
+    static std::optional<JsonObject> tryFromJsonString(const std::string& text,
+                                                       std::optional<JsonTextRefused::Reason>* refused = nullptr);
 
     // The text under `key`; `defaultValue` when the key is absent or null. TypeError when the value
     // is not a text, or when this object wraps no map.

@@ -90,9 +90,11 @@ void decodeVertxReply(std::string_view address, const std::string& text, Result&
     };
     if (text.empty())
         throw unreadable("it is empty.");
-    std::optional<JsonObject> parsed = JsonObject::tryFromJsonString(text);
+    std::optional<JsonTextRefused::Reason> refused;
+    std::optional<JsonObject> parsed = JsonObject::tryFromJsonString(text, &refused);
     if (!parsed)
-        throw unreadable("it is no JSON.");
+        throw unreadable(refused == JsonTextRefused::Reason::nestedTooDeep ? "it is nested too deep."
+                                                                           : "it is no JSON.");
     JsonObject& reply = *parsed;
     const JsonObject::Json& json = reply.json();
     if (!json.is_object())

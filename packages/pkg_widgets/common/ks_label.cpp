@@ -9,7 +9,7 @@
 #include "pkg_core/constants/ks_regexes.h"
 #include "pkg_core/exceptions/not_implemented_exception.h"
 #include "pkg_core/extensions/string_extension.h"
-#include "pkg_core/utils/json_nesting.h"
+#include "pkg_core/utils/json_text_check.h"
 #include "pkg_core/utils/looks_like_util.h"
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
@@ -132,7 +132,7 @@ nlohmann::ordered_json KSLabel::transformToJsonObject(const QString& text)
     const std::string wrapped = looksLikeJsonArray(utf8) ? "{\"array\":" + utf8 + "}" : utf8;
     nlohmann::ordered_json decoded;
     try {
-        checkJsonNesting(wrapped);
+        checkJsonText(wrapped);
         decoded = nlohmann::ordered_json::parse(wrapped, nullptr, false);
     } catch (const FormatException&) {
         decoded = nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);

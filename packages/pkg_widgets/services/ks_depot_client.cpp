@@ -1,6 +1,6 @@
 #include "pkg_widgets/services/ks_depot_client.h"
 
-#include "pkg_core/utils/json_nesting.h"
+#include "pkg_core/utils/json_text_check.h"
 
 #include "ks_platform/encoding.h"
 #include "ks_platform/exception.h"
@@ -82,7 +82,7 @@ nlohmann::json KSDepotClient::decodeBody(const HttpResponse& response)
     const std::string text = response.text();
     if (!isJsonContentType(response.header("Content-Type")))
         return text;
-    checkJsonNesting(text);
+    checkJsonText(text);
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception&) {

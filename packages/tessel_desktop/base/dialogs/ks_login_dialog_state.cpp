@@ -7,7 +7,7 @@
 #include "pkg_core/exceptions/type_error.h"
 #include "pkg_core/extensions/string_extension.h"
 #include "pkg_core/interfaces/i_application.h"
-#include "pkg_core/utils/json_nesting.h"
+#include "pkg_core/utils/json_text_check.h"
 #include "pkg_core/vo/json_object.h"
 #include "pkg_locale/models/ks_locale_model.h"
 #include "pkg_tessel_api/interfaces/i_configuration.h"
@@ -132,7 +132,7 @@ NoticeText noticeFor(const std::exception_ptr& error, QString (TesselText::*refu
 JsonObject::Json decodeReply(const HttpResponse& reply)
 {
     const std::string text = reply.text();
-    checkJsonNesting(text);
+    checkJsonText(text);
     auto json = JsonObject::Json::parse(text, nullptr, false);
     if (json.is_discarded())
         throw Exception("The reply is no JSON text.");
