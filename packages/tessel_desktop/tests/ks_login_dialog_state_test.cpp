@@ -6,6 +6,7 @@
 
 #include "ks_testing/log_capture.h"
 #include "ks_testing/tls_front.h"
+#include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/fake_timers.h"
 
 #include "ks_platform_qt/localizations.h"
@@ -179,6 +180,29 @@ TEST_F(LoginDialogStateTest, ARefusedOrUnreadableReplyShowsTheNoticeAndCallsNoth
     EXPECT_EQ(listener.loggedIn, 0);
     EXPECT_EQ(model->configurationName(), "");
     EXPECT_TRUE(state->hasPassword()); // kept for the next attempt
+}
+
+// A good reply that the program then fails to hand on is the program's fault: it goes where faults
+// of the program go, and no notice blames the back-end.
+TEST_F(LoginDialogStateTest, AFaultOfTheProgramAfterAGoodReplyIsReportedAsSuchNotAsAnUnreadableReply)
+{
+    UncaughtCapture uncaught;
+    application->failure = "the user model cannot be filled";
+    server.enqueue(StubReply::json(R"({"status":"ok","result":{"sessionId":"S-1","customerName":"Korvel"}})"));
+    ASSERT_TRUE(login());
+    EXPECT_EQ(uncaught.messages(), std::vector<std::string>{"the user model cannot be filled"});
+    EXPECT_TRUE(notices.empty()) << ::testing::PrintToString(notices);
+    EXPECT_EQ(listener.loggedIn, 0);
+
+    // The same for a restore whose announcement fails.
+    state->ON_PasswordForgottenClick();
+    ServiceLocator::instance().unregister<LocalEventBus>();
+    server.enqueue(StubReply::json(R"({"status":"ok"})"));
+    ASSERT_TRUE(restore());
+    ServiceLocator::instance().registerSingleton<LocalEventBus>(bus);
+    ASSERT_EQ(uncaught.messages().size(), 2u);
+    EXPECT_NE(uncaught.messages()[1].find("LocalEventBus"), std::string::npos) << uncaught.messages()[1];
+    EXPECT_TRUE(notices.empty()) << ::testing::PrintToString(notices);
 }
 
 // Only a back-end that answered and refused asks for other credentials; every other failure says

@@ -29,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -61,12 +62,16 @@ public:
                         const std::string& userId,
                         const std::string& userName) override
     {
+        if (!failure.empty())
+            throw std::runtime_error(failure);
         logins.push_back({{customerId, customerName, sessionId, userId, userName},
                           model ? model->configurationName() : QString(),
                           events ? *events : 0});
     }
 
     std::vector<Login> logins;
+    // Set: doAuthenticate fails with this text, as a fault of the program's own would.
+    std::string failure;
     const KSDesktopConfigurationModel* model = nullptr;
     const int* events = nullptr;
 };

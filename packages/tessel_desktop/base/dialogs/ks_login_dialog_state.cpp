@@ -147,6 +147,31 @@ bool isStatusOk(const JsonObject::Json& reply)
     return status != reply.end() && status->is_string() && status->get<std::string>() == "ok";
 }
 
+// What a login reply says, read whole before anything is handed on.
+struct LoginReply
+{
+    bool ok = false;
+    std::string customerId;
+    std::string customerName;
+    std::string sessionId;
+    std::string userId;
+};
+
+// Fails when the reply cannot be read: not JSON, not an object, no result object, a value of the
+// wrong kind.
+LoginReply readLoginReply(const HttpResponse& reply)
+{
+    const JsonObject::Json body = decodeReply(reply);
+    if (!isStatusOk(body))
+        return {};
+    const auto found = body.find("result");
+    if (found == body.end() || !found->is_object())
+        throw TypeError("The login reply holds no result object.");
+    const JsonObject result = JsonObject::fromMap(*found);
+    return {true, result.getString("customer"), result.getString("customerName"), result.getString("sessionId"),
+            result.getString("user")};
+}
+
 // The notice's text in the dialog's current language; once the dialog is gone, the text last read.
 KSTextGetter noticeText(const QObject* dialog, NoticeText text)
 {
@@ -272,7 +297,8 @@ void KSLoginDialogState::sendLogin(const std::shared_ptr<KSDesktopConfigurationM
                 try {
                     DA_LoginResponse(model, result.value());
                 } catch (...) {
-                    DA_LoginError(unusable(std::current_exception(), result.value()));
+                    // The reply was read: what failed is the program's own, not the back-end's.
+                    reportUncaught(std::current_exception());
                 }
             }
             DA_LoginComplete();
@@ -283,8 +309,16 @@ void KSLoginDialogState::DA_LoginResponse(const std::shared_ptr<KSDesktopConfigu
                                           const HttpResponse& reply)
 {
     trace(logger());
-    const JsonObject::Json body = decodeReply(reply);
-    if (!isStatusOk(body)) {
+    // Every value is read before anything is handed on: a reply that cannot be read, or a value of
+    // the wrong kind, fails the login with the user model untouched.
+    LoginReply answer;
+    try {
+        answer = readLoginReply(reply);
+    } catch (...) {
+        DA_LoginError(unusable(std::current_exception(), reply));
+        return;
+    }
+    if (!answer.ok) {
         DA_LoginError(nullptr);
         return;
     }
@@ -292,22 +326,12 @@ void KSLoginDialogState::DA_LoginResponse(const std::shared_ptr<KSDesktopConfigu
     // The platform's autofill would be told here to end and save the credentials; Qt widgets have
     // no autofill service, so there is nothing to end.
 
-    const auto found = body.find("result");
-    if (found == body.end() || !found->is_object())
-        throw TypeError("The login reply holds no result object.");
-    const JsonObject result = JsonObject::fromMap(*found);
-    // Every value is read before anything is handed on: a value of the wrong kind fails the login
-    // with the user model untouched.
-    const std::string customerId = result.getString("customer");
-    const std::string customerName = result.getString("customerName");
-    const std::string sessionId = result.getString("sessionId");
-    const std::string userId = result.getString("user");
-
     ServiceLocator& locator = ServiceLocator::instance();
-    locator.get<IApplication>()->doAuthenticate(customerId, customerName, sessionId, userId, userName().toStdString());
+    locator.get<IApplication>()->doAuthenticate(answer.customerId, answer.customerName, answer.sessionId, answer.userId,
+                                                userName().toStdString());
     locator.get<LocalEventBus>()->UserEventHandling().FireUserLoggedIn();
     if (model)
-        model->loadConfig(QString::fromStdString(customerName));
+        model->loadConfig(QString::fromStdString(answer.customerName));
 
     // The session id now lives in the user model alone; the password is needed no more.
     wipePassword();
@@ -392,7 +416,10 @@ void KSLoginDialogState::sendRestore()
             try {
                 DA_RestorePassword_Result(result.value());
             } catch (...) {
-                DA_RestorePassword_Error(unusable(std::current_exception(), result.value()));
+                // The reply was read: what failed is the program's own, not the back-end's.
+                reportUncaught(std::current_exception());
+                m_pending = false;
+                setBusy(false);
             }
         });
 }
@@ -400,7 +427,14 @@ void KSLoginDialogState::sendRestore()
 void KSLoginDialogState::DA_RestorePassword_Result(const HttpResponse& reply)
 {
     trace(logger());
-    if (!isStatusOk(decodeReply(reply))) {
+    bool ok = false;
+    try {
+        ok = isStatusOk(decodeReply(reply));
+    } catch (...) {
+        DA_RestorePassword_Error(unusable(std::current_exception(), reply));
+        return;
+    }
+    if (!ok) {
         DA_RestorePassword_Error(nullptr);
         return;
     }
