@@ -22,6 +22,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <memory>
 
@@ -59,13 +60,37 @@ bool hasUserInfo(const std::string& address)
         != std::string::npos;
 }
 
+bool isControl(unsigned char c)
+{
+    return c < 0x20 || c == 0x7f;
+}
+
+// Whether the text holds a control character written as a percent escape ("%00", "%0a", "%7F"):
+// the address's own parser takes it as it is, and the request would carry it.
+bool hasEncodedControl(const std::string& address)
+{
+    for (std::size_t i = 0; i + 2 < address.size(); ++i) {
+        if (address[i] != '%' || !std::isxdigit(static_cast<unsigned char>(address[i + 1]))
+            || !std::isxdigit(static_cast<unsigned char>(address[i + 2])))
+            continue;
+        if (isControl(static_cast<unsigned char>(std::stoi(address.substr(i + 1, 2), nullptr, 16))))
+            return true;
+    }
+    return false;
+}
+
 // Fails as start-up would on the addresses of a parsed command line, without logging or registering
-// anything; and on what start-up would take silently but is surely a mistake: an address given
-// twice, or one with a line break (it would end up in the log as two lines) or with a user name
-// and password (they would travel in every request and show wherever the address does). The
-// texts never quote the address.
+// anything; and on what start-up would take silently but cannot work or is surely a mistake: a word
+// that is no option (an address given without its option), an address given twice, one with a
+// line break (it would end up in the log as two lines) or an encoded control character, one with
+// a user name and password (they would travel in every request and show wherever the address
+// does), port 0, and a REST address that is not http or https. The texts never quote the address
+// or the word.
 void checkAddresses(const ks::ArgResults& results)
 {
+    if (!results.rest().empty())
+        throw ks::Exception("The command line holds a word that is no option; give an address with --rest or "
+                            "--socket.");
     std::map<std::string, std::string> options;
     for (const char* name : {"rest", "socket"}) {
         const std::string option = std::string("--") + name;
@@ -74,8 +99,10 @@ void checkAddresses(const ks::ArgResults& results)
         const auto value = results.option(name);
         if (!value)
             continue;
-        if (std::any_of(value->begin(), value->end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+        if (std::any_of(value->begin(), value->end(), [](unsigned char c) { return isControl(c); }))
             throw ks::Exception("The address of " + option + " holds a control character (a line break or a tab).");
+        if (hasEncodedControl(*value))
+            throw ks::Exception("The address of " + option + " holds an encoded control character (such as %00).");
         if (hasUserInfo(*value))
             throw ks::Exception("The address of " + option
                                 + " holds a user name or password; give the address without them.");
@@ -84,8 +111,13 @@ void checkAddresses(const ks::ArgResults& results)
     ks::Configuration configuration;
     configuration.setOptions(options);
     configuration.servername();
-    if (const auto socket = options.find("socket"); socket != options.end())
-        ks::Uri::parse(socket->second);
+    const ks::Uri rest = ks::Uri::parse(configuration.restUrl());
+    if (rest.scheme() != "http" && rest.scheme() != "https")
+        throw ks::Exception("The address of --rest is not an http or https address.");
+    for (const auto& [name, value] : options) {
+        if (ks::Uri::parse(value).port() == 0)
+            throw ks::Exception("The address of --" + name + " names port 0, where no server can be reached.");
+    }
 }
 
 } // namespace

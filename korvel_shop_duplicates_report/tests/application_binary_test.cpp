@@ -1,5 +1,7 @@
 // The real executable, as the system starts it: its command line, its exit codes and what it writes.
 
+#include "korvel_shop_duplicates_report/run_application.h"
+
 #include "report_test_support.h"
 
 #include "ks_testing/temp_home.h"
@@ -91,6 +93,24 @@ TEST(ApplicationBinary, AnUnusableCommandLineNamesTheProblemAndEndsWith64)
          "korvel_shop_duplicates_report: The option --rest is given more than once."},
         {{"-s", "ws://127.0.0.1/stomp", "--socket=ws://127.0.0.1/stomp"},
          "korvel_shop_duplicates_report: The option --socket is given more than once."},
+        {{"--rest", "http://127.0.0.1:0/"},
+         "korvel_shop_duplicates_report: The address of --rest names port 0, where no server can be reached."},
+        {{"-s", "ws://127.0.0.1:0/stomp"},
+         "korvel_shop_duplicates_report: The address of --socket names port 0, where no server can be reached."},
+        {{"--rest", "ftp://127.0.0.1/"},
+         "korvel_shop_duplicates_report: The address of --rest is not an http or https address."},
+        {{"--rest", "http://127.0.0.1:9/a%00b"},
+         "korvel_shop_duplicates_report: The address of --rest holds an encoded control character (such as %00)."},
+        {{"--rest", "http://127.0.0.1:9/?q=%0d%0aX-Injected:%201"},
+         "korvel_shop_duplicates_report: The address of --rest holds an encoded control character (such as %00)."},
+        {{"--socket", "ws://127.0.0.1/stomp%7F"},
+         "korvel_shop_duplicates_report: The address of --socket holds an encoded control character (such as %00)."},
+        {{"http://user:pw@127.0.0.1:9/"},
+         "korvel_shop_duplicates_report: The command line holds a word that is no option; give an address with "
+         "--rest or --socket."},
+        {{"--rest", "http://127.0.0.1:9", "--", "extra"},
+         "korvel_shop_duplicates_report: The command line holds a word that is no option; give an address with "
+         "--rest or --socket."},
     };
     for (const auto& [arguments, problem] : cases) {
         const Outcome outcome = runToEnd(arguments);
@@ -101,6 +121,19 @@ TEST(ApplicationBinary, AnUnusableCommandLineNamesTheProblemAndEndsWith64)
         EXPECT_EQ(outcome.out, "") << arguments.join(' ').toStdString();
         EXPECT_EQ(outcome.err.find("pw@"), std::string::npos) << "the address is never quoted";
     }
+}
+
+// What is close to a refused address but usable goes on to start-up.
+TEST(CommandLine, TakesUsableAddresses)
+{
+    const std::vector<std::string> cases[] = {
+        {"--rest", "http://127.0.0.1:9/a%20b%2500"},
+        {"-r", "HTTPS://Example.invalid:8443/api"},
+        {"-s", "wss://127.0.0.1:8182/stomp", "--rest=http://127.0.0.1:1"},
+        {},
+    };
+    for (const auto& arguments : cases)
+        EXPECT_EQ(korvel::handleCommandLine(arguments), std::nullopt) << ::testing::PrintToString(arguments);
 }
 
 TEST(ApplicationBinary, StartsAgainstTheBackEndAndOpensItsWindowSilently)
