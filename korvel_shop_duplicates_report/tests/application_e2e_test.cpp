@@ -23,6 +23,7 @@
 #include "pkg_simple_runner/application/simple_runner_app.h"
 #include "pkg_simple_runner/application/simple_runner_window.h"
 #include "pkg_simple_runner/navigation/navigate_to.h"
+#include "pkg_simple_runner/services/crash_mailer.h"
 #include "pkg_simple_runner/vo/simple_runner_timings.h"
 #include "pkg_simple_runner/widgets/header_icon.h"
 #include "pkg_simple_runner/widgets/header_widgets.h"
@@ -45,7 +46,9 @@
 
 #include "ks_platform/microtasks.h"
 #include "ks_platform/service_locator.h"
+#include "ks_platform_qt/locale_services.h"
 #include "ks_platform_qt/preference_store.h"
+#include "ks_testing/log_capture.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/tls_front.h"
 #include "ks_testing/uncaught_capture.h"
@@ -80,6 +83,8 @@
 #include <map>
 #include <regex>
 #include <sstream>
+
+#include <unistd.h>
 
 using namespace korvel;
 using ks::testing::press;
@@ -713,6 +718,106 @@ TEST_F(ApplicationEndToEnd, TheFirstChoiceOfAFreshHomeIsStoredInTheUsersPreferen
     EXPECT_EQ(QSettings().value("theme.mode").toString(), "dark");
     EXPECT_TRUE(QSettings().fileName().startsWith(QString::fromStdString(home().path().string())))
         << QSettings().fileName().toStdString();
+}
+
+// Whatever the user's preference file holds, the real start-up brings the window up: with the
+// defaults where a value cannot be read, with no error of the program's own, and with the user's
+// choices holding for the session where they cannot be stored, which is logged once.
+TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndNoError)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        // Whether the store can be read as a whole, and written.
+        bool readable;
+        bool writable;
+        // Lines of the dark-mode model's log: a stored mode it could not use.
+        std::size_t unusedMode;
+    };
+    const auto withText = [](std::string text) {
+        return [text](const std::filesystem::path& file) { std::ofstream(file, std::ios::binary) << text; };
+    };
+    const Case cases[] = {
+        {"none", [](const std::filesystem::path&) {}, true, true, 0},
+        {"unknown value", withText("[General]\ntheme.mode=bogus\n"), true, true, 1},
+        {"wrong type", withText("[General]\ntheme.mode=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nuserlocale=dark, light\n"),
+         true, true, 1},
+        {"garbage", withText(std::string("\0\xff\xfe[[[=\n====\n[General\ntheme.mode\n\x01\x02", 30)), false, true, 0},
+        {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directory(file); }, false, false,
+         0},
+        {"unreadable",
+         [](const std::filesystem::path& file) {
+             std::ofstream(file) << "[General]\ntheme.mode=dark\n";
+             std::filesystem::permissions(file, std::filesystem::perms::none);
+         },
+         false, false, 0},
+    };
+    const auto darkModeToggle = []() -> ks::KSDarkModeToggleButton* {
+        auto* toggle = mainWindow() ? mainWindow()->findChild<ks::KSDarkModeToggleButton*>() : nullptr;
+        return toggle && toggle->isVisible() ? toggle : nullptr;
+    };
+    const auto modeOf = [&] { return ks::KSProvider<ks::KSDarkModeModel>::maybeOf(darkModeToggle())->mode(); };
+    const QString sharedFile = ks::PreferenceStore::testFile();
+    std::optional<QString> defaultLocale;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "unreadable" && geteuid() == 0) {
+            std::cout << "[  SKIPPED ] the row \"unreadable\": root reads a file without read permission\n";
+            continue;
+        }
+        ks::testing::TempDir dir;
+        const std::filesystem::path file = dir.path() / "preferences.ini";
+        c.make(file);
+        ks::PreferenceStore::useTestFile(QString::fromStdString(file.string()));
+        ks::LocaleServices::clearDefaultLocale();
+        ks::ServiceLocator::instance().reset();
+        std::ostringstream crashLines;
+        std::ostream* previousStream = ks::CrashMailer::setErrorStream(&crashLines);
+        ks::testing::LogCapture log;
+
+        std::optional<ks::ThemeMode> atStart;
+        std::optional<ks::ThemeMode> afterToggle;
+        QString locale;
+        Script script;
+        script
+            .then(
+                "the login page", [&] { return darkModeToggle() && ks::currentRouteName() == "/sample"; },
+                [&] {
+                    atStart = modeOf();
+                    locale = ks::LocaleServices::currentLocale();
+                    QTest::mouseClick(darkModeToggle(), Qt::LeftButton);
+                })
+            .wait(100ms,
+                  [&] {
+                      afterToggle = modeOf();
+                      // Once more: a choice that cannot be stored is told once, however often it is made.
+                      QTest::mouseClick(darkModeToggle(), Qt::LeftButton);
+                  })
+            .wait(100ms);
+        EXPECT_EQ(run(script), 0);
+        ks::CrashMailer::setErrorStream(previousStream);
+
+        EXPECT_EQ(crashLines.str(), "") << "no error of the program's own";
+        EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+        EXPECT_EQ(atStart, ks::ThemeMode::light) << "the default mode";
+        EXPECT_EQ(afterToggle, ks::ThemeMode::dark) << "the toggle works whatever the file";
+        if (!defaultLocale)
+            defaultLocale = locale;
+        EXPECT_EQ(locale, *defaultLocale) << "the default language";
+        EXPECT_EQ(ks::PreferenceStore::value("theme.mode"),
+                  c.writable ? std::optional<QVariant>(QStringLiteral("light")) : std::nullopt);
+        const auto stored = log.lines("Preferences");
+        const auto linesWith = [&stored](const char* text) {
+            return std::count_if(stored.begin(), stored.end(),
+                                 [text](const std::string& line) { return line.find(text) != std::string::npos; });
+        };
+        EXPECT_EQ(linesWith("are not used"), c.readable ? 0 : 1) << ::testing::PrintToString(stored);
+        EXPECT_EQ(linesWith("the choice holds"), c.writable ? 0 : 1) << ::testing::PrintToString(stored);
+        EXPECT_EQ(log.lines("KSDarkModeModel").size(), c.unusedMode)
+            << ::testing::PrintToString(log.lines("KSDarkModeModel"));
+        ks::PreferenceStore::useTestFile(sharedFile);
+    }
 }
 
 TEST_F(ApplicationEndToEnd, ClosingTheWindowDuringARunEndsTheProgramAtOnceWithoutAReport)

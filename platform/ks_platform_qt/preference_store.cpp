@@ -1,10 +1,12 @@
 #include "ks_platform_qt/preference_store.h"
 
 #include "ks_platform/exception.h"
+#include "ks_platform/logger.h"
 
 #include <QSettings>
 
 #include <mutex>
+#include <set>
 
 namespace ks
 {
@@ -13,6 +15,20 @@ namespace
 
 std::mutex g_mutex;
 QString g_testFile;
+// Stores already told about, one set per kind of warning.
+std::set<QString> g_unreadableTold;
+std::set<QString> g_unsavedTold;
+
+// Logs `text` unless `told` holds `file` already.
+void warnOnce(std::set<QString>& told, const QString& file, const std::string& text)
+{
+    {
+        std::lock_guard lock(g_mutex);
+        if (!told.insert(file).second)
+            return;
+    }
+    Logger::get("Preferences").warning(text);
+}
 
 } // namespace
 
@@ -27,6 +43,12 @@ std::unique_ptr<QSettings> PreferenceStore::open()
 std::optional<QVariant> PreferenceStore::value(const QString& key)
 {
     const auto settings = open();
+    if (settings->status() != QSettings::NoError) {
+        const char* reason
+            = settings->status() == QSettings::AccessError ? "it cannot be read" : "its content is malformed";
+        warnOnce(g_unreadableTold, settings->fileName(),
+                 "The preferences in " + settings->fileName().toStdString() + " are not used: " + reason);
+    }
     QVariant stored = settings->value(key);
     if (!stored.isValid())
         return std::nullopt;
@@ -44,6 +66,12 @@ void PreferenceStore::setValue(const QString& key, const QVariant& value)
         throw Exception("Cannot store the preference \"" + key.toStdString() + "\" in "
                         + settings->fileName().toStdString() + ": " + reason);
     }
+}
+
+void PreferenceStore::logUnsaved(std::exception_ptr failure)
+{
+    warnOnce(g_unsavedTold, open()->fileName(),
+             describeException(failure) + "; the choice holds until the program ends");
 }
 
 void PreferenceStore::useTestFile(const QString& path)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -24,12 +25,19 @@ public:
     // A handle on the store (the test file while one is set).
     static std::unique_ptr<QSettings> open();
 
-    // The value stored under `key`, of whatever kind it was stored as, or none.
+    // The value stored under `key`, of whatever kind it was stored as, or none. A store that cannot
+    // be read (a folder in its place, no permission, malformed content) reads as empty, and says so
+    // once per store in a WARNING of the logger "Preferences".
     static std::optional<QVariant> value(const QString& key);
 
     // Stores `value` under `key` and writes the store out; fails with a ks::Exception naming the
     // key and the reason when the store cannot be written.
     static void setValue(const QString& key, const QVariant& value);
+
+    // For a caller whose write failed and whose user keeps the choice for this session only: logs
+    // the failure as a WARNING of the logger "Preferences", once per store, since a failure at
+    // every later change would tell nothing new.
+    static void logUnsaved(std::exception_ptr failure);
 
     // Test mode: from now on every handle reads and writes the INI file `path` instead of the
     // user's store; an empty path returns to the user's store.

@@ -2,8 +2,10 @@
 
 #include "pkg_core_ui/preferences/ks_preferences.h"
 
+#include "ks_platform/exception.h"
+#include "ks_platform/logger.h"
 #include "ks_platform/microtasks.h"
-#include "ks_platform/uncaught.h"
+#include "ks_platform_qt/preference_store.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,32 +20,39 @@ KSDarkModeModel::KSDarkModeModel(QObject* parent)
     : KSChangeNotifier(parent)
 { }
 
-void KSDarkModeModel::load(std::function<void(std::exception_ptr)> done)
+void KSDarkModeModel::load(std::function<void()> done)
 {
     // The value is read now and applied after the current step, so a toggle in between is
     // compared with the value read here.
-    std::optional<QVariant> stored;
-    std::exception_ptr failure;
-    try {
-        stored = KSPreferences::get(QString::fromLatin1(kPreferenceKey));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    Microtasks::post([self = QPointer<KSDarkModeModel>(this), stored, failure, done = std::move(done)]() mutable {
-        if (!failure && self && stored) {
-            try {
-                const ThemeMode mode = themeModeByName(stored->toString().toStdString());
-                if (mode != self->m_mode)
+    const std::optional<QVariant> stored = KSPreferences::get(QString::fromLatin1(kPreferenceKey));
+    Microtasks::post([self = QPointer<KSDarkModeModel>(this), stored, done = std::move(done)] {
+        if (self && stored) {
+            if (const auto mode = storedMode(*stored)) {
+                if (*mode != self->m_mode)
                     self->toggleMode();
-            } catch (...) {
-                failure = std::current_exception();
             }
         }
         if (done)
-            done(failure);
-        else if (failure)
-            std::rethrow_exception(failure);
+            done();
     });
+}
+
+std::optional<ThemeMode> KSDarkModeModel::storedMode(const QVariant& stored)
+{
+    // A value the program did not write (edited by hand, another version's) is one the window can
+    // do without: it keeps its mode, and the value stays as it is until the next toggle.
+    std::string why;
+    if (stored.typeId() != QMetaType::QString) {
+        why = std::string("it is not a text but a ") + stored.typeName();
+    } else {
+        try {
+            return themeModeByName(stored.toString().toStdString());
+        } catch (const Exception& error) {
+            why = error.message();
+        }
+    }
+    Logger::get("KSDarkModeModel").warning(std::string("The stored \"") + kPreferenceKey + "\" is not used: " + why);
+    return std::nullopt;
 }
 
 void KSDarkModeModel::toggleMode()
@@ -52,7 +61,7 @@ void KSDarkModeModel::toggleMode()
     try {
         KSPreferences::set(QString::fromLatin1(kPreferenceKey), QString::fromStdString(nameOf(m_mode)));
     } catch (...) {
-        reportUncaught(std::current_exception());
+        PreferenceStore::logUnsaved(std::current_exception());
     }
     notifyListeners();
 }

@@ -3,8 +3,10 @@
 #include "pkg_state_management/ks_change_notifier.h"
 #include "pkg_themes/enums/theme_mode.h"
 
-#include <exception>
 #include <functional>
+#include <optional>
+
+class QVariant;
 
 namespace ks
 {
@@ -24,17 +26,20 @@ public:
     ThemeMode mode() const { return m_mode; }
 
     // Reads the stored mode and, after the current step (nobody needs to wait for it), toggles
-    // when it differs from the mode at that moment. Nothing stored changes nothing. A stored text
-    // that names no mode ends in an ArgumentError: handed to `done` when given, else to the
-    // user-interface thread's uncaught-error report; the mode stays as it is. `done` is called
-    // with null once the stored mode has been applied.
-    void load(std::function<void(std::exception_ptr)> done = {});
+    // when it differs from the mode at that moment. Nothing stored changes nothing; nor does a
+    // stored value that is not a text naming a mode, which is logged (a WARNING of the logger
+    // "KSDarkModeModel") and left as it is. `done` is called once the stored mode has been applied.
+    void load(std::function<void()> done = {});
 
     // Dark from light, light from dark or system; stores the new mode's name under "theme.mode"
-    // and notifies. A failed write is reported as an uncaught error and changes nothing here.
+    // and notifies. A failed write changes nothing here: the mode holds for this session, and the
+    // failure is logged once (PreferenceStore::logUnsaved).
     void toggleMode();
 
 private:
+    // The mode a stored value names; none, logged, for one that names none.
+    static std::optional<ThemeMode> storedMode(const QVariant& stored);
+
     ThemeMode m_mode = ThemeMode::light;
 };
 

@@ -7,6 +7,7 @@
 #include "ks_platform/microtasks.h"
 #include "ks_platform_qt/preference_store.h"
 
+#include "ks_testing/log_capture.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/uncaught_capture.h"
 
@@ -53,10 +54,7 @@ TEST_F(KSDarkModeModelTest, StartsLightAndStaysSoWithNothingStored)
 {
     EXPECT_EQ(model.mode(), ThemeMode::light);
     bool loaded = false;
-    model.load([&](std::exception_ptr error) {
-        EXPECT_EQ(error, nullptr);
-        loaded = true;
-    });
+    model.load([&] { loaded = true; });
     EXPECT_FALSE(loaded) << "the stored mode is read after the current step";
     Microtasks::drain();
     EXPECT_TRUE(loaded);
@@ -124,40 +122,53 @@ TEST_F(KSDarkModeModelTest, LoadComparesWithTheModeWhenTheReadCompletes)
     EXPECT_EQ(notified, 2);
 }
 
-TEST_F(KSDarkModeModelTest, AStoredNameOfNoModeFailsTheLoadAndChangesNothing)
+// A value the program did not write leaves the window light, is logged once, and stays stored as it
+// is; nothing of it reaches the uncaught-error report.
+TEST_F(KSDarkModeModelTest, AStoredValueThatNamesNoModeIsLoggedAndChangesNothing)
 {
-    KSPreferences::set("theme.mode", "purple");
-    std::exception_ptr failure;
-    model.load([&](std::exception_ptr error) { failure = error; });
-    Microtasks::drain();
-    ASSERT_NE(failure, nullptr);
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        EXPECT_STREQ(error.what(), "Invalid argument (name): No enum value with that name: \"purple\"");
+    const std::pair<QVariant, std::string> cases[] = {
+        {QStringLiteral("purple"), "Invalid argument (name): No enum value with that name: \"purple\""},
+        {QStringLiteral(""), "Invalid argument (name): No enum value with that name: \"\""},
+        {5, "it is not a text but a int"},
+        {QStringList{"dark", "light"}, "it is not a text but a QStringList"},
+    };
+    for (const auto& [value, why] : cases) {
+        SCOPED_TRACE(why);
+        PreferenceStore::setValue("theme.mode", value);
+        ks::testing::UncaughtCapture uncaught;
+        ks::testing::LogCapture log;
+        bool loaded = false;
+        model.load([&] { loaded = true; });
+        Microtasks::drain();
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(model.mode(), ThemeMode::light);
+        EXPECT_EQ(notified, 0);
+        EXPECT_EQ(PreferenceStore::value("theme.mode"), value) << "left as it is";
+        EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+        EXPECT_EQ(log.lines("KSDarkModeModel"),
+                  std::vector<std::string>{"WARNING: The stored \"theme.mode\" is not used: " + why});
     }
-    EXPECT_EQ(model.mode(), ThemeMode::light);
-    EXPECT_EQ(stored(), "purple");
-    EXPECT_EQ(notified, 0);
-
-    // Nobody waiting: the failure goes to the user-interface thread's report and no further.
-    ks::testing::UncaughtCapture uncaught;
-    model.load();
-    Microtasks::drain();
-    ASSERT_EQ(uncaught.messages().size(), 1u);
-    EXPECT_EQ(model.mode(), ThemeMode::light);
 }
 
-TEST_F(KSDarkModeModelTest, AFailedWriteIsReportedAndTheToggleStillHappens)
+TEST_F(KSDarkModeModelTest, AFailedWriteIsLoggedOnceAndTheToggleStillHappens)
 {
     // A preference file whose folder is a plain file cannot be written.
     const auto blocker = dir.path() / "blocker";
     std::ofstream(blocker) << "x";
     PreferenceStore::useTestFile(QString::fromStdString((blocker / "prefs.ini").string()));
     ks::testing::UncaughtCapture uncaught;
+    ks::testing::LogCapture log;
     model.toggleMode();
     Microtasks::drain();
     EXPECT_EQ(model.mode(), ThemeMode::dark);
     EXPECT_EQ(notified, 1);
-    EXPECT_EQ(uncaught.messages().size(), 1u);
+    model.toggleMode();
+    Microtasks::drain();
+    EXPECT_EQ(model.mode(), ThemeMode::light);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    const auto lines = log.lines("Preferences");
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0],
+              "WARNING: Exception: Cannot store the preference \"theme.mode\" in " + (blocker / "prefs.ini").string()
+                  + ": it cannot be written; the choice holds until the program ends");
 }

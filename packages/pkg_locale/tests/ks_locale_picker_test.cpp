@@ -10,6 +10,7 @@
 #include "pkg_themes/utils/theme_colors.h"
 
 #include "ks_platform_qt/localizations.h"
+#include "ks_testing/log_capture.h"
 #include "ks_testing/uncaught_capture.h"
 
 #include <QAbstractItemView>
@@ -22,6 +23,7 @@
 
 using namespace ks;
 using ks::testing::LocaleTest;
+using ks::testing::LogCapture;
 using ks::testing::UncaughtCapture;
 
 namespace
@@ -209,13 +211,21 @@ TEST_F(KSLocalePickerTest, WithoutTheApplicationOrWithAFailingStoreThePickStillS
     EXPECT_EQ(model->locale(), "en_US");
     EXPECT_TRUE(application->writes.empty());
 
+    // A store that cannot be written is no fault of the program's: logged once, however often.
     navigatorKey = navigator;
     application->failWrite = true;
     UncaughtCapture uncaught;
+    LogCapture log;
     QTest::keyClick(box, Qt::Key_Up);
     Microtasks::drain();
     EXPECT_EQ(model->locale(), "nl_NL");
-    EXPECT_EQ(uncaught.messages(), std::vector<std::string>{"preferences are read-only"});
+    QTest::keyClick(box, Qt::Key_Down);
+    Microtasks::drain();
+    EXPECT_EQ(model->locale(), "en_US");
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(log.lines("Preferences"),
+              std::vector<std::string>{
+                  "WARNING: Exception: preferences are read-only; the choice holds until the program ends"});
 }
 
 TEST_F(KSLocalePickerTest, OnlyTheTwoOfferedCountriesHaveALabel)

@@ -14,7 +14,7 @@
 
 #include "ks_platform/exception.h"
 #include "ks_platform/logger.h"
-#include "ks_platform/uncaught.h"
+#include "ks_platform_qt/preference_store.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -272,11 +272,11 @@ void KSLocalePicker::ON_ValuePicked(const QString& country)
     if (const auto model = KSProvider<KSLocaleModel>::maybeOf(this))
         model->setLocale(locale);
     if (const auto application = KSProvider<IApplication>::maybeOf(navigatorKey.data())) {
-        // Stored on the side: a failed write is reported, the switch stands.
+        // Stored on the side: the switch stands for this session, and a failed write is logged.
         try {
             application->setCookie(m_cookieName.toStdString(), locale.toStdString());
         } catch (...) {
-            reportUncaught(std::current_exception());
+            PreferenceStore::logUnsaved(std::current_exception());
         }
     }
     if (m_model)

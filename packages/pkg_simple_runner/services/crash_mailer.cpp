@@ -41,11 +41,32 @@ void writeLines(const std::string& first, const std::string* second = nullptr) n
     }
 }
 
-void mail(const std::string& error, const std::string& stackTrace) noexcept
+} // namespace
+
+struct CrashMailer::Addressing
+{
+    FeedbackData feedbackData;
+    KSBuildVersion buildVersion;
+};
+
+namespace
+{
+
+void mail(const std::string& error,
+          const std::string& stackTrace,
+          const std::shared_ptr<const CrashMailer::Addressing>& installed) noexcept
 {
     try {
-        const auto data = read<FeedbackData>(navigatorKey.data());
-        const auto buildVersion = read<KSBuildVersion>(navigatorKey.data());
+        // The window's own once its navigator exists; until then those of the start, when given.
+        std::shared_ptr<const FeedbackData> data;
+        std::shared_ptr<const KSBuildVersion> buildVersion;
+        if (navigatorKey || !installed) {
+            data = read<FeedbackData>(navigatorKey.data());
+            buildVersion = read<KSBuildVersion>(navigatorKey.data());
+        } else {
+            data = std::shared_ptr<const FeedbackData>(installed, &installed->feedbackData);
+            buildVersion = std::shared_ptr<const KSBuildVersion>(installed, &installed->buildVersion);
+        }
         MailMessage message = FeedbackMail::crashMessage(*data, *buildVersion, FeedbackMail::logHeader(*buildVersion),
                                                          error, stackTrace);
         FeedbackMail::send(std::move(message), [](AsyncResult<SendReport> outcome) {
@@ -64,12 +85,19 @@ void mail(const std::string& error, const std::string& stackTrace) noexcept
 
 } // namespace
 
-void CrashMailer::install()
+void CrashMailer::install(FeedbackData feedbackData, KSBuildVersion buildVersion)
 {
-    setUncaughtHandler(&CrashMailer::report);
+    const auto installed
+        = std::make_shared<const Addressing>(Addressing{std::move(feedbackData), std::move(buildVersion)});
+    setUncaughtHandler([installed](std::exception_ptr error) { report(error, installed); });
 }
 
 void CrashMailer::report(std::exception_ptr error) noexcept
+{
+    report(error, nullptr);
+}
+
+void CrashMailer::report(std::exception_ptr error, std::shared_ptr<const Addressing> installed) noexcept
 {
     try {
         // Printed and mailed alike, so cleaned of the process's secrets once, here.
@@ -88,10 +116,10 @@ void CrashMailer::report(std::exception_ptr error) noexcept
             return;
         }
         if (KSApplication::isUiThread())
-            mail(text, stackTrace);
+            mail(text, stackTrace, installed);
         else
             QMetaObject::invokeMethod(
-                app, [text, stackTrace] { mail(text, stackTrace); }, Qt::QueuedConnection);
+                app, [text, stackTrace, installed] { mail(text, stackTrace, installed); }, Qt::QueuedConnection);
     } catch (...) {
         writeLines(describeException(std::current_exception()));
     }

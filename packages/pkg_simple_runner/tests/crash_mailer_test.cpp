@@ -121,9 +121,27 @@ TEST_F(CrashMailerTest, InstalledItTakesTheUncaughtErrors)
 {
     ScopedMailServer relay(deadServer());
     const UncaughtHandler previous = setUncaughtHandler({});
-    CrashMailer::install();
+    CrashMailer::install(kMailData, kMailBuild);
     reportUncaught(failure(Exception("escaped a slot")));
     setUncaughtHandler(previous);
     ASSERT_FALSE(errorLines().empty());
     EXPECT_EQ(errorLines().front(), "Exception: escaped a slot");
+}
+
+// An error of the start, before the window's navigator exists, is mailed all the same, with what
+// the frame was given.
+TEST_F(CrashMailerTest, BeforeTheNavigatorExistsTheInstalledAddressesServe)
+{
+    ScopedMailServer relay(peerServer());
+    const std::size_t before = mailPeer().mails().size();
+    const UncaughtHandler previous = setUncaughtHandler({});
+    CrashMailer::install(kMailData, kMailBuild);
+    reportUncaught(failure(Exception("during the start")));
+    setUncaughtHandler(previous);
+
+    EXPECT_EQ(errorLines(), (std::vector<std::string>{"Exception: during the start", "null"}));
+    std::vector<ReceivedMail> mails;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (mails = mailPeer().mails()).size() > before; }, 15000));
+    EXPECT_EQ(mails.back().to, std::vector<std::string>{"feedback@maker.invalid"});
+    EXPECT_EQ(mails.back().text, expectedHeader() + "\r\n\r\nException: during the start\r\nnull\r\n");
 }
