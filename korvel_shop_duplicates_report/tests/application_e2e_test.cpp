@@ -83,6 +83,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -832,6 +833,7 @@ TEST_F(ApplicationEndToEnd, ClosingTheWindowDuringARunEndsTheProgramAtOnceWithou
         QElapsedTimer sinceClose;
         std::size_t requestsAtStart = 0;
         std::size_t requestsAtClose = 0;
+        std::size_t requestsWhileClosed = 0;
         Script script;
         logIn(script, "anna", "secret");
         script
@@ -844,12 +846,18 @@ TEST_F(ApplicationEndToEnd, ClosingTheWindowDuringARunEndsTheProgramAtOnceWithou
                 })
             .then("the run under way", [] { return named("Progress") != nullptr; })
             .wait(500ms, [&] {
+                mainWindow()->close();
                 requestsAtClose = backEnd->requestCount();
+                // The window, its root and the worker still live, and the event loop is held: the
+                // close alone must keep the back-end from hearing more, not the teardown after it.
+                std::this_thread::sleep_for(600ms);
+                requestsWhileClosed = backEnd->requestCount();
                 sinceClose.start();
             });
         EXPECT_EQ(run(script), 0);
         EXPECT_LT(sinceClose.elapsed(), 1000) << "runApplication returned within 1 s of the close";
         EXPECT_GT(requestsAtClose, requestsAtStart) << "the run had a request under way";
+        EXPECT_EQ(requestsWhileClosed, requestsAtClose) << "no request after the close while the program still ran";
         QTest::qWait(600);
         EXPECT_EQ(backEnd->requestCount(), requestsAtClose) << "no request after the close";
         EXPECT_TRUE(filesIn(downloads()).empty()) << "no report of an unfinished run";
