@@ -764,7 +764,7 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (std::string(c.name) == "unreadable" && geteuid() == 0) {
-            std::cout << "[  SKIPPED ] the row \"unreadable\": root reads a file without read permission\n";
+            std::cout << "The row \"unreadable\" is left out: root reads a file without read permission.\n";
             continue;
         }
         ks::testing::TempDir dir;

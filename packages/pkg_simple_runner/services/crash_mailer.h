@@ -24,10 +24,11 @@ public:
     static void install(FeedbackData feedbackData, KSBuildVersion buildVersion);
 
     // Debug output gets the error; the error stream gets its text and its stack trace ("null"
-    // without one); then the FeedbackData and build version provided above the navigator, else
-    // those given to install(), address a crash mail to the relay. When the mail cannot be
-    // composed (neither is there) that failure is written to the error stream as one line. A
-    // send's outcome goes to debug output only. Never throws.
+    // without one); then the FeedbackData and build version provided above the navigator (as the
+    // installed handler, before the navigator exists: those given to install()) address a crash
+    // mail to the relay. When the mail cannot be composed (no navigator and nothing installed, no
+    // FeedbackData provided) that failure is written to the error stream as one line. A send's
+    // outcome goes to debug output only. Never throws.
     static void report(std::exception_ptr error) noexcept;
 
     // Where the error lines go (std::cerr unless set); returns the previous stream.
