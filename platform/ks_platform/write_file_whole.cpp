@@ -1,11 +1,13 @@
 #include "ks_platform/write_file_whole.h"
 
-#include "ks_platform/exception.h"
+#include "ks_platform/file_write_exception.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -15,39 +17,99 @@ namespace ks
 namespace
 {
 
-std::mutex g_callsMutex;
+namespace fs = std::filesystem;
 
-WholeFileCalls& currentCalls()
+constexpr std::string_view kPartialMark = ".ks-partial-";
+constexpr std::size_t kRandomLength = 6;
+
+[[noreturn]] void fail(const fs::path& path, int error)
 {
-    static WholeFileCalls calls = WholeFileCalls::system();
-    return calls;
+    throw FileWriteException(path, std::generic_category().message(error));
 }
 
-[[noreturn]] void fail(const std::filesystem::path& path, int error)
+bool isRandomCharacter(char c)
 {
-    throw Exception("Cannot write \"" + path.string() + "\": " + std::generic_category().message(error));
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// A name beside the file that no other writer picks: "<file>.<six letters or digits>".
-std::string temporaryNameFor(const std::filesystem::path& path)
+// ".<name>.ks-partial-<six letters or digits>" beside the file: hidden, picked by no other writer,
+// and marked as this writer's own, so that one a killed process left can be told from anything
+// else in the folder.
+std::string temporaryNameFor(const fs::path& target)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string name = path.string() + ".";
-    for (int i = 0; i < 6; ++i)
+    std::string name = "." + target.filename().string() + std::string(kPartialMark);
+    for (std::size_t i = 0; i < kRandomLength; ++i)
         name += kLetters[pick(random)];
-    return name;
+    return (target.parent_path() / name).string();
 }
+
+bool isTemporaryName(std::string_view name)
+{
+    if (name.size() < 2 + kPartialMark.size() + kRandomLength || name.front() != '.')
+        return false;
+    const std::string_view random = name.substr(name.size() - kRandomLength);
+    return name.substr(name.size() - kRandomLength - kPartialMark.size(), kPartialMark.size()) == kPartialMark
+        && std::all_of(random.begin(), random.end(), isRandomCharacter);
+}
+
+// Removes the temporaries that writers killed mid-write left in `folder`. A living writer holds
+// its temporary locked until the file has its name, so one that can be locked has no writer any
+// more (the system drops a killed process's locks). Only the user's own files of the temporary
+// pattern are touched, never through a link; whatever cannot be read or locked stays.
+void removeAbandonedTemporaries(const fs::path& folder)
+{
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return;
+    DIR* entries = ::fdopendir(folderFd);
+    if (!entries) {
+        ::close(folderFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status = {};
+        if (::fstat(fd, &status) == 0 && status.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folderFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(entries);
+}
+
+// Locks a new temporary for the length of the write, where the file system has locks (a cleaner
+// holds one only to remove the file). False when a cleaner came between the temporary's creation
+// and the lock and removed it: the writer then takes another.
+bool holdAsOwn(int fd, bool named)
+{
+    ::flock(fd, LOCK_EX);
+    struct stat status = {};
+    return !named || ::fstat(fd, &status) != 0 || status.st_nlink > 0;
+}
+
+#ifdef O_TMPFILE
+// An unnamed file takes its name through its entry under /proc, which needs no privilege.
+bool canNameUnnamedFiles()
+{
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+#endif
 
 // The file a path names in the end: a link is written through, never replaced by a file of its
 // own, so that the file it points to gets the bytes and the link stays.
-std::filesystem::path finalTarget(const std::filesystem::path& path)
+fs::path finalTarget(const fs::path& path)
 {
-    std::filesystem::path target = path;
+    fs::path target = path;
     std::error_code error;
-    for (int depth = 0; depth < 40 && std::filesystem::is_symlink(target, error); ++depth) {
-        const std::filesystem::path link = std::filesystem::read_symlink(target, error);
+    for (int depth = 0; depth < 40 && fs::is_symlink(target, error); ++depth) {
+        const fs::path link = fs::read_symlink(target, error);
         if (error)
             break;
         target = link.is_absolute() ? link : target.parent_path() / link;
@@ -57,50 +119,72 @@ std::filesystem::path finalTarget(const std::filesystem::path& path)
 
 } // namespace
 
-WholeFileCalls WholeFileCalls::system()
+const WholeFileCalls& WholeFileCalls::system()
 {
-    return WholeFileCalls{
+    static const WholeFileCalls calls{
         [](const std::string& path, int flags, mode_t mode) { return ::open(path.c_str(), flags, mode); },
+        [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
         [](int fd, const char* data, std::size_t size) { return ::write(fd, data, size); },
         [](int fd) { return ::fsync(fd); },
         [](int fd) { return ::close(fd); },
+        [](int fd, const std::string& path) {
+            const std::string self = "/proc/self/fd/" + std::to_string(fd);
+            return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+        },
         [](const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); },
     };
-}
-
-WholeFileCalls WholeFileCalls::replace(WholeFileCalls calls)
-{
-    std::lock_guard lock(g_callsMutex);
-    std::swap(currentCalls(), calls);
     return calls;
 }
 
-void writeFileWhole(const std::filesystem::path& path, std::string_view bytes)
+void writeFileWhole(const fs::path& path, std::string_view bytes, const WholeFileCalls& calls)
 {
     if (path.empty())
-        throw Exception("Cannot write \"\": no file name given");
-    WholeFileCalls calls;
-    {
-        std::lock_guard lock(g_callsMutex);
-        calls = currentCalls();
-    }
+        throw FileWriteException(path, "no file name given");
 
-    const std::filesystem::path target = finalTarget(path);
+    const fs::path target = finalTarget(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    removeAbandonedTemporaries(folder);
     struct stat existing = {};
     const bool keepMode = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
 
-    // Created anew (never an existing file), so that nothing of the report's name exists until
-    // the whole of it is on disk.
-    std::string temporary;
     int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = temporaryNameFor(target);
-        fd = calls.open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt == 99))
+    // The temporary's name while it has one: removed again when the write fails.
+    std::string named;
+    const auto abandon = [&](int error) {
+        if (!named.empty())
+            ::unlink(named.c_str());
+        if (fd >= 0)
+            ::close(fd);
+        fail(path, error);
+    };
+
+#ifdef O_TMPFILE
+    if (canNameUnnamedFiles()) {
+        fd = calls.open(folder.string(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        // A file system without unnamed files says so in one of these ways; a named one serves there.
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             fail(path, errno);
+        if (fd >= 0)
+            holdAsOwn(fd, false);
     }
-    if (keepMode)
-        ::fchmod(fd, existing.st_mode & 07777);
+#endif
+    for (int attempt = 0; fd < 0; ++attempt) {
+        if (attempt == 100)
+            fail(path, EEXIST);
+        const std::string name = temporaryNameFor(target);
+        // Created anew (never an existing file), so that no other file is ever written into.
+        fd = calls.open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            fail(path, errno);
+        if (fd >= 0 && !holdAsOwn(fd, true)) {
+            ::close(fd);
+            fd = -1;
+        }
+        if (fd >= 0)
+            named = name;
+    }
+    if (keepMode && calls.chmod(fd, existing.st_mode & 07777) != 0)
+        abandon(errno);
 
     int error = 0;
     // A write may take fewer bytes than asked for; the rest follows in further writes.
@@ -117,14 +201,48 @@ void writeFileWhole(const std::filesystem::path& path, std::string_view bytes)
     // the sync and the close are where such a failure shows.
     if (error == 0 && calls.sync(fd) != 0)
         error = errno;
-    if (calls.close(fd) != 0 && error == 0 && errno != EINTR)
+    if (error != 0)
+        abandon(error);
+    // The lock (and an unnamed file itself) lives on in this copy past the checked close.
+    const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (held < 0)
+        abandon(errno);
+    if (calls.close(fd) != 0 && errno != EINTR)
         error = errno;
-    if (error == 0 && calls.rename(temporary, target.string()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        fail(path, error);
+    fd = held;
+    if (error != 0)
+        abandon(error);
+
+    if (named.empty() && calls.link(fd, target.string()) != 0) {
+        if (errno != EEXIST)
+            abandon(errno);
+        // An existing file is replaced in one step, by a rename, for which the new file needs a
+        // name of its own for that moment.
+        for (int attempt = 0; named.empty(); ++attempt) {
+            const std::string name = temporaryNameFor(target);
+            if (calls.link(fd, name) == 0)
+                named = name;
+            else if (errno != EEXIST || attempt == 99)
+                abandon(errno);
+        }
     }
+    if (!named.empty()) {
+        if (calls.rename(named, target.string()) != 0)
+            abandon(errno);
+        named.clear();
+    }
+    ::close(fd);
+
+    // The new name is part of the folder, which has a sync of its own.
+    const int folderFd = calls.open(folder.string(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (folderFd < 0)
+        fail(path, errno);
+    // A file system that keeps nothing to sync for a folder answers EINVAL.
+    if (calls.sync(folderFd) != 0 && errno != EINVAL)
+        error = errno;
+    calls.close(folderFd);
+    if (error != 0)
+        fail(path, error);
 }
 
 } // namespace ks

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -20,77 +23,109 @@ std::string reason()
     return std::generic_category().message(errno);
 }
 
-} // namespace
-
-FailingFileStep::FailingFileStep(Step step, int error)
+bool isFolder(int fd)
 {
-    const WholeFileCalls real = WholeFileCalls::system();
-    WholeFileCalls calls = real;
+    struct stat status = {};
+    return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// `calls` with `step` doing `act` in place of its work (after half of the bytes, at a later
+// write); then it answers -1, with errno as `act` left it.
+WholeFileCalls changedAt(FileStep step, WholeFileCalls calls, std::function<void()> act)
+{
+    const WholeFileCalls real = calls;
+    const auto failed = [act] {
+        act();
+        return -1;
+    };
     switch (step) {
-    case Step::open:
-        calls.open = [error](const std::string&, int, mode_t) {
-            errno = error;
-            return -1;
-        };
+    case FileStep::open:
+        calls.open = [failed](const std::string&, int, mode_t) { return failed(); };
         break;
-    case Step::firstWrite:
-        calls.write = [error](int, const char*, std::size_t) -> ssize_t {
-            errno = error;
-            return -1;
-        };
+    case FileStep::chmod:
+        calls.chmod = [failed](int, mode_t) { return failed(); };
         break;
-    case Step::laterWrite:
+    case FileStep::firstWrite:
+        calls.write = [failed](int, const char*, std::size_t) -> ssize_t { return failed(); };
+        break;
+    case FileStep::laterWrite:
         calls.write
-            = [real, error, writes = std::make_shared<int>(0)](int fd, const char* data, std::size_t size) -> ssize_t {
+            = [real, failed, writes = std::make_shared<int>(0)](int fd, const char* data, std::size_t size) -> ssize_t {
             if ((*writes)++ == 0)
                 return real.write(fd, data, std::max<std::size_t>(1, size / 2));
-            errno = error;
-            return -1;
+            return failed();
         };
         break;
-    case Step::sync:
-        calls.sync = [error](int) {
-            errno = error;
-            return -1;
+    case FileStep::sync:
+    case FileStep::folderSync:
+        calls.sync = [real, failed, folder = step == FileStep::folderSync](int fd) {
+            return isFolder(fd) == folder ? failed() : real.sync(fd);
         };
         break;
-    case Step::close:
-        calls.close = [real, error](int fd) {
+    case FileStep::close:
+        calls.close = [real, failed](int fd) {
+            const bool folder = isFolder(fd);
             real.close(fd);
-            errno = error;
-            return -1;
+            return folder ? 0 : failed();
         };
         break;
-    case Step::rename:
-        calls.rename = [error](const std::string&, const std::string&) {
-            errno = error;
-            return -1;
-        };
+    case FileStep::link:
+        calls.link = [failed](int, const std::string&) { return failed(); };
+        break;
+    case FileStep::rename:
+        calls.rename = [failed](const std::string&, const std::string&) { return failed(); };
         break;
     }
-    m_previous = WholeFileCalls::replace(std::move(calls));
+    return calls;
 }
 
-FailingFileStep::~FailingFileStep()
+} // namespace
+
+WholeFileCalls failingAt(FileStep step, int error, WholeFileCalls calls)
 {
-    WholeFileCalls::replace(std::move(m_previous));
+    return changedAt(step, std::move(calls), [error] { errno = error; });
 }
 
-const char* toString(FailingFileStep::Step step)
+WholeFileCalls killedAt(FileStep step, WholeFileCalls calls)
+{
+    return changedAt(step, std::move(calls), [] { ::raise(SIGKILL); });
+}
+
+WholeFileCalls withoutUnnamedFiles(WholeFileCalls calls)
+{
+#ifdef O_TMPFILE
+    calls.open = [real = calls.open](const std::string& path, int flags, mode_t mode) {
+        if ((flags & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return real(path, flags, mode);
+    };
+#endif
+    return calls;
+}
+
+const char* toString(FileStep step)
 {
     switch (step) {
-    case FailingFileStep::Step::open:
+    case FileStep::open:
         return "open";
-    case FailingFileStep::Step::firstWrite:
+    case FileStep::chmod:
+        return "chmod";
+    case FileStep::firstWrite:
         return "first write";
-    case FailingFileStep::Step::laterWrite:
+    case FileStep::laterWrite:
         return "later write";
-    case FailingFileStep::Step::sync:
+    case FileStep::sync:
         return "sync";
-    case FailingFileStep::Step::close:
+    case FileStep::close:
         return "close";
-    case FailingFileStep::Step::rename:
+    case FileStep::link:
+        return "link";
+    case FileStep::rename:
         return "rename";
+    case FileStep::folderSync:
+        return "folder sync";
     }
     return "?";
 }

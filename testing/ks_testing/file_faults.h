@@ -9,34 +9,38 @@
 namespace ks::testing
 {
 
-// Makes one step of every whole-file write (writeFileWhole) fail as the system would, with
-// `error` as errno, for the life of the object. For a later write the first write takes only
-// half of the bytes, so that the rest needs a second one, which fails. The other steps do their
-// real work around the failing one: a failing close still closes.
-class FailingFileStep
+// The steps of a whole-file write (writeFileWhole), in the order they come: open (the temporary
+// file, or the folder to sync it), chmod (an existing file's permissions), the first write and a
+// later one, sync (of the file), close (of the file), link (an unnamed file taking a name), rename,
+// and the sync of the folder.
+enum class FileStep
 {
-public:
-    enum class Step
-    {
-        open,
-        firstWrite,
-        laterWrite,
-        sync,
-        close,
-        rename,
-    };
-
-    FailingFileStep(Step step, int error);
-    ~FailingFileStep();
-    FailingFileStep(const FailingFileStep&) = delete;
-    FailingFileStep& operator=(const FailingFileStep&) = delete;
-
-private:
-    WholeFileCalls m_previous;
+    open,
+    chmod,
+    firstWrite,
+    laterWrite,
+    sync,
+    close,
+    link,
+    rename,
+    folderSync,
 };
 
 // "open", "first write", ...
-const char* toString(FailingFileStep::Step step);
+const char* toString(FileStep step);
+
+// `calls` with `step` failing as the system would, with `error` as errno. For a later write the
+// first write takes only half of the bytes, so that the rest needs a second one, which fails. The
+// other steps do their real work around the failing one: a failing close still closes.
+WholeFileCalls failingAt(FileStep step, int error, WholeFileCalls calls = WholeFileCalls::system());
+
+// `calls` with the process killed (SIGKILL, as a crash or kill -9) at `step` instead: what the
+// write has done so far stays as it is on disk. At a later write, half of the bytes are written.
+WholeFileCalls killedAt(FileStep step, WholeFileCalls calls = WholeFileCalls::system());
+
+// `calls` as on a system that has no unnamed temporary files (macOS, some file systems): the
+// temporary is a named file from the start.
+WholeFileCalls withoutUnnamedFiles(WholeFileCalls calls = WholeFileCalls::system());
 
 // A file system of a few kilobytes, already full, mounted on a new temporary folder for the
 // calling thread alone (a mount namespace of its own, so nothing shows outside the test). Where

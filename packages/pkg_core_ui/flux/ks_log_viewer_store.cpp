@@ -208,17 +208,22 @@ std::vector<KSLogInfo> KSLogViewerStore::fetchAll(double max) const
     return result;
 }
 
-void KSLogViewerStore::writeToFile(const std::filesystem::path& file) const
+void KSLogViewerStore::writeToFile(const std::filesystem::path& file,
+                                   std::span<const KSLogInfo> following,
+                                   const WholeFileCalls& calls) const
 {
     std::string report;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        const Line text = line(i);
-        report.append(text.time);
+    const auto append = [&report](std::string_view time, std::string_view message) {
+        report.append(time);
         report += "  ";
-        report.append(text.message);
+        report.append(message);
         report += '\n';
-    }
-    writeFileWhole(file, report);
+    };
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        append(line(i).time, line(i).message);
+    for (const KSLogInfo& entry : following)
+        append(entry.time(), entry.message());
+    writeFileWhole(file, report, calls);
 }
 
 } // namespace ks

@@ -6,12 +6,15 @@
 #include "pkg_flux/ks_store.h"
 #include "pkg_rate_limit/timer_factory.h"
 
+#include "ks_platform/write_file_whole.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -58,10 +61,14 @@ public:
     // `max` is infinite or larger than the log. A negative (or NaN) `max` fails with a RangeError.
     std::vector<KSLogInfo> fetchAll(double max = std::numeric_limits<double>::infinity()) const;
 
-    // Writes the report: every entry's text form followed by a line feed, UTF-8, nothing else.
-    // The file is replaced whole or not at all, before this returns; a failure throws a
-    // ks::Exception that names the file and the reason, and leaves the file as it was.
-    void writeToFile(const std::filesystem::path& file) const;
+    // Writes the report: every entry's text form followed by a line feed, UTF-8, nothing else;
+    // after the store's own entries those of `following`, which are yet to be added (a run's
+    // closing lines, shown once the report is known to be saved). The file is replaced whole or
+    // not at all, before this returns; a failure throws a ks::FileWriteException that names the
+    // file and the reason, and leaves the file as it was. `calls` are the system's, but in tests.
+    void writeToFile(const std::filesystem::path& file,
+                     std::span<const KSLogInfo> following = {},
+                     const WholeFileCalls& calls = WholeFileCalls::system()) const;
 
 private:
     struct Entry

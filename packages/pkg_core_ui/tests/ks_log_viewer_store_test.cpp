@@ -204,6 +204,19 @@ TEST(KSLogViewerStore, WritesTheReportWithExactlyOneLinePerEntry)
               "2025-01-07 10:56:11.000  Error: two\nlines\n"
               "2025-01-07 10:56:11.000  caf\xc3\xa9\n"
               "2025-01-07 10:56:11.000  \n");
+
+    // Lines yet to be added follow the store's own, with the times they were made at.
+    clock.advance(std::chrono::milliseconds(5));
+    const KSLogInfo closing[] = {KSLogInfo(ErrorSeverity::info, "."), KSLogInfo(ErrorSeverity::error, "Done", true)};
+    store.writeToFile(report, closing);
+    EXPECT_EQ(readAll(report),
+              "2025-01-07 10:56:09.123  Start\n"
+              "2025-01-07 10:56:11.000  Error: two\nlines\n"
+              "2025-01-07 10:56:11.000  caf\xc3\xa9\n"
+              "2025-01-07 10:56:11.000  \n"
+              "2025-01-07 10:56:11.005  .\n"
+              "2025-01-07 10:56:11.005  Done\n");
+    EXPECT_EQ(store.size(), 4u);
 }
 
 TEST(KSLogViewerStore, AReportThatCannotBeWrittenFailsNamingThePathAndTheReason)

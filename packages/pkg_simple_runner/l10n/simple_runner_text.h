@@ -49,6 +49,8 @@ public:
     virtual QString completedWithErrors() const = 0;
     virtual QString completedWithWarnings() const = 0;
     virtual QString processingAborted() const = 0;
+    // The line of a run whose report file could not be written: the file and the system's reason.
+    virtual QString reportNotSaved(const QString& file, const QString& reason) const = 0;
     virtual QString brewOutdated() const = 0;
     virtual QString sqlServiceAddressInUse() const = 0;
 

@@ -43,6 +43,11 @@ QString SimpleRunnerTextEn::processingAborted() const
     return QStringLiteral("Processing is aborted, output may be incomplete (or removed)!");
 }
 
+QString SimpleRunnerTextEn::reportNotSaved(const QString& file, const QString& reason) const
+{
+    return QStringLiteral("The report was not saved: \"%1\" cannot be written: %2").arg(file, reason);
+}
+
 QString SimpleRunnerTextEn::brewOutdated() const
 {
     return QStringLiteral(

@@ -16,6 +16,7 @@ public:
     QString completedWithErrors() const override;
     QString completedWithWarnings() const override;
     QString processingAborted() const override;
+    QString reportNotSaved(const QString& file, const QString& reason) const override;
     QString brewOutdated() const override;
     QString sqlServiceAddressInUse() const override;
     QString progress() const override;

@@ -43,6 +43,11 @@ QString SimpleRunnerTextNl::processingAborted() const
     return QStringLiteral("Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of verwijderd)!");
 }
 
+QString SimpleRunnerTextNl::reportNotSaved(const QString& file, const QString& reason) const
+{
+    return QStringLiteral("Het rapport is niet opgeslagen: \"%1\" kan niet worden geschreven: %2").arg(file, reason);
+}
+
 QString SimpleRunnerTextNl::brewOutdated() const
 {
     return QStringLiteral("Overweeg het updaten van uw brew-afhankelijkheden door in een terminal het commando "

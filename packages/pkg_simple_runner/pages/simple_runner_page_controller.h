@@ -13,6 +13,7 @@ namespace ks
 {
 
 class ProgressEvent;
+class ReadyEvent;
 class SimpleRunnerPageModel;
 
 // The state of the runner page: the page model of the running job's progress and the
@@ -35,7 +36,7 @@ public:
 
 private:
     void ON_Busy();
-    void ON_Ready();
+    void ON_Ready(const ReadyEvent& event);
     void ON_Progress(const ProgressEvent& event);
     void cancelSubscriptions();
 

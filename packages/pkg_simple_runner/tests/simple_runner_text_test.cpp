@@ -44,6 +44,10 @@ TEST(SimpleRunnerText, EnglishAndDutchTexts)
         {"processingAborted", &SimpleRunnerText::processingAborted,
          "Processing is aborted, output may be incomplete (or removed)!",
          "Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of verwijderd)!"},
+        {"reportNotSaved",
+         [](const SimpleRunnerText& t) { return t.reportNotSaved("/d/r %1.log", "No space left on device"); },
+         "The report was not saved: \"/d/r %1.log\" cannot be written: No space left on device",
+         "Het rapport is niet opgeslagen: \"/d/r %1.log\" kan niet worden geschreven: No space left on device"},
         {"brewOutdated", &SimpleRunnerText::brewOutdated,
          "Please consider updating your brew dependencies in a terminal with the `brew upgrade` command...",
          "Overweeg het updaten van uw brew-afhankelijkheden door in een terminal het commando `brew upgrade` uit te "

@@ -4,6 +4,7 @@
 #include "pkg_simple_runner/events/ready_event.h"
 #include "pkg_simple_runner/extensions/send_port_extension.h"
 #include "pkg_simple_runner/models/worker_runner_model.h"
+#include "pkg_simple_runner/pages/simple_runner_page_controller.h"
 #include "pkg_simple_runner/providers/queue_item_provider.h"
 #include "pkg_simple_runner/providers/queue_provider.h"
 #include "pkg_simple_runner/vo/simple_runner_timings.h"
@@ -16,6 +17,7 @@
 #include "pkg_core/vo/ks_build_version.h"
 #include "pkg_core_ui/flux/ks_log_viewer_store.h"
 #include "pkg_core_ui/utils/platform_util.h"
+#include "pkg_simple_runner/providers/busy_provider.h"
 #include "pkg_simple_runner/providers/my_form_is_valid_provider.h"
 
 #include "ks_platform/date_time.h"
@@ -30,8 +32,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -57,6 +61,16 @@ std::string readFile(const std::filesystem::path& file)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The names in `folder`, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::unique_ptr<WorkerParameters> sameParameters(QWidget*, FormParametersProvider&, const WorkerParameters& base)
@@ -93,7 +107,8 @@ protected:
     {
         form = std::make_shared<TestForm>(home.downloads() / "report.txt");
         host = std::make_unique<RunnerHost>(Worker(std::move(job), std::move(parameters)), form, locale);
-        controller = std::make_unique<WorkerRunnerController>(host->context(), formParametersReader<TestForm>());
+        controller
+            = std::make_unique<WorkerRunnerController>(host->context(), formParametersReader<TestForm>(), fileCalls);
         controller->setUp();
         QObject::connect(controller.get(), &WorkerRunnerController::runEnded,
                          [this](bool completed) { ended = completed ? "completed" : "failed"; });
@@ -129,6 +144,8 @@ protected:
     std::unique_ptr<RunnerHost> host;
     std::unique_ptr<WorkerRunnerController> controller;
     std::string ended;
+    // How the runner writes its reports.
+    WholeFileCalls fileCalls = WholeFileCalls::system();
 };
 
 } // namespace
@@ -402,31 +419,51 @@ TEST_F(WorkerRunnerControllerTest, AHundredThousandMessagesArriveInOrderAndTheRu
     }
 }
 
-// A report that cannot be written whole fails the run: one line names the file and the system's
-// reason, the failure lines follow, and the folder holds neither the report nor a temporary file;
-// an older report beside it stays as it was.
+// A report that cannot be written whole fails the run, and says so once, in the window's
+// language: one line names the file and the system's reason, the failure lines follow, and
+// nothing says that the run is ready or completed: neither a line, nor the trail, nor the ready
+// notice. The folder holds neither the report nor a temporary file; an older report beside it
+// stays as it was.
 TEST_F(WorkerRunnerControllerTest, AReportThatCannotBeWrittenFailsTheRunAndLeavesNothingBehind)
 {
-    using Step = FailingFileStep::Step;
-    const std::pair<Step, int> cases[]
-        = {{Step::firstWrite, ENOSPC}, {Step::laterWrite, EIO}, {Step::sync, EIO}, {Step::rename, EACCES}};
-    for (const auto& [step, error] : cases) {
-        make([](WorkerParameters& parameters, ks::StopToken) {
-            parameters.sendPort().send(std::string("a line"));
-            sendWarning(parameters.sendPort(), "careful");
-        });
+    struct Case
+    {
+        FileStep step;
+        int error;
+        const char* locale;
+        WholeFileCalls calls;
+    };
+    const Case cases[] = {
+        {FileStep::firstWrite, ENOSPC, "en_US", WholeFileCalls::system()},
+        {FileStep::laterWrite, EIO, "nl_NL", WholeFileCalls::system()},
+        {FileStep::sync, EIO, "en_US", WholeFileCalls::system()},
+        {FileStep::link, EACCES, "nl_NL", WholeFileCalls::system()},
+        {FileStep::rename, EACCES, "en_US", withoutUnnamedFiles()},
+        // The new file has its name by then: a failed run still leaves no report.
+        {FileStep::folderSync, EIO, "nl_NL", WholeFileCalls::system()},
+    };
+    for (const Case& c : cases) {
+        const bool dutch = std::string(c.locale) == "nl_NL";
+        fileCalls = failingAt(c.step, c.error, c.calls);
+        make(
+            [](WorkerParameters& parameters, ks::StopToken) {
+                parameters.sendPort().send(std::string("a line"));
+                sendWarning(parameters.sendPort(), "careful");
+            },
+            QLocale(c.locale));
+        SimpleRunnerPageController page(host->context());
+        page.setUp();
         auto item = std::make_shared<QueueItemProvider>(form);
         host->queue()->items().push_back(item);
         std::filesystem::create_directories(home.downloads());
         std::ofstream(home.downloads() / "older.log") << "an older report\n";
         ended.clear();
-        {
-            const FailingFileStep failing(step, error);
-            start();
-            ASSERT_TRUE(runToEnd()) << toString(step);
-        }
+        start();
+        ASSERT_TRUE(runToEnd()) << toString(c.step);
         settle(100ms);
-        EXPECT_EQ(ended, "failed") << toString(step);
+
+        const std::string reason = std::generic_category().message(c.error);
+        EXPECT_EQ(ended, "failed") << toString(c.step);
         EXPECT_EQ(logLines(),
                   (std::vector<std::string>{
                       "info plain: " + expectedLogHeader(),
@@ -435,30 +472,49 @@ TEST_F(WorkerRunnerControllerTest, AReportThatCannotBeWrittenFailsTheRunAndLeave
                       "info plain: .",
                       "info plain: a line",
                       "warning bold: careful",
+                      dutch ? "error plain: Het rapport is niet opgeslagen: \"" + reportFile().string()
+                              + "\" kan niet worden geschreven: " + reason
+                            : "error plain: The report was not saved: \"" + reportFile().string()
+                              + "\" cannot be written: " + reason,
                       "info plain: .",
-                      "info plain: Ready (--)",
-                      "info plain: .",
-                      "warning bold: Completed with warnings",
-                      "error plain: Cannot write \"" + reportFile().string()
-                          + "\": " + std::generic_category().message(error),
-                      "info plain: .",
-                      "error plain: Error",
-                      "error plain: Processing is aborted, output may be incomplete (or removed)!",
+                      dutch ? "error plain: Fout" : "error plain: Error",
+                      dutch ? "error plain: Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of verwijderd)!"
+                            : "error plain: Processing is aborted, output may be incomplete (or removed)!",
                   }))
-            << toString(step);
-        EXPECT_EQ(crumbLines(), (std::vector<std::string>{"Start", "Ready", "Error"})) << toString(step);
-        EXPECT_EQ(host->events(), (std::vector<std::string>{"BusyEvent", "ClearEvent", "ReadyEvent"}))
-            << toString(step);
-        EXPECT_TRUE(controller->model()->aborting()) << toString(step);
+            << toString(c.step);
+        EXPECT_EQ(crumbLines(), (std::vector<std::string>{"Start", dutch ? "Fout" : "Error"})) << toString(c.step);
+        EXPECT_EQ(host->events(), (std::vector<std::string>{"BusyEvent", "ClearEvent", "ReadyEvent without notice"}))
+            << toString(c.step);
+        EXPECT_TRUE(host->notices().empty()) << toString(c.step) << ": " << host->notices().front();
+        EXPECT_FALSE(host->busy()->busy()) << toString(c.step);
+        EXPECT_TRUE(controller->model()->aborting()) << toString(c.step);
         EXPECT_TRUE(item->warnings().empty()) << "the queue is not told of a failed run";
-        std::vector<std::string> folder;
-        for (const auto& entry : std::filesystem::directory_iterator(home.downloads()))
-            folder.push_back(entry.path().filename().string());
-        EXPECT_EQ(folder, std::vector<std::string>{"older.log"}) << toString(step);
+        EXPECT_EQ(namesIn(home.downloads()), std::vector<std::string>{"older.log"}) << toString(c.step);
         EXPECT_EQ(readFile(home.downloads() / "older.log"), "an older report\n");
         controller.reset();
         WorkerRunnerController::closeBackgroundWorker();
     }
+}
+
+// A report whose write was cut off by a crash (kill -9) of an earlier run, where the system offers
+// no unnamed files and the temporary had a name: the next run's report is the only thing left.
+TEST_F(WorkerRunnerControllerTest, WhatACrashedReportWriteLeftIsGoneAfterTheNextRun)
+{
+    std::filesystem::create_directories(home.downloads());
+    const std::filesystem::path earlier = home.downloads() / "Korvel_shop_report_2025-01-07_10-50-00-000.log";
+    EXPECT_EXIT(
+        writeFileWhole(earlier, std::string(100000, 'x'), killedAt(FileStep::laterWrite, withoutUnnamedFiles())),
+        ::testing::KilledBySignal(SIGKILL), "");
+    const std::vector<std::string> before = namesIn(home.downloads());
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_TRUE(before[0].starts_with(".Korvel_shop_report_2025-01-07_10-50-00-000.log.ks-partial-")) << before[0];
+
+    fileCalls = withoutUnnamedFiles();
+    make([](WorkerParameters& parameters, ks::StopToken) { parameters.sendPort().send(std::string("a line")); });
+    start();
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(ended, "completed");
+    EXPECT_EQ(namesIn(home.downloads()), std::vector<std::string>{"report.log"});
 }
 
 // The same on a real file system that has no room left.
@@ -475,18 +531,15 @@ TEST_F(WorkerRunnerControllerTest, AReportOnAFullFileSystemFailsTheRunAndLeavesN
     EXPECT_EQ(ended, "failed");
     const auto lines = logLines();
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(
-        std::vector<std::string>(lines.end() - 4, lines.end()),
-        (std::vector<std::string>{
-            "error plain: Cannot write \"" + (full.path() / "report.log").string() + "\": No space left on device",
-            "info plain: .",
-            "error plain: Error",
-            "error plain: Processing is aborted, output may be incomplete (or removed)!",
-        }));
-    std::vector<std::string> folder;
-    for (const auto& entry : std::filesystem::directory_iterator(full.path()))
-        folder.push_back(entry.path().filename().string());
-    EXPECT_EQ(folder, std::vector<std::string>{FullFileSystem::kFiller});
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              (std::vector<std::string>{
+                  "error plain: The report was not saved: \"" + (full.path() / "report.log").string()
+                      + "\" cannot be written: No space left on device",
+                  "info plain: .",
+                  "error plain: Error",
+                  "error plain: Processing is aborted, output may be incomplete (or removed)!",
+              }));
+    EXPECT_EQ(namesIn(full.path()), std::vector<std::string>{FullFileSystem::kFiller});
 }
 
 TEST_F(WorkerRunnerControllerTest, AnExceptionWithAStackTraceShowsItsMessageStackNoticeAndRedStep)

@@ -28,6 +28,7 @@
 
 #include "ks_platform/clock.h"
 #include "ks_platform/exception.h"
+#include "ks_platform/file_write_exception.h"
 #include "ks_platform/string_util.h"
 #include "ks_platform/type_name.h"
 #include "ks_platform/uncaught.h"
@@ -76,6 +77,7 @@ public:
         , m_bus(std::move(bus))
         , m_text(std::move(text))
         , m_port(new ReceivePort(this))
+        , m_fileCalls(controller.m_fileCalls)
     { }
 
     void start();
@@ -83,10 +85,11 @@ public:
 private:
     void ON_Event(const PortMessage& message);
     void onCompleted();
-    void ON_Error(const WorkerError& error);
+    // Reports a failed run; `readyNotice` false keeps the page's ready notice away.
+    void ON_Error(const WorkerError& error, bool readyNotice = true);
     void end(bool completed);
-    // Writes the report of a completed run; a failure fails the run instead.
-    bool writeReport();
+    // Writes the report of a completed run, its closing lines last; a failure fails the run.
+    bool writeReport(const std::vector<KSLogInfo>& closing);
     WorkerRunnerModel& model() const;
 
     QPointer<WorkerRunnerController> m_controller;
@@ -98,6 +101,7 @@ private:
     std::shared_ptr<const SimpleRunnerText> m_text;
     ReceivePort* m_port;
     std::unique_ptr<WorkerParameters> m_parameters;
+    WholeFileCalls m_fileCalls;
     // The report of this run, named when it starts: a later Start may have fixed another name by
     // the time this run ends.
     std::filesystem::path m_reportFile;
@@ -166,32 +170,40 @@ void WorkerRunnerController::Run::onCompleted()
     try {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_started).count();
         const SimpleRunnerText& text = m_parameters->text();
-        const SendPort port = m_parameters->sendPort();
-        port.send(std::string("."));
-        port.send(text.readyTimed(getFormattedDuration(elapsed)).toStdString());
-        port.send(BreadCrumbItem{text.ready().toStdString(), std::nullopt});
-        // Every line of the job and of Start is in the store by now (the completion arrives on the
-        // port behind the job's last message); the closing lines join them at once.
-        m_port->deliverQueued();
-
+        // Every line of the job and of Start is in the store by now: the completion arrives on the
+        // port behind the job's last message.
         const KSLogViewerStore& store = WorkerRunnerModel::store();
         const bool hasErrors = store.hasErrors();
         const bool hasWarnings = store.hasWarnings();
         // The queue hears of the run's own errors and warnings, without the summary's line.
         std::vector<KSLogInfo> errors = store.errors();
         std::vector<KSLogInfo> warnings = store.warnings();
-        if (hasErrors || hasWarnings)
-            port.send(std::string("."));
-        if (hasErrors)
-            sendError(port, text.completedWithErrors().toStdString(), true);
-        else if (hasWarnings)
-            sendWarning(port, text.completedWithWarnings().toStdString());
-        m_port->deliverQueued();
 
+        // The closing lines say that the run is ready, which holds only once its report is saved:
+        // they go into the report first and are shown after it, the same entries in both places.
+        std::vector<KSLogInfo> closing{
+            KSLogInfo(ErrorSeverity::info, "."),
+            KSLogInfo(ErrorSeverity::info, text.readyTimed(getFormattedDuration(elapsed)).toStdString()),
+        };
+        if (hasErrors || hasWarnings)
+            closing.emplace_back(ErrorSeverity::info, ".");
+        if (hasErrors)
+            closing.emplace_back(ErrorSeverity::error, text.completedWithErrors().toStdString(), true);
+        else if (hasWarnings)
+            closing.emplace_back(ErrorSeverity::warning, text.completedWithWarnings().toStdString(), true);
         // The run is closed before the busy flag goes off: a Start pressed the moment it does
         // clears the log and may fix another file, which this run's report must not see.
-        if (!writeReport())
+        if (!writeReport(closing))
             return;
+
+        const SendPort port = m_parameters->sendPort();
+        port.send(closing[0]);
+        port.send(closing[1]);
+        port.send(BreadCrumbItem{text.ready().toStdString(), std::nullopt});
+        for (std::size_t i = 2; i < closing.size(); ++i)
+            port.send(closing[i]);
+        m_port->deliverQueued();
+
         m_queue->setErrors(*m_form, std::move(errors));
         m_queue->setWarnings(*m_form, std::move(warnings));
         m_bus->fire(ReadyEvent());
@@ -202,21 +214,25 @@ void WorkerRunnerController::Run::onCompleted()
     }
 }
 
-bool WorkerRunnerController::Run::writeReport()
+bool WorkerRunnerController::Run::writeReport(const std::vector<KSLogInfo>& closing)
 {
     try {
-        WorkerRunnerModel::store().writeToFile(m_reportFile);
+        WorkerRunnerModel::store().writeToFile(m_reportFile, closing, m_fileCalls);
         return true;
-    } catch (const std::exception& error) {
-        // A run whose report is missing has failed: one line names the file and the reason,
-        // without the stack of an unexpected failure.
-        const std::string reason = error.what();
-        ON_Error(WorkerError(unqualifiedTypeName(typeid(error)), reason, reason, {}, false));
+    } catch (const FileWriteException& error) {
+        // A failed run leaves no report: a file whose folder could not be synced is in place.
+        std::error_code ignored;
+        std::filesystem::remove(m_reportFile, ignored);
+        // One line names the file and the system's reason, without the stack of an unexpected
+        // failure; the run has not been called ready anywhere, and the ready notice stays away.
+        const QString file = QString::fromStdString(error.path().string());
+        const std::string line = m_text->reportNotSaved(file, QString::fromStdString(error.reason())).toStdString();
+        ON_Error(WorkerError(unqualifiedTypeName(typeid(error)), line, line, {}, false), false);
         return false;
     }
 }
 
-void WorkerRunnerController::Run::ON_Error(const WorkerError& error)
+void WorkerRunnerController::Run::ON_Error(const WorkerError& error, bool readyNotice)
 {
     model().setAborting(true);
     const SendPort port = m_port->sendPort();
@@ -227,7 +243,7 @@ void WorkerRunnerController::Run::ON_Error(const WorkerError& error)
     sendError(port, m_text->processingAborted().toStdString());
     // In the log before the busy flag goes off, as at the end of a completed run.
     m_port->deliverQueued();
-    m_bus->fire(ReadyEvent());
+    m_bus->fire(ReadyEvent(readyNotice));
     end(false);
 }
 
@@ -244,9 +260,12 @@ void WorkerRunnerController::Run::end(bool completed)
                        }));
 }
 
-WorkerRunnerController::WorkerRunnerController(QWidget& widget, FormParametersReader readForm)
+WorkerRunnerController::WorkerRunnerController(QWidget& widget,
+                                               FormParametersReader readForm,
+                                               const WholeFileCalls& fileCalls)
     : m_widget(&widget)
     , m_readForm(std::move(readForm))
+    , m_fileCalls(fileCalls)
 { }
 
 WorkerRunnerController::~WorkerRunnerController()

@@ -5,6 +5,7 @@
 #include "pkg_simple_runner/vo/worker_error.h"
 
 #include "ks_platform/event_bus.h"
+#include "ks_platform/write_file_whole.h"
 
 #include <QObject>
 #include <QString>
@@ -35,8 +36,11 @@ class WorkerRunnerController : public QObject
     Q_OBJECT
 
 public:
-    // `widget` is the runner's view in the tree: the context of every provider lookup.
-    WorkerRunnerController(QWidget& widget, FormParametersReader readForm);
+    // `widget` is the runner's view in the tree: the context of every provider lookup. The report
+    // files are written with `fileCalls` (the system's, but in tests).
+    WorkerRunnerController(QWidget& widget,
+                           FormParametersReader readForm,
+                           const WholeFileCalls& fileCalls = WholeFileCalls::system());
     // Disposes the model and cancels the subscriptions; a run under way goes on.
     ~WorkerRunnerController() override;
 
@@ -91,6 +95,7 @@ private:
 
     QWidget* m_widget;
     FormParametersReader m_readForm;
+    WholeFileCalls m_fileCalls;
     std::shared_ptr<WorkerRunnerModel> m_model;
     std::shared_ptr<EventBus> m_bus;
     std::vector<EventBus::Subscription> m_subscriptions;
