@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace ks
@@ -27,11 +28,17 @@ RGB withLightness(const HSL& hsl, double lightness)
     return HSL2RGB(HSL(255, hsl.hue(), hsl.saturation(), lightness));
 }
 
+// What an ink of a given colour is read against: the ground, or the ground tinted by the ink itself.
+using GroundOf = std::function<RGB(const RGB& ink)>;
+
 // The lightness nearest to `from`, towards `to`, at which the colour keeps the floor; none when
 // even `to` does not.
-std::optional<RGB> nearestReadable(const HSL& hsl, double from, double to, const RGB& ground, double floor)
+std::optional<RGB> nearestReadable(const HSL& hsl, double from, double to, const GroundOf& groundOf, double floor)
 {
-    const auto reads = [&](double lightness) { return contrastRatio(withLightness(hsl, lightness), ground) >= floor; };
+    const auto reads = [&](double lightness) {
+        const RGB ink = withLightness(hsl, lightness);
+        return contrastRatio(ink, groundOf(ink)) >= floor;
+    };
     if (!reads(to))
         return std::nullopt;
     // The luminance moves one way with the lightness, so the contrast does too on each side of the
@@ -43,6 +50,29 @@ std::optional<RGB> nearestReadable(const HSL& hsl, double from, double to, const
         (reads(middle) ? reading : failing) = middle;
     }
     return withLightness(hsl, reading);
+}
+
+RGB readableAgainst(const RGB& ink, const RGB& ground, const GroundOf& groundOf, double floor)
+{
+    const RGB seen = blendOver(ink, ground);
+    if (contrastRatio(seen, groundOf(seen)) >= floor)
+        return ink;
+    // A little beyond the floor: the antialiased strokes of small text show a shade paler than
+    // their colour.
+    const double target = floor * kAdjustedMargin;
+    const HSL hsl = RGB2HSL(seen);
+    const std::optional<RGB> lighter = nearestReadable(hsl, hsl.lightness(), 1.0, groundOf, target);
+    const std::optional<RGB> darker = nearestReadable(hsl, hsl.lightness(), 0.0, groundOf, target);
+    if (lighter && darker) {
+        const double up = RGB2HSL(*lighter).lightness() - hsl.lightness();
+        const double down = hsl.lightness() - RGB2HSL(*darker).lightness();
+        return up <= down ? *lighter : *darker;
+    }
+    if (lighter || darker)
+        return lighter ? *lighter : *darker;
+    const RGB black(255, 0, 0, 0);
+    const RGB white(255, 255, 255, 255);
+    return contrastRatio(black, groundOf(black)) >= contrastRatio(white, groundOf(white)) ? black : white;
 }
 
 } // namespace
@@ -73,25 +103,18 @@ RGB blendOver(const RGB& color, const RGB& ground)
 RGB readableOn(const RGB& ink, const RGB& ground, double floor)
 {
     const RGB base = opaque(ground);
-    const RGB seen = blendOver(ink, base);
-    if (contrastRatio(seen, base) >= floor)
-        return ink;
-    // A little beyond the floor: the antialiased strokes of small text show a shade paler than
-    // their colour.
-    const double target = floor * kAdjustedMargin;
-    const HSL hsl = RGB2HSL(seen);
-    const std::optional<RGB> lighter = nearestReadable(hsl, hsl.lightness(), 1.0, base, target);
-    const std::optional<RGB> darker = nearestReadable(hsl, hsl.lightness(), 0.0, base, target);
-    if (lighter && darker) {
-        const double up = RGB2HSL(*lighter).lightness() - hsl.lightness();
-        const double down = hsl.lightness() - RGB2HSL(*darker).lightness();
-        return up <= down ? *lighter : *darker;
-    }
-    if (lighter || darker)
-        return lighter ? *lighter : *darker;
-    const RGB black(255, 0, 0, 0);
-    const RGB white(255, 255, 255, 255);
-    return contrastRatio(black, base) >= contrastRatio(white, base) ? black : white;
+    return readableAgainst(
+        ink, base, [&base](const RGB&) { return base; }, floor);
+}
+
+RGB readableOnTint(const RGB& ink, const RGB& ground, double tint, double floor)
+{
+    const RGB base = opaque(ground);
+    const auto tinted = [&base, tint](const RGB& colour) {
+        return blendOver(
+            RGB(static_cast<std::int64_t>(std::lround(tint * 255)), colour.red(), colour.green(), colour.blue()), base);
+    };
+    return readableAgainst(ink, base, tinted, floor);
 }
 
 } // namespace ks

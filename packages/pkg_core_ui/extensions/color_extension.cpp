@@ -77,6 +77,11 @@ QColor readableOn(const QColor& ink, const QColor& ground, double floor)
     return toColor(readableOn(toRGB(ink), toRGB(ground), floor));
 }
 
+QColor readableOnTint(const QColor& ink, const QColor& ground, double tint, double floor)
+{
+    return toColor(readableOnTint(toRGB(ink), toRGB(ground), tint, floor));
+}
+
 QColor monochrome(const QColor& color)
 {
     return toColor(toRGB(color).monochrome());

@@ -29,7 +29,11 @@ double contrastRatio(const QColor& a, const QColor& b);
 
 // `ink` where it keeps `floor` to 1 against `ground` (the ink drawn over the ground), else the
 // nearest colour of its hue that does (see the colour library's readableOn).
-QColor readableOn(const QColor& ink, const QColor& ground, double floor = kReadableContrast);
+QColor readableOn(const QColor& ink, const QColor& ground, double floor);
+
+// As readableOn, on the ground tinted by `tint` (0 to 1) of the ink itself (see the colour
+// library's readableOnTint).
+QColor readableOnTint(const QColor& ink, const QColor& ground, double tint, double floor);
 
 // The grey of the colour, keeping its alpha.
 QColor monochrome(const QColor& color);

@@ -15,8 +15,6 @@ namespace ks
 namespace
 {
 
-constexpr double kLeastContrast = 3;
-
 // The colour `widget` paints its ground in, when it paints one.
 std::optional<QColor> paintedGround(const QWidget* widget)
 {
@@ -127,7 +125,7 @@ QColor KSFocusMark::groundOf(const QWidget* widget)
 
 QColor KSFocusMark::standingOut(const QColor& preferred, const QColor& ground)
 {
-    if (preferred.isValid() && preferred.alpha() == 255 && contrastRatio(preferred, ground) >= kLeastContrast)
+    if (preferred.isValid() && preferred.alpha() == 255 && contrastRatio(preferred, ground) >= kGraphicContrast)
         return preferred;
     const QColor black(Qt::black);
     const QColor white(Qt::white);

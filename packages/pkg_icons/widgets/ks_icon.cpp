@@ -112,7 +112,7 @@ QColor KSIcon::effectiveColor() const
 {
     const QColor color
         = m_color ? *m_color : KSIconTheme::of(this).color.value_or(palette().color(QPalette::WindowText));
-    return m_readable ? readableOn(color, KSFocusMark::groundOf(this)) : color;
+    return m_readable ? readableOn(color, KSFocusMark::groundOf(this), kGraphicContrast) : color;
 }
 
 QSize KSIcon::sizeHint() const

@@ -173,7 +173,7 @@ TEST_F(KSLocalePickerTest, WhileBusyItTakesNoInputAndShowsItsSelectionInGrey)
     // The grey, where it reads on the ground; on this light page the nearest grey that does.
     const QColor ground = KSFocusMark::groundOf(box);
     ASSERT_LT(contrastRatio(QColor::fromRgba(0xFFDCDCDC), ground), 3.0);
-    EXPECT_EQ(arrowColor(box), readableOn(QColor::fromRgba(0xFFDCDCDC), ground));
+    EXPECT_EQ(arrowColor(box), readableOn(QColor::fromRgba(0xFFDCDCDC), ground, ks::kDisabledContrast));
     EXPECT_EQ(arrowColor(box).red(), arrowColor(box).blue());
     EXPECT_GE(contrastRatio(arrowColor(box), ground), 3.0);
     EXPECT_EQ(box->currentIndex(), 0); // the selection stays visible

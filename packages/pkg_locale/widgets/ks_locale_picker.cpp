@@ -54,6 +54,10 @@ constexpr int kClosedPadding = 8;
 // The shade of the closed dropdown under the pointer or with the focus.
 constexpr int kShadeInset = 4;
 constexpr double kShadeRadius = 4;
+// The shade is the dropdown's own colour at this opacity, the same under the pointer and with the
+// focus (which its mark shows): any darker and a black selection on a mid grey footer no longer
+// reads at 4.5 to 1.
+constexpr double kShade = 0.08;
 
 // The flag of an ISO country code, drawn from the embedded SVG at the device's pixel ratio.
 QPixmap flagPixmap(const QString& code, qreal pixelRatio)
@@ -170,13 +174,16 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        // The selection and the arrow read on the ground in every state: the theme's colour (or the
-        // disabled grey) where it does, else the nearest shade of it that does.
-        const QColor color = readableOn(isEnabled() ? iconColor() : QColor::fromRgba(KSLocalePicker::disabledColor),
-                                        KSFocusMark::groundOf(this));
+        // The selection and the arrow read on the ground in every state, on the shade of the
+        // pointer and the focus too: the theme's colour where it does, else the nearest shade of it
+        // that does. Disabled, the grey keeps a lesser contrast.
+        const QColor ground = KSFocusMark::groundOf(this);
+        const QColor color = isEnabled()
+            ? readableOnTint(iconColor(), ground, kShade, kTextContrast)
+            : readableOn(QColor::fromRgba(KSLocalePicker::disabledColor), ground, kDisabledContrast);
         if (isEnabled() && (underMouse() || hasFocus())) {
             QColor shade = color;
-            shade.setAlphaF(hasFocus() ? 0.12 : 0.08);
+            shade.setAlphaF(kShade);
             painter.setPen(Qt::NoPen);
             painter.setBrush(shade);
             painter.drawRoundedRect(QRectF(rect()).adjusted(0, kShadeInset, 0, -kShadeInset), kShadeRadius,

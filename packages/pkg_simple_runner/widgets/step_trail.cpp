@@ -119,7 +119,7 @@ void StepTrail::paintEvent(QPaintEvent*)
     // Every label and chevron reads on the bar: in its own colour where that reads, else in the
     // nearest shade of it that does.
     const QColor ground = KSFocusMark::groundOf(this);
-    const QColor trailColor = readableOn(m_color, ground);
+    const QColor trailColor = readableOn(m_color, ground, kTextContrast);
     for (const Piece& piece : layoutFor(width())) {
         if (piece.item < 0) {
             if (!chevronFont)
@@ -133,7 +133,7 @@ void StepTrail::paintEvent(QPaintEvent*)
         }
         const BreadCrumbItem& item = m_items[static_cast<std::size_t>(piece.item)];
         painter.setFont(font());
-        painter.setPen(item.color ? readableOn(QColor::fromRgba(*item.color), ground) : trailColor);
+        painter.setPen(item.color ? readableOn(QColor::fromRgba(*item.color), ground, kTextContrast) : trailColor);
         painter.drawText(piece.rect, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(item.label));
     }
 }

@@ -282,9 +282,11 @@ QPalette paletteOf(const UserFeedbackOverlay::Colors& colors, QPalette palette)
         palette.setColor(group, QPalette::ButtonText, colors.text);
         palette.setColor(group, QPalette::Highlight, colors.accent);
         palette.setColor(group, QPalette::HighlightedText, colors.onAccent);
+        // The text's colour, faded, where that still reads on the panel, else the nearest shade
+        // of it that does.
         QColor placeholder = colors.text;
         placeholder.setAlpha(140);
-        palette.setColor(group, QPalette::PlaceholderText, placeholder);
+        palette.setColor(group, QPalette::PlaceholderText, readableOn(placeholder, colors.background, kTextContrast));
     }
     return palette;
 }

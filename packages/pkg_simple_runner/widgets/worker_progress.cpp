@@ -240,8 +240,9 @@ void ProgressLine::paintEvent(QPaintEvent*)
     QPainterPath track;
     track.addRoundedRect(QRectF(rect()), 5, 5);
     painter.setClipPath(track);
-    QColor background = m_color;
-    background.setAlphaF(0.24f);
+    const QColor fill = fillColor();
+    QColor background = fill;
+    background.setAlphaF(static_cast<float>(kTrackShade));
     painter.fillRect(rect(), background);
     const auto filled = share();
     QRectF bar;
@@ -253,9 +254,16 @@ void ProgressLine::paintEvent(QPaintEvent*)
         const double start = (m_phase % 100) / 100.0 * (width() + length) - length;
         bar = QRectF(start, 0, length, height());
     }
-    QPainterPath fill;
-    fill.addRoundedRect(bar, 5, 5);
-    painter.fillPath(fill, m_color);
+    QPainterPath part;
+    part.addRoundedRect(bar, 5, 5);
+    painter.fillPath(part, fill);
+}
+
+QColor ProgressLine::fillColor() const
+{
+    // The bar's colour where it stands out from the card and from its own track, else the nearest
+    // shade of it that does (on the light card the green and the light blue do not).
+    return readableOnTint(m_color, palette().color(QPalette::Window), kTrackShade, kGraphicContrast);
 }
 
 void ProgressLine::timerEvent(QTimerEvent* event)

@@ -73,6 +73,8 @@ class ProgressLine : public QWidget
 
 public:
     static constexpr QSize kSize{358, 10};
+    // The track is the fill's colour at this opacity over the card.
+    static constexpr double kTrackShade = 0.24;
 
     explicit ProgressLine(QColor color, QWidget* parent = nullptr);
 
@@ -82,6 +84,8 @@ public:
     // The filled share from 0 to 1, none while indeterminate.
     std::optional<double> share() const;
     const QColor& color() const { return m_color; }
+    // The colour the bar is filled in: its colour where it reads on the card and on the track.
+    QColor fillColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

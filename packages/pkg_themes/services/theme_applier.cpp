@@ -5,6 +5,7 @@
 #include "pkg_themes/utils/theme.h"
 #include "pkg_themes/utils/theme_colors.h"
 
+#include "pkg_colors/utils/contrast.h"
 #include "pkg_core_ui/extensions/color_extension.h"
 
 #include <QApplication>
@@ -119,7 +120,9 @@ QPalette ThemeApplier::paletteFor(const ThemeData& data)
         = tooltip.decoration && tooltip.decoration->color ? *tooltip.decoration->color : scheme.inverseSurface;
     const RGB tooltipText
         = tooltip.textStyle && tooltip.textStyle->color ? *tooltip.textStyle->color : scheme.onInverseSurface;
-    palette.setColor(QPalette::ToolTipBase, toColor(tooltipGround));
+    // The theme's white text on its teal box reads at less than 4.5 to 1: the box darkens to the
+    // nearest teal on which it does, a smaller change than a dark text would be.
+    palette.setColor(QPalette::ToolTipBase, toColor(readableOn(tooltipGround, tooltipText, kTextContrast)));
     palette.setColor(QPalette::ToolTipText, toColor(tooltipText));
 
     // Disabled text: the text colour at 38 % opacity.

@@ -28,7 +28,9 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element,
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, decoration->borderRadius > 0);
-    const QColor fill = decoration->color ? toColor(*decoration->color) : option->palette.toolTipBase().color();
+    // The palette's tooltip ground is the decoration's colour, or the nearest shade of it on which
+    // the tooltip's text reads (ThemeApplier).
+    const QColor fill = option->palette.toolTipBase().color();
     QRectF box = QRectF(option->rect);
     QPen pen(Qt::NoPen);
     if (decoration->border && decoration->border->width > 0) {

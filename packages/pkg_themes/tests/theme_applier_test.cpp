@@ -72,7 +72,9 @@ TEST_F(ThemeApplierTest, PaletteOfTheMakersThemeInLightAndDark)
         {QPalette::Highlight, "#FF005CB2", "#FF4A4A4A"},
         {QPalette::HighlightedText, "#FFFFFFFF", "#FFFFFFFF"},
         {QPalette::Link, "#FF005CB2", "#FF4A4A4A"},
-        {QPalette::ToolTipBase, "#FF009688", "#FF009688"},
+        // The theme's teal carries its white text at 3.7 to 1: the nearest teal that carries it at
+        // 4.5 to 1.
+        {QPalette::ToolTipBase, "#FF008175", "#FF008175"},
         {QPalette::ToolTipText, "#FFFFFFFF", "#FFFFFFFF"},
         // The standard theme's text colours stay: dark text on white, light text on black.
         {QPalette::WindowText, "#FF1D1B20", "#FFE6E0E9"},
@@ -115,7 +117,7 @@ TEST_F(ThemeApplierTest, TheStyleDrawsTheThemesTooltip)
     QPainter painter(&panel);
     style->drawPrimitive(QStyle::PE_PanelTipLabel, &option, &painter);
     painter.end();
-    EXPECT_EQ(name(panel.pixelColor(20, 10)), "#FF009688") << "teal inside";
+    EXPECT_EQ(name(panel.pixelColor(20, 10)), "#FF008175") << "the palette's teal inside";
     EXPECT_EQ(name(panel.pixelColor(0, 0)), "#FFCFD8DC") << "a square corner of the outline";
     EXPECT_EQ(name(panel.pixelColor(39, 10)), "#FFCFD8DC");
 

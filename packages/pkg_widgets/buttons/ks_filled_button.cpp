@@ -34,6 +34,16 @@ QColor withAlphaF(QColor color, double alpha)
     return color;
 }
 
+// The colour a state's overlay gives the button where the label reads on it, else the nearest shade
+// of that colour that does, laid over opaque: a light overlay (the theme's white at 6 %) on a dark
+// button takes contrast from its white label.
+QColor readableOverlay(const QColor& overlay, const QColor& background, const QColor& label)
+{
+    const QColor seen = toColor(blendOver(toRGB(overlay), toRGB(background)));
+    const QColor readable = readableOn(seen, label, kTextContrast);
+    return readable == seen ? overlay : readable;
+}
+
 int whole(double value)
 {
     return static_cast<int>(std::lround(value));
@@ -272,6 +282,8 @@ void KSFilledButton::refresh()
         look.hoverOverlay = withAlphaF(toColor(scheme.onPrimary), 0.08);
         look.pressedOverlay = withAlphaF(toColor(scheme.onPrimary), 0.10);
     }
+    look.hoverOverlay = readableOverlay(look.hoverOverlay, look.background, contrastColor());
+    look.pressedOverlay = readableOverlay(look.pressedOverlay, look.background, contrastColor());
     static_cast<FilledSurface*>(m_button)->setLook(look);
 
     m_button->setEnabled(!m_options.disabled && m_options.onPressed);

@@ -178,6 +178,18 @@ QColor KSIconButton::highlightColor() const
     return colour ? withAlphaF(*colour, kHighlightAlpha) : QColor();
 }
 
+QColor KSIconButton::labelColor() const
+{
+    // The ambient text colour need not read on every dialog's footer, nor under the ink of the
+    // pointer and a press: where it does not, the nearest shade of it that does.
+    QColor ground = KSFocusMark::groundOf(this);
+    if (tint()) {
+        for (const QColor& ink : {hoverColor(), highlightColor()})
+            ground = toColor(blendOver(toRGB(ink), toRGB(ground)));
+    }
+    return readableOn(palette().color(QPalette::WindowText), ground, kTextContrast);
+}
+
 double KSIconButton::spacing() const
 {
     return buttonSpacing(this);
@@ -216,6 +228,8 @@ void KSIconButton::rebuild(bool force)
         }
     }
     m_rowLayout->setSpacing(static_cast<int>(std::lround(spacing())));
+    if (m_label)
+        m_label->setTextStyle(TextStyle{.color = toRGB(labelColor())});
 
     const auto colour = tint();
     static_cast<InkSurface*>(m_button)->setInk(colour, colour ? std::optional<QColor>(hoverColor()) : std::nullopt,

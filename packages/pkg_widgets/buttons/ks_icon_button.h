@@ -68,6 +68,9 @@ public:
     std::optional<QColor> tint() const;
     QColor hoverColor() const;
     QColor highlightColor() const;
+    // The label's colour: the ambient text colour where it reads on the ground, the pointer's ink
+    // over it included, else the nearest shade of it that does.
+    QColor labelColor() const;
     double spacing() const;
 
     // Re-reads the label and the theme and shows the parts anew.

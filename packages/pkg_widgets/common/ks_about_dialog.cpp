@@ -200,8 +200,8 @@ void KSAboutDialog::refresh()
         if (button->options().color != color)
             button->setColor(color);
     // The copyright's grey, or the nearest grey that reads on the body (it does not on white).
-    m_legal->setTextStyle(
-        TextStyle{.fontSize = 12, .color = toRGB(readableOn(toColor(kGrey), m_frame->body()->backgroundColor()))});
+    m_legal->setTextStyle(TextStyle{
+        .fontSize = 12, .color = toRGB(readableOn(toColor(kGrey), m_frame->body()->backgroundColor(), kTextContrast))});
 }
 
 bool KSAboutDialog::event(QEvent* event)

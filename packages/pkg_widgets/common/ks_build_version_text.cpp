@@ -37,7 +37,8 @@ KSBuildVersionText::KSBuildVersionText(QWidget* parent)
 void KSBuildVersionText::applyTheme()
 {
     m_text->setTextStyle(
-        TextStyle{.fontSize = 12, .color = toRGB(readableOn(QColor::fromRgba(kColor), KSFocusMark::groundOf(this)))});
+        TextStyle{.fontSize = 12,
+                  .color = toRGB(readableOn(QColor::fromRgba(kColor), KSFocusMark::groundOf(this), kTextContrast))});
 }
 
 bool KSBuildVersionText::event(QEvent* event)

@@ -315,9 +315,10 @@ const KSLogViewerList::Colours& KSLogViewerList::coloursOn(const QColor& ground)
     // again only when the ground changes.
     if (m_colours.ground != ground) {
         m_colours.ground = ground;
-        m_colours.time = readableOn(timeColor(), ground);
+        m_colours.time = readableOn(timeColor(), ground, kTextContrast);
         for (ErrorSeverity severity : {ErrorSeverity::error, ErrorSeverity::warning, ErrorSeverity::info})
-            m_colours.messages.at(static_cast<std::size_t>(severity)) = readableOn(messageColor(severity), ground);
+            m_colours.messages.at(static_cast<std::size_t>(severity))
+                = readableOn(messageColor(severity), ground, kTextContrast);
     }
     return m_colours;
 }

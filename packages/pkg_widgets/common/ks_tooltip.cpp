@@ -30,12 +30,14 @@ QColor popupBackground(const QWidget* widget)
     return toColor(Theme::of(widget).colorScheme.onSurfaceVariant);
 }
 
-// The theme's tooltip text colour, else black or white, whichever reads on the box.
+// The theme's tooltip text colour, else black or white, whichever reads on the box. The theme's
+// colour is meant for its own tooltip box, not this one (white on the light box of the dark mode):
+// where it does not read, the nearest shade of it that does.
 QColor popupForeground(const QWidget* widget)
 {
     const auto& style = Theme::of(widget).tooltipTheme.textStyle;
     if (style && style->color)
-        return toColor(*style->color);
+        return readableOn(toColor(*style->color), popupBackground(widget), kTextContrast);
     return mostContrastingBlackOrWhite(popupBackground(widget));
 }
 

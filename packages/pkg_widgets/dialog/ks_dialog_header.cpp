@@ -49,8 +49,8 @@ QColor KSDialogHeader::textColor() const
     const ThemeData& theme = Theme::of(this);
     const auto* extension = theme.ext<KSDialogThemeExtension>();
     if (extension && extension->headerForegroundColor)
-        return readableOn(toColor(*extension->headerForegroundColor), backgroundColor());
-    return readableOn(toColor(theme.colorScheme.onPrimary), backgroundColor());
+        return readableOn(toColor(*extension->headerForegroundColor), backgroundColor(), kTextContrast);
+    return readableOn(toColor(theme.colorScheme.onPrimary), backgroundColor(), kTextContrast);
 }
 
 QColor KSDialogHeader::iconColor() const
@@ -58,8 +58,8 @@ QColor KSDialogHeader::iconColor() const
     const ThemeData& theme = Theme::of(this);
     const auto* extension = theme.ext<KSDialogThemeExtension>();
     if (extension && extension->headerForegroundColor)
-        return readableOn(toColor(*extension->headerForegroundColor), backgroundColor());
-    return readableOn(toColor(theme.colorScheme.onSecondary), backgroundColor());
+        return readableOn(toColor(*extension->headerForegroundColor), backgroundColor(), kGraphicContrast);
+    return readableOn(toColor(theme.colorScheme.onSecondary), backgroundColor(), kGraphicContrast);
 }
 
 void KSDialogHeader::refresh()

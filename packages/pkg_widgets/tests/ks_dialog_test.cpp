@@ -200,14 +200,18 @@ TEST(KSDialog, PartsTakeTheirColoursFromTheDialogExtension)
         {.width = 320, .height = 360, .footer = parts.footer, .body = parts.body, .header = parts.header}));
 
     EXPECT_EQ(parts.header->backgroundColor(), ks::toColor(*extension->headerBackgroundColor));
-    // The extension's white reads at 2.6 to 1 on Kestrane's light blue: the header takes the
-    // nearest grey that reads at 3 to 1.
+    // The extension's white reads at 2.6 to 1 on Kestrane's light blue: the header's title takes
+    // the nearest grey that reads at 4.5 to 1, its icons the nearest that reads at 3 to 1.
     EXPECT_EQ(ks::toColor(*extension->headerForegroundColor), QColor(Qt::white));
     EXPECT_EQ(parts.header->textColor(),
-              ks::readableOn(ks::toColor(*extension->headerForegroundColor), parts.header->backgroundColor()));
+              ks::readableOn(ks::toColor(*extension->headerForegroundColor), parts.header->backgroundColor(),
+                             ks::kTextContrast));
     EXPECT_EQ(parts.header->textColor().red(), parts.header->textColor().blue()) << "a grey, as white is";
-    EXPECT_GE(ks::contrastRatio(parts.header->textColor(), parts.header->backgroundColor()), 3.0);
-    EXPECT_EQ(parts.header->iconColor(), parts.header->textColor());
+    EXPECT_GE(ks::contrastRatio(parts.header->textColor(), parts.header->backgroundColor()), 4.5);
+    EXPECT_EQ(parts.header->iconColor(),
+              ks::readableOn(ks::toColor(*extension->headerForegroundColor), parts.header->backgroundColor(),
+                             ks::kGraphicContrast));
+    EXPECT_GE(ks::contrastRatio(parts.header->iconColor(), parts.header->backgroundColor()), 3.0);
     EXPECT_EQ(parts.body->backgroundColor(), QColor(Qt::white));
     EXPECT_EQ(parts.footer->backgroundColor(), QColor::fromRgba(0xFFCFCFCF));
 
@@ -238,9 +242,11 @@ TEST(KSDialog, PartsFallBackToTheColourSchemeWithoutADialogExtension)
     EXPECT_EQ(parts.header->backgroundColor(), ks::toColor(theme.colorScheme.secondary));
     // The scheme's colours, or the nearest shades of them that read on the header.
     const QColor header = parts.header->backgroundColor();
-    EXPECT_EQ(parts.header->textColor(), ks::readableOn(ks::toColor(theme.colorScheme.onPrimary), header));
-    EXPECT_EQ(parts.header->iconColor(), ks::readableOn(ks::toColor(theme.colorScheme.onSecondary), header));
-    EXPECT_GE(ks::contrastRatio(parts.header->textColor(), header), 3.0);
+    EXPECT_EQ(parts.header->textColor(),
+              ks::readableOn(ks::toColor(theme.colorScheme.onPrimary), header, ks::kTextContrast));
+    EXPECT_EQ(parts.header->iconColor(),
+              ks::readableOn(ks::toColor(theme.colorScheme.onSecondary), header, ks::kGraphicContrast));
+    EXPECT_GE(ks::contrastRatio(parts.header->textColor(), header), 4.5);
     EXPECT_EQ(parts.body->backgroundColor(), ks::toColor(theme.dialogBackgroundColor));
     EXPECT_EQ(parts.footer->backgroundColor(), ks::toColor(theme.primaryColor));
 }

@@ -147,12 +147,12 @@ TEST_F(FooterTest, BuildLineThenABlinkingDownloadLinkThatOpensThePackagePage)
     static_cast<QHBoxLayout*>(root.layout())->addStretch();
     auto* footer = place(new KSBuildVersionText);
     EXPECT_EQ(footer->text()->text(), "Build 2025-01-07 - 10:56:09 • Revision 27338 • Version 0.0.12");
-    // The grey reads at 2.7 to 1 on white: the nearest grey that reads at 3 to 1.
+    // The grey reads at 2.7 to 1 on white: the nearest grey that reads at 4.5 to 1.
     const QColor ground = KSFocusMark::groundOf(footer);
     const QColor grey = footer->text()->palette().color(QPalette::WindowText);
-    EXPECT_EQ(grey, readableOn(QColor(0x9E, 0x9E, 0x9E), ground));
+    EXPECT_EQ(grey, readableOn(QColor(0x9E, 0x9E, 0x9E), ground, ks::kTextContrast));
     EXPECT_EQ(grey.red(), grey.blue());
-    EXPECT_GE(contrastRatio(grey, ground), 3.0);
+    EXPECT_GE(contrastRatio(grey, ground), 4.5);
     EXPECT_EQ(footer->text()->font().pixelSize(), 12);
     EXPECT_FALSE(footer->depotVersion()->link());
     grab(&root, "without_link");

@@ -104,14 +104,13 @@ TEST_F(LogViewerTest, ShowsTimeAndMessageColouredBySeverityWithTheTimeAlwaysRed)
 
     const QImage image = list.viewport()->grab().toImage();
     // Each colour as it shows on the ground: itself where it reads, else the nearest shade that
-    // does (the amber and the blue turn darker on a light ground; the red reads as it is).
+    // does (on the light grey of the log all three turn darker).
     const QColor ground = ks::KSFocusMark::groundOf(&list);
-    const QColor red = QColor::fromRgba(0xFFDC3545);
-    EXPECT_EQ(ks::readableOn(red, ground), red);
-    const QColor amber = ks::readableOn(QColor::fromRgba(0xFFFFC107), ground);
-    const QColor blue = ks::readableOn(QColor::fromRgba(0xFF2196F3), ground);
+    const QColor red = ks::readableOn(QColor::fromRgba(0xFFDC3545), ground, ks::kTextContrast);
+    const QColor amber = ks::readableOn(QColor::fromRgba(0xFFFFC107), ground, ks::kTextContrast);
+    const QColor blue = ks::readableOn(QColor::fromRgba(0xFF2196F3), ground, ks::kTextContrast);
     for (const QColor& colour : {red, amber, blue})
-        EXPECT_GE(ks::contrastRatio(colour, ground), 3.0) << colour.name().toStdString();
+        EXPECT_GE(ks::contrastRatio(colour, ground), 4.5) << colour.name().toStdString();
     const struct
     {
         QColor message;
@@ -137,8 +136,9 @@ TEST_F(LogViewerTest, BoldEntriesShowTheirMessageBoldAndTheirTimeNormal)
     settle();
     const ks::KSLogViewerList& list = *viewer->list();
     const QImage image = list.viewport()->grab().toImage();
-    const QColor red = QColor::fromRgba(0xFFDC3545);
-    const QColor blue = ks::readableOn(QColor::fromRgba(0xFF2196F3), ks::KSFocusMark::groundOf(&list));
+    const QColor ground = ks::KSFocusMark::groundOf(&list);
+    const QColor red = ks::readableOn(QColor::fromRgba(0xFFDC3545), ground, ks::kTextContrast);
+    const QColor blue = ks::readableOn(QColor::fromRgba(0xFF2196F3), ground, ks::kTextContrast);
     auto ink = [&](int row, bool message) {
         const QRect rect = list.rowRect(row);
         const QRect cell = message

@@ -386,17 +386,14 @@ TEST_F(LoginDialogTest, FailuresShowARedNoticeAtTheBottomOfTheWindow)
     const auto* text = notices.currentNoticeContent()->findChild<KSText*>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(icon->icon(), KSIcons::error);
-    // White at 70 % reads at 2.3 to 1 on the red: a light pink of the red's hue, opaque, that
-    // reaches 3 to 1, and no paler one.
-    const QColor red = QColor::fromRgba(0xFFFF0000);
+    // Not even white reads at 4.5 to 1 on pure red: the notice takes the nearest red on which it
+    // does, and its icon and text, white at 70 % (2.3 to 1), the white that reads on it.
+    ASSERT_LT(contrastRatio(QColor(Qt::white), QColor(0xFF, 0, 0)), 4.5);
     ASSERT_TRUE(icon->color());
-    const QColor pink = *icon->color();
-    EXPECT_EQ(pink.alpha(), 255);
-    EXPECT_EQ(pink.red(), 255);
-    EXPECT_EQ(pink.green(), pink.blue());
-    EXPECT_GE(contrastRatio(pink, red), 3.0);
-    EXPECT_LT(contrastRatio(pink.darker(103), red), 3.0);
-    EXPECT_EQ(text->palette().color(QPalette::WindowText), pink);
+    const QColor white = *icon->color();
+    EXPECT_EQ(white.alpha(), 255);
+    EXPECT_GE(std::min({white.red(), white.green(), white.blue()}), 250);
+    EXPECT_EQ(text->palette().color(QPalette::WindowText), white);
     EXPECT_EQ(icon->iconSize(), 24);
     EXPECT_EQ(text->textFormat(), Qt::PlainText);
     EXPECT_EQ(text->mapTo(notices.currentNoticeContent(), QPoint(0, 0)).x(), icon->width() + 20);
@@ -405,7 +402,12 @@ TEST_F(LoginDialogTest, FailuresShowARedNoticeAtTheBottomOfTheWindow)
     QWidget* bar = notices.currentNotice();
     EXPECT_EQ(bar->geometry().bottom(), window.height() - 1);
     EXPECT_EQ(bar->width(), window.width());
-    EXPECT_EQ(window.grab().toImage().pixelColor(bar->x() + 4, bar->y() + 4), QColor(0xFF, 0, 0));
+    const QColor red = window.grab().toImage().pixelColor(bar->x() + 4, bar->y() + 4);
+    EXPECT_EQ(red.green(), 0);
+    EXPECT_EQ(red.blue(), 0);
+    EXPECT_GE(contrastRatio(white, red), 4.5);
+    // The nearest such red: one step lighter, white falls short of the floor with its margin.
+    EXPECT_LT(contrastRatio(QColor(Qt::white), QColor(red.red() + 2, 0, 0)), 4.5 * kAdjustedMargin);
 
     // The notice on show follows the language.
     switchLanguage("nl_NL");

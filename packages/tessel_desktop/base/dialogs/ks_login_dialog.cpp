@@ -40,16 +40,22 @@ namespace ks
 namespace
 {
 
+// No shade of the notice's white reads at 4.5 to 1 on pure red (white itself reaches 4 to 1): the
+// notice takes the nearest red on which white does.
+QColor noticeGround()
+{
+    return readableOn(QColor::fromRgba(KSLoginDialog::kNoticeColor), QColor(Qt::white), kTextContrast);
+}
+
 // White at 70 % over the notice's red reads at little more than 2 to 1: the nearest shade of it
 // that reads on the red.
 QColor noticeForeground()
 {
-    return readableOn(QColor::fromRgba(KSLoginDialog::kNoticeForeground),
-                      QColor::fromRgba(KSLoginDialog::kNoticeColor));
+    return readableOn(QColor::fromRgba(KSLoginDialog::kNoticeForeground), noticeGround(), kTextContrast);
 }
 
-// The content of a failure notice: the error icon, a gap of 20 and the text, in a light pink that
-// reads on the notice's red. The text is read again when the language changes while the notice
+// The content of a failure notice: the error icon, a gap of 20 and the text, in the white that reads
+// on the notice's red. The text is read again when the language changes while the notice
 // shows.
 class LoginNotice : public QWidget
 {
@@ -366,7 +372,7 @@ void KSLoginDialog::refresh()
 void KSLoginDialog::showNotice(KSTextGetter text)
 {
     // The window's notice area, so the notice stays when the page goes; for the default time.
-    KSScaffold::showNotice(this, new LoginNotice(std::move(text)), QColor::fromRgba(kNoticeColor));
+    KSScaffold::showNotice(this, new LoginNotice(std::move(text)), noticeGround());
     // Only failures are told: the user is to correct and send again.
     focusField(fieldToCorrect(), true);
 }

@@ -40,8 +40,8 @@ public:
     static constexpr double kWidth = 320;
     static constexpr double kLoginHeight = 360;
     static constexpr double kRestoreHeight = 340;
-    // The notice's ground, and the colour asked for its icon and text (white at 70 %), which they
-    // take where it reads on the ground, else the nearest shade of it that does.
+    // The notice's ground, and the colour asked for its icon and text (white at 70 %). Each is
+    // taken where the text reads on the ground, else the nearest shade of it that lets it read.
     static constexpr QRgb kNoticeColor = 0xFFFF0000;
     static constexpr QRgb kNoticeForeground = 0xB3FFFFFF;
 

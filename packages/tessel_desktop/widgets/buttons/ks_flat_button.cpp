@@ -97,7 +97,7 @@ QColor KSFlatButton::readableWhenDimmed(const QColor& color) const
         : ground;
     QColor dimmed = color;
     dimmed.setAlphaF(dimmed.alphaF() * 0.5f);
-    const QColor seen = readableOn(dimmed, fill);
+    const QColor seen = readableOn(dimmed, fill, kDisabledContrast);
     if (seen == dimmed)
         return color;
     const auto undimmed = [](int shown, int under) { return std::clamp(2 * shown - under, 0, 255); };
