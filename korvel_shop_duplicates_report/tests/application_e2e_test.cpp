@@ -15,6 +15,7 @@
 #include "pkg_core_ui/preferences/ks_preferences.h"
 #include "pkg_core_ui/utils/platform_util.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
+#include "pkg_core_ui/widgets/ks_painted_ground.h"
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
 #include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
 #include "pkg_icons/widgets/ks_icon.h"
@@ -41,6 +42,9 @@
 #include "pkg_widgets/common/ks_ink_well.h"
 #include "pkg_widgets/common/ks_log_viewer_list.h"
 #include "pkg_widgets/common/ks_text.h"
+#include "pkg_widgets/common/ks_tooltip.h"
+#include "pkg_widgets/common/ks_tooltip_popup.h"
+#include "pkg_widgets/input/ks_input_field.h"
 #include "tessel_desktop/base/dialogs/ks_login_dialog_state.h"
 #include "tessel_desktop/core/io/local_event_bus.h"
 
@@ -64,14 +68,19 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <filesystem>
@@ -1402,12 +1411,26 @@ INSTANTIATE_TEST_SUITE_P(LightAndDark, FocusMarkEndToEnd, ::testing::Values("lig
 namespace
 {
 
-// One text or icon as the screen shows it, and how well it reads against the pixels around it.
+// What a reading must reach, and why.
+struct Floor
+{
+    double ratio;
+    const char* what;
+};
+
+constexpr Floor kTextFloor{ks::kTextContrast, "text"};
+constexpr Floor kLargeTextFloor{ks::kLargeTextContrast, "large text"};
+constexpr Floor kGraphicFloor{ks::kGraphicContrast, "graphic"};
+constexpr Floor kDisabledFloor{ks::kDisabledContrast, "disabled"};
+
+// One thing a user reads or must see, as the screen shows it, and how well it stands out from what
+// is around it.
 struct Legibility
 {
     std::string view;
     std::string element;
     ks::testing::InkContrast::Reading reading;
+    Floor floor;
 };
 
 std::string describe(const QWidget* widget)
@@ -1418,53 +1441,152 @@ std::string describe(const QWidget* widget)
         text = label->text();
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget); edit && text.isEmpty())
         text = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+    if (const auto* popup = qobject_cast<const ks::KSTooltipPopup*>(widget))
+        text = popup->message();
     text = text.simplified();
     if (text.size() > 32)
         text = text.left(31) + u'…';
     return text.isEmpty() ? name : name + " \"" + text.toStdString() + "\"";
 }
 
-// Where `widget` draws a text or an icon that a user reads, in its own coordinates; none where it
-// draws neither (a layout box, a bar of progress, the logo's picture, a flag).
-std::optional<QRect> inkArea(const QWidget* widget)
+// Text reads at 4.5 to 1, large text at 3 to 1; a disabled control's at what the program keeps.
+Floor textFloor(const QWidget* widget)
 {
-    if (const auto* label = qobject_cast<const QLabel*>(widget))
-        return label->text().trimmed().isEmpty() ? std::nullopt : std::optional(label->contentsRect());
-    if (qobject_cast<const ks::KSIcon*>(widget))
-        return widget->rect();
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
-        if (edit->text().isEmpty() && edit->placeholderText().isEmpty())
-            return std::nullopt;
-        return edit->rect();
-    }
-    // The locale picker: its language name and arrow, right of the flag (a picture).
-    if (qobject_cast<const QComboBox*>(widget))
-        return widget->rect().adjusted(50, 0, 0, 0);
-    // The log's rows, kept off the panel's border around them.
-    if (const auto* list = qobject_cast<const ks::KSLogViewerList*>(widget); list && list->rowCount() > 0)
-        return QRect(list->viewport()->mapTo(list, QPoint(0, 0)), list->viewport()->size()).adjusted(2, 2, -2, -2);
-    if (qobject_cast<const ks::StepTrail*>(widget))
-        return widget->rect();
-    // The header icon: the application's icon on the title's colour.
-    if (qobject_cast<const ks::HeaderIcon*>(widget))
-        return QRect(widget->rect().center() - QPoint(11, 11), QSize(23, 23));
-    return std::nullopt;
+    if (!widget->isEnabled())
+        return kDisabledFloor;
+    return ks::testing::InkContrast::isLargeText(widget->font()) ? kLargeTextFloor : kTextFloor;
 }
 
-// Every text and icon that `top` (a window) shows, read from one picture of it. A widget that a
-// notice or the progress card lies over counts only where it shows.
-std::vector<Legibility> legibilityOf(QWidget* top, const std::string& view)
+Floor graphicFloor(const QWidget* widget)
 {
-    // Drawn at twice the size, as the Retina screens of the program's main platform show it: the
-    // strokes of small text are then wide enough to show their own colour, which antialiasing
-    // leaves nowhere in a stroke one pixel wide.
-    constexpr int kScale = 2;
+    return widget->isEnabled() ? kGraphicFloor : kDisabledFloor;
+}
+
+// Where a widget draws a text, an icon or a border that a user must make out, in its own
+// coordinates, and what it must reach there.
+struct Ink
+{
+    QRect area;
+    Floor floor;
+    std::string part;
+};
+
+// The inks of `widget`; none where it draws none (a layout box, the logo's picture, a flag).
+std::vector<Ink> inksOf(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->text().trimmed().isEmpty())
+            return {};
+        return {{label->contentsRect(), textFloor(widget), {}}};
+    }
+    if (qobject_cast<const ks::KSIcon*>(widget))
+        return {{widget->rect(), graphicFloor(widget), {}}};
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        if (edit->text().isEmpty() && edit->placeholderText().isEmpty())
+            return {};
+        return {{edit->rect(), textFloor(widget), {}}};
+    }
+    // A field's line beneath its text, the field's only outline.
+    if (const auto* field = qobject_cast<const ks::KSInputField*>(widget)) {
+        const int top = field->lineEdit()->geometry().bottom() + 1;
+        return {{QRect(0, top, field->width(), field->height() - top), graphicFloor(widget), "border"}};
+    }
+    // The locale picker: its language name and arrow, right of the flag (a picture), inside the
+    // rounded corners of its shade.
+    if (qobject_cast<const QComboBox*>(widget))
+        return {{widget->rect().adjusted(50, 5, -5, -5), textFloor(widget), {}}};
+    // A text box's text, or its placeholder while it is empty.
+    if (const auto* box = qobject_cast<const QPlainTextEdit*>(widget)) {
+        const QRect text(box->viewport()->mapTo(box, QPoint(0, 0)), box->viewport()->size());
+        return {{text.adjusted(2, 2, -2, -2), textFloor(widget), {}}};
+    }
+    // A push button's label, inside its frame.
+    if (const auto* button = qobject_cast<const QPushButton*>(widget); button && !button->text().isEmpty())
+        return {{widget->rect().adjusted(4, 4, -4, -4), textFloor(widget), {}}};
+    // The log's rows, kept off the panel's border around them.
+    if (const auto* list = qobject_cast<const ks::KSLogViewerList*>(widget); list && list->rowCount() > 0) {
+        const QRect rows(list->viewport()->mapTo(list, QPoint(0, 0)), list->viewport()->size());
+        return {{rows.adjusted(2, 2, -2, -2), kTextFloor, {}}};
+    }
+    if (qobject_cast<const ks::StepTrail*>(widget))
+        return {{widget->rect(), kTextFloor, {}}};
+    // The header icon: the application's icon on the title's colour.
+    if (qobject_cast<const ks::HeaderIcon*>(widget))
+        return {{QRect(widget->rect().center() - QPoint(11, 11), QSize(23, 23)), kGraphicFloor, {}}};
+    // A tooltip's message, inside the box's rounded corners.
+    if (qobject_cast<const ks::KSTooltipPopup*>(widget)) {
+        const int corner = static_cast<int>(ks::KSTooltipPopup::kRadius);
+        return {{widget->rect().adjusted(corner, corner, -corner, -corner), kTextFloor, {}}};
+    }
+    return {};
+}
+
+// Drawn at twice the size, as the Retina screens of the program's main platform show it: the
+// strokes of small text are then wide enough to show their own colour, which antialiasing leaves
+// nowhere in a stroke one pixel wide.
+constexpr int kScale = 2;
+
+QImage pictureOf(QWidget* top, const std::string& view)
+{
     QImage picture(top->size() * kScale, QImage::Format_RGB32);
     picture.setDevicePixelRatio(kScale);
     picture.fill(Qt::black);
     top->render(&picture);
-    if (const QString folder = ks::testing::pictureFolder(); !folder.isEmpty())
-        picture.save(folder + "/legibility_" + QString::fromStdString(view) + ".png");
+    if (const QString folder = ks::testing::pictureFolder(); !folder.isEmpty()) {
+        QString name = QString::fromStdString(view);
+        name.replace(QRegularExpression("[^A-Za-z0-9 ,()]+"), "_");
+        picture.save(folder + "/legibility_" + name + ".png");
+    }
+    return picture;
+}
+
+QRect inPicture(const QRect& rect)
+{
+    return {rect.topLeft() * kScale, rect.size() * kScale};
+}
+
+QRect placeIn(const QWidget* top, const QWidget* widget, const QRect& rect)
+{
+    return {widget == top ? rect.topLeft() : widget->mapTo(top, rect.topLeft()), rect.size()};
+}
+
+// A progress bar's fill against the card around it and against its own track (the part not yet
+// filled), each where the picture shows enough of them; none while the bar moves without a share.
+std::vector<Legibility>
+barReadings(const QImage& picture, const QWidget* top, const ks::ProgressLine* bar, const std::string& view)
+{
+    const std::optional<double> share = bar->share();
+    if (!share)
+        return {};
+    const QRect place = inPicture(placeIn(top, bar, bar->rect()));
+    // Clear of the rounded ends (radius 5) of the track and of the fill.
+    constexpr int kEnd = 6 * kScale;
+    const int filled = static_cast<int>(std::lround(place.width() * *share));
+    if (filled < 2 * kEnd)
+        return {};
+    const auto at = [&picture](int x, int y) { return QColor::fromRgb(picture.pixel(x, y)); };
+    const int middle = place.center().y();
+    const QColor fill = at(place.left() + filled / 2, middle);
+    const QColor card = at(place.left() + filled / 2, place.top() - 3 * kScale);
+    std::vector<Legibility> found;
+    const auto add = [&](const char* part, const QColor& ground, const QRect& piece) {
+        found.push_back({view,
+                         describe(bar) + " " + part,
+                         {ground, fill, ks::testing::InkContrast::ratio(fill, ground), piece},
+                         kGraphicFloor});
+    };
+    add("fill on card", card, QRect(place.left(), place.top(), filled, place.height()));
+    if (place.width() - filled >= 2 * kEnd)
+        add("fill on track", at(place.left() + (filled + place.width()) / 2, middle), place);
+    return found;
+}
+
+// Every ink that `top` (a window) shows, read from its picture; only those of `within` and its
+// children when given. A widget that a notice or the progress card lies over counts only where it
+// shows.
+std::vector<Legibility>
+readingsOf(const QImage& picture, QWidget* top, const std::string& view, const QWidget* within = nullptr)
+{
     std::vector<const QWidget*> overlays;
     for (const QWidget* widget : top->findChildren<QWidget*>()) {
         if (widget->isVisibleTo(top) && qobject_cast<const ks::WorkerProgress*>(widget))
@@ -1472,35 +1594,155 @@ std::vector<Legibility> legibilityOf(QWidget* top, const std::string& view)
     }
     if (QWidget* notice = ks::KSNoticeArea::of(top).currentNotice(); notice && notice->isVisibleTo(top))
         overlays.push_back(notice);
-    const auto area = [top](const QWidget* widget, const QRect& rect) {
-        return QRect(widget->mapTo(top, rect.topLeft()), rect.size());
-    };
-    const auto inPicture = [](const QRect& rect) { return QRect(rect.topLeft() * kScale, rect.size() * kScale); };
 
+    std::vector<const QWidget*> widgets{top};
+    for (const QWidget* widget : top->findChildren<QWidget*>())
+        widgets.push_back(widget);
     std::vector<Legibility> found;
-    for (const QWidget* widget : top->findChildren<QWidget*>()) {
-        const std::optional<QRect> ink = inkArea(widget);
-        if (!ink || !widget->isVisibleTo(top))
+    for (const QWidget* widget : widgets) {
+        if ((widget != top && !widget->isVisibleTo(top))
+            || (within && widget != within && !within->isAncestorOf(widget)))
             continue;
-        QRegion shown = QRegion(area(widget, *ink)) & area(widget, widget->visibleRegion().boundingRect());
-        for (const QWidget* overlay : overlays) {
-            if (overlay != widget && !overlay->isAncestorOf(widget))
-                shown -= area(overlay, overlay->rect());
+        if (const auto* bar = qobject_cast<const ks::ProgressLine*>(widget)) {
+            for (Legibility& entry : barReadings(picture, top, bar, view))
+                found.push_back(std::move(entry));
+            continue;
         }
-        // Of a list partly covered, a part beside the cover may hold no row: it counts only when no
-        // part holds anything.
-        std::optional<ks::testing::InkContrast::Reading> weakest;
-        for (const QRect& part : shown) {
-            const auto reading = ks::testing::InkContrast::read(picture, inPicture(part));
-            if (reading
-                && (!weakest || (weakest->blank && !reading->blank)
-                    || (reading->blank == weakest->blank && reading->ratio < weakest->ratio)))
-                weakest = reading;
+        for (const Ink& ink : inksOf(widget)) {
+            QRegion shown = QRegion(placeIn(top, widget, ink.area))
+                & placeIn(top, widget, widget->visibleRegion().boundingRect());
+            for (const QWidget* overlay : overlays) {
+                if (overlay != widget && !overlay->isAncestorOf(widget))
+                    shown -= placeIn(top, overlay, overlay->rect());
+            }
+            // Of a list partly covered, a part beside the cover may hold no row: it counts only when
+            // no part holds anything.
+            std::optional<ks::testing::InkContrast::Reading> weakest;
+            for (const QRect& part : shown) {
+                const auto reading = ks::testing::InkContrast::read(picture, inPicture(part));
+                if (reading
+                    && (!weakest || (weakest->blank && !reading->blank)
+                        || (reading->blank == weakest->blank && reading->ratio < weakest->ratio)))
+                    weakest = reading;
+            }
+            if (weakest)
+                found.push_back(
+                    {view, describe(widget) + (ink.part.empty() ? "" : " " + ink.part), *weakest, ink.floor});
         }
-        if (weakest)
-            found.push_back({view, describe(widget), *weakest});
     }
     return found;
+}
+
+// The focus mark of a control against what it lies on: the colour most of the pixels around the
+// control take when it has the focus, against the colour most of those same pixels show without it.
+std::optional<ks::testing::InkContrast::Reading>
+focusMarkReading(const QImage& focused, const QImage& unfocused, const QRect& control)
+{
+    constexpr int kReach = static_cast<int>(ks::KSFocusMark::kGap + ks::KSFocusMark::kWidth) * kScale + 2;
+    const QRect around = control.adjusted(-kReach, -kReach, kReach, kReach) & focused.rect();
+    QHash<QRgb, int> marks;
+    QHash<QRgb, int> grounds;
+    for (int y = around.top(); y <= around.bottom(); ++y) {
+        for (int x = around.left(); x <= around.right(); ++x) {
+            const QRgb mark = focused.pixel(x, y);
+            const QRgb ground = unfocused.pixel(x, y);
+            if (control.contains(x, y) || ks::testing::InkContrast::ratio(QColor(mark), QColor(ground)) < 1.1)
+                continue;
+            ++marks[mark];
+            ++grounds[ground];
+        }
+    }
+    const auto most = [](const QHash<QRgb, int>& counts) {
+        return QColor::fromRgb(std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](auto a, auto b) {
+                                   return a.second < b.second;
+                               })->first);
+    };
+    if (marks.isEmpty())
+        return std::nullopt;
+    const QColor mark = most(marks);
+    const QColor ground = most(grounds);
+    return ks::testing::InkContrast::Reading{ground, mark, ks::testing::InkContrast::ratio(mark, ground), around};
+}
+
+// Tab round the main window once from where the focus is: at each stop, the control's inks in its
+// focused look and its focus mark against what it lies on.
+std::vector<Legibility> focusReadings(const std::string& view)
+{
+    QWidget* window = mainWindow();
+    std::vector<Legibility> found;
+    struct Stop
+    {
+        const QWidget* shown;
+        QRect place;
+        QImage focused;
+    };
+    std::optional<Stop> before;
+    const QWidget* first = nullptr;
+    for (int tab = 0; tab < 40; ++tab) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QWidget* control = QApplication::focusWidget();
+        const QImage picture = pictureOf(window, view + " " + std::to_string(tab));
+        if (before) {
+            if (const auto mark = focusMarkReading(before->focused, picture, before->place))
+                found.push_back({view, describe(before->shown) + " focus mark", *mark, kGraphicFloor});
+        }
+        if (!control || control == first || control == window)
+            break;
+        first = first ? first : control;
+        // The control as the user sees it: a field around the line edit that takes its focus.
+        const QWidget* shown = control;
+        while (shown->parentWidget() && shown->parentWidget()->focusProxy() == shown)
+            shown = shown->parentWidget();
+        for (Legibility& entry : readingsOf(picture, window, view, shown))
+            found.push_back(std::move(entry));
+        before = Stop{shown, inPicture(placeIn(window, shown, shown->rect())), picture};
+    }
+    return found;
+}
+
+// The controls of the main window with the pointer on each in turn: their inks in their hovered
+// look. The pointer leaves them at the end.
+std::vector<Legibility> hoverReadings(const std::string& view)
+{
+    QWidget* window = mainWindow();
+    std::vector<QWidget*> controls;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->isVisibleTo(window) && widget->isEnabled() && widget->testAttribute(Qt::WA_Hover))
+            controls.push_back(widget);
+    }
+    std::vector<Legibility> found;
+    for (QWidget* control : controls) {
+        QTest::mouseMove(control, control->rect().center());
+        const QImage picture = pictureOf(window, view + " " + describe(control));
+        for (Legibility& entry : readingsOf(picture, window, view, control))
+            found.push_back(std::move(entry));
+    }
+    QTest::mouseMove(window, QPoint(window->width() / 2, 2));
+    return found;
+}
+
+// The kit's tooltips of the main window, left to right.
+std::vector<ks::KSTooltip*> tooltips()
+{
+    std::vector<ks::KSTooltip*> found;
+    for (ks::KSTooltip* tooltip : mainWindow()->findChildren<ks::KSTooltip*>()) {
+        if (tooltip->isVisibleTo(mainWindow()) && tooltip->hasTooltip())
+            found.push_back(tooltip);
+    }
+    std::ranges::sort(found, [](const QWidget* a, const QWidget* b) {
+        return a->mapTo(mainWindow(), QPoint(0, 0)).x() < b->mapTo(mainWindow(), QPoint(0, 0)).x();
+    });
+    return found;
+}
+
+// Qt's own tooltip window while it shows.
+QWidget* qtTooltip()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
 }
 
 std::string hexOf(const QColor& color)
@@ -1508,19 +1750,21 @@ std::string hexOf(const QColor& color)
     return color.name().toUpper().toStdString();
 }
 
-// Prints the table of every reading and fails for each below the floor.
+// Prints the table of every reading and fails for each below its floor.
 void expectLegible(const std::vector<Legibility>& readings)
 {
     std::ostringstream table;
-    table << "view | text or icon | ink | ground | contrast\n";
+    table << "view | text, icon or mark | ink | ground | contrast | floor\n";
     for (const Legibility& entry : readings) {
+        const bool below = entry.reading.ratio < entry.floor.ratio;
         table << entry.view << " | " << entry.element << " | " << hexOf(entry.reading.ink) << " | "
               << hexOf(entry.reading.ground) << " | " << std::fixed << std::setprecision(2) << entry.reading.ratio
-              << (entry.reading.ratio < ks::kReadableContrast ? "  BELOW 3:1" : "") << "\n";
-        EXPECT_GE(entry.reading.ratio, ks::kReadableContrast)
-            << entry.view << ": " << entry.element << " reads at " << entry.reading.ratio << " to 1 ("
-            << hexOf(entry.reading.ink) << " on " << hexOf(entry.reading.ground) << ", at " << entry.reading.piece.x()
-            << "," << entry.reading.piece.y() << ")";
+              << " | " << std::setprecision(1) << entry.floor.ratio << " " << entry.floor.what
+              << (below ? "  BELOW" : "") << "\n";
+        EXPECT_GE(entry.reading.ratio, entry.floor.ratio)
+            << entry.view << ": " << entry.element << " (" << entry.floor.what << ") reads at " << entry.reading.ratio
+            << " to 1 (" << hexOf(entry.reading.ink) << " on " << hexOf(entry.reading.ground) << ", at "
+            << entry.reading.piece.x() << "," << entry.reading.piece.y() << ")";
     }
     std::cout << table.str();
 }
@@ -1530,33 +1774,71 @@ class LegibilityEndToEnd : public EachModeEndToEnd
 
 } // namespace
 
-// Every page a user meets, in light and in dark mode, in each of its states: every text and icon
-// keeps at least 3 to 1 against the pixels around it.
-TEST_P(LegibilityEndToEnd, EveryTextAndIconReadsAtThreeToOneOrMore)
+// Every page a user meets, in light and in dark mode, in each of its states, with the pointer on each
+// control and the focus on each, its tooltips included: every text reads at 4.5 to 1 or more
+// against the pixels around it (large text at 3 to 1), every icon, bar fill, field border and focus
+// mark at 3 to 1.
+TEST_P(LegibilityEndToEnd, EveryTextIconAndMarkReadsAtTheGuidelinesContrast)
 {
     const std::string mode = GetParam();
     // A run that lasts long enough to be read while it is busy.
     replyDelay = 40ms;
     std::vector<Legibility> readings;
-    const auto read = [&readings, mode](const char* view, std::function<QWidget*()> top = mainWindow) {
-        return [&readings, mode, view, top] {
+    const auto keep = [&readings](std::vector<Legibility> found) {
+        for (Legibility& entry : found)
+            readings.push_back(std::move(entry));
+    };
+    const auto read = [&keep, mode](const char* view, std::function<QWidget*()> top = mainWindow,
+                                    std::function<QWidget*()> within = {}) {
+        return [&keep, mode, view, top, within] {
             QWidget* window = top();
             ASSERT_NE(window, nullptr) << view;
-            for (Legibility& entry : legibilityOf(window, std::string(view) + " (" + mode + ")"))
-                readings.push_back(std::move(entry));
+            const std::string name = std::string(view) + " (" + mode + ")";
+            keep(readingsOf(pictureOf(window, name), window, name, within ? within() : nullptr));
         };
+    };
+    const auto controls = [&keep, mode](const char* view) {
+        return [&keep, mode, view] {
+            keep(hoverReadings(std::string(view) + ", hover (" + mode + ")"));
+            keep(focusReadings(std::string(view) + ", focus (" + mode + ")"));
+        };
+    };
+    // Each of the kit's tooltips of the page, the pointer resting on its control till it shows.
+    const auto readTooltips = [&](Script& script, const char* view) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            script
+                .then(
+                    "a tooltip's control", [] { return tooltips().size() == 4; },
+                    [i] {
+                        QWidget* child = tooltips().at(i)->child();
+                        QTest::mouseMove(child, child->rect().center());
+                    })
+                .then(
+                    "the tooltip",
+                    [i] {
+                        const QWidget* popup = tooltips().at(i)->popup();
+                        return popup && popup->isVisible();
+                    },
+                    read(view, [i] { return tooltips().at(i)->popup(); }));
+        }
+        script.then(
+            "the pointer away", [] { return true; },
+            [] { QTest::mouseMove(mainWindow(), QPoint(mainWindow()->width() / 2, 2)); });
     };
     const auto notice = [] {
         QWidget* shown = ks::KSNoticeArea::of(mainWindow()).currentNotice();
         return shown && shown->isVisible();
     };
     const auto aboutLogo = [] { return mainWindow()->findChild<ks::KSAbout*>()->inkWell(); };
+    const auto overlay = [] { return mainWindow()->findChild<ks::SimpleRunnerApp*>()->feedbackOverlay(); };
 
     Script script;
+    script.then(
+        "the login page", [&] { return named<QLineEdit>("Username") && inMode() && dialogsInPlace(); }, read("login"));
+    script.then(
+        "the controls", [] { return true; }, controls("login"));
+    readTooltips(script, "login, tooltip");
     script
-        .then(
-            "the login page", [&] { return named<QLineEdit>("Username") && inMode() && dialogsInPlace(); },
-            read("login"))
         .then(
             "the restore view", [] { return named("Forgot password?") != nullptr; },
             [] { QTest::mouseClick(named("Forgot password?"), Qt::LeftButton); })
@@ -1564,6 +1846,8 @@ TEST_P(LegibilityEndToEnd, EveryTextAndIconReadsAtThreeToOneOrMore)
             "the restore view in place", [] { return named<QLineEdit>("E-Mail") && dialogsInPlace(); },
             [] { QTest::keyClicks(named<QLineEdit>("E-Mail"), "anna@"); })
         .wait(100ms, read("restore, address half typed"))
+        .then(
+            "the restore view's controls", [] { return true; }, controls("restore"))
         .then(
             "back to the login view", [] { return named("Cancel") != nullptr; },
             [] { QTest::mouseClick(named("Cancel"), Qt::LeftButton); })
@@ -1581,6 +1865,10 @@ TEST_P(LegibilityEndToEnd, EveryTextAndIconReadsAtThreeToOneOrMore)
         .then("the runner page", [] { return onRunnerPage() && startButton(); })
         .wait(300ms, read("runner, idle"))
         .then(
+            "the runner's controls", [] { return true; }, controls("runner, idle"));
+    readTooltips(script, "runner, tooltip");
+    script
+        .then(
             "Start takes input", [] { return startButton() != nullptr; },
             [] { QTest::mouseClick(startButton(), Qt::LeftButton); })
         .then("the run under way", [] { return named("Progress") != nullptr; })
@@ -1592,17 +1880,54 @@ TEST_P(LegibilityEndToEnd, EveryTextAndIconReadsAtThreeToOneOrMore)
         .then("the about box in place", [] { return aboutDialog() && aboutDialog()->isVisible() && dialogsInPlace(); })
         .wait(300ms, read("about box", [] { return static_cast<QWidget*>(aboutDialog()); }))
         .then(
-            "closed", [] { return true; }, [] { QTest::keyClick(aboutDialog(), Qt::Key_Escape); });
+            "closed", [] { return true; }, [] { QTest::keyClick(aboutDialog(), Qt::Key_Escape); })
+        .then(
+            "the feedback button", [] { return aboutDialog() == nullptr && named("Feedback") != nullptr; },
+            [] { QTest::mouseClick(named("Feedback"), Qt::LeftButton); })
+        // The page under the overlay's shade is out of use; the texts of the overlay's panel count.
+        .then(
+            "the feedback overlay", [overlay] { return overlay()->isOpen(); },
+            read("feedback", mainWindow,
+                 [overlay] {
+                     QWidget* panel = overlay()->findChild<QPlainTextEdit*>();
+                     while (panel && !dynamic_cast<ks::KSPaintedGround*>(panel))
+                         panel = panel->parentWidget();
+                     return panel;
+                 }))
+        .then(
+            "a tooltip of the overlay", [] { return true; },
+            [overlay] {
+                for (const QWidget* button : overlay()->findChildren<QPushButton*>()) {
+                    if (button->isVisible() && !button->toolTip().isEmpty()) {
+                        QToolTip::showText(button->mapToGlobal(button->rect().center()), button->toolTip(),
+                                           const_cast<QWidget*>(button));
+                        return;
+                    }
+                }
+                ADD_FAILURE() << "no button of the overlay has a tooltip";
+            })
+        .then(
+            "Qt's tooltip", [] { return qtTooltip() != nullptr; }, read("feedback, tooltip", qtTooltip))
+        .then(
+            "closed", [] { return true; },
+            [overlay] {
+                QToolTip::hideText();
+                overlay()->close();
+            });
     run(script);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
     expectLegible(readings);
-    // Each view was read, the footer's icons and the runner's log among them.
-    for (const char* view : {"login", "restore", "failure notice", "idle", "busy", "done", "about box"}) {
+    // Each view was read, and what it shows: the footer's icons, the runner's log and trail, the
+    // bars' fills, the fields' borders, the focus marks, the tooltips and the login's failure notice.
+    for (const char* view : {"login (", "restore", "failure notice", "idle", "busy", "done", "about box", "hover",
+                             "focus", "login, tooltip", "runner, tooltip", "feedback (", "feedback, tooltip"}) {
         EXPECT_TRUE(std::ranges::any_of(readings, [view](const Legibility& entry) {
             return entry.view.find(view) != std::string::npos;
         })) << view;
     }
-    for (const char* element : {"KSLogViewerList", "StepTrail", "KSIcon", "QComboBox", "HeaderIcon"}) {
+    for (const char* element : {"KSLogViewerList", "StepTrail", "KSIcon", "QComboBox", "HeaderIcon", "fill on card",
+                                "fill on track", "border", "focus mark", "KSTooltipPopup \"Feedback\"", "QTipLabel",
+                                "Supply valid credentials...", "START PROCESSING"}) {
         EXPECT_TRUE(std::ranges::any_of(readings, [element](const Legibility& entry) {
             return entry.element.find(element) != std::string::npos;
         })) << element;
@@ -1618,7 +1943,7 @@ namespace
 // keyboard reaches.
 bool isControl(const QWidget* widget)
 {
-    return inkArea(widget) || (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    return !inksOf(widget).empty() || (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
 
 // What lies over the page by design (the progress card while busy, a notice) and what is no view of

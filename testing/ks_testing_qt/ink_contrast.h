@@ -5,6 +5,8 @@
 #include "pkg_colors/utils/contrast.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontInfo>
 #include <QHash>
 #include <QImage>
 #include <QRect>
@@ -41,6 +43,14 @@ public:
     static double ratio(const QColor& a, const QColor& b)
     {
         return contrastRatio(RGB(255, a.red(), a.green(), a.blue()), RGB(255, b.red(), b.green(), b.blue()));
+    }
+
+    // Large text by the accessibility guidelines: 24 px and up, or bold from 18.66 px (18 and 14
+    // points). Sizes are whole pixels here, so bold from 19.
+    static bool isLargeText(const QFont& font)
+    {
+        const int pixels = QFontInfo(font).pixelSize();
+        return pixels >= 24 || (font.weight() >= QFont::Bold && pixels >= 19);
     }
 
     // The reading of `region` of `image`; none when the region holds no pixel.
