@@ -100,6 +100,39 @@ TEST(KSFilledButton, ShowsItsLabelUpperCasedInBlackOrWhiteWhicheverReadsOnItsCol
     }
 }
 
+// The theme's overlay of the pointer and of a press is its white, faint, which takes contrast from
+// the white label of a dark button: the button still shows each state, in the nearest colour on
+// which its label reads.
+TEST(KSFilledButton, ItsLabelReadsOnItsFillUnderThePointerAndWhilePressed)
+{
+    Host host(ks::ThemeKestrane::instance().light());
+    auto* button = host.add(
+        new KSFilledButton({.onPressed = [] {}, .label = ks::fixedText("Start processing"), .color = kGreen}));
+    host.showNow();
+    QAbstractButton* surface = button->button();
+    const auto fill = [surface] {
+        const QImage image = surface->grab().toImage();
+        return image.pixelColor(image.width() / 2, 3);
+    };
+    ASSERT_EQ(fill(), kGreen);
+    ASSERT_GE(ks::contrastRatio(Qt::white, kGreen), 4.5);
+
+    QTest::mouseMove(surface, surface->rect().center());
+    QApplication::processEvents();
+    ASSERT_TRUE(surface->underMouse());
+    const QColor hovered = fill();
+    EXPECT_NE(hovered, kGreen);
+    EXPECT_GE(ks::contrastRatio(Qt::white, hovered), 4.5) << hovered.name().toStdString();
+
+    surface->setDown(true);
+    const QColor pressed = fill();
+    EXPECT_NE(pressed, kGreen);
+    EXPECT_GE(ks::contrastRatio(Qt::white, pressed), 4.5) << pressed.name().toStdString();
+    surface->setDown(false);
+    // Off the window again, for the windows of the tests that follow.
+    QTest::mouseMove(&host, QPoint(-100, -100));
+}
+
 TEST(KSFilledButton, WithoutAThemeStyleIsTheToolkitsFilledButton)
 {
     Host host(ThemeData::standardLight());
