@@ -1247,6 +1247,15 @@ struct FocusStop
     QImage unfocused;
 };
 
+// The control that has the focus as the user sees it: a field around the line edit that takes its
+// focus.
+const QWidget* shownControl(const QWidget* control)
+{
+    while (control->parentWidget() && control->parentWidget()->focusProxy() == control)
+        control = control->parentWidget();
+    return control;
+}
+
 // Walks the Tab order of the main window with real Tab keys, from where the focus is until it comes
 // round to the first control again.
 std::vector<FocusStop> walkTheTabOrder(const char* page)
@@ -1263,10 +1272,7 @@ std::vector<FocusStop> walkTheTabOrder(const char* page)
         if (!control || control == first || control == window)
             break;
         first = first ? first : control;
-        // The control as the user sees it: a field around the line edit that takes its focus.
-        const QWidget* shown = control;
-        while (shown->parentWidget() && shown->parentWidget()->focusProxy() == shown)
-            shown = shown->parentWidget();
+        const QWidget* shown = shownControl(control);
         area = QRect(shown->mapTo(window, QPoint(0, 0)), shown->size()).adjusted(-6, -6, 6, 6) & window->rect();
         stops.push_back({control->accessibleName(), shown->size(), window->grab(area).toImage(), {}});
     }
@@ -1689,10 +1695,7 @@ std::vector<Legibility> focusReadings(const std::string& view)
         if (!control || control == first || control == window)
             break;
         first = first ? first : control;
-        // The control as the user sees it: a field around the line edit that takes its focus.
-        const QWidget* shown = control;
-        while (shown->parentWidget() && shown->parentWidget()->focusProxy() == shown)
-            shown = shown->parentWidget();
+        const QWidget* shown = shownControl(control);
         for (Legibility& entry : readingsOf(picture, window, view, shown))
             found.push_back(std::move(entry));
         before = Stop{shown, inPicture(placeIn(window, shown, shown->rect())), picture};
