@@ -8,6 +8,8 @@
 #include "pkg_widgets/vo/ks_depot_settings.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_state_management/ks_provider.h"
 #include "pkg_themes/utils/theme_colors.h"
 
@@ -27,9 +29,9 @@ namespace
 // The toolkit's grey, in which the footer writes.
 constexpr RGB kGrey = argb(0xFF9E9E9E);
 
-TextStyle footerStyle()
+TextStyle footerStyle(const QColor& color)
 {
-    return TextStyle{.fontSize = 12, .color = kGrey};
+    return TextStyle{.fontSize = 12, .color = toRGB(color)};
 }
 
 } // namespace
@@ -49,7 +51,25 @@ bool KSDepotVersion::event(QEvent* event)
         m_polished = true;
         dependencyStep();
     }
-    return QWidget::event(event);
+    // The ground changes with the theme.
+    return refreshAfter(
+        event, KSRefreshOn::theme, [&] { return QWidget::event(event); }, [this] { applyColors(); });
+}
+
+QColor KSDepotVersion::readableHere(unsigned color) const
+{
+    return readableOn(QColor::fromRgba(color), KSFocusMark::groundOf(this), kTextContrast);
+}
+
+void KSDepotVersion::applyColors()
+{
+    // The grey and the red, each where it reads on the footer, else the nearest shade of it that
+    // does; every colour of the swing between two that read reads too.
+    const QColor grey = readableHere(toColor(kGrey).rgba());
+    if (m_separator)
+        m_separator->setTextStyle(footerStyle(grey));
+    if (m_link)
+        m_link->setColors(grey, readableHere(kBlinkColor));
 }
 
 void KSDepotVersion::dependencyStep()
@@ -105,10 +125,12 @@ void KSDepotVersion::rebuild()
     }
     if (!m_downloadUrl || !m_downloadLabel)
         return;
-    row->addWidget(new KSText(QStringLiteral(" • "), KSText::Options{.style = footerStyle(), .softWrap = false}));
+    const QColor grey = readableHere(toColor(kGrey).rgba());
+    m_separator = new KSText(QStringLiteral(" • "), KSText::Options{.style = footerStyle(grey), .softWrap = false});
+    row->addWidget(m_separator);
     const KSDepotSettings settings = KSDepotSettings::of(this);
-    m_link = new BlinkText(QString::fromStdString(*m_downloadLabel), footerStyle(), toColor(kGrey),
-                           toColor(argb(kBlinkColor)), settings.blinkHalfPeriod);
+    m_link = new BlinkText(QString::fromStdString(*m_downloadLabel), footerStyle(grey), grey, readableHere(kBlinkColor),
+                           settings.blinkHalfPeriod);
     row->addWidget(new KSInkWell(m_link, [this] { downloadClick(); }));
     updateGeometry();
 }

@@ -12,6 +12,7 @@ namespace ks
 {
 
 class BlinkText;
+class KSText;
 class KSDepotCheck;
 
 // The update check of the footer. A while after it is first shown (5 s by default) it asks the
@@ -50,11 +51,15 @@ private:
     void check();
     void setLink(const std::string& url, const std::string& label);
     void rebuild();
+    // `color` (ARGB) where it reads on the footer, else the nearest shade of it that does.
+    QColor readableHere(unsigned color) const;
+    void applyColors();
 
     KSBuildVersion m_buildVersion;
     std::optional<std::string> m_downloadUrl;
     std::optional<std::string> m_downloadLabel;
     bool m_polished = false;
+    QPointer<KSText> m_separator;
     QPointer<BlinkText> m_link;
     int m_checkCount = 0;
     QPointer<KSDepotCheck> m_check;

@@ -160,17 +160,29 @@ TEST_F(FooterTest, BuildLineThenABlinkingDownloadLinkThatOpensThePackagePage)
     ASSERT_TRUE(runUntil([&] { return footer->depotVersion()->link() != nullptr; }));
     BlinkText* link = footer->depotVersion()->link();
     EXPECT_EQ(link->text(), "Download 0.0.13");
-    EXPECT_EQ(link->beginColor(), QColor(0x9E, 0x9E, 0x9E));
-    EXPECT_EQ(link->endColor(), QColor(0xED, 0x2E, 0x1C));
+    // It swings between the grey of the line and a red, each the nearest shade of itself that reads
+    // at 4.5 to 1 (the red reaches 4.2 as it is).
+    EXPECT_EQ(link->beginColor(), grey);
+    EXPECT_EQ(link->endColor(), readableOn(QColor(0xED, 0x2E, 0x1C), ground, ks::kTextContrast));
+    EXPECT_GE(contrastRatio(link->endColor(), ground), 4.5);
     EXPECT_EQ(link->halfPeriod(), 40ms);
     const auto texts = footer->depotVersion()->findChildren<KSText*>();
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts[0]->text(), " • ");
+    EXPECT_EQ(texts[0]->palette().color(QPalette::WindowText), grey);
 
     // It swings to the red and back, again and again.
     ASSERT_TRUE(runUntil([&] { return link->completedBlinks() >= 2; }));
     EXPECT_TRUE(link->isRunning());
     grab(&root, "with_link");
+
+    // On the black of the dark mode the colours follow the ground.
+    QPalette dark = root.palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    root.setPalette(dark);
+    EXPECT_GE(contrastRatio(link->beginColor(), Qt::black), 4.5);
+    EXPECT_GE(contrastRatio(link->endColor(), Qt::black), 4.5);
+    EXPECT_EQ(texts[0]->palette().color(QPalette::WindowText), link->beginColor());
 
     QTest::mouseClick(footer->depotVersion()->findChild<KSInkWell*>(), Qt::LeftButton);
     EXPECT_EQ(opened, (std::vector<std::string>{baseUrl + "/packages/korvel_shop_duplicates_report"}));

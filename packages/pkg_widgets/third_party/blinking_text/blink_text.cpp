@@ -57,6 +57,13 @@ void BlinkText::onFinished()
     update();
 }
 
+void BlinkText::setColors(const QColor& beginColor, const QColor& endColor)
+{
+    m_beginColor = beginColor;
+    m_endColor = endColor;
+    update();
+}
+
 QColor BlinkText::currentColor() const
 {
     const double t = m_animation.currentValue().toDouble();

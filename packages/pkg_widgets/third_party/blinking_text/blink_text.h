@@ -32,6 +32,8 @@ public:
     QString text() const { return m_text; }
     QColor beginColor() const { return m_beginColor; }
     QColor endColor() const { return m_endColor; }
+    // New colours to swing between, from where the swing is now.
+    void setColors(const QColor& beginColor, const QColor& endColor);
     std::chrono::milliseconds halfPeriod() const { return m_halfPeriod; }
     // The colour the text is drawn in now.
     QColor currentColor() const;
