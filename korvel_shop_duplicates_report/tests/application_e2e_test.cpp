@@ -25,6 +25,7 @@
 #include "pkg_simple_runner/application/simple_runner_window.h"
 #include "pkg_simple_runner/navigation/navigate_to.h"
 #include "pkg_simple_runner/services/crash_mailer.h"
+#include "pkg_simple_runner/services/feedback_mail.h"
 #include "pkg_simple_runner/vo/simple_runner_timings.h"
 #include "pkg_simple_runner/widgets/header_icon.h"
 #include "pkg_simple_runner/widgets/header_widgets.h"
@@ -53,12 +54,14 @@
 #include "ks_platform_qt/locale_services.h"
 #include "ks_platform_qt/preference_store.h"
 #include "ks_testing/log_capture.h"
+#include "ks_testing/loopback_listener.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/tls_front.h"
 #include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/ink_contrast.h"
 #include "ks_testing_qt/keys.h"
 #include "ks_testing_qt/pictures.h"
+#include "ks_testing_qt/screen_reader_events.h"
 
 #include <gtest/gtest.h>
 
@@ -1100,14 +1103,20 @@ struct ReadLine
     QString description;
 };
 
+// The entries: the "." lines between the parts of the log are separators, read as none.
 std::vector<ReadLine> readTheLog()
 {
     std::vector<ReadLine> lines;
     QAccessibleInterface* log = accessible(QAccessible::List, "Log");
     for (int i = 0; log && i < log->childCount(); ++i) {
         QAccessibleInterface* item = log->child(i);
-        EXPECT_EQ(item->role(), QAccessible::ListItem);
         EXPECT_EQ(log->indexOfChild(item), i);
+        if (item->role() == QAccessible::Separator) {
+            EXPECT_EQ(item->text(QAccessible::Name), "");
+            continue;
+        }
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_NE(item->text(QAccessible::Name), ".");
         lines.push_back({item->text(QAccessible::Name), item->text(QAccessible::Description)});
     }
     return lines;
@@ -1196,12 +1205,12 @@ TEST_F(ApplicationEndToEnd, AScreenReaderReadsTheLogAndTheProgressDuringAndAfter
                     << card->text(QAccessible::Description).toStdString();
 
                 const auto lines = readTheLog();
-                ASSERT_GE(lines.size(), 5u);
-                EXPECT_EQ(lines[2].text.toStdString(), "Start");
-                EXPECT_TRUE(std::regex_match(lines[2].description.toStdString(),
+                ASSERT_GE(lines.size(), 3u);
+                EXPECT_EQ(lines[1].text.toStdString(), "Start");
+                EXPECT_TRUE(std::regex_match(lines[1].description.toStdString(),
                                              std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})")))
-                    << lines[2].description.toStdString();
-                EXPECT_TRUE(lines[4].text.startsWith("File: '")) << lines[4].text.toStdString();
+                    << lines[1].description.toStdString();
+                EXPECT_TRUE(lines[2].text.startsWith("File: '")) << lines[2].text.toStdString();
             })
         // The last line is the summary, once the log shows it.
         .then(
@@ -2128,4 +2137,274 @@ TEST_F(ApplicationEndToEnd, TabRunsThroughHeaderContentAndFooterInTheOrderTheyAr
         [] { expectTabToReadTheWayTheEyeDoes("runner"); });
     run(script);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+}
+
+namespace
+{
+
+// One control as a screen reader is to find it, named in English and in Dutch (the same when no
+// Dutch name is given).
+struct Control
+{
+    QAccessible::Role role;
+    QString english;
+    QString dutch{};
+    // It says what it does (or, for a field, what goes into it).
+    bool described = false;
+    // A toggle, and whether it is checked.
+    std::optional<bool> checked{};
+    bool enabled = true;
+};
+
+bool pressable(QAccessibleInterface* iface)
+{
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+}
+
+// Presses a control as a screen reader does, through its Press action.
+void pressAsAReader(QAccessibleInterface* iface)
+{
+    ASSERT_NE(iface, nullptr);
+    ASSERT_TRUE(pressable(iface)) << iface->text(QAccessible::Name).toStdString();
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// Puts `text` into a field as assistive technology does, through the field's editable text.
+void typeAsAReader(QAccessibleInterface* iface, const QString& text)
+{
+    ASSERT_NE(iface, nullptr);
+    ASSERT_NE(iface->editableTextInterface(), nullptr);
+    iface->editableTextInterface()->replaceText(0, iface->textInterface()->characterCount(), text);
+}
+
+// The interfaces of the window `top` as a screen reader walks them.
+std::vector<QAccessibleInterface*> readableParts(QWidget* top)
+{
+    std::vector<QAccessibleInterface*> parts;
+    walkAccessible(QAccessible::queryAccessibleInterface(top),
+                   [&](QAccessibleInterface* iface) { parts.push_back(iface); });
+    return parts;
+}
+
+// The tree of the window `top` as a screen reader meets it: every part that takes input (the focus
+// or a press) is named and more than a filler, and each control of `expected` is there with its
+// role, name, description and state.
+void expectControls(const std::string& page, QWidget* top, const std::vector<Control>& expected, bool dutch = false)
+{
+    SCOPED_TRACE(page + (dutch ? " in Dutch" : ""));
+    ASSERT_NE(top, nullptr);
+    const auto parts = readableParts(top);
+    for (QAccessibleInterface* iface : parts) {
+        if (!iface->state().focusable && !pressable(iface))
+            continue;
+        const std::string what = iface->object() ? iface->object()->metaObject()->className() : "a painted part";
+        EXPECT_NE(iface->role(), QAccessible::Client) << what << " takes input but is read as a filler";
+        EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty()) << what << " (role " << iface->role() << ") is unnamed";
+    }
+    for (const Control& control : expected) {
+        const QString name = dutch && !control.dutch.isEmpty() ? control.dutch : control.english;
+        const auto found = std::find_if(parts.begin(), parts.end(), [&](QAccessibleInterface* iface) {
+            return iface->role() == control.role && iface->text(QAccessible::Name) == name;
+        });
+        if (found == parts.end()) {
+            ADD_FAILURE() << "no part of role " << control.role << " named \"" << name.toStdString() << "\"";
+            continue;
+        }
+        const QAccessible::State state = (*found)->state();
+        if (control.described) {
+            EXPECT_FALSE((*found)->text(QAccessible::Description).isEmpty()) << name.toStdString();
+        }
+        EXPECT_EQ(bool(state.checkable), control.checked.has_value()) << name.toStdString();
+        if (control.checked) {
+            EXPECT_EQ(bool(state.checked), *control.checked) << name.toStdString();
+        }
+        EXPECT_EQ(!state.disabled, control.enabled) << name.toStdString();
+        if (control.role == QAccessible::Button) {
+            EXPECT_TRUE(pressable(*found)) << name.toStdString();
+        }
+    }
+}
+
+// The steps of the trail as a screen reader reads them; the last one is the current one.
+void expectTheTrail(const QStringList& first, const QString& last)
+{
+    QAccessibleInterface* trail = accessible(QAccessible::List, "Steps");
+    ASSERT_NE(trail, nullptr);
+    ASSERT_GE(trail->childCount(), first.size() + 1);
+    for (int i = 0; i < trail->childCount(); ++i) {
+        QAccessibleInterface* step = trail->child(i);
+        const bool current = i == trail->childCount() - 1;
+        EXPECT_EQ(step->role(), QAccessible::ListItem);
+        if (i < first.size()) {
+            EXPECT_EQ(step->text(QAccessible::Name), first[i]);
+        }
+        EXPECT_EQ(bool(step->state().selected), current) << i;
+        EXPECT_EQ(step->text(QAccessible::Description), current ? "Current step" : "") << i;
+        EXPECT_EQ(trail->indexOfChild(step), i);
+    }
+    EXPECT_EQ(trail->child(trail->childCount() - 1)->text(QAccessible::Name), last);
+}
+
+} // namespace
+
+// A screen reader walking the program finds every control of the login page, the runner page while
+// a run is under way and after it, the feedback overlay and the about box, each with its role, its
+// name in the window's language and its state; it can press them; and it is told the notices (a
+// failed login, the end of a run, a feedback that was not sent) as they show.
+TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHearsTheNotices)
+{
+    fixture = TesselFixture::readDocument(KORVEL_DEMO_FIXTURE);
+    // Slow enough for the run to be read while it is under way, on any machine.
+    replyDelay = 60ms;
+    ks::testing::ScreenReaderEvents heard;
+    // Feedback mails go where nothing listens.
+    ks::FeedbackMail::setServer(ks::SmtpServer{"127.0.0.1", ks::testing::LoopbackListener::unusedPort(), {}, 2s, 2s});
+
+    const QString title = QStringLiteral("KORVEL - shop duplicates (Tessel 3.0)");
+    const std::vector<Control> header{
+        {QAccessible::Window, title},
+        {QAccessible::ComboBox, "Language", "Taal"},
+        {QAccessible::Button, "Dark mode", "Donkere modus", true, false},
+    };
+    const std::vector<Control> footer{
+        {QAccessible::Button, "About " + title, "Over " + title, true},
+        {QAccessible::Button, "Package page", "Pakketpagina", true},
+        {QAccessible::Button, "Feedback", "Feedback", true},
+        {QAccessible::Graphic, "Network configuration", "Netwerkconfiguratie", true},
+    };
+    const auto page = [&](std::vector<Control> controls) {
+        controls.insert(controls.end(), header.begin(), header.end());
+        controls.insert(controls.end(), footer.begin(), footer.end());
+        return controls;
+    };
+    const std::vector<Control> login = page({
+        {QAccessible::EditableText, "Username", "Gebruikersnaam", true},
+        {QAccessible::EditableText, "Password", "Wachtwoord", true},
+        {QAccessible::Button, "Forgot password?", "Wachtwoord vergeten?"},
+        {QAccessible::Button, "Login", "Inloggen"},
+    });
+    std::vector<Control> busy = page({
+        {QAccessible::List, "Log", "Logboek"},
+        {QAccessible::List, "Steps", "Stappen"},
+        {QAccessible::Grouping, "Progress", "Voortgang"},
+        {QAccessible::ProgressBar, "Overall progress", "Totale voortgang"},
+    });
+    // While busy the language cannot be changed.
+    for (Control& control : busy)
+        control.enabled = control.role != QAccessible::ComboBox;
+    const std::vector<Control> done = page({
+        {QAccessible::List, "Log", "Logboek"},
+        {QAccessible::List, "Steps", "Stappen"},
+        {QAccessible::Button, "Start processing", "Start verwerking"},
+    });
+    const std::vector<Control> overlay{
+        {QAccessible::Button, "Navigate", {}, true},
+        // A checkable push button is a check box to Qt.
+        {QAccessible::CheckBox, "Draw", {}, true, true},
+        {QAccessible::RadioButton, "Pen colour 1", {}, true, true},
+        {QAccessible::RadioButton, "Pen colour 2", {}, true, false},
+        {QAccessible::Button, "Undo"},
+        {QAccessible::Button, "Clear"},
+        {QAccessible::EditableText, "What would you like to tell us?"},
+        {QAccessible::Button, "Close"},
+        {QAccessible::Button, "Submit"},
+        {QAccessible::Graphic, "Screenshot", {}, true},
+    };
+    const std::vector<Control> about{
+        {QAccessible::Dialog, "About " + title},
+        {QAccessible::Button, "Close", {}, true},
+        {QAccessible::Button, "Licences", {}, true},
+    };
+    const auto speak = [](const char* language) {
+        return
+            [language] { ks::read<ks::KSLocaleModel>(mainWindow()->findChild<ks::KSAbout*>())->setLocale(language); };
+    };
+    const auto darkMode = [] { return accessible(QAccessible::Button, "Dark mode"); };
+    const auto checkedEvents = [&heard] { return heard.checkedChanges("Dark mode"); };
+
+    Script script;
+    script
+        .then(
+            "the login page", [] { return named<QLineEdit>("Username") && dialogsInPlace(); },
+            [&] { expectControls("the login page", mainWindow(), login); })
+        // The toggle, pressed by the reader, is checked while the window is dark, and says so.
+        .then(
+            "dark mode pressed", [darkMode] { return darkMode() != nullptr; },
+            [darkMode] { pressAsAReader(darkMode()); })
+        .then(
+            "dark", [darkMode, checkedEvents] { return darkMode()->state().checked && checkedEvents() == 1; },
+            [darkMode] { pressAsAReader(darkMode()); })
+        .then("light again", [darkMode, checkedEvents] { return !darkMode()->state().checked && checkedEvents() == 2; })
+        .then(
+            "Dutch", [] { return true; }, speak("nl_NL"))
+        .then(
+            "the login page in Dutch", [] { return accessible(QAccessible::Button, "Inloggen") != nullptr; },
+            [&] {
+                expectControls("the login page", mainWindow(), login, true);
+                typeAsAReader(accessible(QAccessible::EditableText, "Gebruikersnaam"), "demo");
+                typeAsAReader(accessible(QAccessible::EditableText, "Wachtwoord"), "wrong");
+                pressAsAReader(accessible(QAccessible::Button, "Inloggen"));
+            })
+        .then("the failed login told in Dutch",
+              [&heard] { return heard.announced("Voer valide inlog gegevens in..."); })
+        .then(
+            "English again", [] { return true; }, speak("en_US"))
+        .then(
+            "the login page in English", [] { return accessible(QAccessible::Button, "Login") != nullptr; },
+            [] {
+                typeAsAReader(accessible(QAccessible::EditableText, "Password"), "demo");
+                pressAsAReader(accessible(QAccessible::Button, "Login"));
+            })
+        .then(
+            "Start takes input", [] { return onRunnerPage() && startButton(); },
+            [] { pressAsAReader(accessible(QAccessible::Button, "Start processing")); })
+        .then(
+            "the run under way, past its first steps",
+            [] {
+                QAccessibleInterface* trail = accessible(QAccessible::List, "Steps");
+                return named("Progress") && trail && trail->childCount() >= 2;
+            },
+            [&] {
+                expectControls("the runner page, busy", mainWindow(), busy);
+                EXPECT_EQ(accessible(QAccessible::Button, "Start processing"), nullptr) << "no Start while busy";
+                expectTheTrail({"Start"}, accessible(QAccessible::List, "Steps")->child(1)->text(QAccessible::Name));
+            })
+        .then(
+            "the end of the run",
+            [&heard] { return startButton() && !named("Progress") && heard.announced("Ready..."); },
+            [&] {
+                expectControls("the runner page, done", mainWindow(), done);
+                expectTheTrail({"Start"}, "Ready");
+                pressAsAReader(accessible(QAccessible::Button, "Feedback"));
+            })
+        .then(
+            "the feedback overlay",
+            [] { return mainWindow()->findChild<ks::SimpleRunnerApp*>()->feedbackOverlay()->isOpen(); },
+            [&] {
+                expectControls("the feedback overlay", mainWindow(), overlay);
+                auto* note = qobject_cast<QPlainTextEdit*>(
+                    accessible(QAccessible::EditableText, "What would you like to tell us?")->object());
+                ASSERT_NE(note, nullptr);
+                note->setPlainText("Start does nothing.");
+                pressAsAReader(accessible(QAccessible::Button, "Submit"));
+            })
+        .then(
+            "the feedback not sent told", [&heard] { return heard.announced("Your feedback was not sent: "); },
+            [] { pressAsAReader(accessible(QAccessible::Button, "About KORVEL - shop duplicates (Tessel 3.0)")); })
+        .then(
+            "the about box", [] { return aboutDialog() != nullptr; },
+            [&] {
+                expectControls("the about box", aboutDialog(), about);
+                QAccessibleInterface* close = nullptr;
+                for (QAccessibleInterface* iface : readableParts(aboutDialog()))
+                    close = iface->text(QAccessible::Name) == "Close" ? iface : close;
+                pressAsAReader(close);
+            })
+        .then("the about box closed", [] { return aboutDialog() == nullptr; });
+    run(script);
+    ks::FeedbackMail::setServer(std::nullopt);
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    // The failed login was told in the window's language, not in another.
+    EXPECT_FALSE(heard.announced("Supply valid credentials..."));
 }

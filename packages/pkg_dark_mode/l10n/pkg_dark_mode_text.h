@@ -28,6 +28,8 @@ public:
 
     // "Dark mode" / "Donkere modus".
     virtual QString darkMode() const = 0;
+    // What the button does, read after its name.
+    virtual QString darkModeDescription() const = 0;
 };
 
 // The texts for `locale`, chosen by its language code; any language but English and Dutch fails

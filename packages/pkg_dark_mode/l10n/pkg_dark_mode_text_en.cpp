@@ -8,4 +8,9 @@ QString PkgDarkModeTextEn::darkMode() const
     return QStringLiteral("Dark mode");
 }
 
+QString PkgDarkModeTextEn::darkModeDescription() const
+{
+    return QStringLiteral("Switches the window between its light and its dark colours");
+}
+
 } // namespace ks

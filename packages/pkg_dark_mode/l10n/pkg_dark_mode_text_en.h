@@ -9,6 +9,7 @@ class PkgDarkModeTextEn final : public PkgDarkModeText
 {
 public:
     QString darkMode() const override;
+    QString darkModeDescription() const override;
 };
 
 } // namespace ks

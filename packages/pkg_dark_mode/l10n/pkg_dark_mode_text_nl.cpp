@@ -8,4 +8,9 @@ QString PkgDarkModeTextNl::darkMode() const
     return QStringLiteral("Donkere modus");
 }
 
+QString PkgDarkModeTextNl::darkModeDescription() const
+{
+    return QStringLiteral("Wisselt het venster tussen zijn lichte en zijn donkere kleuren");
+}
+
 } // namespace ks

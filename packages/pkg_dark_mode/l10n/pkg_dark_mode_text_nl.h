@@ -9,6 +9,7 @@ class PkgDarkModeTextNl final : public PkgDarkModeText
 {
 public:
     QString darkMode() const override;
+    QString darkModeDescription() const override;
 };
 
 } // namespace ks

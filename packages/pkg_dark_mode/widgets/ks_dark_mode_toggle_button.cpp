@@ -1,6 +1,7 @@
 #include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
 
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_dark_mode/l10n/pkg_dark_mode_text.h"
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
@@ -24,7 +25,9 @@ KSDarkModeToggleButton::KSDarkModeToggleButton(double size, QMarginsF padding, Q
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(PkgDarkModeText::ofOrEnglish(this)->darkMode());
+    nameForScreenReaders();
+    // A toggle to screen readers, checked while the window is dark; their Press action flips it.
+    KSAccessible::attach(this, {.press = [this] { ON_Tap(); }, .checked = [this] { return m_dark; }});
     setAttribute(Qt::WA_Hover);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_icon->move(iconRect().topLeft());
@@ -34,6 +37,10 @@ KSDarkModeToggleButton::KSDarkModeToggleButton(double size, QMarginsF padding, Q
     new KSConsumer<KSDarkModeModel>(this, [this](QObject*, const std::shared_ptr<KSDarkModeModel>& model) {
         m_model = model;
         m_icon->setIcon(model->mode() == ThemeMode::light ? KSIcons::darkMode : KSIcons::lightMode);
+        if (const bool dark = model->mode() != ThemeMode::light; dark != m_dark) {
+            m_dark = dark;
+            KSAccessible::checkedChanged(this);
+        }
     });
 }
 
@@ -55,7 +62,14 @@ bool KSDarkModeToggleButton::event(QEvent* event)
     // Named from the start, in English until placed in a scope, then in the scope's language.
     return refreshAfter(
         event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); },
-        [this] { setAccessibleName(PkgDarkModeText::ofOrEnglish(this)->darkMode()); });
+        [this] { nameForScreenReaders(); });
+}
+
+void KSDarkModeToggleButton::nameForScreenReaders()
+{
+    const auto texts = PkgDarkModeText::ofOrEnglish(this);
+    setAccessibleName(texts->darkMode());
+    setAccessibleDescription(texts->darkModeDescription());
 }
 
 void KSDarkModeToggleButton::ON_Tap()

@@ -15,7 +15,8 @@ class KSIcon;
 // light, a sun while it is dark. It reads the KSDarkModeModel provided above it (from its first
 // polish on) and shows the icon in the ambient icon colour (inside the app bar, the bar's
 // foreground). Clicking it, or Space or Enter while it has focus, toggles the mode. Screen readers
-// hear it as "Dark mode" in the window's language.
+// know it as a toggle button "Dark mode", checked while the window is dark, with what it does as
+// its description, in the window's language; their Press action toggles it too.
 class KSDarkModeToggleButton : public QWidget
 {
     Q_OBJECT
@@ -43,12 +44,15 @@ protected:
 
 private:
     void ON_Tap();
+    void nameForScreenReaders();
     QRect iconRect() const;
 
     double m_size;
     QMarginsF m_padding;
     KSIcon* m_icon;
     std::shared_ptr<KSDarkModeModel> m_model;
+    // The mode last shown is dark (or the system's).
+    bool m_dark = false;
     bool m_hovered = false;
     bool m_pressed = false;
 };

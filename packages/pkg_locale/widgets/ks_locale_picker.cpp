@@ -16,6 +16,8 @@
 #include "ks_platform/logger.h"
 #include "ks_platform_qt/preference_store.h"
 
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -27,6 +29,7 @@
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <mutex>
 
 namespace ks
 {
@@ -138,6 +141,8 @@ public:
 // The closed dropdown: the selected entry and the dropdown arrow, as wide as its widest entry.
 class LocaleDropdown final : public QComboBox
 {
+    Q_OBJECT
+
 public:
     explicit LocaleDropdown(QWidget* parent)
         : QComboBox(parent)
@@ -203,12 +208,78 @@ protected:
     }
 };
 
+// What screen readers see of the dropdown: a combo box named "Language" (the name the picker gives
+// it) whose value is the language shown, holding the list it opens. Qt names a combo box after its
+// value on this desktop, which leaves the box without a name of its own.
+class LocaleDropdownAccessible final : public QAccessibleWidget
+{
+public:
+    explicit LocaleDropdownAccessible(QComboBox* dropdown)
+        : QAccessibleWidget(dropdown, QAccessible::ComboBox)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return dropdown()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(dropdown()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == dropdown()->view() ? 0 : -1;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = dropdown()->view()->isVisible();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& actionName) override
+    {
+        if (actionName != showMenuAction() && actionName != pressAction())
+            return QAccessibleWidget::doAction(actionName);
+        if (!dropdown()->isEnabled())
+            return;
+        if (dropdown()->view()->isVisible())
+            dropdown()->hidePopup();
+        else
+            dropdown()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QComboBox* dropdown() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* localeDropdownFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(LocaleDropdown::staticMetaObject.className()))
+        if (auto* dropdown = qobject_cast<LocaleDropdown*>(object))
+            return new LocaleDropdownAccessible(dropdown);
+    return nullptr;
+}
+
 } // namespace
 
 KSLocalePicker::KSLocalePicker(bool disabled, QString cookieName, QWidget* parent)
     : QWidget(parent)
     , m_cookieName(std::move(cookieName))
 {
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(localeDropdownFactory); });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_dropdown = new LocaleDropdown(this);
@@ -291,3 +362,5 @@ void KSLocalePicker::ON_ValuePicked(const QString& country)
 }
 
 } // namespace ks
+
+#include "ks_locale_picker.moc"

@@ -1,5 +1,7 @@
 #include "pkg_simple_runner/application/simple_runner_window.h"
 
+#include "pkg_core_ui/widgets/ks_accessible.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,6 +20,8 @@ SimpleRunnerWindow::SimpleRunnerWindow(const QString& title, QWidget* parent)
                    | Qt::WindowCloseButtonHint);
     fitToScreen(false);
     setWindowTitle(title);
+    // A plain widget would be read as a filler: screen readers are to find the application's frame.
+    KSAccessible::attach(this, {.role = QAccessible::Window});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

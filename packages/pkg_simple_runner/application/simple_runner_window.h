@@ -15,7 +15,8 @@ namespace ks
 // It opens at 1280 by 720 and keeps that as its least size, where the screen has room for it: on a
 // screen whose free area (without task bars and docks) is smaller, both are that area, frame
 // included, so the whole window stays on the screen and the user can still shrink it. A move to
-// another screen, or a change of the free area, fits them again.
+// another screen, or a change of the free area, fits them again. Screen readers know it as the
+// application's window, named by its title.
 class SimpleRunnerWindow : public QWidget
 {
     Q_OBJECT

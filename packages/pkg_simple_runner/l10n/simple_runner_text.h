@@ -58,6 +58,14 @@ public:
     virtual QString progress() const = 0;
     virtual QString overallProgress() const = 0;
     virtual QString stepProgress() const = 0;
+    // The step trail under the log, named for screen readers, and the words read with its last step.
+    virtual QString steps() const = 0;
+    virtual QString currentStep() const = 0;
+    // What the feedback button does, read after its name ("Feedback" in both languages).
+    virtual QString feedbackDescription() const = 0;
+    // The screenshot in the feedback overlay, and what the pointer does on it.
+    virtual QString feedbackScreenshot() const = 0;
+    virtual QString feedbackScreenshotDescription() const = 0;
 
     // The feedback overlay.
     virtual QString feedbackTitle() const = 0;

@@ -172,4 +172,29 @@ QString SimpleRunnerTextEn::feedbackNotSent(FeedbackFailure failure, const QStri
         + QStringLiteral(". Your note and drawing are kept: open Feedback to send them again.");
 }
 
+QString SimpleRunnerTextEn::steps() const
+{
+    return QStringLiteral("Steps");
+}
+
+QString SimpleRunnerTextEn::currentStep() const
+{
+    return QStringLiteral("Current step");
+}
+
+QString SimpleRunnerTextEn::feedbackDescription() const
+{
+    return QStringLiteral("Write a note and mark up a screenshot, and send them to the maker");
+}
+
+QString SimpleRunnerTextEn::feedbackScreenshot() const
+{
+    return QStringLiteral("Screenshot");
+}
+
+QString SimpleRunnerTextEn::feedbackScreenshotDescription() const
+{
+    return QStringLiteral("Draw on it with the mouse to mark what you mean");
+}
+
 } // namespace ks

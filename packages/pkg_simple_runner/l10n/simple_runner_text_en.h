@@ -36,6 +36,11 @@ public:
     QString feedbackClose() const override;
     QString feedbackSubmit() const override;
     QString feedbackNotSent(FeedbackFailure failure, const QString& host) const override;
+    QString steps() const override;
+    QString currentStep() const override;
+    QString feedbackDescription() const override;
+    QString feedbackScreenshot() const override;
+    QString feedbackScreenshotDescription() const override;
 };
 
 } // namespace ks

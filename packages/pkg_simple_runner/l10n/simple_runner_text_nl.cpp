@@ -172,4 +172,29 @@ QString SimpleRunnerTextNl::feedbackNotSent(FeedbackFailure failure, const QStri
         + QStringLiteral(". Uw notitie en tekening zijn bewaard: open Feedback om ze opnieuw te versturen.");
 }
 
+QString SimpleRunnerTextNl::steps() const
+{
+    return QStringLiteral("Stappen");
+}
+
+QString SimpleRunnerTextNl::currentStep() const
+{
+    return QStringLiteral("Huidige stap");
+}
+
+QString SimpleRunnerTextNl::feedbackDescription() const
+{
+    return QStringLiteral("Schrijf een notitie, markeer een schermafdruk en stuur ze naar de maker");
+}
+
+QString SimpleRunnerTextNl::feedbackScreenshot() const
+{
+    return QStringLiteral("Schermafdruk");
+}
+
+QString SimpleRunnerTextNl::feedbackScreenshotDescription() const
+{
+    return QStringLiteral("Teken erop met de muis om aan te geven wat u bedoelt");
+}
+
 } // namespace ks

@@ -8,6 +8,7 @@
 
 #include "pkg_core/vo/ks_build_version.h"
 #include "pkg_core_ui/navigation/notice_host.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_state_management/extensions/read_context.h"
@@ -148,6 +149,19 @@ FeedbackButton::FeedbackButton(QWidget* parent)
     // The click arrives inside Qt's mouse handling, which must not be unwound by a failure.
     connect(m_button, &QAbstractButton::clicked, this,
             guarded([this] { ON_Feedback(this, *read<KSBuildVersion>(this)); }));
+    describe();
+}
+
+void FeedbackButton::describe()
+{
+    // The tooltip names the button; this says what it does.
+    m_button->setAccessibleDescription(SimpleRunnerText::ofOrEnglish(this)->feedbackDescription());
+}
+
+bool FeedbackButton::event(QEvent* event)
+{
+    return refreshAfter(
+        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); }, [this] { describe(); });
 }
 
 void FeedbackButton::ON_Feedback(QWidget* context, const KSBuildVersion& buildVersion)

@@ -1,6 +1,10 @@
 #include "pkg_simple_runner/widgets/step_trail.h"
 
+#include "pkg_simple_runner/l10n/simple_runner_text.h"
+#include "pkg_simple_runner/widgets/step_trail_accessible.h"
+
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_icons/services/ks_icon_fonts.h"
 
@@ -22,18 +26,36 @@ constexpr char16_t kChevronRight = 0xE5CC;
 StepTrail::StepTrail(QWidget* parent)
     : QWidget(parent)
 {
+    StepTrailAccessible::install();
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    nameForScreenReaders();
 }
 
 void StepTrail::setItems(std::vector<BreadCrumbItem> items)
 {
     if (items == m_items)
         return;
+    const auto [kept, unused] = std::mismatch(m_items.begin(), m_items.end(), items.begin(), items.end());
+    const auto keptCount = static_cast<std::size_t>(kept - m_items.begin());
+    const bool removed = keptCount < m_items.size();
     m_items = std::move(items);
     updateGeometry();
     update();
+    StepTrailAccessible::stepsChanged(this, keptCount, removed);
+}
+
+void StepTrail::nameForScreenReaders()
+{
+    setAccessibleName(SimpleRunnerText::ofOrEnglish(this)->steps());
+}
+
+bool StepTrail::event(QEvent* event)
+{
+    return refreshAfter(
+        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); },
+        [this] { nameForScreenReaders(); });
 }
 
 void StepTrail::setColor(const QColor& color)

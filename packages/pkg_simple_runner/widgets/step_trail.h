@@ -12,7 +12,8 @@ namespace ks
 
 // The trail of a run's steps under the log: the labels in order, a chevron between each two,
 // wrapping onto further lines when too long and centred across each line. Labels are drawn in
-// the trail's colour unless a step has a colour of its own.
+// the trail's colour unless a step has a colour of its own. Screen readers read it as the list
+// "Steps" with the last step as the current one (see StepTrailAccessible).
 class StepTrail : public QWidget
 {
     Q_OBJECT
@@ -41,9 +42,12 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void nameForScreenReaders();
+
     std::vector<BreadCrumbItem> m_items;
     QColor m_color;
 };

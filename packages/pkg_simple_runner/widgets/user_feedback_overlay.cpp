@@ -4,6 +4,7 @@
 
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_core_ui/widgets/ks_painted_ground.h"
 #include "pkg_themes/vo/color_scheme.h"
@@ -354,6 +355,8 @@ void UserFeedbackOverlay::buildPanel()
     row->setSpacing(20);
     m_canvas = new detail::FeedbackCanvas(m_panel);
     m_canvas->onChange = [this] { ++m_draft; };
+    // A picture to screen readers (the mouse draws on it), named with the overlay's texts.
+    KSAccessible::attach(m_canvas, {.role = QAccessible::Graphic});
     row->addWidget(m_canvas, 1);
 
     auto* side = new RoundedPanel(m_panel);
@@ -468,6 +471,8 @@ void UserFeedbackOverlay::retranslate()
     // The tooltip tells the colour's code; the name says what the button is.
     for (std::size_t i = 0; i < m_penButtons.size(); ++i)
         m_penButtons[i]->setAccessibleName(texts->feedbackPen(static_cast<int>(i) + 1));
+    m_canvas->setAccessibleName(texts->feedbackScreenshot());
+    m_canvas->setAccessibleDescription(texts->feedbackScreenshotDescription());
     m_undoButton->setText(texts->feedbackUndo());
     m_clearButton->setText(texts->feedbackClear());
     m_prompt->setText(texts->feedbackPrompt());

@@ -31,10 +31,20 @@ void KSButtonSurface::setLabel(KSTextGetter label)
     refreshName();
 }
 
+void KSButtonSurface::setDescription(KSTextGetter description)
+{
+    m_description = std::move(description);
+    refreshName();
+}
+
 void KSButtonSurface::refreshName()
 {
-    if (m_label && testAttribute(Qt::WA_WState_Polished))
+    if (!testAttribute(Qt::WA_WState_Polished))
+        return;
+    if (m_label)
         setAccessibleName(m_label());
+    if (m_description)
+        setAccessibleDescription(m_description());
 }
 
 bool KSButtonSurface::event(QEvent* event)

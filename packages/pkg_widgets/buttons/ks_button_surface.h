@@ -22,6 +22,8 @@ public:
     // polish on (by then the surface is in the tree), and again in a new language. Without a label
     // the name stays as it is (a tooltip around the button may give one, see KSTooltip).
     void setLabel(KSTextGetter label);
+    // What the button does, read after its name; refreshed as the name is.
+    void setDescription(KSTextGetter description);
 
 protected:
     bool event(QEvent* event) override;
@@ -38,6 +40,7 @@ private:
     void refreshName();
 
     KSTextGetter m_label;
+    KSTextGetter m_description;
     bool m_keyboardFocus = false;
 };
 

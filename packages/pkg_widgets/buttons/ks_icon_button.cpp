@@ -116,6 +116,7 @@ KSIconButton::KSIconButton(KSIcons icon, Options options, QWidget* parent)
                     m_options.onTap();
             }));
     static_cast<KSButtonSurface*>(m_button)->setLabel(m_options.label);
+    static_cast<KSButtonSurface*>(m_button)->setDescription(m_options.description);
     refresh();
 }
 

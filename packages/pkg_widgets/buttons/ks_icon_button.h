@@ -29,6 +29,8 @@ struct KSIconButtonOptions
     KSTextGetter label{};
     // The icon's colour and the tint under the pointer; none: the icon theme's colour.
     std::optional<QColor> color{};
+    // What the button does, for screen readers (which read the label, or a tooltip, as its name).
+    KSTextGetter description{};
 };
 
 // An icon with an optional label that reacts to clicks: a faint tint of its colour under the pointer,

@@ -6,6 +6,7 @@
 #include "pkg_widgets/l10n/pkg_widgets_text.h"
 
 #include "pkg_core/vo/ks_build_version.h"
+#include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_state_management/ks_provider.h"
 
 #include "ks_platform/logger.h"
@@ -43,6 +44,13 @@ KSAbout::KSAbout(QString title, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tooltip);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    describe();
+}
+
+void KSAbout::describe()
+{
+    // The tooltip names the logo; this says what it does.
+    m_inkWell->setAccessibleDescription(PkgWidgetsText::ofOrEnglish(this)->aboutDescription());
 }
 
 QString KSAbout::aboutText() const
@@ -59,7 +67,8 @@ bool KSAbout::event(QEvent* event)
         m_placed = true;
         m_tooltip->refresh();
     }
-    return QWidget::event(event);
+    return refreshAfter(
+        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); }, [this] { describe(); });
 }
 
 void KSAbout::onTap()

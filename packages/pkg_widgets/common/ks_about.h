@@ -15,6 +15,8 @@ class KSTooltip;
 // The maker's logo in the footer, 22 wide, under the tooltip "About <title>" ("Over <title>" in
 // Dutch); a click opens the about dialog with the provided build version (the default one when
 // none is provided). Needs the kit's texts (PkgWidgetsText) in the localisation scope above it.
+// Screen readers know the logo as a button named by the tooltip, with what it does as its
+// description.
 class KSAbout : public QWidget, public KSTracerMixin
 {
     Q_OBJECT
@@ -39,6 +41,7 @@ protected:
 
 private:
     QString aboutText() const;
+    void describe();
 
     QString m_title;
     bool m_placed = false;

@@ -120,10 +120,14 @@ KSAboutDialog::KSAboutDialog(QString title, const KSBuildVersion& buildVersion, 
 
 void KSAboutDialog::nameButtons()
 {
-    // Icons alone: named for screen readers, in the language of the scope above.
+    // Icons alone: named for screen readers, with what they do, in the language of the scope above;
+    // the dialog by its header.
     const auto texts = PkgWidgetsText::ofOrEnglish(this);
+    setAccessibleName(texts->about(m_title));
     m_close->button()->setAccessibleName(texts->close());
+    m_close->button()->setAccessibleDescription(texts->closeDescription());
     m_licences->button()->setAccessibleName(texts->licences());
+    m_licences->button()->setAccessibleDescription(texts->licencesDescription());
 }
 
 QWidget* KSAboutDialog::makeLicencesView()

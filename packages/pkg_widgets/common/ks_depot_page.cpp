@@ -2,6 +2,7 @@
 
 #include "pkg_widgets/common/ks_ink_well.h"
 #include "pkg_widgets/common/ks_tooltip.h"
+#include "pkg_widgets/l10n/pkg_widgets_text.h"
 #include "pkg_widgets/services/ks_depot_client.h"
 #include "pkg_widgets/utils/ks_url_opener.h"
 #include "pkg_widgets/vo/ks_depot_settings.h"
@@ -31,6 +32,8 @@ KSDepotPage::KSDepotPage(QWidget* parent)
     // A dark theme's grey primary would hardly show on black.
     m_icon->setReadable(true);
     auto* well = new KSInkWell(m_icon, [this] { click(); });
+    // Named before the tooltip would name it after the registry's address.
+    nameForScreenReaders(well);
     m_tooltip = new KSTooltip(fixedText(kRegistryDomain), well);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -48,10 +51,20 @@ void KSDepotPage::refresh()
         m_icon->setColor(theme.iconTheme.color ? std::optional<QColor>(toColor(*theme.iconTheme.color)) : std::nullopt);
 }
 
+void KSDepotPage::nameForScreenReaders(QWidget* well)
+{
+    const auto texts = PkgWidgetsText::ofOrEnglish(this);
+    well->setAccessibleName(texts->packagePage());
+    well->setAccessibleDescription(texts->packagePageDescription());
+}
+
 bool KSDepotPage::event(QEvent* event)
 {
-    return refreshAfter(
+    const bool handled = refreshAfter(
         event, KSRefreshOn::theme, [&] { return QWidget::event(event); }, [this] { refresh(); });
+    if (isRefreshEvent(event, KSRefreshOn::themeAndLanguage))
+        nameForScreenReaders(m_tooltip->child());
+    return handled;
 }
 
 void KSDepotPage::click()

@@ -10,7 +10,8 @@ class KSTooltip;
 
 // The footer's package-page icon: the depot icon (24, the primary colour in a light theme, the
 // icon theme's colour in a dark one) under a tooltip naming the public package registry; a click
-// opens the running package's page on the package server in the browser.
+// opens the running package's page on the package server in the browser. Screen readers know it
+// as a button "Package page" that says what it does, in the window's language.
 class KSDepotPage : public QWidget
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ protected:
 
 private:
     void refresh();
+    void nameForScreenReaders(QWidget* well);
 
     KSIcon* m_icon;
     KSTooltip* m_tooltip;

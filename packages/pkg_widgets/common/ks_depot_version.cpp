@@ -2,6 +2,7 @@
 
 #include "pkg_widgets/common/ks_ink_well.h"
 #include "pkg_widgets/common/ks_text.h"
+#include "pkg_widgets/l10n/pkg_widgets_text.h"
 #include "pkg_widgets/services/ks_depot_check.h"
 #include "pkg_widgets/third_party/blinking_text/blink_text.h"
 #include "pkg_widgets/utils/ks_url_opener.h"
@@ -51,9 +52,11 @@ bool KSDepotVersion::event(QEvent* event)
         m_polished = true;
         dependencyStep();
     }
-    // The ground changes with the theme.
-    return refreshAfter(
-        event, KSRefreshOn::theme, [&] { return QWidget::event(event); }, [this] { applyColors(); });
+    // The ground changes with the theme; the link's name and description with the language.
+    return refreshAfter(event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); }, [this] {
+        applyColors();
+        describeLink();
+    });
 }
 
 QColor KSDepotVersion::readableHere(unsigned color) const
@@ -70,6 +73,15 @@ void KSDepotVersion::applyColors()
         m_separator->setTextStyle(footerStyle(grey));
     if (m_link)
         m_link->setColors(grey, readableHere(kBlinkColor));
+}
+
+void KSDepotVersion::describeLink()
+{
+    // The link is read as a button named by its label, saying what it does.
+    if (QWidget* well = m_link ? m_link->parentWidget() : nullptr) {
+        well->setAccessibleName(m_link->text());
+        well->setAccessibleDescription(PkgWidgetsText::ofOrEnglish(this)->downloadDescription());
+    }
 }
 
 void KSDepotVersion::dependencyStep()
@@ -132,6 +144,7 @@ void KSDepotVersion::rebuild()
     m_link = new BlinkText(QString::fromStdString(*m_downloadLabel), footerStyle(grey), grey, readableHere(kBlinkColor),
                            settings.blinkHalfPeriod);
     row->addWidget(new KSInkWell(m_link, [this] { downloadClick(); }));
+    describeLink();
     updateGeometry();
 }
 

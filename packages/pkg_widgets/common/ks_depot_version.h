@@ -54,6 +54,7 @@ private:
     // `color` (ARGB) where it reads on the footer, else the nearest shade of it that does.
     QColor readableHere(unsigned color) const;
     void applyColors();
+    void describeLink();
 
     KSBuildVersion m_buildVersion;
     std::optional<std::string> m_downloadUrl;

@@ -1,6 +1,7 @@
 #include "pkg_widgets/common/ks_ink_well.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_themes/utils/theme.h"
 
@@ -31,6 +32,8 @@ KSInkWell::KSInkWell(QWidget* child, std::function<void()> onTap, QWidget* paren
     KSFocusMark::attach(this, [this] {
         return KSFocusMark::Shape{.color = toColor(Theme::of(this).colorScheme.onSurface), .radius = m_radius};
     });
+    // A button to screen readers, which can press it; its owner names it.
+    KSAccessible::attach(this, {.press = [this] { tap(); }});
 }
 
 void KSInkWell::setRadius(double radius)

@@ -10,7 +10,8 @@ namespace ks
 // A tappable area around a child: a click (press and release inside) or Space/Enter while it has
 // the keyboard focus runs `onTap`. Under the pointer, or with the focus, it is laid over with the
 // theme's highlight colour; with a focus the keyboard brought it shows the kit's focus mark in the
-// colour of text on the page. It shows the pointing-hand cursor.
+// colour of text on the page. It shows the pointing-hand cursor. Screen readers know it as a button
+// that their Press action taps.
 class KSInkWell : public QWidget
 {
     Q_OBJECT

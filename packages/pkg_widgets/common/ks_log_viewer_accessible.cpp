@@ -39,6 +39,14 @@ public:
     }
 
     bool isValid() const override { return row() >= 0; }
+
+    // A line of a single full stop only separates the parts of a log: it is read as a separator,
+    // not as an entry.
+    bool isSeparator() const
+    {
+        const int shown = row();
+        return shown >= 0 && m_list->entry(shown).message() == ".";
+    }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return m_list && m_list->window() ? m_list->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_list.data()); }
@@ -58,6 +66,8 @@ public:
         if (shown < 0)
             return {};
         const KSLogInfo entry = m_list->entry(shown);
+        if (isSeparator())
+            return {};
         switch (t) {
         case QAccessible::Name:
             return QString::fromStdString(entry.message());
@@ -87,7 +97,7 @@ public:
         return QRect(m_list->viewport()->mapToGlobal(inViewport.topLeft()), inViewport.size());
     }
 
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::Role role() const override { return isSeparator() ? QAccessible::Separator : QAccessible::ListItem; }
 
     QAccessible::State state() const override
     {

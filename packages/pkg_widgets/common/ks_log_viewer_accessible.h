@@ -12,7 +12,8 @@ class KSLogViewerList;
 
 // What screen readers see of a log viewer's rows: the list (named "Log" by the viewer) holds one
 // list item per row shown, oldest first. An item's name is the entry's message; its description
-// the entry's time and, for an error or a warning, that word in the window's language.
+// the entry's time and, for an error or a warning, that word in the window's language. A row whose
+// message is a single full stop separates the parts of the log: it is a separator, without a name.
 //
 // The rows are painted, not widgets: their items are made when a reader asks for them and kept
 // by the store index of their entry, so an item stays the same object while its row is shown. An

@@ -35,8 +35,9 @@ KSTextInput::KSTextInput(std::optional<QString> initialText, Options options, QW
     edit->setText(initialText.value_or(QString()));
     // Autocorrection off.
     edit->setInputMethodHints(Qt::ImhNoPredictiveText);
-    // Changes the user makes, not the initial text.
-    connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Every change after the initial text: typed, or put in by assistive technology (which sets the
+    // text without the edit signal that typing gives).
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_options.onChanged)
             m_options.onChanged(text);
     });

@@ -39,6 +39,16 @@ public:
     // The about box's buttons: "Close" / "Sluiten", "Licences" / "Licenties".
     virtual QString close() const = 0;
     virtual QString licences() const = 0;
+    // What they do, read after their names.
+    virtual QString closeDescription() const = 0;
+    virtual QString licencesDescription() const = 0;
+    // What the about box's logo does.
+    virtual QString aboutDescription() const = 0;
+    // The package-page icon: "Package page" / "Pakketpagina", and what it does.
+    virtual QString packagePage() const = 0;
+    virtual QString packagePageDescription() const = 0;
+    // What the link to a newer version does.
+    virtual QString downloadDescription() const = 0;
 };
 
 // The texts for `locale`, chosen by its language code; any language but English and Dutch fails

@@ -33,4 +33,34 @@ QString PkgWidgetsTextEn::licences() const
     return QStringLiteral("Licences");
 }
 
+QString PkgWidgetsTextEn::closeDescription() const
+{
+    return QStringLiteral("Closes this window");
+}
+
+QString PkgWidgetsTextEn::licencesDescription() const
+{
+    return QStringLiteral("Shows the licences of the program and its parts, or hides them");
+}
+
+QString PkgWidgetsTextEn::aboutDescription() const
+{
+    return QStringLiteral("Shows the program's version, build and licences");
+}
+
+QString PkgWidgetsTextEn::packagePage() const
+{
+    return QStringLiteral("Package page");
+}
+
+QString PkgWidgetsTextEn::packagePageDescription() const
+{
+    return QStringLiteral("Opens the program's page on the package server in your browser");
+}
+
+QString PkgWidgetsTextEn::downloadDescription() const
+{
+    return QStringLiteral("Opens the page of the newer version in your browser");
+}
+
 } // namespace ks

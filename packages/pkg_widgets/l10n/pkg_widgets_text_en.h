@@ -14,6 +14,12 @@ public:
     QString logWarning() const override;
     QString close() const override;
     QString licences() const override;
+    QString closeDescription() const override;
+    QString licencesDescription() const override;
+    QString aboutDescription() const override;
+    QString packagePage() const override;
+    QString packagePageDescription() const override;
+    QString downloadDescription() const override;
 };
 
 } // namespace ks

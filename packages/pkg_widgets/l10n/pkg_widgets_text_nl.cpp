@@ -33,4 +33,34 @@ QString PkgWidgetsTextNl::licences() const
     return QStringLiteral("Licenties");
 }
 
+QString PkgWidgetsTextNl::closeDescription() const
+{
+    return QStringLiteral("Sluit dit venster");
+}
+
+QString PkgWidgetsTextNl::licencesDescription() const
+{
+    return QStringLiteral("Toont de licenties van het programma en zijn onderdelen, of verbergt ze");
+}
+
+QString PkgWidgetsTextNl::aboutDescription() const
+{
+    return QStringLiteral("Toont de versie, de build en de licenties van het programma");
+}
+
+QString PkgWidgetsTextNl::packagePage() const
+{
+    return QStringLiteral("Pakketpagina");
+}
+
+QString PkgWidgetsTextNl::packagePageDescription() const
+{
+    return QStringLiteral("Opent de pagina van het programma op de pakketserver in uw browser");
+}
+
+QString PkgWidgetsTextNl::downloadDescription() const
+{
+    return QStringLiteral("Opent de pagina van de nieuwere versie in uw browser");
+}
+
 } // namespace ks

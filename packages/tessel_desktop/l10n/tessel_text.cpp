@@ -35,6 +35,11 @@ std::shared_ptr<const TesselText> TesselText::of(const QObject* context)
     return Localizations::of<TesselText>(context);
 }
 
+std::shared_ptr<const TesselText> TesselText::ofOrEnglish(const QObject* context)
+{
+    return Localizations::ofOr<TesselText, TesselTextEn>(context);
+}
+
 std::shared_ptr<const LocalizationsDelegate> TesselText::delegate()
 {
     static const auto instance = std::make_shared<const TesselTextDelegate>();

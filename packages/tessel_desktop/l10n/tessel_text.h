@@ -34,6 +34,8 @@ public:
 
     // The texts of the nearest localisation scope above `context`; fails when it holds none.
     static std::shared_ptr<const TesselText> of(const QObject* context);
+    // The same, or the English texts while `context` lies in no scope (a view not placed yet).
+    static std::shared_ptr<const TesselText> ofOrEnglish(const QObject* context);
 
     // The one delegate of these texts: English ("en") and Dutch ("nl"), whatever the country.
     static std::shared_ptr<const LocalizationsDelegate> delegate();
@@ -57,6 +59,10 @@ public:
     virtual QString newPasswordEmailed(const QString& email) const = 0;
     virtual QString length() const = 0;
     virtual QString remove() const = 0;
+    // For screen readers: what the restore view's Cancel does.
+    virtual QString cancelDescription() const = 0;
+    // For screen readers: the footer's network icon, whose tooltip names the back-end's addresses.
+    virtual QString networkConfiguration() const = 0;
 };
 
 // A new text object for the locale's language; fails with the unsupported-locale message for a

@@ -110,4 +110,14 @@ QString TesselTextEn::remove() const
     return QStringLiteral("Remove");
 }
 
+QString TesselTextEn::cancelDescription() const
+{
+    return QStringLiteral("Back to the login, without restoring the password");
+}
+
+QString TesselTextEn::networkConfiguration() const
+{
+    return QStringLiteral("Network configuration");
+}
+
 } // namespace ks

@@ -110,4 +110,14 @@ QString TesselTextNl::remove() const
     return QStringLiteral("Verwijderen");
 }
 
+QString TesselTextNl::cancelDescription() const
+{
+    return QStringLiteral("Terug naar het inloggen, zonder het wachtwoord te herstellen");
+}
+
+QString TesselTextNl::networkConfiguration() const
+{
+    return QStringLiteral("Netwerkconfiguratie");
+}
+
 } // namespace ks

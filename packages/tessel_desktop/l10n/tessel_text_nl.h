@@ -24,6 +24,8 @@ public:
     QString newPasswordEmailed(const QString& email) const override;
     QString length() const override;
     QString remove() const override;
+    QString cancelDescription() const override;
+    QString networkConfiguration() const override;
 };
 
 } // namespace ks

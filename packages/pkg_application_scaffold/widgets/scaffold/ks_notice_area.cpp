@@ -5,11 +5,13 @@
 
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -20,6 +22,32 @@ namespace ks
 
 namespace
 {
+
+// What a screen reader reads of a notice or a toast: the content's own name, else its texts in
+// the order they stand.
+QString spokenText(const QWidget* content)
+{
+    if (!content)
+        return {};
+    if (!content->accessibleName().isEmpty())
+        return content->accessibleName();
+    QStringList texts;
+    if (const auto* label = qobject_cast<const QLabel*>(content))
+        texts << label->text();
+    for (const QLabel* label : content->findChildren<QLabel*>())
+        texts << label->text();
+    texts.removeAll(QString());
+    return texts.join(QLatin1Char(' '));
+}
+
+// A message for screen readers, read out when it shows: a notification, which is what the
+// desktop's screen reader speaks as soon as it appears.
+void makeAnnounced(QWidget* frame, QWidget* content)
+{
+    KSAccessible::attach(frame, {.role = QAccessible::Notification, .name = [content = QPointer<QWidget>(content)] {
+                                     return spokenText(content);
+                                 }});
+}
 
 constexpr int kNoticeMinHeight = 48;
 constexpr int kNoticePaddingH = 16;
@@ -39,6 +67,7 @@ public:
         layout->addWidget(content, 1, Qt::AlignVCenter);
         content->show();
         restyle();
+        makeAnnounced(this, content);
     }
 
     QWidget* content() const { return m_content; }
@@ -109,6 +138,7 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(content);
         content->show();
+        makeAnnounced(this, content);
     }
 };
 
@@ -202,6 +232,7 @@ void KSNoticeArea::showNext()
         place();
         m_bar->show();
         m_bar->raise();
+        KSAccessible::announce(m_bar);
         m_noticeTimer = m_timers(notice.duration, [this] {
             hideCurrent();
             showNext();
@@ -263,6 +294,7 @@ QWidget* KSNoticeArea::showToast(QWidget* content, KSToastOptions options)
     m_toasts.push_back(std::move(toast));
     frame->show();
     frame->raise();
+    KSAccessible::announce(frame);
     entrance->start(QAbstractAnimation::DeleteWhenStopped);
     return frame;
 }

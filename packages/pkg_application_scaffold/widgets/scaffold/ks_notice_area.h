@@ -48,7 +48,8 @@ struct KSToastOptions
 // Notices show one at a time, across the full width of the window's bottom: a notice shown while
 // another is up waits until that one's time is over. Text given as text is always shown as plain
 // text. Without a colour a notice takes the theme's notice colours. Toasts stand on their own,
-// each for its own time. User-interface thread only.
+// each for its own time. A notice or toast is a notification to screen readers, named by its
+// texts, and announced to them when it shows. User-interface thread only.
 class KSNoticeArea : public QObject
 {
     Q_OBJECT

@@ -329,9 +329,10 @@ KSDialog* KSLoginDialog::renderForBasicAuthenticationPasswordForgotten()
         [this](const QString& value) { m_state->setEmail(value); }, restore);
     auto* body = new KSDialogBody({userName, KSDialogBody::gap(20), email});
 
-    auto* cancel = new KSIconButton(
-        KSIcons::close,
-        {.onTap = [this] { m_state->ON_RestorePasswordCancelClick(); }, .label = text(&TesselText::cancel)});
+    auto* cancel = new KSIconButton(KSIcons::close,
+                                    {.onTap = [this] { m_state->ON_RestorePasswordCancelClick(); },
+                                     .label = text(&TesselText::cancel),
+                                     .description = text(&TesselText::cancelDescription)});
     auto* restoreButton = new KSFlatButton(text(&TesselText::restore), restore,
                                            {.upperCase = true, .disabled = !m_state->canRestore()});
     auto* footer = new KSDialogFooter({cancel, KSDialogFooter::spacer(), restoreButton});

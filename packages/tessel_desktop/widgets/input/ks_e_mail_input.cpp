@@ -25,7 +25,9 @@ KSEmailInput::KSEmailInput(std::optional<QString> initialText,
 {
     lineEdit()->setText(m_email);
     lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &KSEmailInput::ON_Edited);
+    // Every change after the initial text, also one that assistive technology makes (it sets the
+    // text without the edit signal that typing gives).
+    connect(lineEdit(), &QLineEdit::textChanged, this, &KSEmailInput::ON_Edited);
     connect(lineEdit(), &QLineEdit::returnPressed, this, [this] {
         if (m_onSubmitted)
             m_onSubmitted();

@@ -2,7 +2,10 @@
 
 #include "tessel_desktop/core/io/local_event_bus.h"
 #include "tessel_desktop/core/models/ks_user_model.h"
+#include "tessel_desktop/l10n/tessel_text.h"
 
+#include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_state_management/ks_provider.h"
 #include "pkg_tessel_api/interfaces/i_configuration.h"
@@ -33,8 +36,12 @@ const Logger& logger()
 KSNetworkConfigurationIcon::KSNetworkConfigurationIcon(QWidget* parent)
     : QWidget(parent)
 {
-    auto* icon = new KSIcon(KSIcons::services, QColor::fromRgba(kColor), kSize);
-    auto* tooltip = new KSTooltip(&KSNetworkConfigurationIcon::message, icon);
+    m_icon = new KSIcon(KSIcons::services, QColor::fromRgba(kColor), kSize);
+    // A picture to screen readers, named for what it tells, the addresses being its description
+    // (named before the tooltip would name it after them).
+    KSAccessible::attach(m_icon, {.role = QAccessible::Graphic});
+    nameForScreenReaders();
+    auto* tooltip = new KSTooltip(&KSNetworkConfigurationIcon::message, m_icon);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tooltip);
@@ -93,7 +100,16 @@ bool KSNetworkConfigurationIcon::event(QEvent* event)
             });
         }
     }
-    return QWidget::event(event);
+    return refreshAfter(
+        event, KSRefreshOn::language, [&] { return QWidget::event(event); }, [this] { nameForScreenReaders(); });
+}
+
+void KSNetworkConfigurationIcon::nameForScreenReaders()
+{
+    m_icon->setAccessibleName(TesselText::ofOrEnglish(this)->networkConfiguration());
+    // The addresses are read where the tooltip reads them, when there are any to read.
+    const bool configured = ServiceLocator::instance().isRegistered<IConfiguration>();
+    m_icon->setAccessibleDescription(configured ? message() : QString());
 }
 
 void KSNetworkConfigurationIcon::initState()

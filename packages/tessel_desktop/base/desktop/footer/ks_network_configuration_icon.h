@@ -8,6 +8,7 @@
 namespace ks
 {
 
+class KSIcon;
 class MailQueueEvent;
 class UserLoggedInEvent;
 class UserLoggedOutEvent;
@@ -16,6 +17,8 @@ class UserLoggedOutEvent;
 // REST address and the socket address, the latter cut before its "?" so that the session id in its
 // query is never shown. While a user is logged in (a login event, or a provided KSUserModel that
 // holds a user) it listens to mail-queue events on the local event bus of the service locator.
+// Screen readers read it as a picture named "Network configuration" (in the window's language) with
+// the tooltip's text as its description.
 class KSNetworkConfigurationIcon : public QWidget, public KSTracerMixin
 {
     Q_OBJECT
@@ -38,6 +41,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void nameForScreenReaders();
     void initState();
     void didChangeDependencies();
 
@@ -48,6 +52,7 @@ private:
     void stopListening();
     void ON_LongPress();
 
+    KSIcon* m_icon;
     bool m_initialized = false;
     bool m_dependenciesPending = false;
     QTimer m_longPress;

@@ -1,0 +1,136 @@
+#include "pkg_core_ui/widgets/ks_accessible.h"
+
+#include "ks_platform/uncaught.h"
+
+#include <QWidget>
+
+#include <mutex>
+
+namespace ks
+{
+namespace
+{
+
+const char* const kHolderName = "ksAccessibleTraits";
+
+// Keeps a widget's traits as a child of it, so that they go with it.
+class TraitsHolder : public QObject
+{
+public:
+    TraitsHolder(QWidget* widget, KSAccessibleTraits traits)
+        : QObject(widget)
+        , traits(std::move(traits))
+    {
+        setObjectName(QString::fromLatin1(kHolderName));
+    }
+
+    KSAccessibleTraits traits;
+};
+
+TraitsHolder* holderOf(QObject* object)
+{
+    for (QObject* child : object->children())
+        if (child->objectName() == QLatin1String(kHolderName))
+            if (auto* holder = dynamic_cast<TraitsHolder*>(child))
+                return holder;
+    return nullptr;
+}
+
+} // namespace
+
+KSAccessible::KSAccessible(QWidget* widget, const KSAccessibleTraits& traits)
+    : QAccessibleWidget(widget, traits.role)
+    , m_traits(traits)
+{ }
+
+QAccessibleInterface* KSAccessible::factory(const QString&, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    TraitsHolder* holder = holderOf(object);
+    return holder ? new KSAccessible(static_cast<QWidget*>(object), holder->traits) : nullptr;
+}
+
+void KSAccessible::attach(QWidget* widget, KSAccessibleTraits traits)
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(&KSAccessible::factory); });
+    if (TraitsHolder* holder = holderOf(widget)) {
+        holder->traits = std::move(traits);
+        return;
+    }
+    new TraitsHolder(widget, std::move(traits));
+    // Qt makes and keeps the interface of a widget whenever a change of it is told (a name set while
+    // it is built, say), whether a reader listens or not: one made before this one is dropped.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+    if (made && !dynamic_cast<KSAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void KSAccessible::announce(QWidget* widget)
+{
+    QAccessibleEvent event(widget, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
+}
+
+void KSAccessible::checkedChanged(QWidget* widget)
+{
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(widget, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+QAccessible::Role KSAccessible::role() const
+{
+    return m_traits.role;
+}
+
+QAccessible::State KSAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    if (m_traits.checked) {
+        state.checkable = true;
+        state.checked = m_traits.checked();
+    }
+    return state;
+}
+
+QString KSAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name && m_traits.name)
+        return m_traits.name();
+    return QAccessibleWidget::text(t);
+}
+
+QStringList KSAccessible::actionNames() const
+{
+    QStringList names;
+    if (m_traits.press) {
+        names << pressAction();
+        if (m_traits.checked)
+            names << toggleAction();
+    }
+    return names + QAccessibleWidget::actionNames();
+}
+
+void KSAccessible::doAction(const QString& actionName)
+{
+    if (m_traits.press && (actionName == pressAction() || (m_traits.checked && actionName == toggleAction()))) {
+        // Asked for over the accessibility bus, inside Qt's event handling, which must not be
+        // unwound by a failure.
+        if (widget()->isEnabled())
+            guarded(m_traits.press)();
+        return;
+    }
+    QAccessibleWidget::doAction(actionName);
+}
+
+QStringList KSAccessible::keyBindingsForAction(const QString& actionName) const
+{
+    if (m_traits.press && actionName == pressAction())
+        return {QStringLiteral("Space")};
+    return QAccessibleWidget::keyBindingsForAction(actionName);
+}
+
+} // namespace ks

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+#include <functional>
+
+namespace ks
+{
+
+// What a screen reader is to make of a widget whose class does not say it: a painted toggle, a
+// tappable area around a picture, the window, a notice.
+struct KSAccessibleTraits
+{
+    QAccessible::Role role = QAccessible::Button;
+    // What the reader's Press action does (Toggle too, for a toggle); none: no such action. It
+    // does nothing while the widget is disabled.
+    std::function<void()> press{};
+    // A toggle: checkable, and checked while this answers true.
+    std::function<bool()> checked{};
+    // The name, read whenever it is asked for, in place of the widget's accessible name.
+    std::function<QString()> name{};
+};
+
+// The interface that gives a widget such traits. Everything else (description, focus, the parts
+// inside) is the widget's as Qt tells it: the accessible description, else the tooltip.
+//
+//     KSAccessible::attach(this, {.press = [this] { toggle(); }, .checked = [this] { return isDark(); }});
+class KSAccessible : public QAccessibleWidget
+{
+public:
+    // Gives `widget` the traits, for as long as it lives. An interface made for it before (Qt makes
+    // one while a widget is built when a reader is listening) is replaced.
+    static void attach(QWidget* widget, KSAccessibleTraits traits);
+
+    // Tells a listening screen reader that `widget` shows a message to be read out at once.
+    static void announce(QWidget* widget);
+    // Tells a listening screen reader that the toggle `widget` was checked or unchecked.
+    static void checkedChanged(QWidget* widget);
+
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text t) const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+    QStringList keyBindingsForAction(const QString& actionName) const override;
+
+private:
+    KSAccessible(QWidget* widget, const KSAccessibleTraits& traits);
+    static QAccessibleInterface* factory(const QString& className, QObject* object);
+
+    const KSAccessibleTraits& m_traits;
+};
+
+} // namespace ks

@@ -1,0 +1,198 @@
+#include "pkg_simple_runner/widgets/step_trail_accessible.h"
+
+#include "pkg_simple_runner/l10n/simple_runner_text.h"
+#include "pkg_simple_runner/widgets/step_trail.h"
+
+#include <QPointer>
+#include <QWindow>
+
+#include <mutex>
+
+namespace ks
+{
+namespace
+{
+
+// One step of the trail, at its place, as long as the trail has a step there.
+class StepAccessible : public QAccessibleInterface
+{
+public:
+    StepAccessible(StepTrail* trail, std::size_t place)
+        : m_trail(trail)
+        , m_place(place)
+    { }
+
+    bool isCurrent() const { return isValid() && m_place + 1 == m_trail->items().size(); }
+
+    bool isValid() const override { return m_trail && m_place < m_trail->items().size(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        return m_trail && m_trail->window() ? m_trail->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_trail.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
+    {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name)
+            return QString::fromStdString(m_trail->items()[m_place].label);
+        if (t == QAccessible::Description && isCurrent())
+            return SimpleRunnerText::ofOrEnglish(m_trail)->currentStep();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        for (const StepTrail::Piece& piece : m_trail->layoutFor(m_trail->width())) {
+            if (piece.item == static_cast<int>(m_place))
+                return QRect(m_trail->mapToGlobal(piece.rect.topLeft()), piece.rect.size());
+        }
+        return {};
+    }
+
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.readOnly = true;
+        state.selectable = true;
+        state.selected = isCurrent();
+        state.invisible = !m_trail->isVisible();
+        return state;
+    }
+
+private:
+    QPointer<StepTrail> m_trail;
+    std::size_t m_place;
+};
+
+QAccessibleInterface* stepTrailFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(StepTrail::staticMetaObject.className()))
+        if (auto* trail = qobject_cast<StepTrail*>(object))
+            return new StepTrailAccessible(trail);
+    return nullptr;
+}
+
+} // namespace
+
+StepTrailAccessible::StepTrailAccessible(StepTrail* trail)
+    : QAccessibleWidget(trail, QAccessible::List)
+{ }
+
+StepTrailAccessible::~StepTrailAccessible()
+{
+    forget(0);
+}
+
+void StepTrailAccessible::install()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(stepTrailFactory); });
+}
+
+void StepTrailAccessible::stepsChanged(StepTrail* trail, std::size_t kept, bool removed)
+{
+    if (!QAccessible::isActive())
+        return;
+    auto* iface = dynamic_cast<StepTrailAccessible*>(QAccessible::queryAccessibleInterface(trail));
+    if (!iface)
+        return;
+    iface->forget(kept);
+    // The step before the new ones is no longer the current one.
+    if (kept > 0 && kept < trail->items().size()) {
+        if (QAccessibleInterface* previous = iface->child(static_cast<int>(kept) - 1)) {
+            QAccessible::State changed;
+            changed.selected = true;
+            QAccessibleStateChangeEvent event(previous, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    if (removed) {
+        QAccessibleEvent event(trail, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
+    for (std::size_t place = kept; place < trail->items().size(); ++place) {
+        if (QAccessibleInterface* item = iface->child(static_cast<int>(place))) {
+            QAccessibleEvent event(item, QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+StepTrail* StepTrailAccessible::trail() const
+{
+    return static_cast<StepTrail*>(widget());
+}
+
+int StepTrailAccessible::childCount() const
+{
+    return static_cast<int>(trail()->items().size());
+}
+
+QAccessibleInterface* StepTrailAccessible::child(int index) const
+{
+    if (index < 0 || index >= childCount())
+        return nullptr;
+    const auto place = static_cast<std::size_t>(index);
+    if (m_items.size() <= place)
+        m_items.resize(place + 1, 0);
+    if (m_items[place] != 0) {
+        if (QAccessibleInterface* item = QAccessible::accessibleInterface(m_items[place]))
+            return item;
+    }
+    auto* item = new StepAccessible(trail(), place);
+    m_items[place] = QAccessible::registerAccessibleInterface(item);
+    return item;
+}
+
+int StepTrailAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    for (std::size_t place = 0; place < m_items.size(); ++place) {
+        if (m_items[place] != 0 && QAccessible::accessibleInterface(m_items[place]) == child)
+            return child->isValid() ? static_cast<int>(place) : -1;
+    }
+    return -1;
+}
+
+QAccessibleInterface* StepTrailAccessible::childAt(int x, int y) const
+{
+    const QPoint local = trail()->mapFromGlobal(QPoint(x, y));
+    for (const StepTrail::Piece& piece : trail()->layoutFor(trail()->width())) {
+        if (piece.item >= 0 && piece.rect.contains(local))
+            return child(piece.item);
+    }
+    return nullptr;
+}
+
+void StepTrailAccessible::forget(std::size_t first) const
+{
+    for (std::size_t place = first; place < m_items.size(); ++place) {
+        if (m_items[place] != 0)
+            QAccessible::deleteAccessibleInterface(m_items[place]);
+    }
+    if (first < m_items.size())
+        m_items.resize(first);
+}
+
+} // namespace ks
