@@ -2220,7 +2220,7 @@ void expectControls(const std::string& page, QWidget* top, const std::vector<Con
             EXPECT_EQ(bool(state.checked), *control.checked) << name.toStdString();
         }
         EXPECT_EQ(!state.disabled, control.enabled) << name.toStdString();
-        if (control.role == QAccessible::Button) {
+        if (control.role == QAccessible::Button && control.enabled) {
             EXPECT_TRUE(pressable(*found)) << name.toStdString();
         }
     }
@@ -2284,6 +2284,13 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
         {QAccessible::Button, "Forgot password?", "Wachtwoord vergeten?"},
         {QAccessible::Button, "Login", "Inloggen"},
     });
+    const std::vector<Control> restore = page({
+        {QAccessible::EditableText, "Username", "Gebruikersnaam", true},
+        {QAccessible::EditableText, "E-Mail", "E-Mail", true},
+        {QAccessible::Button, "Cancel", "Annuleren", true},
+        // Disabled until an e-mail address is given.
+        {QAccessible::Button, "Restore", "Herstellen", false, {}, false},
+    });
     std::vector<Control> busy = page({
         {QAccessible::List, "Log", "Logboek"},
         {QAccessible::List, "Steps", "Stappen"},
@@ -2327,10 +2334,19 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
     script
         .then(
             "the login page", [] { return named<QLineEdit>("Username") && dialogsInPlace(); },
-            [&] { expectControls("the login page", mainWindow(), login); })
+            [&] {
+                expectControls("the login page", mainWindow(), login);
+                pressAsAReader(accessible(QAccessible::Button, "Forgot password?"));
+            })
+        .then(
+            "the restore view", [] { return accessible(QAccessible::Button, "Cancel") && dialogsInPlace(); },
+            [&] {
+                expectControls("the restore view", mainWindow(), restore);
+                pressAsAReader(accessible(QAccessible::Button, "Cancel"));
+            })
         // The toggle, pressed by the reader, is checked while the window is dark, and says so.
         .then(
-            "dark mode pressed", [darkMode] { return darkMode() != nullptr; },
+            "dark mode pressed", [darkMode] { return darkMode() && accessible(QAccessible::Button, "Login"); },
             [darkMode] { pressAsAReader(darkMode()); })
         .then(
             "dark", [darkMode, checkedEvents] { return darkMode()->state().checked && checkedEvents() == 1; },

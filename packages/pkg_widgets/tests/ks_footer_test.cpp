@@ -31,6 +31,7 @@
 
 #include "ks_testing_qt/pictures.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -184,7 +185,14 @@ TEST_F(FooterTest, BuildLineThenABlinkingDownloadLinkThatOpensThePackagePage)
     EXPECT_GE(contrastRatio(link->endColor(), Qt::black), 4.5);
     EXPECT_EQ(texts[0]->palette().color(QPalette::WindowText), link->beginColor());
 
-    QTest::mouseClick(footer->depotVersion()->findChild<KSInkWell*>(), Qt::LeftButton);
+    // A screen reader finds a button named by the link's text that says what it does, and presses it.
+    QAccessibleInterface* button
+        = QAccessible::queryAccessibleInterface(footer->depotVersion()->findChild<KSInkWell*>());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), "Download 0.0.13");
+    EXPECT_EQ(button->text(QAccessible::Description), "Opens the page of the newer version in your browser");
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(opened, (std::vector<std::string>{baseUrl + "/packages/korvel_shop_duplicates_report"}));
     ASSERT_TRUE(checkEnded(footer->depotVersion(), 3));
 }

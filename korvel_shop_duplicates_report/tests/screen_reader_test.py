@@ -1,0 +1,419 @@
+#!/usr/bin/python3
+"""The real program as a screen reader on a Linux desktop meets it.
+
+Starts the program on a virtual X screen (Xvfb) with Qt's accessibility bridge switched on, on a
+D-Bus session of its own, against the stand-in back-end serving the demo shop, and reads and drives
+it only through the desktop's accessibility bus (AT-SPI), as a screen reader does: the controls of
+the login page, a failed and a good login, a run with its steps and its end, the about box and the
+feedback overlay. Prints what the reader found.
+
+    screen_reader_test.py PROGRAM TESSEL_STUB FIXTURE
+
+Exit code 0 when every check held, 1 when one failed, 77 (skipped) when this machine lacks what
+the test needs (Xvfb, D-Bus, the accessibility bus or its Python binding; scripts/setup installs
+them). Every wait is bounded; the whole test ends within a few minutes whatever the program does.
+"""
+
+import importlib.util
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIPPED = 77
+TITLE = "KORVEL - shop duplicates (Tessel 3.0)"
+WAIT = 30  # seconds, for any one thing to happen
+WHOLE = 240  # seconds, for the whole test
+
+
+class Failure(Exception):
+    pass
+
+
+def missing_prerequisites():
+    needs = {
+        "Xvfb": shutil.which("Xvfb"),
+        "dbus-daemon": shutil.which("dbus-daemon"),
+        "at-spi-bus-launcher": next(
+            (path for path in ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
+             if os.access(path, os.X_OK)), None),
+        "pyatspi (python3-pyatspi)": importlib.util.find_spec("pyatspi"),
+    }
+    return [name for name, found in needs.items() if not found]
+
+
+class Machine:
+    """The X screen, the D-Bus session, the stand-in back-end and the program, ended in reverse."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.processes = []
+
+    def start(self, arguments, **options):
+        process = subprocess.Popen(arguments, **options)
+        self.processes.append(process)
+        return process
+
+    def read_line(self, stream, what):
+        """The first line `stream` gives, within the time of one wait."""
+        deadline = time.monotonic() + WAIT
+        line = b""
+        while time.monotonic() < deadline:
+            chunk = os.read(stream, 1)
+            if not chunk or chunk == b"\n":
+                break
+            line += chunk
+        if not line:
+            raise Failure(f"{what} did not start")
+        return line.decode().strip()
+
+    def x_screen(self):
+        read, write = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                   pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        return ":" + self.read_line(read, "Xvfb")
+
+    def dbus_session(self):
+        read, write = os.pipe()
+        self.start(["dbus-daemon", "--session", "--nofork", f"--print-address={write}"],
+                   pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        return self.read_line(read, "dbus-daemon")
+
+    def back_end(self, stub, fixture):
+        process = self.start([stub, "--delay-ms", "100", fixture], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        return "http://127.0.0.1:" + self.read_line(process.stdout.fileno(), "tessel_stub")
+
+    def end(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait(5)
+
+
+class Reader:
+    """What a screen reader does over AT-SPI: walk the tree, read roles, names and states, press
+    actions, put text into fields, and listen to what the program tells."""
+
+    def __init__(self):
+        import pyatspi
+        from gi.repository import GLib
+
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        self.heard = []
+        for kind in ("object:state-changed", "object:property-change:accessible-name", "window:"):
+            pyatspi.Registry.registerEventListener(self.hear, kind)
+        self.app = None
+
+    def hear(self, event):
+        try:
+            self.heard.append((event.type, event.source.getRoleName(), event.source.name or "", event.detail1))
+        except Exception:  # the source went meanwhile
+            pass
+
+    def pump(self):
+        while self.context.iteration(False):
+            pass
+
+    def wait_for(self, what, condition, seconds=WAIT):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.pump()
+            try:
+                found = condition()
+            except Exception:  # a part went while it was read
+                found = None
+            if found:
+                return found
+            time.sleep(0.05)
+        raise Failure("waited in vain: " + what)
+
+    def application(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "korvel_shop_duplicates_report":
+                return app
+        return None
+
+    def walk(self, root, into_lists=False):
+        """Every part under `root` that shows, depth first; a log's lines only with `into_lists`."""
+        parts = []
+        pending = [root]
+        while pending and len(parts) < 20000:
+            part = pending.pop()
+            if part is None:
+                continue
+            states = part.getState()
+            if part is not root and not states.contains(self.pyatspi.STATE_SHOWING):
+                continue
+            parts.append(part)
+            if part.getRoleName() == "list" and not into_lists:
+                continue
+            pending.extend(part.getChildAtIndex(i) for i in reversed(range(part.childCount)))
+        return parts
+
+    def find(self, role, name, root=None):
+        for part in self.walk(root or self.app):
+            if part.getRoleName() == role and part.name == name:
+                return part
+        return None
+
+    def states(self, part):
+        return {self.pyatspi.stateToString(state) for state in part.getState().getStates()}
+
+    def actions(self, part):
+        try:
+            action = part.queryAction()
+        except NotImplementedError:
+            return []
+        return [action.getName(i) for i in range(action.nActions)]
+
+    def press(self, part):
+        names = self.actions(part)
+        if "Press" not in names:
+            raise Failure(f"{part.getRoleName()} '{part.name}' cannot be pressed: {names}")
+        part.queryAction().doAction(names.index("Press"))
+
+    def type_into(self, part, text):
+        part.queryEditableText().setTextContents(text)
+
+    def told(self, role, name):
+        """Whether a part of `role` whose name begins with `name` was told as showing."""
+        return any(kind == "object:state-changed:showing" and told_role == role and told_name.startswith(name)
+                   and shown for kind, told_role, told_name, shown in self.heard)
+
+    def describe(self, part):
+        states = sorted(self.states(part) & {"checked", "selected", "focusable", "sensitive", "editable"})
+        line = f"{part.getRoleName()} '{part.name}'"
+        if part.description:
+            line += f" ({part.description.splitlines()[0]})"
+        if states:
+            line += " [" + ", ".join(states) + "]"
+        actions = [name for name in self.actions(part) if name != "SetFocus"]
+        if actions:
+            line += " actions: " + ", ".join(actions)
+        return line
+
+
+CONTROL_ROLES = {"push button", "check box", "radio button", "toggle button", "combo box", "text", "password text",
+                 "list", "list item", "separator", "image", "notification", "alert", "dialog", "frame", "progress bar"}
+
+
+class Checks:
+    def __init__(self, reader):
+        self.reader = reader
+        self.failures = []
+
+    def expect(self, holds, message):
+        if not holds:
+            self.failures.append(message)
+
+    def controls(self, page, root, expected):
+        """Every part that takes input is named and more than a filler; each expected control
+        (role, name, described, checked) is there with its description, state and Press action."""
+        reader = self.reader
+        parts = reader.walk(root)
+        print(f"--- {page}")
+        for part in parts:
+            takes_input = "focusable" in reader.states(part) or "Press" in reader.actions(part)
+            if part.getRoleName() in CONTROL_ROLES or takes_input:
+                print("    " + reader.describe(part))
+            if takes_input:
+                self.expect(part.getRoleName() not in ("filler", "panel", "unknown"),
+                            f"{page}: '{part.name}' takes input but is a {part.getRoleName()}")
+                self.expect(bool(part.name), f"{page}: a {part.getRoleName()} that takes input has no name")
+        for role, name, described, checked in expected:
+            found = [part for part in parts if part.getRoleName() == role and part.name == name]
+            if not found:
+                self.failures.append(f"{page}: no {role} named '{name}'")
+                continue
+            part = found[0]
+            if described:
+                self.expect(bool(part.description), f"{page}: {role} '{name}' does not say what it does")
+            if checked is not None:
+                self.expect(("checked" in reader.states(part)) == checked,
+                            f"{page}: {role} '{name}' should {'' if checked else 'not '}be checked")
+            if role == "push button":
+                self.expect("Press" in reader.actions(part), f"{page}: {role} '{name}' cannot be pressed")
+
+
+def run(program, stub, fixture):
+    folder = tempfile.mkdtemp(prefix="screen_reader_test.")
+    machine = Machine(folder)
+    try:
+        home = os.path.join(folder, "home")
+        runtime = os.path.join(folder, "runtime")
+        os.makedirs(os.path.join(home, "Downloads"))
+        os.makedirs(runtime, mode=0o700)
+        os.environ.update({
+            "HOME": home,
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "DISPLAY": machine.x_screen(),
+            "DBUS_SESSION_BUS_ADDRESS": machine.dbus_session(),
+        })
+        rest = machine.back_end(stub, fixture)
+        log = open(os.path.join(folder, "program.log"), "wb")
+        environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                           LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8")
+        machine.start([program, "--rest", rest], env=environment, stdout=log, stderr=subprocess.STDOUT)
+
+        reader = Reader()
+        checks = Checks(reader)
+        reader.app = reader.wait_for("the program on the accessibility bus", reader.application)
+        frame = reader.wait_for("the login page", lambda: reader.find("push button", "Login") and reader.find(
+            "frame", TITLE))
+        frame = reader.find("frame", TITLE)
+
+        header = [("combo box", "Language", False, None), ("push button", "Dark mode", True, False)]
+        footer = [("push button", "About " + TITLE, True, None), ("push button", "Package page", True, None),
+                  ("push button", "Feedback", True, None), ("image", "Network configuration", True, None)]
+        checks.controls("the login page", frame, [("frame", TITLE, False, None)] + header + footer + [
+            ("text", "Username", False, None), ("password text", "Password", False, None),
+            ("push button", "Forgot password?", False, None), ("push button", "Login", False, None)])
+
+        # The toggle, pressed by the reader, is checked while the window is dark, and says so.
+        dark = reader.find("push button", "Dark mode")
+        reader.press(dark)
+        reader.wait_for("dark mode checked", lambda: "checked" in reader.states(dark))
+        reader.wait_for("the change of dark mode told", lambda: any(
+            kind == "object:state-changed:checked" and name == "Dark mode" and on for kind, _, name, on in reader.heard))
+        reader.press(dark)
+        reader.wait_for("dark mode unchecked", lambda: "checked" not in reader.states(dark))
+
+        # A failed login is told as soon as its notice shows.
+        reader.type_into(reader.find("text", "Username"), "demo")
+        reader.type_into(reader.find("password text", "Password"), "wrong")
+        reader.press(reader.find("push button", "Login"))
+        reader.wait_for("the failed login told",
+                        lambda: reader.told("notification", "Supply valid credentials..."))
+
+        reader.type_into(reader.find("password text", "Password"), "demo")
+        reader.press(reader.find("push button", "Login"))
+        start = reader.wait_for("the runner page", lambda: reader.find("push button", "Start processing"))
+        reader.wait_for("Start takes input", lambda: "sensitive" in reader.states(start))
+        reader.press(start)
+
+        def trail_under_way():
+            steps = reader.find("list", "Steps")
+            return steps if steps is not None and steps.childCount >= 2 and reader.find(
+                "progress bar", "Overall progress") else None
+
+        steps = reader.wait_for("the run under way", trail_under_way)
+        checks.controls("the runner page, busy", frame, header + footer + [
+            ("list", "Log", False, None), ("list", "Steps", False, None), ("progress bar", "Overall progress",
+                                                                              False, None)])
+        checks.expect(reader.find("push button", "Start processing") is None, "Start shows while busy")
+        checks.expect(all("sensitive" not in reader.states(box) for box in reader.walk(frame)
+                          if box.getRoleName() == "combo box"), "the language can be changed while busy")
+        check_trail(checks, reader, steps, "Start")
+
+        reader.wait_for("the end of the run told", lambda: reader.told("notification", "Ready..."), seconds=90)
+        reader.wait_for("Start again", lambda: reader.find("push button", "Start processing"))
+        checks.controls("the runner page, done", frame, header + footer + [
+            ("list", "Log", False, None), ("list", "Steps", False, None),
+            ("push button", "Start processing", False, None)])
+        check_trail(checks, reader, reader.find("list", "Steps"), "Start", last="Ready")
+        check_log(checks, reader, reader.find("list", "Log"))
+
+        reader.press(reader.find("push button", "About " + TITLE))
+        about = reader.wait_for("the about box", lambda: next(
+            (window for window in (reader.app.getChildAtIndex(i) for i in range(reader.app.childCount))
+             if window is not None and window.getRoleName() == "dialog" and window.name == "About " + TITLE), None))
+        checks.controls("the about box", about, [("dialog", "About " + TITLE, False, None),
+                                                 ("push button", "Close", True, None),
+                                                 ("push button", "Licences", True, None)])
+        reader.press(reader.find("push button", "Close", about))
+        reader.wait_for("the about box closed", lambda: reader.find("dialog", "About " + TITLE, reader.app) is None)
+
+        reader.press(reader.find("push button", "Feedback"))
+        reader.wait_for("the feedback overlay", lambda: reader.find("push button", "Submit"))
+        checks.controls("the feedback overlay", frame, [
+            ("push button", "Navigate", True, None), ("check box", "Draw", True, True),
+            ("radio button", "Pen colour 1", True, True), ("push button", "Undo", False, None),
+            ("text", "What would you like to tell us?", False, None), ("image", "Screenshot", True, None),
+            ("push button", "Close", False, None), ("push button", "Submit", False, None)])
+        reader.press(reader.find("push button", "Close"))
+        reader.wait_for("the feedback overlay closed", lambda: reader.find("push button", "Submit") is None)
+
+        print("--- told while the test listened (notifications and toggles)")
+        for kind, role, name, on in reader.heard:
+            if role == "notification" or kind == "object:state-changed:checked":
+                print(f"    {kind} {role} '{name}' {on}")
+        if checks.failures:
+            for failure in checks.failures:
+                print("FAILED: " + failure)
+            return 1
+        print("passed: every control named, pressable and told as the screen reader reads it")
+        return 0
+    except Failure as failure:
+        print("FAILED: " + str(failure))
+        log_file = os.path.join(folder, "program.log")
+        if os.path.exists(log_file):
+            print("the program's output:\n" + open(log_file, errors="replace").read()[-4000:])
+        return 1
+    finally:
+        machine.end()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_trail(checks, reader, steps, first, last=None):
+    """The steps in order, the last one selected and described as the current one."""
+    count = steps.childCount
+    names = [steps.getChildAtIndex(i).name for i in range(count)]
+    print("    steps: " + " > ".join(names))
+    checks.expect(names[:1] == [first], f"the trail begins with {names[:1]}, not {first}")
+    if last is not None:
+        checks.expect(names[-1] == last, f"the trail ends with {names[-1]}, not {last}")
+    for i in range(count):
+        step = steps.getChildAtIndex(i)
+        current = i == count - 1
+        checks.expect(step.getRoleName() == "list item", f"step {i} is a {step.getRoleName()}")
+        checks.expect(("selected" in reader.states(step)) == current, f"step {i} '{step.name}' selected: {not current}")
+        checks.expect(step.description == ("Current step" if current else ""),
+                      f"step {i} '{step.name}' described as '{step.description}'")
+
+
+def check_log(checks, reader, log):
+    """The lines are entries; the "." lines between the parts are separators without a name."""
+    roles = {}
+    for line in reader.walk(log, into_lists=True)[1:]:
+        roles[line.getRoleName()] = roles.get(line.getRoleName(), 0) + 1
+        if line.getRoleName() == "separator":
+            checks.expect(line.name == "", f"a separator named '{line.name}'")
+        else:
+            checks.expect(line.getRoleName() == "list item" and line.name != ".",
+                          f"a log line read as {line.getRoleName()} '{line.name}'")
+    print("    log lines shown: " + ", ".join(f"{count} {role}" for role, count in sorted(roles.items())))
+    checks.expect(roles.get("separator", 0) >= 4, "the log's separators are not read as such")
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__)
+        return 2
+    missing = missing_prerequisites()
+    if missing:
+        print("SKIPPED: this machine lacks " + ", ".join(missing) + " (scripts/setup installs them)")
+        return SKIPPED
+
+    def out_of_time(*_):
+        raise Failure(f"the test took longer than {WHOLE} s")
+
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.alarm(WHOLE)
+    return run(*sys.argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
