@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 
 #include <functional>
+#include <mutex>
 
 namespace ks
 {
@@ -36,6 +37,22 @@ public:
     static void announce(QWidget* widget);
     // Tells a listening screen reader that the toggle `widget` was checked or unchecked.
     static void checkedChanged(QWidget* widget);
+
+    // Installs, once per process, the factory that gives every widget of class W (a Q_OBJECT class)
+    // the interface `new I(widget)`.
+    template <class W, class I>
+    static void install()
+    {
+        static std::once_flag installed;
+        std::call_once(installed, [] {
+            QAccessible::installFactory([](const QString& className, QObject* object) -> QAccessibleInterface* {
+                if (className == QLatin1String(W::staticMetaObject.className()))
+                    if (auto* widget = qobject_cast<W*>(object))
+                        return new I(widget);
+                return nullptr;
+            });
+        });
+    }
 
     QAccessible::Role role() const override;
     QAccessible::State state() const override;

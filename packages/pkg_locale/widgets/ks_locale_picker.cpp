@@ -7,6 +7,7 @@
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_icons/widgets/ks_icon_theme.h"
 #include "pkg_state_management/ks_consumer.h"
@@ -29,7 +30,6 @@
 #include <QSvgRenderer>
 
 #include <cmath>
-#include <mutex>
 
 namespace ks
 {
@@ -264,22 +264,13 @@ private:
     QComboBox* dropdown() const { return static_cast<QComboBox*>(widget()); }
 };
 
-QAccessibleInterface* localeDropdownFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(LocaleDropdown::staticMetaObject.className()))
-        if (auto* dropdown = qobject_cast<LocaleDropdown*>(object))
-            return new LocaleDropdownAccessible(dropdown);
-    return nullptr;
-}
-
 } // namespace
 
 KSLocalePicker::KSLocalePicker(bool disabled, QString cookieName, QWidget* parent)
     : QWidget(parent)
     , m_cookieName(std::move(cookieName))
 {
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(localeDropdownFactory); });
+    KSAccessible::install<LocaleDropdown, LocaleDropdownAccessible>();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_dropdown = new LocaleDropdown(this);

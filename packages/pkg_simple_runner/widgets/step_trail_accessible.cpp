@@ -3,10 +3,8 @@
 #include "pkg_simple_runner/l10n/simple_runner_text.h"
 #include "pkg_simple_runner/widgets/step_trail.h"
 
-#include <QPointer>
-#include <QWindow>
-
-#include <mutex>
+#include "pkg_core_ui/widgets/ks_accessible.h"
+#include "pkg_core_ui/widgets/ks_painted_part_accessible.h"
 
 namespace ks
 {
@@ -14,52 +12,36 @@ namespace
 {
 
 // One step of the trail, at its place, as long as the trail has a step there.
-class StepAccessible : public QAccessibleInterface
+class StepAccessible : public KSPaintedPartAccessible
 {
 public:
     StepAccessible(StepTrail* trail, std::size_t place)
-        : m_trail(trail)
+        : KSPaintedPartAccessible(trail)
         , m_place(place)
     { }
 
-    bool isCurrent() const { return isValid() && m_place + 1 == m_trail->items().size(); }
+    bool isCurrent() const { return isValid() && m_place + 1 == trail()->items().size(); }
 
-    bool isValid() const override { return m_trail && m_place < m_trail->items().size(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override
-    {
-        return m_trail && m_trail->window() ? m_trail->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_trail.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
-    {
-        return {};
-    }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return trail() && m_place < trail()->items().size(); }
 
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
             return {};
         if (t == QAccessible::Name)
-            return QString::fromStdString(m_trail->items()[m_place].label);
+            return QString::fromStdString(trail()->items()[m_place].label);
         if (t == QAccessible::Description && isCurrent())
-            return SimpleRunnerText::ofOrEnglish(m_trail)->currentStep();
+            return SimpleRunnerText::ofOrEnglish(trail())->currentStep();
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override { }
 
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        for (const StepTrail::Piece& piece : m_trail->layoutFor(m_trail->width())) {
+        for (const StepTrail::Piece& piece : trail()->layoutFor(trail()->width())) {
             if (piece.item == static_cast<int>(m_place))
-                return QRect(m_trail->mapToGlobal(piece.rect.topLeft()), piece.rect.size());
+                return QRect(trail()->mapToGlobal(piece.rect.topLeft()), piece.rect.size());
         }
         return {};
     }
@@ -76,22 +58,15 @@ public:
         state.readOnly = true;
         state.selectable = true;
         state.selected = isCurrent();
-        state.invisible = !m_trail->isVisible();
+        state.invisible = !trail()->isVisible();
         return state;
     }
 
 private:
-    QPointer<StepTrail> m_trail;
+    StepTrail* trail() const { return static_cast<StepTrail*>(owner()); }
+
     std::size_t m_place;
 };
-
-QAccessibleInterface* stepTrailFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(StepTrail::staticMetaObject.className()))
-        if (auto* trail = qobject_cast<StepTrail*>(object))
-            return new StepTrailAccessible(trail);
-    return nullptr;
-}
 
 } // namespace
 
@@ -106,8 +81,7 @@ StepTrailAccessible::~StepTrailAccessible()
 
 void StepTrailAccessible::install()
 {
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(stepTrailFactory); });
+    KSAccessible::install<StepTrail, StepTrailAccessible>();
 }
 
 void StepTrailAccessible::stepsChanged(StepTrail* trail, std::size_t kept, bool removed)

@@ -2,27 +2,12 @@
 
 #include "pkg_simple_runner/widgets/worker_progress.h"
 
-#include <QLabel>
+#include "pkg_core_ui/widgets/ks_accessible.h"
 
-#include <mutex>
+#include <QLabel>
 
 namespace ks
 {
-namespace
-{
-
-QAccessibleInterface* progressFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(WorkerProgress::staticMetaObject.className()))
-        if (auto* card = qobject_cast<WorkerProgress*>(object))
-            return new WorkerProgressAccessible(card);
-    if (className == QLatin1String(ProgressLine::staticMetaObject.className()))
-        if (auto* line = qobject_cast<ProgressLine*>(object))
-            return new ProgressLineAccessible(line);
-    return nullptr;
-}
-
-} // namespace
 
 WorkerProgressAccessible::WorkerProgressAccessible(WorkerProgress* card)
     : QAccessibleWidget(card, QAccessible::Grouping)
@@ -30,8 +15,8 @@ WorkerProgressAccessible::WorkerProgressAccessible(WorkerProgress* card)
 
 void WorkerProgressAccessible::install()
 {
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(progressFactory); });
+    KSAccessible::install<WorkerProgress, WorkerProgressAccessible>();
+    KSAccessible::install<ProgressLine, ProgressLineAccessible>();
 }
 
 QString WorkerProgressAccessible::text(QAccessible::Text t) const

@@ -3,11 +3,11 @@
 #include "pkg_widgets/common/ks_log_viewer_list.h"
 #include "pkg_widgets/l10n/pkg_widgets_text.h"
 
-#include <QPointer>
-#include <QScrollBar>
-#include <QWindow>
+#include "pkg_core_ui/widgets/ks_accessible.h"
+#include "pkg_core_ui/widgets/ks_painted_part_accessible.h"
 
-#include <mutex>
+#include <QScrollBar>
+
 #include <string>
 
 namespace ks
@@ -16,11 +16,11 @@ namespace
 {
 
 // One row of the list: the entry at a store index, as long as the list shows it.
-class LogRowAccessible : public QAccessibleInterface
+class LogRowAccessible : public KSPaintedPartAccessible
 {
 public:
     LogRowAccessible(KSLogViewerList* list, std::size_t index, std::string id)
-        : m_list(list)
+        : KSPaintedPartAccessible(list)
         , m_index(index)
         , m_id(std::move(id))
     { }
@@ -30,12 +30,12 @@ public:
     // The row's number in the list, -1 when the list no longer shows this entry.
     int row() const
     {
-        if (!m_list || m_index < m_list->firstEntry())
+        if (!list() || m_index < list()->firstEntry())
             return -1;
-        const std::size_t row = m_index - m_list->firstEntry();
-        if (row >= static_cast<std::size_t>(m_list->rowCount()))
+        const std::size_t row = m_index - list()->firstEntry();
+        if (row >= static_cast<std::size_t>(list()->rowCount()))
             return -1;
-        return m_list->entry(static_cast<int>(row)).id() == m_id ? static_cast<int>(row) : -1;
+        return list()->entry(static_cast<int>(row)).id() == m_id ? static_cast<int>(row) : -1;
     }
 
     bool isValid() const override { return row() >= 0; }
@@ -45,27 +45,15 @@ public:
     bool isSeparator() const
     {
         const int shown = row();
-        return shown >= 0 && m_list->entry(shown).message() == ".";
+        return shown >= 0 && list()->entry(shown).message() == ".";
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_list && m_list->window() ? m_list->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_list.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
-    {
-        return {};
-    }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {
         const int shown = row();
         if (shown < 0)
             return {};
-        const KSLogInfo entry = m_list->entry(shown);
+        const KSLogInfo entry = list()->entry(shown);
         if (isSeparator())
             return {};
         switch (t) {
@@ -73,7 +61,7 @@ public:
             return QString::fromStdString(entry.message());
         case QAccessible::Description: {
             QString description = QString::fromStdString(entry.time());
-            const auto texts = PkgWidgetsText::ofOrEnglish(m_list);
+            const auto texts = PkgWidgetsText::ofOrEnglish(list());
             if (entry.severity() == ErrorSeverity::error)
                 description += QStringLiteral(", ") + texts->logError();
             else if (entry.severity() == ErrorSeverity::warning)
@@ -84,7 +72,6 @@ public:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override { }
 
     QRect rect() const override
     {
@@ -92,9 +79,9 @@ public:
         if (shown < 0)
             return {};
         // From the scrolling surface to the viewport, then to the screen.
-        const QRect onSurface = m_list->rowRect(shown);
-        const QRect inViewport = onSurface.translated(0, -m_list->verticalScrollBar()->value());
-        return QRect(m_list->viewport()->mapToGlobal(inViewport.topLeft()), inViewport.size());
+        const QRect onSurface = list()->rowRect(shown);
+        const QRect inViewport = onSurface.translated(0, -list()->verticalScrollBar()->value());
+        return QRect(list()->viewport()->mapToGlobal(inViewport.topLeft()), inViewport.size());
     }
 
     QAccessible::Role role() const override { return isSeparator() ? QAccessible::Separator : QAccessible::ListItem; }
@@ -108,25 +95,18 @@ public:
             state.invalid = true;
             return state;
         }
-        const QRect viewport(QPoint(0, m_list->verticalScrollBar()->value()), m_list->viewport()->size());
-        state.offscreen = !viewport.intersects(m_list->rowRect(shown));
-        state.invisible = !m_list->isVisible();
+        const QRect viewport(QPoint(0, list()->verticalScrollBar()->value()), list()->viewport()->size());
+        state.offscreen = !viewport.intersects(list()->rowRect(shown));
+        state.invisible = !list()->isVisible();
         return state;
     }
 
 private:
-    QPointer<KSLogViewerList> m_list;
+    KSLogViewerList* list() const { return static_cast<KSLogViewerList*>(owner()); }
+
     std::size_t m_index;
     std::string m_id;
 };
-
-QAccessibleInterface* logViewerListFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(KSLogViewerList::staticMetaObject.className()))
-        if (auto* list = qobject_cast<KSLogViewerList*>(object))
-            return new KSLogViewerListAccessible(list);
-    return nullptr;
-}
 
 } // namespace
 
@@ -142,8 +122,7 @@ KSLogViewerListAccessible::~KSLogViewerListAccessible()
 
 void KSLogViewerListAccessible::install()
 {
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(logViewerListFactory); });
+    KSAccessible::install<KSLogViewerList, KSLogViewerListAccessible>();
 }
 
 void KSLogViewerListAccessible::rowsChanged(KSLogViewerList* list, int firstNew, bool reordered)
