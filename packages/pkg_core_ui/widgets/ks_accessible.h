@@ -38,8 +38,9 @@ public:
     // Tells a listening screen reader that the toggle `widget` was checked or unchecked.
     static void checkedChanged(QWidget* widget);
 
-    // Installs, once per process, the factory that gives every widget of class W (a Q_OBJECT class)
-    // the interface `new I(widget)`.
+    // Installs, once per process, the factory that gives every widget of class W the interface
+    // `new I(widget)`. Factories installed here come before Qt's own, so W may be a subclass of one
+    // of Qt's widgets without a meta-object of its own.
     template <class W, class I>
     static void install()
     {
@@ -47,7 +48,7 @@ public:
         std::call_once(installed, [] {
             QAccessible::installFactory([](const QString& className, QObject* object) -> QAccessibleInterface* {
                 if (className == QLatin1String(W::staticMetaObject.className()))
-                    if (auto* widget = qobject_cast<W*>(object))
+                    if (auto* widget = dynamic_cast<W*>(object))
                         return new I(widget);
                 return nullptr;
             });

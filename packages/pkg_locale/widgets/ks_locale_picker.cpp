@@ -141,8 +141,6 @@ public:
 // The closed dropdown: the selected entry and the dropdown arrow, as wide as its widest entry.
 class LocaleDropdown final : public QComboBox
 {
-    Q_OBJECT
-
 public:
     explicit LocaleDropdown(QWidget* parent)
         : QComboBox(parent)
@@ -353,5 +351,3 @@ void KSLocalePicker::ON_ValuePicked(const QString& country)
 }
 
 } // namespace ks
-
-#include "ks_locale_picker.moc"
