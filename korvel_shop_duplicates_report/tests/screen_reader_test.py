@@ -273,7 +273,6 @@ def run(program, stub, fixture):
         reader.app = reader.wait_for("the program on the accessibility bus", reader.application)
         frame = reader.wait_for("the login page", lambda: reader.find("push button", "Login") and reader.find(
             "frame", TITLE))
-        frame = reader.find("frame", TITLE)
 
         header = [("combo box", "Language", False, None), ("push button", "Dark mode", True, False)]
         footer = [("push button", "About " + TITLE, True, None), ("push button", "Package page", True, None),
