@@ -50,7 +50,8 @@ KSAbout::KSAbout(QString title, QWidget* parent)
 void KSAbout::describe()
 {
     // The tooltip names the logo; this says what it does.
-    m_inkWell->setAccessibleDescription(PkgWidgetsText::ofOrEnglish(this)->aboutDescription());
+    if (m_inkWell)
+        m_inkWell->setAccessibleDescription(PkgWidgetsText::ofOrEnglish(this)->aboutDescription());
 }
 
 QString KSAbout::aboutText() const

@@ -45,7 +45,7 @@ private:
 
     QString m_title;
     bool m_placed = false;
-    KSInkWell* m_inkWell;
+    KSInkWell* m_inkWell = nullptr;
     KSTooltip* m_tooltip;
     QPointer<KSAboutDialog> m_dialog;
 };

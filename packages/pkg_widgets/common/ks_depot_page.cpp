@@ -62,7 +62,7 @@ bool KSDepotPage::event(QEvent* event)
 {
     const bool handled = refreshAfter(
         event, KSRefreshOn::theme, [&] { return QWidget::event(event); }, [this] { refresh(); });
-    if (isRefreshEvent(event, KSRefreshOn::themeAndLanguage))
+    if (m_tooltip && isRefreshEvent(event, KSRefreshOn::themeAndLanguage))
         nameForScreenReaders(m_tooltip->child());
     return handled;
 }

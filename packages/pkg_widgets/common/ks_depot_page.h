@@ -37,7 +37,7 @@ private:
     void nameForScreenReaders(QWidget* well);
 
     KSIcon* m_icon;
-    KSTooltip* m_tooltip;
+    KSTooltip* m_tooltip = nullptr;
 };
 
 } // namespace ks

@@ -106,6 +106,8 @@ bool KSNetworkConfigurationIcon::event(QEvent* event)
 
 void KSNetworkConfigurationIcon::nameForScreenReaders()
 {
+    if (!m_icon)
+        return;
     m_icon->setAccessibleName(TesselText::ofOrEnglish(this)->networkConfiguration());
     // The addresses are read where the tooltip reads them, when there are any to read.
     const bool configured = ServiceLocator::instance().isRegistered<IConfiguration>();

@@ -52,7 +52,7 @@ private:
     void stopListening();
     void ON_LongPress();
 
-    KSIcon* m_icon;
+    KSIcon* m_icon = nullptr;
     bool m_initialized = false;
     bool m_dependenciesPending = false;
     QTimer m_longPress;
