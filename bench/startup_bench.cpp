@@ -101,7 +101,7 @@ public:
                 || fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
                 continue;
             m_name = ":" + std::to_string(number);
-            m_pid = spawn({"/usr/bin/Xvfb", m_name, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
+            m_pid = spawn({"/usr/bin/Xvfb", m_name, "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"},
                           {"PATH=/usr/bin:/bin"});
             const auto end = steady_clock::now() + seconds(20);
             while (steady_clock::now() < end) {

@@ -53,10 +53,12 @@ bool KSDepotVersion::event(QEvent* event)
         dependencyStep();
     }
     // The ground changes with the theme; the link's name and description with the language.
-    return refreshAfter(event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); }, [this] {
-        applyColors();
-        describeLink();
-    });
+    return refreshAfter(
+        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); },
+        [this] {
+            applyColors();
+            describeLink();
+        });
 }
 
 QColor KSDepotVersion::readableHere(unsigned color) const
