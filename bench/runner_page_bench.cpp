@@ -1,4 +1,5 @@
-// The runner page of the real frame through a whole report run, the back-end answering at once.
+// The runner page through a report run: the real frame in this process (offscreen), and the real
+// program on X as a user has it.
 //
 // BM_RunnerPageThroughAReport: the application's window as the frame builds it (simpleRunner with
 // the application's form, worker, texts and provider tree) on the runner page, the user logged in,
@@ -13,7 +14,17 @@
 // - "cpu_ratio" = the user-interface thread's CPU time over the worker thread's, budget 0.5
 //   ("ui_cpu_ms", "worker_cpu_ms"); "lines": the lines of the log at the end.
 //
-//   scripts/bench runner_page_bench       (offscreen unless QT_QPA_PLATFORM says otherwise)
+// BM_ProgramOnX/report and BM_ProgramOnX/waiting: the real program (its entry function, with the
+// run probe of run_probe.h, started by xvfb-run on a display of its own, a HOME of its own) logs in
+// and presses Start, as a user does.
+// - report: against the same shop, tessel_stub answering at once, from Start until the report is
+//   written: "cpu_ratio" = the user-interface thread's CPU time over the background worker's,
+//   budget 0.5 ("ui_cpu_ms", "worker_cpu_ms", "lines" of the report);
+// - waiting: tessel_stub waiting 150 ms before every reply, as a slow back-end does: the
+//   user-interface thread's CPU time per second of the run, over 20 s from 5 s after Start,
+//   "ui_ms_per_s", budget 20 ("worker_ms_per_s" beside it).
+//
+//   scripts/bench runner_page_bench       (the first offscreen unless QT_QPA_PLATFORM says otherwise)
 
 #include "korvel_shop_duplicates_report/application/application_settings.h"
 #include "korvel_shop_duplicates_report/l10n/korvel_shop_duplicates_report_text.h"
@@ -38,18 +49,25 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace
 {
@@ -117,6 +135,21 @@ QAbstractButton* startButton(QWidget& window)
     return nullptr;
 }
 
+// The application object, once per process: offscreen unless the environment names a platform.
+void makeApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "runner_page_bench";
+    static char* argv[] = {name, nullptr};
+    QCoreApplication::setOrganizationName("Kestrane");
+    QCoreApplication::setApplicationName("runner_page_bench");
+    new ks::KSApplication(argc, argv);
+}
+
 // The program up to the runner page, once per process: the application object (offscreen unless
 // the environment names a platform), a home of its own, the stand-in back-end, the application's
 // start-up against it, a logged-in user and the frame's window.
@@ -152,14 +185,7 @@ private:
         setenv("HOME", home, 1);
         unsetenv("XDG_CONFIG_HOME");
         m_downloads = std::filesystem::path(home) / "Downloads";
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "runner_page_bench";
-        static char* argv[] = {name, nullptr};
-        QCoreApplication::setOrganizationName("Kestrane");
-        QCoreApplication::setApplicationName("runner_page_bench");
-        new ks::KSApplication(argc, argv);
+        makeApplication();
 
         m_stub = std::make_unique<ks::bench::TesselStubProcess>(ks::bench::generatedShop(150 * kScale, 24 * kScale));
         if (korvel::startUp({"--rest", m_stub->url()}))
@@ -269,6 +295,97 @@ void BM_RunnerPageThroughAReport(benchmark::State& state)
     state.counters["lines"] = double(ks::WorkerRunnerModel::store().size());
 }
 
+// What the run probe noted in the real program.
+struct ProgramFigures
+{
+    double uiMs = 0;
+    double workerMs = 0;
+    double wallMs = 0;
+    double lines = 0;
+};
+
+// The real program on a display of its own against `url`: over `window` from `lead` after Start, or
+// (without a window) from Start until the report is written.
+ProgramFigures runProgramOnX(const std::string& url, std::chrono::milliseconds lead, std::chrono::milliseconds window)
+{
+    makeApplication();
+    const QTemporaryDir home;
+    if (!home.isValid() || !QDir(home.path()).mkpath("Downloads") || !QDir(home.path()).mkpath("Documents"))
+        throw std::runtime_error("no temporary home");
+    const QString out = home.filePath("probe.txt");
+    QProcessEnvironment environment;
+    for (const char* name : {"PATH", "TMPDIR", "XDG_RUNTIME_DIR"}) {
+        if (qEnvironmentVariableIsSet(name))
+            environment.insert(name, qEnvironmentVariable(name));
+    }
+    environment.insert("HOME", home.path());
+    environment.insert("LANG", "en_US.UTF-8");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("KS_RUN_PROBE_OUT", out);
+    environment.insert("KS_RUN_PROBE_USER", "bench");
+    environment.insert("KS_RUN_PROBE_LEAD_MS", QString::number(lead.count()));
+    environment.insert("KS_RUN_PROBE_WINDOW_MS", QString::number(window.count()));
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    // xvfb-run, its X server and the program in a group of their own, ended together on a timeout.
+    program.setChildProcessModifier([] { ::setpgid(0, 0); });
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(
+        "/usr/bin/xvfb-run",
+        {"-a", "-s", "-screen 0 1920x1080x24 -nolisten tcp", RUN_PROBE_APP, "--rest", QString::fromStdString(url)});
+    const auto limit = window.count() > 0 ? lead + window + std::chrono::minutes(2) : kRunTimeout;
+    const bool ended = program.waitForFinished(int(std::chrono::milliseconds(limit).count()));
+    if (!ended && program.processId() > 0) {
+        ::kill(-pid_t(program.processId()), SIGKILL);
+        program.waitForFinished(10000);
+    }
+    QFile file(out);
+    ProgramFigures figures;
+    if (file.open(QIODevice::ReadOnly)) {
+        QTextStream line(&file);
+        qint64 uiNs = 0, workerNs = 0, wallNs = 0, lines = 0;
+        line >> uiNs >> workerNs >> wallNs >> lines;
+        figures = {uiNs / 1e6, workerNs / 1e6, wallNs / 1e6, double(lines)};
+    }
+    if (!ended || figures.wallMs <= 0)
+        throw std::runtime_error("the program on X reported nothing");
+    return figures;
+}
+
+void BM_ProgramOnX(benchmark::State& state, bool slowBackEnd)
+{
+    if (!std::filesystem::exists("/usr/bin/xvfb-run")) {
+        state.SkipWithError("xvfb-run is not installed");
+        return;
+    }
+    try {
+        // A slow back-end's run lasts long; its steady state is the same in a smaller shop.
+        const ks::bench::TesselStubProcess stub(slowBackEnd ? ks::bench::generatedShop(150 * 10, 24 * 10)
+                                                            : ks::bench::generatedShop(150 * kScale, 24 * kScale),
+                                                std::chrono::milliseconds(slowBackEnd ? 150 : 0));
+        ProgramFigures run;
+        for (auto _ : state) {
+            run = slowBackEnd ? runProgramOnX(stub.url(), std::chrono::seconds(5), std::chrono::seconds(20))
+                              : runProgramOnX(stub.url(), {}, {});
+            state.SetIterationTime(run.wallMs / 1000);
+        }
+        if (slowBackEnd) {
+            state.counters["ui_ms_per_s"] = run.uiMs / (run.wallMs / 1000);
+            state.counters["worker_ms_per_s"] = run.workerMs / (run.wallMs / 1000);
+        } else {
+            state.counters["cpu_ratio"] = run.uiMs / run.workerMs;
+            state.counters["ui_cpu_ms"] = run.uiMs;
+            state.counters["worker_cpu_ms"] = run.workerMs;
+            state.counters["lines"] = run.lines;
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_RunnerPageThroughAReport)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ProgramOnX, report, false)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ProgramOnX, waiting, true)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
