@@ -16,13 +16,11 @@ bool PortChannel::post(PortEnvelope envelope)
     std::lock_guard lock(m_mutex);
     if (!m_receiver)
         return false;
-    m_queue.push_back(std::move(envelope));
     // The wake carries no data: the messages cross under the mutex, which both sides take, so the
     // hand-over is visible to the thread sanitizer as well.
-    if (!m_awake) {
-        m_awake = true;
+    if (m_queue.empty())
         QMetaObject::invokeMethod(m_receiver, "wake", Qt::QueuedConnection);
-    }
+    m_queue.push_back(std::move(envelope));
     return true;
 }
 
@@ -38,15 +36,6 @@ std::deque<PortEnvelope> PortChannel::takeAll()
     if (m_receiver)
         taken.swap(m_queue);
     return taken;
-}
-
-bool PortChannel::rest()
-{
-    std::lock_guard lock(m_mutex);
-    if (!m_queue.empty())
-        return false;
-    m_awake = false;
-    return true;
 }
 
 void PortChannel::close()

@@ -26,11 +26,11 @@ struct RunOutcome
 using PortEnvelope = std::variant<PortMessage, RunOutcome>;
 
 // The shared state between the send ends of a port (any thread) and its receiving end (the
-// thread the ReceivePort lives on). Messages wait in a queue guarded by the mutex, in order. While
-// the receiver rests, the first post wakes it with one queued call; from then on it takes what
-// has come in at every frame until it finds nothing, and no post wakes it again meanwhile: however
-// fast a sender is, the receiver's event queue holds at most one wake per channel. The receiver
-// clears its pointer under the same mutex before it dies, which drops every later post.
+// thread the ReceivePort lives on). Messages wait in a queue guarded by the mutex, in order. A post
+// that finds the queue empty wakes the receiver with one queued call; the receiver takes the whole
+// queue at once, so however fast a sender is, the receiver's event queue holds a wake for each time
+// it took what had come, not one for every message. The receiver clears its pointer under the same
+// mutex before it dies, which drops every later post.
 class PortChannel : public PortSink
 {
 public:
@@ -45,12 +45,8 @@ public:
     // Any thread: a SendPort's message.
     void send(PortMessage message) override;
 
-    // Receiver's thread: everything queued, oldest first. Posts do not wake the receiver until it
-    // rests again.
+    // Receiver's thread: everything queued, oldest first. The next post wakes the receiver.
     std::deque<PortEnvelope> takeAll();
-    // Receiver's thread: true, and the next post wakes the receiver, when nothing is queued; false
-    // when something is, which the receiver is to take first.
-    bool rest();
 
     // Receiver's thread: drops what is queued and everything posted from now on.
     void close();
@@ -62,8 +58,6 @@ private:
     mutable std::mutex m_mutex;
     ReceivePort* m_receiver;
     std::deque<PortEnvelope> m_queue;
-    // The receiver has been woken, or takes what comes in at every frame: posts need not wake it.
-    bool m_awake = false;
 };
 
 } // namespace ks

@@ -5,47 +5,18 @@
 #include "ks_platform/microtasks.h"
 #include "ks_platform/uncaught.h"
 
-#include <QAbstractAnimation>
+#include <algorithm>
 
 namespace ks
 {
 
-// Ticks once a frame while it runs, with every other animation of the thread.
-class ReceivePort::FrameClock : public QAbstractAnimation
-{
-public:
-    explicit FrameClock(ReceivePort& port)
-        : QAbstractAnimation(&port)
-        , m_port(port)
-    { }
-
-    int duration() const override { return -1; }
-
-    void start()
-    {
-        // Qt sets the time of an animation that starts at once; the first frame is the next tick.
-        m_starting = true;
-        QAbstractAnimation::start();
-        m_starting = false;
-    }
-
-protected:
-    void updateCurrentTime(int) override
-    {
-        if (!m_starting)
-            m_port.onFrame();
-    }
-
-private:
-    ReceivePort& m_port;
-    bool m_starting = false;
-};
-
 ReceivePort::ReceivePort(QObject* parent)
     : QObject(parent)
     , m_channel(std::make_shared<PortChannel>(this))
-    , m_frames(new FrameClock(*this))
-{ }
+{
+    m_batches.setTimerType(Qt::PreciseTimer);
+    connect(&m_batches, &QTimer::timeout, this, [this] { onBatch(); });
+}
 
 ReceivePort::~ReceivePort()
 {
@@ -68,9 +39,8 @@ void ReceivePort::close()
 {
     m_closed = true;
     m_channel->close();
-    m_frames->stop();
+    m_batches.stop();
     m_pending.clear();
-    m_behind = false;
     m_listener = nullptr;
     m_outcomes.clear();
 }
@@ -82,39 +52,45 @@ void ReceivePort::expectOutcome(std::uint64_t runId, OutcomeHandlers handlers)
 
 void ReceivePort::wake()
 {
-    if (!m_closed && m_frames->state() != QAbstractAnimation::Running)
-        m_frames->start();
+    if (m_closed || m_batches.isActive())
+        return;
+    // A frame on at the earliest: what a sender sends together (a name and its counter) then comes
+    // in one batch and is shown once.
+    const auto sinceLast = std::chrono::steady_clock::now() - m_lastBatch;
+    m_batches.start(
+        std::max(kFrame, std::chrono::duration_cast<std::chrono::milliseconds>(kBatchInterval - sinceLast)));
 }
 
-void ReceivePort::onFrame()
+void ReceivePort::onBatch()
 {
-    const auto now = std::chrono::steady_clock::now();
-    // A frame comes every 16 ms or so; the one due at the interval takes the batch. A batch that
-    // ran out of its budget goes on at the next frame.
-    if (!m_behind && now - m_lastBatch < kBatchInterval - kFrameSlack)
-        return;
-    m_lastBatch = now;
-    m_behind = false;
-    if (!deliverPending(now + kBatchBudget)) {
-        m_behind = true;
+    if (!takeQueued()) {
+        // Nothing came since the last batch: rest until the next message wakes the port.
+        m_batches.stop();
         return;
     }
-    // Nothing left and nothing new: rest until the next message wakes the port.
-    if (m_channel->rest())
-        m_frames->stop();
+    m_lastBatch = std::chrono::steady_clock::now();
+    const bool done = deliverPending(m_lastBatch + kBatchBudget);
+    // A listener may have closed the port.
+    if (!m_closed)
+        m_batches.start(done ? kBatchInterval : kFrame);
 }
 
 void ReceivePort::deliverQueued()
 {
-    // The next frame finds nothing left and rests.
+    takeQueued();
     deliverPending(std::chrono::steady_clock::time_point::max());
 }
 
-bool ReceivePort::deliverPending(std::chrono::steady_clock::time_point deadline)
+bool ReceivePort::takeQueued()
 {
     // What an earlier batch left over comes first.
     for (PortEnvelope& envelope : m_channel->takeAll())
         m_pending.push_back(std::move(envelope));
+    return !m_pending.empty();
+}
+
+bool ReceivePort::deliverPending(std::chrono::steady_clock::time_point deadline)
+{
     while (!m_pending.empty()) {
         PortEnvelope envelope = std::move(m_pending.front());
         m_pending.pop_front();

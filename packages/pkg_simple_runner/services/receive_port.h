@@ -6,6 +6,7 @@
 #include "pkg_simple_runner/vo/worker_error.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
@@ -20,12 +21,14 @@ namespace ks
 // The receiving end of a run's port, on the thread it was made on (the user-interface thread).
 // Messages reach the listener in the order one sender sent them, in batches, each holding what
 // arrived since the last, and each message followed by the microtasks it posted, as if it had a
-// turn of the event loop of its own. A batch is taken on a frame (a tick of the thread's animation
-// timer, so that what it changes is painted together with the frame of any animation), at most
-// every kBatchInterval: a sender may be far faster than a screen can show or a person can read, and
-// the window then shows the latest state a few times a second at little cost. A batch that takes
-// longer than its budget leaves the rest to the next frame, so the window keeps answering and
-// catches up meanwhile. Once closed or destroyed, the port drops whatever is still on its way.
+// turn of the event loop of its own. One timer takes the batches. The first message after a rest
+// wakes the port and starts it, due a frame on; a batch comes at most every kBatchInterval, since
+// a sender may be far faster than a screen can show or a person can read, and the window then
+// shows the latest state a few times a second at little cost. A batch that takes longer than its
+// budget leaves the rest to a frame later, so the window keeps answering and catches up meanwhile.
+// The first tick that finds nothing stops the timer: a port that waits on a slow sender costs
+// nothing between its messages. Once closed or destroyed, the port drops whatever is still on its
+// way.
 class ReceivePort : public QObject
 {
     Q_OBJECT
@@ -65,16 +68,17 @@ private:
     // port behind the run's last message.
     void expectOutcome(std::uint64_t runId, OutcomeHandlers handlers);
 
-    class FrameClock;
+    // A frame of the screen. A batch over its budget goes on a frame later, so that the window
+    // paints and takes input in between.
+    static constexpr std::chrono::milliseconds kFrame{16};
 
-    // How early a frame may come and still take the batch due at the interval.
-    static constexpr std::chrono::milliseconds kFrameSlack{8};
-
-    // The channel's wake: batches from the next frame on, until a frame finds nothing.
+    // The channel's wake: starts the batches, the first due a frame on, and an interval after the
+    // last one.
     Q_INVOKABLE void wake();
-    void onFrame();
-    // Delivers what waits, then what the channel holds, in order, until `deadline` has passed;
-    // true when nothing is left over.
+    void onBatch();
+    // Moves what the channel holds behind what waits; true when anything waits.
+    bool takeQueued();
+    // Delivers what waits, in order, until `deadline` has passed; true when nothing is left over.
     bool deliverPending(std::chrono::steady_clock::time_point deadline);
     void deliver(PortEnvelope envelope);
 
@@ -83,10 +87,8 @@ private:
     std::map<std::uint64_t, OutcomeHandlers> m_outcomes;
     // Taken from the channel, not yet delivered: what a batch left over its budget.
     std::deque<PortEnvelope> m_pending;
-    FrameClock* m_frames;
+    QTimer m_batches;
     std::chrono::steady_clock::time_point m_lastBatch;
-    // The last batch left messages over: the next frame goes on with them.
-    bool m_behind = false;
     bool m_closed = false;
 };
 

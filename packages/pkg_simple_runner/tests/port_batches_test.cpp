@@ -1,6 +1,7 @@
 // A run's port under volume: a sender far faster than the window wakes it once, batches come a few
 // times a second, and a batch that takes long leaves the rest to later turns of the event loop.
-// Messages keep their order throughout.
+// A sender that trickles wakes the window only for its batches. Messages keep their order
+// throughout.
 
 #include "pkg_simple_runner/services/receive_port.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTest>
 #include <QTimer>
@@ -25,22 +27,28 @@ using Clock = std::chrono::steady_clock;
 namespace
 {
 
-// Counts the wakes (queued calls) that reach an object.
-class WakeCounter : public QObject
+// Counts the events of one type that reach an object: queued calls to the port are its wakes, and
+// the application sees the timer events of every object of the thread.
+class EventCounter : public QObject
 {
 public:
-    explicit WakeCounter(QObject& watched) { watched.installEventFilter(this); }
-    int wakes() const { return m_wakes; }
+    EventCounter(QObject& watched, QEvent::Type type)
+        : m_type(type)
+    {
+        watched.installEventFilter(this);
+    }
+    int count() const { return m_count; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        m_wakes += event->type() == QEvent::MetaCall;
+        m_count += event->type() == m_type;
         return false;
     }
 
 private:
-    int m_wakes = 0;
+    QEvent::Type m_type;
+    int m_count = 0;
 };
 
 // Counts the turns of the event loop: messages handled with the same count came in one batch.
@@ -73,7 +81,7 @@ TEST(PortBatches, ABurstWakesTheReceiverOnceAndArrivesInOrder)
 {
     constexpr int kMessages = 10000;
     PortRecorder recorder;
-    const WakeCounter counter(recorder.port());
+    const EventCounter wakes(recorder.port(), QEvent::MetaCall);
     // Sent while the receiving thread is not in its event loop.
     std::thread sender([port = recorder.sendPort()] {
         for (int i = 0; i < kMessages; ++i)
@@ -82,7 +90,7 @@ TEST(PortBatches, ABurstWakesTheReceiverOnceAndArrivesInOrder)
     sender.join();
     ASSERT_TRUE(recorder.waitForLines(kMessages));
     EXPECT_EQ(recorder.lines(), numbered(kMessages));
-    EXPECT_EQ(counter.wakes(), 1);
+    EXPECT_EQ(wakes.count(), 1);
 }
 
 TEST(PortBatches, ABatchOverItsBudgetLeavesTheRestToLaterTurnsOfTheLoop)
@@ -140,4 +148,31 @@ TEST(PortBatches, ASteadySenderIsTakenInAFewBatchesASecond)
     const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(batchStarts.back() - batchStarts.front());
     EXPECT_LE(batchStarts.size(), std::size_t(span / ReceivePort::kBatchInterval + 2))
         << "batches in " << span.count() << " ms";
+}
+
+// Messages that trickle in (a back-end answering every 40 ms, then silent): the window wakes for a
+// batch at most every interval, not at every frame of the screen, and once the messages stop it
+// sleeps however long the run waits.
+TEST(PortBatches, ATrickleWakesTheWindowOnlyForItsBatches)
+{
+    constexpr int kMessages = 10;
+    PortRecorder recorder;
+    const EventCounter ticks(*QCoreApplication::instance(), QEvent::Timer);
+    const auto start = Clock::now();
+    std::thread sender([port = recorder.sendPort()] {
+        for (int i = 0; i < kMessages; ++i) {
+            port.send(std::to_string(i));
+            std::this_thread::sleep_for(40ms);
+        }
+    });
+    const bool arrived = recorder.waitForLines(kMessages);
+    const auto span = Clock::now() - start;
+    sender.join();
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(recorder.lines(), numbered(kMessages));
+    PortRecorder::settle(1s);
+    // The batches, and one more wake that finds nothing.
+    EXPECT_LE(ticks.count(), span / ReceivePort::kBatchInterval + 3)
+        << "wakes in " << std::chrono::duration_cast<std::chrono::milliseconds>(span).count()
+        << " ms and a second after";
 }
