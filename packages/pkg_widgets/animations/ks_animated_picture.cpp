@@ -5,19 +5,42 @@
 namespace ks
 {
 
-KSAnimationClock::KSAnimationClock(QWidget* picture)
-    : QAbstractAnimation(picture)
+KSAnimationClock::KSAnimationClock(QWidget* picture, std::chrono::milliseconds frame)
+    : QObject(picture)
     , m_picture(picture)
-{ }
-
-void KSAnimationClock::updateCurrentTime(int)
 {
+    m_ticks.setInterval(frame);
+    connect(&m_ticks, &QTimer::timeout, m_picture, qOverload<>(&QWidget::update));
+}
+
+void KSAnimationClock::start()
+{
+    m_base = 0;
+    m_since.start();
+    m_ticks.start();
+}
+
+void KSAnimationClock::stop()
+{
+    m_base = currentTime();
+    m_ticks.stop();
+}
+
+int KSAnimationClock::currentTime() const
+{
+    return isRunning() ? m_base + static_cast<int>(m_since.elapsed()) : m_base;
+}
+
+void KSAnimationClock::setCurrentTime(int ms)
+{
+    m_base = ms;
+    m_since.start();
     m_picture->update();
 }
 
-KSAnimatedPicture::KSAnimatedPicture(QWidget* parent)
+KSAnimatedPicture::KSAnimatedPicture(QWidget* parent, std::chrono::milliseconds frame)
     : QWidget(parent)
-    , m_clock(new KSAnimationClock(this))
+    , m_clock(new KSAnimationClock(this, frame))
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -32,7 +55,7 @@ void KSAnimatedPicture::paintEvent(QPaintEvent*)
 void KSAnimatedPicture::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_clock->state() != QAbstractAnimation::Running)
+    if (!m_clock->isRunning())
         m_clock->start();
 }
 

@@ -1,28 +1,38 @@
 #pragma once
 
-#include <QAbstractAnimation>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
+
+#include <chrono>
 
 namespace ks
 {
 
-// The clock of the kit's busy indicators: Qt's animation framework drives it (so tests set the time
-// with setCurrentTime instead of waiting), it runs without end and repaints its picture on every
-// tick.
-class KSAnimationClock : public QAbstractAnimation
+// The clock of the kit's busy indicators. It ticks at its picture's own frame rate, and each tick
+// repaints the picture alone: a picture that moves in coarse steps costs no more than it shows.
+// Tests set its time with setCurrentTime instead of waiting.
+class KSAnimationClock : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit KSAnimationClock(QWidget* picture);
+    KSAnimationClock(QWidget* picture, std::chrono::milliseconds frame);
 
-    int duration() const override { return -1; }
+    // Starts from 0; stop() keeps the time it reached.
+    void start();
+    void stop();
+    bool isRunning() const { return m_ticks.isActive(); }
 
-protected:
-    void updateCurrentTime(int currentTime) override;
+    // Milliseconds since the start, from the time last set.
+    int currentTime() const;
+    void setCurrentTime(int ms);
 
 private:
     QWidget* m_picture;
+    QTimer m_ticks;
+    QElapsedTimer m_since;
+    int m_base = 0;
 };
 
 // A picture that moves: paintFrame draws the frame at the clock's time. The clock runs only while
@@ -32,7 +42,10 @@ class KSAnimatedPicture : public QWidget
     Q_OBJECT
 
 public:
-    explicit KSAnimatedPicture(QWidget* parent = nullptr);
+    // A frame as often as a screen shows one, unless the picture has a rate of its own.
+    static constexpr std::chrono::milliseconds kScreenFrame{16};
+
+    explicit KSAnimatedPicture(QWidget* parent = nullptr, std::chrono::milliseconds frame = kScreenFrame);
 
     KSAnimationClock* clock() const { return m_clock; }
     // Milliseconds since the picture was last shown.

@@ -44,12 +44,33 @@ QPainterPath gearPath(int teeth, double outer, double inner, double hole)
 } // namespace
 
 KSProcessingAnimation::KSProcessingAnimation(QWidget* parent)
-    : KSAnimatedPicture(parent)
+    : KSAnimatedPicture(parent, kFrame)
 {
     setFixedSize(kSize, kSize);
 }
 
 void KSProcessingAnimation::paintFrame(QPainter& painter, int elapsedMs)
+{
+    // The picture repeats each time the gears have moved on by a tooth: its few frames are drawn
+    // once (again when the screen's pixel ratio changes) and then copied.
+    const qreal ratio = devicePixelRatioF();
+    if (m_frames.empty() || m_frames.front().devicePixelRatio() != ratio) {
+        m_frames.clear();
+        for (int frame = 0; frame < kRepeatMs / kFrame.count(); ++frame) {
+            QPixmap picture(QSize(kSize, kSize) * ratio);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            QPainter gears(&picture);
+            gears.setRenderHint(QPainter::Antialiasing);
+            paintGears(gears, frame * static_cast<int>(kFrame.count()));
+            gears.end();
+            m_frames.push_back(std::move(picture));
+        }
+    }
+    painter.drawPixmap(0, 0, m_frames[elapsedMs % kRepeatMs / kFrame.count()]);
+}
+
+void KSProcessingAnimation::paintGears(QPainter& painter, int elapsedMs)
 {
     static const QPainterPath large = gearPath(10, 30, 23, 8);
     static const QPainterPath small = gearPath(6, 19, 13, 5);

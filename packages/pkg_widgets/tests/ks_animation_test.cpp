@@ -3,8 +3,13 @@
 #include "pkg_widgets/animations/ks_tetris_animation.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
+#include <QPaintEvent>
 #include <QStackedWidget>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -36,7 +41,7 @@ const Maker kPictures[] = {
 
 bool running(const KSAnimatedPicture* picture)
 {
-    return picture->clock()->state() == QAbstractAnimation::Running;
+    return picture->clock()->isRunning();
 }
 
 // Every pixel that is not fully transparent.
@@ -58,6 +63,25 @@ QImage frame(KSAnimatedPicture* picture, int elapsedMs)
     picture->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
+
+// The paints that reach a widget: how many, and the area they covered together.
+class Paints : public QObject
+{
+public:
+    explicit Paints(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+    QRegion area;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            area += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -138,6 +162,34 @@ TEST(KSProcessingAnimation, TurningGearsOfOneHundredSquare)
     EXPECT_NE(frame(&gears, 0), frame(&gears, KSProcessingAnimation::kTurnMs / 7));
     // One turn later the picture is the same again.
     EXPECT_EQ(frame(&gears, 100), frame(&gears, 100 + 3 * KSProcessingAnimation::kTurnMs));
+}
+
+// A run may wait on a slow back-end for an hour with the gears turning: they repaint their own
+// square only, at their own rate, not the card around them at every frame of the screen.
+TEST(KSProcessingAnimation, RepaintsOnlyItsOwnSquareAtItsOwnRate)
+{
+    QWidget card;
+    auto* row = new QHBoxLayout(&card);
+    auto* gears = new KSProcessingAnimation;
+    auto* text = new QLabel("12 / 40");
+    row->addWidget(gears);
+    row->addWidget(text);
+    card.show();
+    QTest::qWait(100);
+
+    const Paints onCard(card);
+    const Paints onGears(*gears);
+    const Paints onText(*text);
+    QElapsedTimer watch;
+    watch.start();
+    QTest::qWait(1000);
+    const auto frames = watch.elapsed() / KSProcessingAnimation::kFrame.count();
+
+    EXPECT_GE(onGears.count, 3) << "the gears turn";
+    // A timer may come a little early; a repaint at every frame of the screen is far more.
+    EXPECT_LE(onGears.count, frames * 10 / 9 + 2);
+    EXPECT_EQ(onText.count, 0);
+    EXPECT_TRUE((onCard.area - gears->geometry()).isEmpty()) << "the card under the gears, and nothing else";
 }
 
 TEST(KSTetrisAnimation, CutToPartOfThePicture)
