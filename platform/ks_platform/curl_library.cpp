@@ -17,27 +17,6 @@ constexpr const char* kLibraryName = "libcurl.4.dylib";
 constexpr const char* kLibraryName = "libcurl.so.4";
 #endif
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KS_CURL_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define KS_CURL_SANITIZED 1
-#endif
-#endif
-
-int openFlags()
-{
-    int flags = RTLD_NOW | RTLD_LOCAL;
-#if defined(RTLD_DEEPBIND) && !defined(KS_CURL_SANITIZED)
-    // libcurl and its libraries look their symbols up among themselves first: otherwise every one
-    // of them walks the program's own forty-odd libraries before it reaches its own, which costs
-    // more than loading them all at start-up. They are C libraries that replace nothing of the
-    // program's. The sanitizers' run-time refuses this flag, so their builds go without it.
-    flags |= RTLD_DEEPBIND;
-#endif
-    return flags;
-}
-
 template <typename Function>
 void resolve(void* library, const char* name, Function& function)
 {
@@ -48,35 +27,42 @@ void resolve(void* library, const char* name, Function& function)
 
 CurlLibrary load()
 {
-    // Kept for the life of the process: libcurl and OpenSSL cannot be unloaded safely.
-    void* library = ::dlopen(kLibraryName, openFlags());
+    void* library = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* reason = ::dlerror();
         throw Exception(std::string("libcurl cannot be loaded: ") + (reason ? reason : kLibraryName));
     }
     CurlLibrary curl{};
-    resolve(library, "curl_easy_cleanup", curl.easy_cleanup);
-    resolve(library, "curl_easy_getinfo", curl.easy_getinfo);
-    resolve(library, "curl_easy_init", curl.easy_init);
-    resolve(library, "curl_easy_setopt", curl.easy_setopt);
-    resolve(library, "curl_easy_strerror", curl.easy_strerror);
-    resolve(library, "curl_free", curl.free);
-    resolve(library, "curl_multi_add_handle", curl.multi_add_handle);
-    resolve(library, "curl_multi_cleanup", curl.multi_cleanup);
-    resolve(library, "curl_multi_info_read", curl.multi_info_read);
-    resolve(library, "curl_multi_init", curl.multi_init);
-    resolve(library, "curl_multi_perform", curl.multi_perform);
-    resolve(library, "curl_multi_poll", curl.multi_poll);
-    resolve(library, "curl_multi_remove_handle", curl.multi_remove_handle);
-    resolve(library, "curl_multi_wakeup", curl.multi_wakeup);
-    resolve(library, "curl_slist_append", curl.slist_append);
-    resolve(library, "curl_slist_free_all", curl.slist_free_all);
-    resolve(library, "curl_url", curl.url);
-    resolve(library, "curl_url_cleanup", curl.url_cleanup);
-    resolve(library, "curl_url_get", curl.url_get);
-    resolve(library, "curl_url_set", curl.url_set);
     decltype(&::curl_global_init) globalInit = nullptr;
-    resolve(library, "curl_global_init", globalInit);
+    try {
+        resolve(library, "curl_easy_cleanup", curl.easy_cleanup);
+        resolve(library, "curl_easy_getinfo", curl.easy_getinfo);
+        resolve(library, "curl_easy_init", curl.easy_init);
+        resolve(library, "curl_easy_setopt", curl.easy_setopt);
+        resolve(library, "curl_easy_strerror", curl.easy_strerror);
+        resolve(library, "curl_free", curl.free);
+        resolve(library, "curl_multi_add_handle", curl.multi_add_handle);
+        resolve(library, "curl_multi_cleanup", curl.multi_cleanup);
+        resolve(library, "curl_multi_info_read", curl.multi_info_read);
+        resolve(library, "curl_multi_init", curl.multi_init);
+        resolve(library, "curl_multi_perform", curl.multi_perform);
+        resolve(library, "curl_multi_poll", curl.multi_poll);
+        resolve(library, "curl_multi_remove_handle", curl.multi_remove_handle);
+        resolve(library, "curl_multi_wakeup", curl.multi_wakeup);
+        resolve(library, "curl_slist_append", curl.slist_append);
+        resolve(library, "curl_slist_free_all", curl.slist_free_all);
+        resolve(library, "curl_url", curl.url);
+        resolve(library, "curl_url_cleanup", curl.url_cleanup);
+        resolve(library, "curl_url_get", curl.url_get);
+        resolve(library, "curl_url_set", curl.url_set);
+        resolve(library, "curl_global_init", globalInit);
+    } catch (...) {
+        // Its initialisation has not run: a library that lacks a function is unloaded again.
+        ::dlclose(library);
+        throw;
+    }
+    // From here on it is kept for the life of the process: libcurl and OpenSSL, once initialised,
+    // cannot be unloaded safely.
     if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         throw Exception("libcurl could not be initialised.");
     return curl;
