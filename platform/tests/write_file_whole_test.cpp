@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -254,9 +255,14 @@ TEST(WriteFileWhole, TheNextWriteRemovesNothingButAbandonedTemporaries)
     fs::create_directory(dir.path() / ".folder.ks-partial-abcdef");
     std::ofstream(dir.path() / "elsewhere.txt") << "linked to\n";
     fs::create_symlink("elsewhere.txt", dir.path() / ".link.ks-partial-abcdef");
+    // Another user's file (a folder both can write to); only root can give a file away.
     const fs::path othersUser = dir.path() / ".others.log.ks-partial-abcdef";
     std::ofstream(othersUser) << "another user's\n";
-    ASSERT_EQ(::chown(othersUser.c_str(), ::geteuid() + 1, ::getegid()), 0);
+    const bool othersFile = ::chown(othersUser.c_str(), ::geteuid() + 1, ::getegid()) == 0;
+    if (!othersFile) {
+        fs::remove(othersUser);
+        std::cout << "The row of another user's file is left out: only root can give a file to another user.\n";
+    }
     // A write under way elsewhere: its temporary is open and locked.
     const fs::path living = dir.path() / ".b.log.ks-partial-Ab3xYz";
     const int writer = ::open(living.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -267,7 +273,9 @@ TEST(WriteFileWhole, TheNextWriteRemovesNothingButAbandonedTemporaries)
     std::vector<std::string> expected = kept;
     expected.insert(expected.end(),
                     {".b.log.ks-partial-Ab3xYz", ".folder.ks-partial-abcdef", ".link.ks-partial-abcdef",
-                     ".others.log.ks-partial-abcdef", "elsewhere.txt", "report.log"});
+                     "elsewhere.txt", "report.log"});
+    if (othersFile)
+        expected.push_back(othersUser.filename().string());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(entries(dir.path()), expected);
     EXPECT_EQ(readAll(dir.path() / "elsewhere.txt"), "linked to\n");
