@@ -1596,6 +1596,17 @@ barReadings(const QImage& picture, const QWidget* top, const ks::ProgressLine* b
     return found;
 }
 
+// Whether a progress bar of `top` shows enough of its fill and of its track to be read.
+bool partFilledBar(const QWidget* top)
+{
+    constexpr double kEnds = 2 * 6.0 / ks::ProgressLine::kSize.width();
+    const auto bars = top->findChildren<ks::ProgressLine*>();
+    return std::ranges::any_of(bars, [](const ks::ProgressLine* bar) {
+        const std::optional<double> share = bar->share();
+        return bar->isVisible() && share && *share >= kEnds && *share <= 1 - kEnds;
+    });
+}
+
 // Every ink that `top` (a window) shows, read from its picture; only those of `within` and its
 // children when given. A widget that a notice or the progress card lies over counts only where it
 // shows.
@@ -1883,8 +1894,10 @@ TEST_P(LegibilityEndToEnd, EveryTextIconAndMarkReadsAtTheGuidelinesContrast)
         .then(
             "Start takes input", [] { return startButton() != nullptr; },
             [] { QTest::mouseClick(startButton(), Qt::LeftButton); })
-        .then("the run under way", [] { return named("Progress") != nullptr; })
-        .wait(500ms, read("runner, busy"))
+        // Read once a bar shows both its fill and its track, whatever the machine's load makes of
+        // the run's pace.
+        .then(
+            "a bar part filled", [] { return mainWindow() && partFilledBar(mainWindow()); }, read("runner, busy"))
         .then("the end of the run", [] { return startButton() && !named("Progress") && !filesIn(downloads()).empty(); })
         .wait(300ms, read("runner, done"))
         .then(
