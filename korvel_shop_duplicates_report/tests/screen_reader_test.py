@@ -2,20 +2,27 @@
 """The real program as a screen reader on a Linux desktop meets it.
 
 Starts the program on a virtual X screen (Xvfb) with Qt's accessibility bridge switched on, on a
-D-Bus session of its own, against the stand-in back-end serving the demo shop, and reads and drives
-it only through the desktop's accessibility bus (AT-SPI), as a screen reader does: the controls of
-the login page, a failed and a good login, a run with its steps and its end, the about box and the
-feedback overlay. Prints what the reader found.
+D-Bus session and an accessibility bus of its own, against the stand-in back-end serving the demo
+shop, and reads and drives it only through the accessibility bus (AT-SPI), as a screen reader does:
+the controls of the login page, a failed and a good login, a run with its steps and its end, the
+about box and the feedback overlay. Prints what the reader found.
 
     screen_reader_test.py PROGRAM TESSEL_STUB FIXTURE
 
 Exit code 0 when every check held, 1 when one failed, 77 (skipped) when this machine lacks what
 the test needs (Xvfb, D-Bus, the accessibility bus or its Python binding; scripts/setup installs
 them). Every wait is bounded; the whole test ends within a few minutes whatever the program does.
+
+Several of these tests may run at once: each has its own X screen, session bus, accessibility bus,
+HOME and XDG_RUNTIME_DIR, and nothing it starts reads the caller's. The reading runs in a process
+of its own, so that whatever happens to it (the accessibility library aborts the process when it
+loses its bus) every process the test started is still ended.
 """
 
+import ctypes
 import importlib.util
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -27,76 +34,209 @@ SKIPPED = 77
 TITLE = "KORVEL - shop duplicates (Tessel 3.0)"
 WAIT = 30  # seconds, for any one thing to happen
 WHOLE = 240  # seconds, for the whole test
+READ = "--read"  # the argument that makes this script the reader
+EXITING = 5  # seconds a process has to end after being asked to
+STOPPING = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 
 
 class Failure(Exception):
     pass
 
 
+def libexec(name):
+    return next((path for path in (f"/usr/libexec/{name}", f"/usr/lib/at-spi2-core/{name}")
+                 if os.access(path, os.X_OK)), None)
+
+
 def missing_prerequisites():
     needs = {
         "Xvfb": shutil.which("Xvfb"),
         "dbus-daemon": shutil.which("dbus-daemon"),
-        "at-spi-bus-launcher": next(
-            (path for path in ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
-             if os.access(path, os.X_OK)), None),
+        "at-spi-bus-launcher": libexec("at-spi-bus-launcher"),
+        "at-spi2-registryd": libexec("at-spi2-registryd"),
         "pyatspi (python3-pyatspi)": importlib.util.find_spec("pyatspi"),
     }
     return [name for name, found in needs.items() if not found]
 
 
+LIBC = ctypes.CDLL(None, use_errno=True)
+PR_SET_PDEATHSIG = 1
+PR_SET_CHILD_SUBREAPER = 36
+
+
+def ended_with(parent):
+    """What a started process runs first: it is told to end when the test's process ends, however
+    that ends (a kill by the test runner included)."""
+    def prepare():
+        LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+        if os.getppid() != parent:  # the test ended while this one started
+            os._exit(1)
+    return prepare
+
+
 class Machine:
-    """The X screen, the D-Bus session, the stand-in back-end and the program, ended in reverse."""
+    """The X screen, the buses, the stand-in back-end, the program and the reader. Each runs in a
+    process group of its own, ended in reverse order with whatever it started."""
 
     def __init__(self, folder):
         self.folder = folder
         self.processes = []
+        # Whatever a started process leaves behind when it ends (the accessibility bus's own daemon,
+        # say) becomes this process's to end and collect, not init's.
+        LIBC.prctl(PR_SET_CHILD_SUBREAPER, 1)
 
     def start(self, arguments, **options):
-        process = subprocess.Popen(arguments, **options)
+        process = subprocess.Popen(arguments, start_new_session=True, preexec_fn=ended_with(os.getpid()), **options)
         self.processes.append(process)
         return process
 
-    def read_line(self, stream, what):
+    def read_line(self, stream, what, process):
         """The first line `stream` gives, within the time of one wait."""
         deadline = time.monotonic() + WAIT
         line = b""
-        while time.monotonic() < deadline:
-            chunk = os.read(stream, 1)
-            if not chunk or chunk == b"\n":
-                break
+        while not line.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([stream], [], [], left)[0]:
+                raise Failure(f"{what} did not start within {WAIT} s")
+            chunk = os.read(stream, 256)
+            if not chunk:
+                raise Failure(f"{what} did not start: it ended with {describe_end(process.wait(EXITING))}")
             line += chunk
-        if not line:
-            raise Failure(f"{what} did not start")
         return line.decode().strip()
 
-    def x_screen(self):
+    def print_to_pipe(self, arguments, what, environment):
+        """Starts a server that writes where it listens to the descriptor named in its arguments
+        once it does, and returns that."""
         read, write = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"],
-                   pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        return ":" + self.read_line(read, "Xvfb")
+        try:
+            process = self.start([argument.format(fd=write) for argument in arguments], env=environment,
+                                 pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        finally:
+            os.close(write)
+        try:
+            return self.read_line(read, what, process)
+        finally:
+            os.close(read)
 
-    def dbus_session(self):
-        read, write = os.pipe()
-        self.start(["dbus-daemon", "--session", "--nofork", f"--print-address={write}"],
-                   pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        return self.read_line(read, "dbus-daemon")
+    def x_screen(self, environment):
+        # -noreset: a server that resets when its last client leaves refuses connections meanwhile,
+        # and the accessibility library connects only for a moment to read the root window, where
+        # the bus launcher's address would be lost with the reset.
+        return ":" + self.print_to_pipe(["Xvfb", "-displayfd", "{fd}", "-screen", "0", "1600x1000x24", "-nolisten",
+                                         "tcp", "-noreset"], "Xvfb", environment)
 
-    def back_end(self, stub, fixture):
-        process = self.start([stub, "--delay-ms", "100", fixture], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        return "http://127.0.0.1:" + self.read_line(process.stdout.fileno(), "tessel_stub")
+    def dbus_session(self, environment):
+        # Started with the test's environment: whatever the bus starts on demand inherits it.
+        return self.print_to_pipe(["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], "dbus-daemon",
+                                  environment)
+
+    def accessibility_bus(self, environment):
+        """Starts the accessibility bus as a desktop session does, and its registry of
+        applications, and returns once both answer."""
+        from gi.repository import Gio, GLib
+
+        def connect(address):
+            return Gio.DBusConnection.new_for_address_sync(
+                address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+                None, None)
+
+        def call(bus, name, path, interface, method, arguments, answer):
+            return bus.call_sync(name, path, interface, method, arguments, GLib.VariantType(answer),
+                                 Gio.DBusCallFlags.NONE, WAIT * 1000, None).unpack()[0]
+
+        def owned(bus, name, process, what):
+            deadline = time.monotonic() + WAIT
+            while not call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                           "NameHasOwner", GLib.Variant("(s)", (name,)), "(b)"):
+                if process.poll() is not None:
+                    raise Failure(f"{what} ended with {describe_end(process.returncode)}")
+                if time.monotonic() > deadline:
+                    raise Failure(f"{what} did not start within {WAIT} s")
+                time.sleep(0.05)
+
+        # The launcher, run by hand rather than left to the session bus to start on the first
+        # request, starts the accessibility bus at once, under this test's XDG_RUNTIME_DIR (the
+        # socket of a launcher started without it lies in a HOME that other tests share).
+        session = connect(environment["DBUS_SESSION_BUS_ADDRESS"])
+        try:
+            launcher = self.start([libexec("at-spi-bus-launcher"), "--launch-immediately"], env=environment,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            owned(session, "org.a11y.Bus", launcher, "at-spi-bus-launcher")
+            address = call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, "(s)")
+        finally:
+            session.close_sync(None)
+        if not address:
+            raise Failure("at-spi-bus-launcher gave no address of the accessibility bus")
+        accessibility = connect(address)
+        try:
+            registry = self.start([libexec("at-spi2-registryd")], env=dict(environment, AT_SPI_BUS_ADDRESS=address),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            owned(accessibility, "org.a11y.atspi.Registry", registry, "at-spi2-registryd")
+        finally:
+            accessibility.close_sync(None)
+
+    def back_end(self, stub, fixture, environment):
+        process = self.start([stub, "--delay-ms", "100", fixture], env=environment, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL)
+        return "http://127.0.0.1:" + self.read_line(process.stdout.fileno(), "tessel_stub", process)
 
     def end(self):
+        signal.pthread_sigmask(signal.SIG_BLOCK, STOPPING)  # the ending itself is not cut short
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait(5)
+            end_group(process.pid)
+            process.poll()
+
+
+def end_group(group):
+    """Ends the process group `group`, asking first and forcing after a while, and collects every
+    process that ends meanwhile."""
+    for group_signal in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(group, group_signal)
+        except ProcessLookupError:
+            return
+        deadline = time.monotonic() + EXITING
+        while time.monotonic() < deadline:
+            collect()
+            try:
+                os.killpg(group, 0)
+            except ProcessLookupError:
+                return
+            time.sleep(0.02)
+
+
+def collect():
+    """Collects every process of this one's that has ended: those it started and those left to it."""
+    try:
+        while os.waitpid(-1, os.WNOHANG)[0]:
+            pass
+    except ChildProcessError:
+        pass
+
+
+def describe_end(code):
+    return f"signal {signal.Signals(-code).name}" if code < 0 else f"code {code}"
+
+
+def private_environment(folder):
+    """The caller's environment, but with a HOME, runtime folder and configuration of the test's own
+    and without the caller's display and buses."""
+    home = os.path.join(folder, "home")
+    runtime = os.path.join(folder, "runtime")
+    os.makedirs(os.path.join(home, "Downloads"))
+    os.makedirs(runtime, mode=0o700)
+    environment = {name: value for name, value in os.environ.items() if name not in (
+        "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+        "AT_SPI_DISPLAY")}
+    environment.update({
+        "HOME": home,
+        "XDG_RUNTIME_DIR": runtime,
+        "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+        "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+        "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+        "XDG_STATE_HOME": os.path.join(home, ".local", "state"),
+    })
+    return environment
 
 
 class Reader:
@@ -248,26 +388,50 @@ class Checks:
 
 
 def run(program, stub, fixture):
+    """Starts the screen, the buses, the back-end and the program, lets the reader read them, and
+    ends every process again, whatever happened."""
+    deadline = time.monotonic() + WHOLE
     folder = tempfile.mkdtemp(prefix="screen_reader_test.")
+    log_file = os.path.join(folder, "program.log")
     machine = Machine(folder)
+    started = None
     try:
-        home = os.path.join(folder, "home")
-        runtime = os.path.join(folder, "runtime")
-        os.makedirs(os.path.join(home, "Downloads"))
-        os.makedirs(runtime, mode=0o700)
-        os.environ.update({
-            "HOME": home,
-            "XDG_RUNTIME_DIR": runtime,
-            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
-            "DISPLAY": machine.x_screen(),
-            "DBUS_SESSION_BUS_ADDRESS": machine.dbus_session(),
-        })
-        rest = machine.back_end(stub, fixture)
-        log = open(os.path.join(folder, "program.log"), "wb")
-        environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                           LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8")
-        machine.start([program, "--rest", rest], env=environment, stdout=log, stderr=subprocess.STDOUT)
+        environment = private_environment(folder)
+        environment["DISPLAY"] = machine.x_screen(environment)
+        environment["DBUS_SESSION_BUS_ADDRESS"] = machine.dbus_session(environment)
+        machine.accessibility_bus(environment)
+        rest = machine.back_end(stub, fixture, environment)
+        with open(log_file, "wb") as log:
+            started = machine.start([program, "--rest", rest], stdout=log, stderr=subprocess.STDOUT, env=dict(
+                environment, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LANG="en_US.UTF-8",
+                LC_ALL="en_US.UTF-8"))
+        sys.stdout.flush()
+        reader = machine.start([sys.executable, "-u", os.path.abspath(__file__), READ], env=environment)
+        try:
+            code = reader.wait(max(deadline - time.monotonic(), 0))
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the test took longer than {WHOLE} s")
+        if code == 0:
+            return 0
+        if code < 0:
+            print(f"FAILED: the reader ended with {describe_end(code)}")
+    except Failure as failure:
+        print("FAILED: " + str(failure))
+    finally:
+        # The program's output is read before the program is ended.
+        if started is not None and started.poll() is not None:
+            print(f"the program ended with {describe_end(started.returncode)}")
+        output = open(log_file, errors="replace").read()[-4000:] if os.path.exists(log_file) else ""
+        machine.end()
+        shutil.rmtree(folder, ignore_errors=True)
+    print("the program's output:\n" + output)
+    return 1
 
+
+def read():
+    """What the reader does, in a process of its own, on the screen and buses its environment names:
+    prints what it found, returns 0 when every check held and 1 when one failed."""
+    try:
         reader = Reader()
         checks = Checks(reader)
         reader.app = reader.wait_for("the program on the accessibility bus", reader.application)
@@ -357,13 +521,7 @@ def run(program, stub, fixture):
         return 0
     except Failure as failure:
         print("FAILED: " + str(failure))
-        log_file = os.path.join(folder, "program.log")
-        if os.path.exists(log_file):
-            print("the program's output:\n" + open(log_file, errors="replace").read()[-4000:])
         return 1
-    finally:
-        machine.end()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def check_trail(checks, reader, steps, first, last=None):
@@ -398,6 +556,8 @@ def check_log(checks, reader, log):
 
 
 def main():
+    if sys.argv[1:] == [READ]:
+        return read()
     if len(sys.argv) != 4:
         print(__doc__)
         return 2
@@ -406,11 +566,11 @@ def main():
         print("SKIPPED: this machine lacks " + ", ".join(missing) + " (scripts/setup installs them)")
         return SKIPPED
 
-    def out_of_time(*_):
-        raise Failure(f"the test took longer than {WHOLE} s")
+    def stopped(number, _):
+        raise Failure(f"stopped by {signal.Signals(number).name}")
 
-    signal.signal(signal.SIGALRM, out_of_time)
-    signal.alarm(WHOLE)
+    for number in STOPPING:
+        signal.signal(number, stopped)
     return run(*sys.argv[1:])
 
 
