@@ -19,6 +19,7 @@ of its own, so that whatever happens to it (the accessibility library aborts the
 loses its bus) every process the test started is still ended.
 """
 
+import collections
 import ctypes
 import importlib.util
 import os
@@ -41,6 +42,10 @@ STOPPING = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 
 class Failure(Exception):
     pass
+
+
+# A part as one walk read it.
+Part = collections.namedtuple("Part", "accessible role name states")
 
 
 def libexec(name):
@@ -248,6 +253,10 @@ class Reader:
         from gi.repository import GLib
 
         self.pyatspi = pyatspi
+        # A call into the program is a wait like any other: the library's own limit (0.8 s once an
+        # application has been there for 15 s) is less than a press that opens the about box takes
+        # on a loaded machine.
+        pyatspi.setTimeout(WAIT * 1000, WAIT * 1000)
         self.context = GLib.MainContext.default()
         self.heard = []
         for kind in ("object:state-changed", "object:property-change:accessible-name", "window:"):
@@ -277,6 +286,15 @@ class Reader:
             time.sleep(0.05)
         raise Failure("waited in vain: " + what)
 
+    def steady(self, what, read):
+        """What `read` gives once it has read the parts it reads without one of them going or coming
+        meanwhile (a notice hiding, a step being added), which a loaded machine makes likelier: it
+        raises, or returns None, when it met such a change."""
+        def attempt():
+            seen = read()
+            return None if seen is None else [seen]
+        return self.wait_for("a steady view of " + what, attempt)[0]
+
     def application(self):
         desktop = self.pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
@@ -286,27 +304,29 @@ class Reader:
         return None
 
     def walk(self, root, into_lists=False):
-        """Every part under `root` that shows, depth first; a log's lines only with `into_lists`."""
-        parts = []
-        pending = [root]
-        while pending and len(parts) < 20000:
-            part = pending.pop()
-            if part is None:
-                continue
-            states = part.getState()
-            if part is not root and not states.contains(self.pyatspi.STATE_SHOWING):
-                continue
-            parts.append(part)
-            if part.getRoleName() == "list" and not into_lists:
-                continue
-            pending.extend(part.getChildAtIndex(i) for i in reversed(range(part.childCount)))
-        return parts
+        """Every part under `root` that shows, depth first, read in one go; a log's lines only with
+        `into_lists`."""
+        def read():
+            parts = []
+            pending = [root]
+            while pending and len(parts) < 20000:
+                part = pending.pop()
+                if part is None:
+                    continue
+                states = self.states(part)
+                if part is not root and "showing" not in states:
+                    continue
+                role = part.getRoleName()
+                parts.append(Part(part, role, part.name, states))
+                if role == "list" and not into_lists:
+                    continue
+                pending.extend(part.getChildAtIndex(i) for i in reversed(range(part.childCount)))
+            return parts
+        return self.steady("the parts of a window", read)
 
     def find(self, role, name, root=None):
-        for part in self.walk(root or self.app):
-            if part.getRoleName() == role and part.name == name:
-                return part
-        return None
+        found = (part.accessible for part in self.walk(root or self.app) if part.role == role and part.name == name)
+        return next(found, None)
 
     def states(self, part):
         return {self.pyatspi.stateToString(state) for state in part.getState().getStates()}
@@ -332,14 +352,20 @@ class Reader:
         return any(kind == "object:state-changed:showing" and told_role == role and told_name.startswith(name)
                    and shown for kind, told_role, told_name, shown in self.heard)
 
-    def describe(self, part):
-        states = sorted(self.states(part) & {"checked", "selected", "focusable", "sensitive", "editable"})
-        line = f"{part.getRoleName()} '{part.name}'"
-        if part.description:
-            line += f" ({part.description.splitlines()[0]})"
+    def details(self, root):
+        """The parts under `root` that show, each with its actions and description, read in one go."""
+        return self.steady("the parts of a window and what they do", lambda: [
+            (part, self.actions(part.accessible), part.accessible.description) for part in self.walk(root)])
+
+    @staticmethod
+    def describe(part, actions, description):
+        states = sorted(part.states & {"checked", "selected", "focusable", "sensitive", "editable"})
+        line = f"{part.role} '{part.name}'"
+        if description:
+            line += f" ({description.splitlines()[0]})"
         if states:
             line += " [" + ", ".join(states) + "]"
-        actions = [name for name in self.actions(part) if name != "SetFocus"]
+        actions = [name for name in actions if name != "SetFocus"]
         if actions:
             line += " actions: " + ", ".join(actions)
         return line
@@ -362,29 +388,29 @@ class Checks:
         """Every part that takes input is named and more than a filler; each expected control
         (role, name, described, checked) is there with its description, state and Press action."""
         reader = self.reader
-        parts = reader.walk(root)
+        parts = reader.details(root)
         print(f"--- {page}")
-        for part in parts:
-            takes_input = "focusable" in reader.states(part) or "Press" in reader.actions(part)
-            if part.getRoleName() in CONTROL_ROLES or takes_input:
-                print("    " + reader.describe(part))
+        for part, actions, description in parts:
+            takes_input = "focusable" in part.states or "Press" in actions
+            if part.role in CONTROL_ROLES or takes_input:
+                print("    " + reader.describe(part, actions, description))
             if takes_input:
-                self.expect(part.getRoleName() not in ("filler", "panel", "unknown"),
-                            f"{page}: '{part.name}' takes input but is a {part.getRoleName()}")
-                self.expect(bool(part.name), f"{page}: a {part.getRoleName()} that takes input has no name")
+                self.expect(part.role not in ("filler", "panel", "unknown"),
+                            f"{page}: '{part.name}' takes input but is a {part.role}")
+                self.expect(bool(part.name), f"{page}: a {part.role} that takes input has no name")
         for role, name, described, checked in expected:
-            found = [part for part in parts if part.getRoleName() == role and part.name == name]
+            found = [seen for seen in parts if seen[0].role == role and seen[0].name == name]
             if not found:
                 self.failures.append(f"{page}: no {role} named '{name}'")
                 continue
-            part = found[0]
+            part, actions, description = found[0]
             if described:
-                self.expect(bool(part.description), f"{page}: {role} '{name}' does not say what it does")
+                self.expect(bool(description), f"{page}: {role} '{name}' does not say what it does")
             if checked is not None:
-                self.expect(("checked" in reader.states(part)) == checked,
+                self.expect(("checked" in part.states) == checked,
                             f"{page}: {role} '{name}' should {'' if checked else 'not '}be checked")
             if role == "push button":
-                self.expect("Press" in reader.actions(part), f"{page}: {role} '{name}' cannot be pressed")
+                self.expect("Press" in actions, f"{page}: {role} '{name}' cannot be pressed")
 
 
 def run(program, stub, fixture):
@@ -477,8 +503,8 @@ def read():
             ("list", "Log", False, None), ("list", "Steps", False, None), ("progress bar", "Overall progress",
                                                                               False, None)])
         checks.expect(reader.find("push button", "Start processing") is None, "Start shows while busy")
-        checks.expect(all("sensitive" not in reader.states(box) for box in reader.walk(frame)
-                          if box.getRoleName() == "combo box"), "the language can be changed while busy")
+        checks.expect(all("sensitive" not in box.states for box in reader.walk(frame) if box.role == "combo box"),
+                      "the language can be changed while busy")
         check_trail(checks, reader, steps, "Start")
 
         reader.wait_for("the end of the run told", lambda: reader.told("notification", "Ready..."), seconds=90)
@@ -526,31 +552,37 @@ def read():
 
 def check_trail(checks, reader, steps, first, last=None):
     """The steps in order, the last one selected and described as the current one."""
-    count = steps.childCount
-    names = [steps.getChildAtIndex(i).name for i in range(count)]
+    def read():
+        count = steps.childCount
+        trail = [(step.getRoleName(), step.name, reader.states(step), step.description)
+                 for step in (steps.getChildAtIndex(i) for i in range(count))]
+        return trail if steps.childCount == count else None
+
+    trail = reader.steady("the steps", read)
+    count = len(trail)
+    names = [name for _, name, _, _ in trail]
     print("    steps: " + " > ".join(names))
     checks.expect(names[:1] == [first], f"the trail begins with {names[:1]}, not {first}")
     if last is not None:
         checks.expect(names[-1] == last, f"the trail ends with {names[-1]}, not {last}")
-    for i in range(count):
-        step = steps.getChildAtIndex(i)
+    for i, (role, name, states, description) in enumerate(trail):
         current = i == count - 1
-        checks.expect(step.getRoleName() == "list item", f"step {i} is a {step.getRoleName()}")
-        checks.expect(("selected" in reader.states(step)) == current, f"step {i} '{step.name}' selected: {not current}")
-        checks.expect(step.description == ("Current step" if current else ""),
-                      f"step {i} '{step.name}' described as '{step.description}'")
+        checks.expect(role == "list item", f"step {i} is a {role}")
+        checks.expect(("selected" in states) == current, f"step {i} '{name}' selected: {not current}")
+        checks.expect(description == ("Current step" if current else ""),
+                      f"step {i} '{name}' described as '{description}'")
 
 
 def check_log(checks, reader, log):
     """The lines are entries; the "." lines between the parts are separators without a name."""
     roles = {}
     for line in reader.walk(log, into_lists=True)[1:]:
-        roles[line.getRoleName()] = roles.get(line.getRoleName(), 0) + 1
-        if line.getRoleName() == "separator":
+        roles[line.role] = roles.get(line.role, 0) + 1
+        if line.role == "separator":
             checks.expect(line.name == "", f"a separator named '{line.name}'")
         else:
-            checks.expect(line.getRoleName() == "list item" and line.name != ".",
-                          f"a log line read as {line.getRoleName()} '{line.name}'")
+            checks.expect(line.role == "list item" and line.name != ".",
+                          f"a log line read as {line.role} '{line.name}'")
     print("    log lines shown: " + ", ".join(f"{count} {role}" for role, count in sorted(roles.items())))
     checks.expect(roles.get("separator", 0) >= 4, "the log's separators are not read as such")
 
