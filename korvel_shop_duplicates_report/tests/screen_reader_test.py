@@ -35,6 +35,7 @@ SKIPPED = 77
 TITLE = "KORVEL - shop duplicates (Tessel 3.0)"
 WAIT = 30  # seconds, for any one thing to happen
 WHOLE = 240  # seconds, for the whole test
+RUNS = 3  # runs started, at most, to read the runner page while one is under way
 READ = "--read"  # the argument that makes this script the reader
 EXITING = 5  # seconds a process has to end after being asked to
 STOPPING = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
@@ -347,10 +348,11 @@ class Reader:
     def type_into(self, part, text):
         part.queryEditableText().setTextContents(text)
 
-    def told(self, role, name):
-        """Whether a part of `role` whose name begins with `name` was told as showing."""
+    def told(self, role, name, since=0):
+        """Whether a part of `role` whose name begins with `name` was told as showing (after the first
+        `since` things heard)."""
         return any(kind == "object:state-changed:showing" and told_role == role and told_name.startswith(name)
-                   and shown for kind, told_role, told_name, shown in self.heard)
+                   and shown for kind, told_role, told_name, shown in self.heard[since:])
 
     def details(self, root):
         """The parts under `root` that show, each with its actions and description, read in one go."""
@@ -384,11 +386,11 @@ class Checks:
         if not holds:
             self.failures.append(message)
 
-    def controls(self, page, root, expected):
+    def controls(self, page, parts, expected):
         """Every part that takes input is named and more than a filler; each expected control
-        (role, name, described, checked) is there with its description, state and Press action."""
+        (role, name, described, checked) is there with its description, state and Press action.
+        `parts` are a window's parts as Reader.details reads them."""
         reader = self.reader
-        parts = reader.details(root)
         print(f"--- {page}")
         for part, actions, description in parts:
             takes_input = "focusable" in part.states or "Press" in actions
@@ -467,7 +469,7 @@ def read():
         header = [("combo box", "Language", False, None), ("push button", "Dark mode", True, False)]
         footer = [("push button", "About " + TITLE, True, None), ("push button", "Package page", True, None),
                   ("push button", "Feedback", True, None), ("image", "Network configuration", True, None)]
-        checks.controls("the login page", frame, [("frame", TITLE, False, None)] + header + footer + [
+        checks.controls("the login page", reader.details(frame), [("frame", TITLE, False, None)] + header + footer + [
             ("text", "Username", False, None), ("password text", "Password", False, None),
             ("push button", "Forgot password?", False, None), ("push button", "Login", False, None)])
 
@@ -491,35 +493,51 @@ def read():
         reader.press(reader.find("push button", "Login"))
         start = reader.wait_for("the runner page", lambda: reader.find("push button", "Start processing"))
         reader.wait_for("Start takes input", lambda: "sensitive" in reader.states(start))
-        reader.press(start)
 
         def trail_under_way():
             steps = reader.find("list", "Steps")
             return steps if steps is not None and steps.childCount >= 2 and reader.find(
                 "progress bar", "Overall progress") else None
 
-        steps = reader.wait_for("the run under way", trail_under_way)
-        checks.controls("the runner page, busy", frame, header + footer + [
+        # The runner page while busy is read in one view, and only a view read from start to end
+        # while the run was under way counts: a loaded machine can read slower than a run lasts,
+        # and then the next run is read.
+        for _ in range(RUNS):
+            since = len(reader.heard)
+            reader.press(start)
+            steps = reader.wait_for("the run under way", trail_under_way)
+            busy, trail = reader.details(frame), read_trail(reader, steps)
+            if trail_under_way():
+                break
+            reader.wait_for("the end of the run told", lambda: reader.told("notification", "Ready...", since),
+                            seconds=90)
+            start = reader.wait_for("Start again", lambda: reader.find("push button", "Start processing"))
+            reader.wait_for("Start takes input", lambda: "sensitive" in reader.states(start))
+        else:
+            raise Failure(f"each of {RUNS} runs ended before the runner page was read while it was under way")
+        checks.controls("the runner page, busy", busy, header + footer + [
             ("list", "Log", False, None), ("list", "Steps", False, None), ("progress bar", "Overall progress",
                                                                               False, None)])
-        checks.expect(reader.find("push button", "Start processing") is None, "Start shows while busy")
-        checks.expect(all("sensitive" not in box.states for box in reader.walk(frame) if box.role == "combo box"),
+        checks.expect(not any(part.role == "push button" and part.name == "Start processing" for part, _, _ in busy),
+                      "Start shows while busy")
+        checks.expect(all("sensitive" not in part.states for part, _, _ in busy if part.role == "combo box"),
                       "the language can be changed while busy")
-        check_trail(checks, reader, steps, "Start")
+        check_trail(checks, trail, "Start")
 
-        reader.wait_for("the end of the run told", lambda: reader.told("notification", "Ready..."), seconds=90)
+        reader.wait_for("the end of the run told", lambda: reader.told("notification", "Ready...", since),
+                        seconds=90)
         reader.wait_for("Start again", lambda: reader.find("push button", "Start processing"))
-        checks.controls("the runner page, done", frame, header + footer + [
+        checks.controls("the runner page, done", reader.details(frame), header + footer + [
             ("list", "Log", False, None), ("list", "Steps", False, None),
             ("push button", "Start processing", False, None)])
-        check_trail(checks, reader, reader.find("list", "Steps"), "Start", last="Ready")
+        check_trail(checks, read_trail(reader, reader.find("list", "Steps")), "Start", last="Ready")
         check_log(checks, reader, reader.find("list", "Log"))
 
         reader.press(reader.find("push button", "About " + TITLE))
         about = reader.wait_for("the about box", lambda: next(
             (window for window in (reader.app.getChildAtIndex(i) for i in range(reader.app.childCount))
              if window is not None and window.getRoleName() == "dialog" and window.name == "About " + TITLE), None))
-        checks.controls("the about box", about, [("dialog", "About " + TITLE, False, None),
+        checks.controls("the about box", reader.details(about), [("dialog", "About " + TITLE, False, None),
                                                  ("push button", "Close", True, None),
                                                  ("push button", "Licences", True, None)])
         reader.press(reader.find("push button", "Close", about))
@@ -527,7 +545,7 @@ def read():
 
         reader.press(reader.find("push button", "Feedback"))
         reader.wait_for("the feedback overlay", lambda: reader.find("push button", "Submit"))
-        checks.controls("the feedback overlay", frame, [
+        checks.controls("the feedback overlay", reader.details(frame), [
             ("push button", "Navigate", True, None), ("check box", "Draw", True, True),
             ("radio button", "Pen colour 1", True, True), ("push button", "Undo", False, None),
             ("text", "What would you like to tell us?", False, None), ("image", "Screenshot", True, None),
@@ -550,15 +568,18 @@ def read():
         return 1
 
 
-def check_trail(checks, reader, steps, first, last=None):
-    """The steps in order, the last one selected and described as the current one."""
+def read_trail(reader, steps):
+    """Each step's role, name, states and description, read in one go."""
     def read():
         count = steps.childCount
         trail = [(step.getRoleName(), step.name, reader.states(step), step.description)
                  for step in (steps.getChildAtIndex(i) for i in range(count))]
         return trail if steps.childCount == count else None
+    return reader.steady("the steps", read)
 
-    trail = reader.steady("the steps", read)
+
+def check_trail(checks, trail, first, last=None):
+    """The steps in order, the last one selected and described as the current one."""
     count = len(trail)
     names = [name for _, name, _, _ in trail]
     print("    steps: " + " > ".join(names))
