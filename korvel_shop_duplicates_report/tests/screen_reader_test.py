@@ -160,26 +160,29 @@ class Machine:
                     raise Failure(f"{what} did not start within {WAIT} s")
                 time.sleep(0.05)
 
-        # The launcher, run by hand rather than left to the session bus to start on the first
-        # request, starts the accessibility bus at once, under this test's XDG_RUNTIME_DIR (the
-        # socket of a launcher started without it lies in a HOME that other tests share).
-        session = connect(environment["DBUS_SESSION_BUS_ADDRESS"])
         try:
-            launcher = self.start([libexec("at-spi-bus-launcher"), "--launch-immediately"], env=environment,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            owned(session, "org.a11y.Bus", launcher, "at-spi-bus-launcher")
-            address = call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, "(s)")
-        finally:
-            session.close_sync(None)
-        if not address:
-            raise Failure("at-spi-bus-launcher gave no address of the accessibility bus")
-        accessibility = connect(address)
-        try:
-            registry = self.start([libexec("at-spi2-registryd")], env=dict(environment, AT_SPI_BUS_ADDRESS=address),
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            owned(accessibility, "org.a11y.atspi.Registry", registry, "at-spi2-registryd")
-        finally:
-            accessibility.close_sync(None)
+            # The launcher is started here, with this test's display and XDG_RUNTIME_DIR, rather than
+            # by the session bus on the first request: one started without them puts the bus's
+            # socket at one path under HOME for all, and another instance's launcher replaces it.
+            session = connect(environment["DBUS_SESSION_BUS_ADDRESS"])
+            try:
+                launcher = self.start([libexec("at-spi-bus-launcher"), "--launch-immediately"], env=environment,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                owned(session, "org.a11y.Bus", launcher, "at-spi-bus-launcher")
+                address = call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, "(s)")
+            finally:
+                session.close_sync(None)
+            if not address:
+                raise Failure("at-spi-bus-launcher gave no address of the accessibility bus")
+            accessibility = connect(address)
+            try:
+                registry = self.start([libexec("at-spi2-registryd")], env=dict(environment, AT_SPI_BUS_ADDRESS=address),
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                owned(accessibility, "org.a11y.atspi.Registry", registry, "at-spi2-registryd")
+            finally:
+                accessibility.close_sync(None)
+        except GLib.Error as error:
+            raise Failure("the session or accessibility bus did not answer: " + error.message)
 
     def back_end(self, stub, fixture, environment):
         process = self.start([stub, "--delay-ms", "100", fixture], env=environment, stdout=subprocess.PIPE,
