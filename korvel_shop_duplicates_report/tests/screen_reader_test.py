@@ -100,15 +100,19 @@ class Machine:
         """The first line `stream` gives, within the time of one wait."""
         deadline = time.monotonic() + WAIT
         line = b""
-        while not line.endswith(b"\n"):
+        while b"\n" not in line:
             left = deadline - time.monotonic()
             if left <= 0 or not select.select([stream], [], [], left)[0]:
                 raise Failure(f"{what} did not start within {WAIT} s")
             chunk = os.read(stream, 256)
             if not chunk:
-                raise Failure(f"{what} did not start: it ended with {describe_end(process.wait(EXITING))}")
+                try:
+                    end = "it ended with " + describe_end(process.wait(EXITING))
+                except subprocess.TimeoutExpired:
+                    end = "it closed its output"
+                raise Failure(f"{what} did not start: {end}")
             line += chunk
-        return line.decode().strip()
+        return line.split(b"\n")[0].decode().strip()
 
     def print_to_pipe(self, arguments, what, environment):
         """Starts a server that writes where it listens to the descriptor named in its arguments
