@@ -57,7 +57,6 @@
 #include "ks_testing/loopback_listener.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/tls_front.h"
-#include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/ink_contrast.h"
 #include "ks_testing_qt/keys.h"
 #include "ks_testing_qt/pictures.h"
@@ -305,6 +304,27 @@ private:
     QElapsedTimer m_since;
 };
 
+// What the crash mailer prints of every error of the program's own that reached it while this
+// lives. The program installs the mailer as the uncaught-error handler at start-up, in place of
+// any handler a test puts there first, so its lines are where such an error shows.
+class CrashLines
+{
+public:
+    CrashLines()
+        : m_previous(ks::CrashMailer::setErrorStream(&m_lines))
+    { }
+    ~CrashLines() { ks::CrashMailer::setErrorStream(m_previous); }
+    CrashLines(const CrashLines&) = delete;
+    CrashLines& operator=(const CrashLines&) = delete;
+
+    // Read once the program has ended: the mailer writes from any thread while it runs.
+    std::string text() const { return m_lines.str(); }
+
+private:
+    std::ostringstream m_lines;
+    std::ostream* m_previous;
+};
+
 class ApplicationEndToEnd : public ::testing::Test
 {
 protected:
@@ -420,7 +440,7 @@ protected:
     // The back-end's address when it is not the stand-in's own (a front before it).
     std::string restUrl;
     std::unique_ptr<TesselStubServer> backEnd;
-    ks::testing::UncaughtCapture uncaught;
+    CrashLines crashes;
 
 private:
     std::chrono::milliseconds m_previousDelay{};
@@ -454,7 +474,7 @@ TEST_F(ApplicationEndToEnd, LogsInRunsTheReportAndWritesItIntoDownloads)
     script.then("the runner page", onRunnerPage);
     startAndFinishARun(script);
     EXPECT_EQ(run(script), 0);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 
     const auto report = theReport();
     ASSERT_TRUE(report);
@@ -486,7 +506,7 @@ TEST_F(ApplicationEndToEnd, OverTlsLogsInAndRunsAWholeReportOnOneKeptConnection)
     });
     startAndFinishARun(script);
     EXPECT_EQ(run(script), 0);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 
     const auto report = theReport();
     ASSERT_TRUE(report);
@@ -540,7 +560,7 @@ TEST_F(ApplicationEndToEnd, TheKeyboardAloneLogsInAndRunsWithStartReadyAgainAfte
             // Ready for the next run from the keyboard.
             [] { EXPECT_EQ(QApplication::focusWidget(), startButton()); });
     run(script);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 }
 
 TEST_F(ApplicationEndToEnd, TheFeedbackOverlayHoldsTheKeyboardUntilEscapeGivesItBack)
@@ -595,7 +615,7 @@ TEST_F(ApplicationEndToEnd, TheFeedbackOverlayHoldsTheKeyboardUntilEscapeGivesIt
               })
         .wait(300ms, [runSeen] { *runSeen = *runSeen || named("Progress") != nullptr; });
     run(script);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
     EXPECT_FALSE(*runSeen) << "a run started behind the overlay";
     EXPECT_TRUE(filesIn(downloads()).empty()) << "no run, no report";
 }
@@ -661,7 +681,7 @@ TEST_F(ApplicationEndToEnd, AWrongPasswordShowsTheNoticeAndKeepsTheLoginPage)
             })
         .then("the runner page after the second try", onRunnerPage);
     run(script);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 }
 
 TEST_F(ApplicationEndToEnd, ALogoutReturnsToTheLoginPageWithTheFormCleared)
@@ -702,7 +722,7 @@ TEST_F(ApplicationEndToEnd, ALogoutReturnsToTheLoginPageWithTheFormCleared)
     }
     script.then("the runner page after the last login", [] { return onRunnerPage() && startButton(); });
     run(script);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
     ASSERT_EQ(loginPageListeners.size(), 2u);
     EXPECT_EQ(loginPageListeners[1], loginPageListeners[0]) << "no subscription is left behind";
     EXPECT_TRUE(filesIn(downloads()).empty()) << "no run, no report";
@@ -727,7 +747,7 @@ TEST_F(ApplicationEndToEnd, TheFirstChoiceOfAFreshHomeIsStoredInTheUsersPreferen
         [darkModeToggle] { QTest::mouseClick(darkModeToggle(), Qt::LeftButton); });
     script.wait(200ms);
     run(script);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
     EXPECT_EQ(QSettings().value("theme.mode").toString(), "dark");
     EXPECT_TRUE(QSettings().fileName().startsWith(QString::fromStdString(home().path().string())))
         << QSettings().fileName().toStdString();
@@ -812,7 +832,6 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
         ks::CrashMailer::setErrorStream(previousStream);
 
         EXPECT_EQ(crashLines.str(), "") << "no error of the program's own";
-        EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
         EXPECT_EQ(atStart, ks::ThemeMode::light) << "the default mode";
         EXPECT_EQ(afterToggle, ks::ThemeMode::dark) << "the toggle works whatever the file";
         if (!defaultLocale)
@@ -893,7 +912,7 @@ TEST_F(ApplicationEndToEnd, TheDemoShopRunsToAReportWithEveryKindOfFinding)
     });
     startAndFinishARun(script, pictures ? 2500ms : 0ms);
     EXPECT_EQ(run(script), 0);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 
     const auto file = theReport();
     ASSERT_TRUE(file);
@@ -966,7 +985,7 @@ TEST_F(ApplicationEndToEnd, TwentyStartsPressedTheMomentEachRunComesBackGiveTwen
     for (int runs = 1; runs <= kRuns; ++runs)
         script.then("the end of run " + std::to_string(runs), [&ended, runs] { return ended >= runs; });
     EXPECT_EQ(run(script), 0);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
     EXPECT_EQ(startsRefused, 0) << "Start takes input the moment a run comes back";
 
     const auto reports = filesIn(downloads());
@@ -1046,7 +1065,7 @@ TEST_F(ApplicationEndToEnd, TheAboutBoxOpensFromTheFooterOfBothPagesInTheCurrent
     opensWith("a click on the runner page in Dutch", click, "Over " + title);
     opensWith("Space on the runner page in Dutch", focusedKey(Qt::Key_Space), "Over " + title);
     run(script);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 }
 
 namespace
@@ -1156,7 +1175,7 @@ TEST_F(ApplicationEndToEnd, TheAboutBoxListsTheNoticesOfWhatTheProgramShipsAndLi
             })
         .then("the about box closed", [] { return aboutDialog() == nullptr; });
     run(script);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 
     QStringList expected{"KORVEL - shop duplicates (Tessel 3.0)", "Copyright © 2025 Kestrane. All rights reserved."};
     for (const auto& [names, text] : manifestNotices())
@@ -1240,7 +1259,7 @@ TEST_F(ApplicationEndToEnd, AScreenReaderReadsTheLogAndTheProgressDuringAndAfter
                              })->description.contains(","));
             });
     EXPECT_EQ(run(script), 0);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 }
 
 namespace
@@ -1406,7 +1425,7 @@ TEST_P(FocusMarkEndToEnd, EveryControlTheTabKeyReachesShowsAPlainFocusMark)
             [] { return mainWindow()->findChild<ks::SimpleRunnerApp*>()->feedbackOverlay()->isOpen(); },
             walk("feedback"));
     run(script);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
     // The walks reached the controls a user works with on each page.
     const std::map<std::string, std::vector<QString>> expected{
         {"login", {"Dark mode", "Username", "Password", "Forgot password?", "Login", "Feedback"}},
@@ -1940,7 +1959,7 @@ TEST_P(LegibilityEndToEnd, EveryTextIconAndMarkReadsAtTheGuidelinesContrast)
                 overlay()->close();
             });
     run(script);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
     expectLegible(readings);
     // Each view was read, and what it shows: the footer's icons, the runner's log and trail, the
     // bars' fills, the fields' borders, the focus marks, the tooltips and the login's failure notice.
@@ -2047,7 +2066,7 @@ TEST_F(ApplicationEndToEnd, EveryControlStaysOnTheScreenApartFromTheOthers)
                      .c_str());
         });
     run(script);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 }
 
 // A 1920 by 1080 screen at 150 % leaves 1280 by 672 logical pixels above a task bar; 1024 by 600 is
@@ -2149,7 +2168,7 @@ TEST_F(ApplicationEndToEnd, TabRunsThroughHeaderContentAndFooterInTheOrderTheyAr
         "the runner page", [] { return onRunnerPage() && startButton() && startButton()->hasFocus(); },
         [] { expectTabToReadTheWayTheEyeDoes("runner"); });
     run(script);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 }
 
 namespace
@@ -2433,7 +2452,7 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
         .then("the about box closed", [] { return aboutDialog() == nullptr; });
     run(script);
     ks::FeedbackMail::setServer(std::nullopt);
-    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
     // The failed login was told in the window's language, not in another.
     EXPECT_FALSE(heard.announced("Supply valid credentials..."));
 }
