@@ -38,6 +38,9 @@ public:
 
     static constexpr std::chrono::milliseconds kBatchInterval{100};
     static constexpr std::chrono::milliseconds kBatchBudget{10};
+    // A frame of the screen. A batch over its budget goes on a frame later, so that the window
+    // paints and takes input in between.
+    static constexpr std::chrono::milliseconds kFrame{16};
 
     explicit ReceivePort(QObject* parent = nullptr);
     ~ReceivePort() override;
@@ -67,10 +70,6 @@ private:
     // Called by the background worker at hand-over: the outcome of run `runId` arrives on this
     // port behind the run's last message.
     void expectOutcome(std::uint64_t runId, OutcomeHandlers handlers);
-
-    // A frame of the screen. A batch over its budget goes on a frame later, so that the window
-    // paints and takes input in between.
-    static constexpr std::chrono::milliseconds kFrame{16};
 
     // The channel's wake: starts the batches, the first due a frame on, and an interval after the
     // last one.

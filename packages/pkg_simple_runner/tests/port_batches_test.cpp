@@ -1,7 +1,7 @@
-// A run's port under volume: a sender far faster than the window wakes it once, batches come a few
-// times a second, and a batch that takes long leaves the rest to later turns of the event loop.
-// A sender that trickles wakes the window only for its batches. Messages keep their order
-// throughout.
+// A run's port under volume: a sender far faster than the window wakes it once, the first batch
+// comes a frame after the first message, batches come a few times a second, and a batch that takes
+// long leaves the rest to later turns of the event loop. A sender that trickles wakes the window
+// only for its batches. Messages keep their order throughout.
 
 #include "pkg_simple_runner/services/receive_port.h"
 
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using namespace ks;
@@ -91,6 +92,20 @@ TEST(PortBatches, ABurstWakesTheReceiverOnceAndArrivesInOrder)
     ASSERT_TRUE(recorder.waitForLines(kMessages));
     EXPECT_EQ(recorder.lines(), numbered(kMessages));
     EXPECT_EQ(wakes.count(), 1);
+}
+
+// The first message after a rest waits a frame before it is shown, so that what its sender sends
+// with it (a name, then its counter) comes in the same batch and the window draws it once.
+TEST(PortBatches, TheFirstMessageAfterARestWaitsAFrameForWhatComesWithIt)
+{
+    ReceivePort port;
+    std::optional<Clock::time_point> shownAt;
+    port.listen([&](const PortMessage&) { shownAt = Clock::now(); });
+    const auto sentAt = Clock::now();
+    port.sendPort().send("first");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownAt.has_value(); }, 10000));
+    // Load can only make it later.
+    EXPECT_GE(*shownAt - sentAt, ReceivePort::kFrame);
 }
 
 TEST(PortBatches, ABatchOverItsBudgetLeavesTheRestToLaterTurnsOfTheLoop)
