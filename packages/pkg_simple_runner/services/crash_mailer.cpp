@@ -18,6 +18,7 @@
 #include <QMetaObject>
 
 #include <iostream>
+#include <memory>
 #include <mutex>
 
 namespace ks
@@ -41,34 +42,26 @@ void writeLines(const std::string& first, const std::string* second = nullptr) n
     }
 }
 
-} // namespace
-
-struct CrashMailer::Addressing
+// Where a crash mail goes and which build it names.
+struct Addressing
 {
-    FeedbackData feedbackData;
-    KSBuildVersion buildVersion;
+    std::shared_ptr<const FeedbackData> feedbackData;
+    std::shared_ptr<const KSBuildVersion> buildVersion;
 };
-
-namespace
-{
 
 void mail(const std::string& error,
           const std::string& stackTrace,
-          const std::shared_ptr<const CrashMailer::Addressing>& installed) noexcept
+          const std::shared_ptr<const Addressing>& installed) noexcept
 {
     try {
         // The window's own once its navigator exists; until then those of the start, when given.
-        std::shared_ptr<const FeedbackData> data;
-        std::shared_ptr<const KSBuildVersion> buildVersion;
-        if (navigatorKey || !installed) {
-            data = read<FeedbackData>(navigatorKey.data());
-            buildVersion = read<KSBuildVersion>(navigatorKey.data());
-        } else {
-            data = std::shared_ptr<const FeedbackData>(installed, &installed->feedbackData);
-            buildVersion = std::shared_ptr<const KSBuildVersion>(installed, &installed->buildVersion);
-        }
-        MailMessage message = FeedbackMail::crashMessage(*data, *buildVersion, FeedbackMail::logHeader(*buildVersion),
-                                                         error, stackTrace);
+        const Addressing to = navigatorKey || !installed
+            ? Addressing{read<FeedbackData>(navigatorKey.data()), read<KSBuildVersion>(navigatorKey.data())}
+            : *installed;
+        const FeedbackData& data = *to.feedbackData;
+        const KSBuildVersion& buildVersion = *to.buildVersion;
+        MailMessage message
+            = FeedbackMail::crashMessage(data, buildVersion, FeedbackMail::logHeader(buildVersion), error, stackTrace);
         FeedbackMail::send(std::move(message), [](AsyncResult<SendReport> outcome) {
             if (outcome.hasError()) {
                 const std::string reason = describeException(outcome.error());
@@ -83,21 +76,7 @@ void mail(const std::string& error,
     }
 }
 
-} // namespace
-
-void CrashMailer::install(FeedbackData feedbackData, KSBuildVersion buildVersion)
-{
-    const auto installed
-        = std::make_shared<const Addressing>(Addressing{std::move(feedbackData), std::move(buildVersion)});
-    setUncaughtHandler([installed](std::exception_ptr error) { report(error, installed); });
-}
-
-void CrashMailer::report(std::exception_ptr error) noexcept
-{
-    report(error, nullptr);
-}
-
-void CrashMailer::report(std::exception_ptr error, std::shared_ptr<const Addressing> installed) noexcept
+void reportWith(std::exception_ptr error, std::shared_ptr<const Addressing> installed) noexcept
 {
     try {
         // Printed and mailed alike, so cleaned of the process's secrets once, here.
@@ -123,6 +102,21 @@ void CrashMailer::report(std::exception_ptr error, std::shared_ptr<const Address
     } catch (...) {
         writeLines(describeException(std::current_exception()));
     }
+}
+
+} // namespace
+
+void CrashMailer::install(FeedbackData feedbackData, KSBuildVersion buildVersion)
+{
+    const auto installed = std::make_shared<const Addressing>(
+        Addressing{std::make_shared<const FeedbackData>(std::move(feedbackData)),
+                   std::make_shared<const KSBuildVersion>(std::move(buildVersion))});
+    setUncaughtHandler([installed](std::exception_ptr error) { reportWith(error, installed); });
+}
+
+void CrashMailer::report(std::exception_ptr error) noexcept
+{
+    reportWith(error, nullptr);
 }
 
 std::ostream* CrashMailer::setErrorStream(std::ostream* stream)

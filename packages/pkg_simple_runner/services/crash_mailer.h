@@ -6,7 +6,6 @@
 
 #include <exception>
 #include <iosfwd>
-#include <memory>
 
 namespace ks
 {
@@ -33,12 +32,6 @@ public:
 
     // Where the error lines go (std::cerr unless set); returns the previous stream.
     static std::ostream* setErrorStream(std::ostream* stream);
-
-    // What install() was given.
-    struct Addressing;
-
-private:
-    static void report(std::exception_ptr error, std::shared_ptr<const Addressing> installed) noexcept;
 };
 
 } // namespace ks
