@@ -12,6 +12,7 @@
 #include "tessel_desktop/core/configuration.h"
 #include "tessel_desktop/l10n/tessel_text.h"
 
+#include "ks_platform/encoding.h"
 #include "ks_platform/exception.h"
 #include "ks_platform/service_locator.h"
 #include "ks_platform/uri.h"
@@ -22,7 +23,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 #include <memory>
 
@@ -70,10 +70,11 @@ bool isControl(unsigned char c)
 bool hasEncodedControl(const std::string& address)
 {
     for (std::size_t i = 0; i + 2 < address.size(); ++i) {
-        if (address[i] != '%' || !std::isxdigit(static_cast<unsigned char>(address[i + 1]))
-            || !std::isxdigit(static_cast<unsigned char>(address[i + 2])))
+        if (address[i] != '%')
             continue;
-        if (isControl(static_cast<unsigned char>(std::stoi(address.substr(i + 1, 2), nullptr, 16))))
+        const int high = ks::hexValue(address[i + 1]);
+        const int low = ks::hexValue(address[i + 2]);
+        if (high >= 0 && low >= 0 && isControl(static_cast<unsigned char>(high * 16 + low)))
             return true;
     }
     return false;
@@ -99,7 +100,7 @@ void checkAddresses(const ks::ArgResults& results)
         const auto value = results.option(name);
         if (!value)
             continue;
-        if (std::any_of(value->begin(), value->end(), [](unsigned char c) { return isControl(c); }))
+        if (std::any_of(value->begin(), value->end(), isControl))
             throw ks::Exception("The address of " + option + " holds a control character (a line break or a tab).");
         if (hasEncodedControl(*value))
             throw ks::Exception("The address of " + option + " holds an encoded control character (such as %00).");
