@@ -16,6 +16,31 @@
 namespace ks
 {
 
+namespace
+{
+
+// The mode a stored value names; none, logged, for one that names none.
+std::optional<ThemeMode> storedMode(const QVariant& stored)
+{
+    // A value the program did not write (edited by hand, another version's) is one the window can
+    // do without: it keeps its mode, and the value stays as it is until the next toggle.
+    std::string why;
+    if (stored.typeId() != QMetaType::QString) {
+        why = std::string("it is not a text but a ") + stored.typeName();
+    } else {
+        try {
+            return themeModeByName(stored.toString().toStdString());
+        } catch (const Exception& error) {
+            why = error.message();
+        }
+    }
+    Logger::get("KSDarkModeModel")
+        .warning(std::string("The stored \"") + KSDarkModeModel::kPreferenceKey + "\" is not used: " + why);
+    return std::nullopt;
+}
+
+} // namespace
+
 KSDarkModeModel::KSDarkModeModel(QObject* parent)
     : KSChangeNotifier(parent)
 { }
@@ -35,24 +60,6 @@ void KSDarkModeModel::load(std::function<void()> done)
         if (done)
             done();
     });
-}
-
-std::optional<ThemeMode> KSDarkModeModel::storedMode(const QVariant& stored)
-{
-    // A value the program did not write (edited by hand, another version's) is one the window can
-    // do without: it keeps its mode, and the value stays as it is until the next toggle.
-    std::string why;
-    if (stored.typeId() != QMetaType::QString) {
-        why = std::string("it is not a text but a ") + stored.typeName();
-    } else {
-        try {
-            return themeModeByName(stored.toString().toStdString());
-        } catch (const Exception& error) {
-            why = error.message();
-        }
-    }
-    Logger::get("KSDarkModeModel").warning(std::string("The stored \"") + kPreferenceKey + "\" is not used: " + why);
-    return std::nullopt;
 }
 
 void KSDarkModeModel::toggleMode()

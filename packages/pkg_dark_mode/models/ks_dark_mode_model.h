@@ -4,9 +4,6 @@
 #include "pkg_themes/enums/theme_mode.h"
 
 #include <functional>
-#include <optional>
-
-class QVariant;
 
 namespace ks
 {
@@ -37,9 +34,6 @@ public:
     void toggleMode();
 
 private:
-    // The mode a stored value names; none, logged, for one that names none.
-    static std::optional<ThemeMode> storedMode(const QVariant& stored);
-
     ThemeMode m_mode = ThemeMode::light;
 };
 
