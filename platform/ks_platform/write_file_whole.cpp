@@ -27,9 +27,11 @@ constexpr std::size_t kRandomLength = 6;
     throw FileWriteException(path, std::generic_category().message(error));
 }
 
+constexpr std::string_view kRandomCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
 bool isRandomCharacter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return kRandomCharacters.find(c) != std::string_view::npos;
 }
 
 // ".<name>.ks-partial-<six letters or digits>" beside the file: hidden, picked by no other writer,
@@ -37,12 +39,11 @@ bool isRandomCharacter(char c)
 // else in the folder.
 std::string temporaryNameFor(const fs::path& target)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::uniform_int_distribution<std::size_t> pick(0, kRandomCharacters.size() - 1);
     std::string name = "." + target.filename().string() + std::string(kPartialMark);
     for (std::size_t i = 0; i < kRandomLength; ++i)
-        name += kLetters[pick(random)];
+        name += kRandomCharacters[pick(random)];
     return (target.parent_path() / name).string();
 }
 
@@ -83,14 +84,14 @@ void removeAbandonedTemporaries(const fs::path& folder)
     ::closedir(entries);
 }
 
-// Locks a new temporary for the length of the write, where the file system has locks (a cleaner
-// holds one only to remove the file). False when a cleaner came between the temporary's creation
-// and the lock and removed it: the writer then takes another.
-bool holdAsOwn(int fd, bool named)
+// Locks a new named temporary for the length of the write, where the file system has locks (a
+// cleaner holds one only to remove the file). False when a cleaner came between the temporary's
+// creation and the lock and removed it: the writer then takes another.
+bool holdAsOwn(int fd)
 {
     ::flock(fd, LOCK_EX);
     struct stat status = {};
-    return !named || ::fstat(fd, &status) != 0 || status.st_nlink > 0;
+    return ::fstat(fd, &status) != 0 || status.st_nlink > 0;
 }
 
 #ifdef O_TMPFILE
@@ -164,8 +165,9 @@ void writeFileWhole(const fs::path& path, std::string_view bytes, const WholeFil
         // A file system without unnamed files says so in one of these ways; a named one serves there.
         if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             fail(path, errno);
+        // Locked too: it may yet bear a temporary's name for a moment, when it replaces a file.
         if (fd >= 0)
-            holdAsOwn(fd, false);
+            ::flock(fd, LOCK_EX);
     }
 #endif
     for (int attempt = 0; fd < 0; ++attempt) {
@@ -176,7 +178,7 @@ void writeFileWhole(const fs::path& path, std::string_view bytes, const WholeFil
         fd = calls.open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             fail(path, errno);
-        if (fd >= 0 && !holdAsOwn(fd, true)) {
+        if (fd >= 0 && !holdAsOwn(fd)) {
             ::close(fd);
             fd = -1;
         }

@@ -219,8 +219,10 @@ void KSLogViewerStore::writeToFile(const std::filesystem::path& file,
         report.append(message);
         report += '\n';
     };
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        append(line(i).time, line(i).message);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const Line stored = line(i);
+        append(stored.time, stored.message);
+    }
     for (const KSLogInfo& entry : following)
         append(entry.time(), entry.message());
     writeFileWhole(file, report, calls);
