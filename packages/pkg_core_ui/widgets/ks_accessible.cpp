@@ -73,12 +73,17 @@ void KSAccessible::announce(QWidget* widget)
     QAccessible::updateAccessibility(&event);
 }
 
+void KSAccessible::stateChanged(QAccessibleInterface* iface, QAccessible::State changed)
+{
+    QAccessibleStateChangeEvent event(iface, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 void KSAccessible::checkedChanged(QWidget* widget)
 {
     QAccessible::State changed;
     changed.checked = true;
-    QAccessibleStateChangeEvent event(widget, changed);
-    QAccessible::updateAccessibility(&event);
+    stateChanged(QAccessible::queryAccessibleInterface(widget), changed);
 }
 
 QAccessible::Role KSAccessible::role() const

@@ -35,6 +35,8 @@ public:
 
     // Tells a listening screen reader that `widget` shows a message to be read out at once.
     static void announce(QWidget* widget);
+    // Tells a listening screen reader that the states set in `changed` of `iface` changed.
+    static void stateChanged(QAccessibleInterface* iface, QAccessible::State changed);
     // Tells a listening screen reader that the toggle `widget` was checked or unchecked.
     static void checkedChanged(QWidget* widget);
 

@@ -20,6 +20,9 @@ public:
         , m_place(place)
     { }
 
+    std::size_t place() const { return m_place; }
+    StepTrail* trail() const { return static_cast<StepTrail*>(owner()); }
+
     bool isCurrent() const { return isValid() && m_place + 1 == trail()->items().size(); }
 
     bool isValid() const override { return trail() && m_place < trail()->items().size(); }
@@ -63,21 +66,14 @@ public:
     }
 
 private:
-    StepTrail* trail() const { return static_cast<StepTrail*>(owner()); }
-
     std::size_t m_place;
 };
 
 } // namespace
 
 StepTrailAccessible::StepTrailAccessible(StepTrail* trail)
-    : QAccessibleWidget(trail, QAccessible::List)
+    : KSPaintedListAccessible(trail)
 { }
-
-StepTrailAccessible::~StepTrailAccessible()
-{
-    forget(0);
-}
 
 void StepTrailAccessible::install()
 {
@@ -91,27 +87,16 @@ void StepTrailAccessible::stepsChanged(StepTrail* trail, std::size_t kept, bool 
     auto* iface = dynamic_cast<StepTrailAccessible*>(QAccessible::queryAccessibleInterface(trail));
     if (!iface)
         return;
-    iface->forget(kept);
+    iface->forgetIf([kept](std::size_t place, QAccessibleInterface*) { return place >= kept; });
     // The step before the new ones is no longer the current one.
     if (kept > 0 && kept < trail->items().size()) {
         if (QAccessibleInterface* previous = iface->child(static_cast<int>(kept) - 1)) {
             QAccessible::State changed;
             changed.selected = true;
-            QAccessibleStateChangeEvent event(previous, changed);
-            QAccessible::updateAccessibility(&event);
+            KSAccessible::stateChanged(previous, changed);
         }
     }
-    if (removed) {
-        QAccessibleEvent event(trail, QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&event);
-        return;
-    }
-    for (std::size_t place = kept; place < trail->items().size(); ++place) {
-        if (QAccessibleInterface* item = iface->child(static_cast<int>(place))) {
-            QAccessibleEvent event(item, QAccessible::ObjectCreated);
-            QAccessible::updateAccessibility(&event);
-        }
-    }
+    childrenChanged(iface, static_cast<int>(kept), removed);
 }
 
 StepTrail* StepTrailAccessible::trail() const
@@ -129,24 +114,13 @@ QAccessibleInterface* StepTrailAccessible::child(int index) const
     if (index < 0 || index >= childCount())
         return nullptr;
     const auto place = static_cast<std::size_t>(index);
-    if (m_items.size() <= place)
-        m_items.resize(place + 1, 0);
-    if (m_items[place] != 0) {
-        if (QAccessibleInterface* item = QAccessible::accessibleInterface(m_items[place]))
-            return item;
-    }
-    auto* item = new StepAccessible(trail(), place);
-    m_items[place] = QAccessible::registerAccessibleInterface(item);
-    return item;
+    return kept(place, [&] { return new StepAccessible(trail(), place); });
 }
 
 int StepTrailAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    for (std::size_t place = 0; place < m_items.size(); ++place) {
-        if (m_items[place] != 0 && QAccessible::accessibleInterface(m_items[place]) == child)
-            return child->isValid() ? static_cast<int>(place) : -1;
-    }
-    return -1;
+    const auto* step = dynamic_cast<const StepAccessible*>(child);
+    return step && step->isValid() && step->trail() == trail() ? static_cast<int>(step->place()) : -1;
 }
 
 QAccessibleInterface* StepTrailAccessible::childAt(int x, int y) const
@@ -157,16 +131,6 @@ QAccessibleInterface* StepTrailAccessible::childAt(int x, int y) const
             return child(piece.item);
     }
     return nullptr;
-}
-
-void StepTrailAccessible::forget(std::size_t first) const
-{
-    for (std::size_t place = first; place < m_items.size(); ++place) {
-        if (m_items[place] != 0)
-            QAccessible::deleteAccessibleInterface(m_items[place]);
-    }
-    if (first < m_items.size())
-        m_items.resize(first);
 }
 
 } // namespace ks

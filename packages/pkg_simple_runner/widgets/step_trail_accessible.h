@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "pkg_core_ui/widgets/ks_painted_list_accessible.h"
 
 #include <cstddef>
-#include <vector>
 
 namespace ks
 {
@@ -17,11 +16,10 @@ class StepTrail;
 //
 // The steps are painted, not widgets: their items are made when a reader asks for them, one per
 // place in the trail, and stay while the trail keeps the steps up to that place.
-class StepTrailAccessible : public QAccessibleWidget
+class StepTrailAccessible : public KSPaintedListAccessible
 {
 public:
     explicit StepTrailAccessible(StepTrail* trail);
-    ~StepTrailAccessible() override;
 
     // Installs, once per process, the factory that gives every StepTrail this interface.
     static void install();
@@ -36,11 +34,6 @@ public:
 
 private:
     StepTrail* trail() const;
-    // Drops the items from place `first` on.
-    void forget(std::size_t first) const;
-
-    // Place in the trail -> the registered item (0 where none was asked for yet).
-    mutable std::vector<QAccessible::Id> m_items;
 };
 
 } // namespace ks

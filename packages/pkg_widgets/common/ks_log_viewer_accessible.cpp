@@ -111,14 +111,8 @@ private:
 } // namespace
 
 KSLogViewerListAccessible::KSLogViewerListAccessible(KSLogViewerList* list)
-    : QAccessibleWidget(list, QAccessible::List)
+    : KSPaintedListAccessible(list)
 { }
-
-KSLogViewerListAccessible::~KSLogViewerListAccessible()
-{
-    for (const auto& [index, id] : m_rows)
-        QAccessible::deleteAccessibleInterface(id);
-}
 
 void KSLogViewerListAccessible::install()
 {
@@ -134,27 +128,12 @@ void KSLogViewerListAccessible::rowsChanged(KSLogViewerList* list, int firstNew,
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
     if (!iface)
         return;
-    if (reordered || list->rowCount() - firstNew > kRowsToldOneByOne) {
-        QAccessibleEvent event(list, QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&event);
-        return;
-    }
-    for (int row = std::max(firstNew, 0); row < list->rowCount(); ++row) {
-        if (QAccessibleInterface* item = iface->child(row)) {
-            QAccessibleEvent event(item, QAccessible::ObjectCreated);
-            QAccessible::updateAccessibility(&event);
-        }
-    }
+    childrenChanged(iface, firstNew, reordered || list->rowCount() - firstNew > kRowsToldOneByOne);
 }
 
 KSLogViewerList* KSLogViewerListAccessible::list() const
 {
     return static_cast<KSLogViewerList*>(widget());
-}
-
-QAccessible::Role KSLogViewerListAccessible::role() const
-{
-    return QAccessible::List;
 }
 
 int KSLogViewerListAccessible::childCount() const
@@ -167,19 +146,12 @@ QAccessibleInterface* KSLogViewerListAccessible::child(int index) const
     if (index < 0 || index >= childCount())
         return nullptr;
     const std::size_t entryIndex = list()->firstEntry() + static_cast<std::size_t>(index);
-    if (const auto found = m_rows.find(entryIndex); found != m_rows.end()) {
-        QAccessibleInterface* item = QAccessible::accessibleInterface(found->second);
-        if (item && item->isValid())
-            return item;
-        QAccessible::deleteAccessibleInterface(found->second);
-        m_rows.erase(found);
-    }
-    // Kept at about the rows shown: the items of rows gone go before a new one is made.
-    if (m_rows.size() >= static_cast<std::size_t>(childCount()) + 64)
-        prune();
-    auto* item = new LogRowAccessible(list(), entryIndex, list()->entry(index).id());
-    m_rows.emplace(entryIndex, QAccessible::registerAccessibleInterface(item));
-    return item;
+    return kept(entryIndex, [&] {
+        // Kept at about the rows shown: the items of rows gone go before a new one is made.
+        if (keptCount() >= static_cast<std::size_t>(childCount()) + 64)
+            forgetIf([](std::size_t, QAccessibleInterface* item) { return !item || !item->isValid(); });
+        return new LogRowAccessible(list(), entryIndex, list()->entry(index).id());
+    });
 }
 
 int KSLogViewerListAccessible::indexOfChild(const QAccessibleInterface* child) const
@@ -195,19 +167,6 @@ QAccessibleInterface* KSLogViewerListAccessible::childAt(int x, int y) const
         return nullptr;
     const int row = list()->rowAt(inViewport.y() + list()->verticalScrollBar()->value());
     return row >= 0 ? child(row) : nullptr;
-}
-
-void KSLogViewerListAccessible::prune() const
-{
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        QAccessibleInterface* item = QAccessible::accessibleInterface(it->second);
-        if (item && item->isValid()) {
-            ++it;
-            continue;
-        }
-        QAccessible::deleteAccessibleInterface(it->second);
-        it = m_rows.erase(it);
-    }
 }
 
 } // namespace ks

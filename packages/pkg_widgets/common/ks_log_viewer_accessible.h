@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QAccessibleWidget>
-
-#include <cstddef>
-#include <unordered_map>
+#include "pkg_core_ui/widgets/ks_painted_list_accessible.h"
 
 namespace ks
 {
@@ -19,11 +16,10 @@ class KSLogViewerList;
 // by the store index of their entry, so an item stays the same object while its row is shown. An
 // item whose row left the list (older rows making way, or the log cleared) is invalid and is
 // dropped the next time the list hands out items.
-class KSLogViewerListAccessible : public QAccessibleWidget
+class KSLogViewerListAccessible : public KSPaintedListAccessible
 {
 public:
     explicit KSLogViewerListAccessible(KSLogViewerList* list);
-    ~KSLogViewerListAccessible() override;
 
     // Installs, once per process, the factory that gives every KSLogViewerList this interface.
     static void install();
@@ -31,7 +27,6 @@ public:
     // are new, or, with `reordered`, every row may be another.
     static void rowsChanged(KSLogViewerList* list, int firstNew, bool reordered);
 
-    QAccessible::Role role() const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
@@ -39,11 +34,6 @@ public:
 
 private:
     KSLogViewerList* list() const;
-    // Deletes the items whose rows are gone.
-    void prune() const;
-
-    // Store index of the entry -> the registered item.
-    mutable std::unordered_map<std::size_t, QAccessible::Id> m_rows;
 };
 
 } // namespace ks
