@@ -24,7 +24,7 @@ constexpr std::size_t kRandomLength = 6;
 
 [[noreturn]] void fail(const fs::path& path, int error)
 {
-    throw FileWriteException(path, std::generic_category().message(error));
+    throw FileWriteException(path, std::error_code(error, std::generic_category()));
 }
 
 constexpr std::string_view kRandomCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -140,7 +140,7 @@ const WholeFileCalls& WholeFileCalls::system()
 void writeFileWhole(const fs::path& path, std::string_view bytes, const WholeFileCalls& calls)
 {
     if (path.empty())
-        throw FileWriteException(path, "no file name given");
+        throw FileWriteException(path, std::make_error_code(std::errc::invalid_argument), "no file name given");
 
     const fs::path target = finalTarget(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");

@@ -2,6 +2,8 @@
 
 #include "ks_platform/uncaught.h"
 
+#include <QAccessibleObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <mutex>
@@ -35,6 +37,37 @@ TraitsHolder* holderOf(QObject* object)
                 return holder;
     return nullptr;
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// A message read out once: a notification that stands for nothing on the screen, told to the reader
+// as an alert about itself, since this Qt has no announcements of text.
+class Announcement : public QAccessibleObject
+{
+public:
+    Announcement(QObject* object, QWidget* anchor, QString text)
+        : QAccessibleObject(object)
+        , m_anchor(anchor)
+        , m_text(std::move(text))
+    { }
+
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_anchor.data()); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = true;
+        return state;
+    }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? m_text : QString(); }
+
+private:
+    QPointer<QWidget> m_anchor;
+    QString m_text;
+};
+#endif
 
 } // namespace
 
@@ -71,6 +104,25 @@ void KSAccessible::announce(QWidget* widget)
 {
     QAccessibleEvent event(widget, QAccessible::Alert);
     QAccessible::updateAccessibility(&event);
+}
+
+void KSAccessible::announce(QWidget* anchor, const QString& text)
+{
+    if (!anchor || !QAccessible::isActive())
+        return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(anchor, text);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
+    QAccessible::updateAccessibility(&event);
+#else
+    // The interface goes with its object, which goes once the reader has been told.
+    auto* object = new QObject(anchor);
+    auto* iface = new Announcement(object, anchor, text);
+    QAccessible::registerAccessibleInterface(iface);
+    QAccessibleEvent event(iface, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
+    object->deleteLater();
+#endif
 }
 
 void KSAccessible::stateChanged(QAccessibleInterface* iface, QAccessible::State changed)

@@ -35,6 +35,9 @@ public:
 
     // Tells a listening screen reader that `widget` shows a message to be read out at once.
     static void announce(QWidget* widget);
+    // Tells a listening screen reader to read out `text` at once, as a notification about `anchor`
+    // that nothing on the screen shows as such (the end of a run, say).
+    static void announce(QWidget* anchor, const QString& text);
     // Tells a listening screen reader that the states set in `changed` of `iface` changed.
     static void stateChanged(QAccessibleInterface* iface, QAccessible::State changed);
     // Tells a listening screen reader that the toggle `widget` was checked or unchecked.

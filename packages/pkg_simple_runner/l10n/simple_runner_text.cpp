@@ -5,6 +5,8 @@
 
 #include "ks_platform_qt/localizations.h"
 
+#include <cerrno>
+
 namespace ks
 {
 
@@ -26,6 +28,38 @@ std::shared_ptr<const LocalizationsDelegate> SimpleRunnerText::delegate()
             {QStringLiteral("nl"), [] { return std::make_shared<const SimpleRunnerTextNl>(); }},
         });
     return instance;
+}
+
+FileFailure SimpleRunnerText::fileFailureOf(std::error_code code)
+{
+    if (code.category() != std::generic_category() && code.category() != std::system_category())
+        return FileFailure::other;
+    switch (code.value()) {
+    case ENOSPC:
+        return FileFailure::noSpace;
+    case EDQUOT:
+        return FileFailure::quotaExceeded;
+    case EROFS:
+        return FileFailure::readOnly;
+    case EACCES:
+        return FileFailure::accessDenied;
+    case EPERM:
+        return FileFailure::notPermitted;
+    case ENOENT:
+        return FileFailure::noSuchFile;
+    case EEXIST:
+        return FileFailure::fileExists;
+    case ENOTDIR:
+        return FileFailure::notAFolder;
+    default:
+        return FileFailure::other;
+    }
+}
+
+QString SimpleRunnerText::fileFailure(std::error_code code, const QString& systemWords) const
+{
+    const FileFailure failure = fileFailureOf(code);
+    return failure == FileFailure::other ? systemWords : fileFailureText(failure);
 }
 
 } // namespace ks

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <system_error>
 
 class QObject;
 
@@ -21,6 +22,21 @@ enum class FeedbackFailure
     refused, // the mail server refused the mail
     badMessage, // the mail could not be put together
     cancelled, // the program was closing
+    other,
+};
+
+// The common reasons why a file or a folder cannot be written or made, which the texts say in
+// words of their own.
+enum class FileFailure
+{
+    noSpace, // ENOSPC
+    quotaExceeded, // EDQUOT
+    readOnly, // EROFS
+    accessDenied, // EACCES
+    notPermitted, // EPERM
+    noSuchFile, // ENOENT
+    fileExists, // EEXIST
+    notAFolder, // ENOTDIR
     other,
 };
 
@@ -49,8 +65,12 @@ public:
     virtual QString completedWithErrors() const = 0;
     virtual QString completedWithWarnings() const = 0;
     virtual QString processingAborted() const = 0;
-    // The line of a run whose report file could not be written: the file and the system's reason.
+    // The line of a run whose report file could not be written: the file and the reason.
     virtual QString reportNotSaved(const QString& file, const QString& reason) const = 0;
+    // Why a file or folder could not be written or made: a common reason in this language, any
+    // other in the system's words, `systemWords`.
+    QString fileFailure(std::error_code code, const QString& systemWords) const;
+    static FileFailure fileFailureOf(std::error_code code);
     virtual QString brewOutdated() const = 0;
     virtual QString sqlServiceAddressInUse() const = 0;
 
@@ -85,6 +105,10 @@ public:
     // The notice of a feedback mail that was not sent: what failed, naming the mail server `host`,
     // and that the note waits in the overlay.
     virtual QString feedbackNotSent(FeedbackFailure failure, const QString& host) const = 0;
+
+protected:
+    // A common reason of fileFailure() in this language.
+    virtual QString fileFailureText(FileFailure failure) const = 0;
 };
 
 } // namespace ks

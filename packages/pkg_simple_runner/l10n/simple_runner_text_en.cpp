@@ -197,4 +197,30 @@ QString SimpleRunnerTextEn::feedbackScreenshotDescription() const
     return QStringLiteral("Draw on it with the mouse to mark what you mean");
 }
 
+QString SimpleRunnerTextEn::fileFailureText(FileFailure failure) const
+{
+    // The system's own English words, whatever language the system speaks.
+    switch (failure) {
+    case FileFailure::noSpace:
+        return QStringLiteral("No space left on device");
+    case FileFailure::quotaExceeded:
+        return QStringLiteral("Disk quota exceeded");
+    case FileFailure::readOnly:
+        return QStringLiteral("Read-only file system");
+    case FileFailure::accessDenied:
+        return QStringLiteral("Permission denied");
+    case FileFailure::notPermitted:
+        return QStringLiteral("Operation not permitted");
+    case FileFailure::noSuchFile:
+        return QStringLiteral("No such file or directory");
+    case FileFailure::fileExists:
+        return QStringLiteral("File exists");
+    case FileFailure::notAFolder:
+        return QStringLiteral("Not a directory");
+    case FileFailure::other:
+        break;
+    }
+    return {};
+}
+
 } // namespace ks

@@ -197,4 +197,29 @@ QString SimpleRunnerTextNl::feedbackScreenshotDescription() const
     return QStringLiteral("Teken erop met de muis om aan te geven wat u bedoelt");
 }
 
+QString SimpleRunnerTextNl::fileFailureText(FileFailure failure) const
+{
+    switch (failure) {
+    case FileFailure::noSpace:
+        return QStringLiteral("Geen ruimte meer op de schijf");
+    case FileFailure::quotaExceeded:
+        return QStringLiteral("Schijfquotum overschreden");
+    case FileFailure::readOnly:
+        return QStringLiteral("Alleen-lezen bestandssysteem");
+    case FileFailure::accessDenied:
+        return QStringLiteral("Toegang geweigerd");
+    case FileFailure::notPermitted:
+        return QStringLiteral("Bewerking niet toegestaan");
+    case FileFailure::noSuchFile:
+        return QStringLiteral("Bestand of map bestaat niet");
+    case FileFailure::fileExists:
+        return QStringLiteral("Bestand bestaat al");
+    case FileFailure::notAFolder:
+        return QStringLiteral("Is geen map");
+    case FileFailure::other:
+        break;
+    }
+    return {};
+}
+
 } // namespace ks

@@ -38,9 +38,13 @@ public:
     QString feedbackNotSent(FeedbackFailure failure, const QString& host) const override;
     QString steps() const override;
     QString currentStep() const override;
+
     QString feedbackDescription() const override;
     QString feedbackScreenshot() const override;
     QString feedbackScreenshotDescription() const override;
+
+protected:
+    QString fileFailureText(FileFailure failure) const override;
 };
 
 } // namespace ks

@@ -44,7 +44,7 @@ void SimpleRunnerPageController::setUp()
     cancelSubscriptions();
     const auto bus = read<EventBus>(m_widget);
     m_subscriptions.push_back(bus->on<BusyEvent>([this](const BusyEvent&) { ON_Busy(); }));
-    m_subscriptions.push_back(bus->on<ReadyEvent>([this](const ReadyEvent& event) { ON_Ready(event); }));
+    m_subscriptions.push_back(bus->on<ReadyEvent>([this](const ReadyEvent&) { ON_Ready(); }));
     m_subscriptions.push_back(bus->on<ProgressEvent>([this](const ProgressEvent& event) { ON_Progress(event); }));
     // Nothing in this system sends an image; the page shows none.
     m_subscriptions.push_back(bus->on<ProgressImageEvent>([](const ProgressImageEvent&) {}));
@@ -61,10 +61,10 @@ void SimpleRunnerPageController::ON_Busy()
         notices->clearNotices();
 }
 
-void SimpleRunnerPageController::ON_Ready(const ReadyEvent& event)
+void SimpleRunnerPageController::ON_Ready()
 {
     read<BusyProvider>(m_widget)->setBusy(false);
-    Microtasks::post([model = m_model, page = QPointer<QWidget>(m_widget), notice = event.notice] {
+    Microtasks::post([model = m_model, page = QPointer<QWidget>(m_widget)] {
         model->setCurrent(1);
         model->setTotal(1);
         // The texts and notices of the window, also when this page has gone meanwhile.
@@ -73,9 +73,7 @@ void SimpleRunnerPageController::ON_Ready(const ReadyEvent& event)
         if (!notices)
             return;
         notices->clearNotices();
-        if (notice)
-            notices->showNotice(SimpleRunnerText::of(context)->ready() + "...",
-                                SimpleRunnerTimings::current().readyNotice);
+        notices->showNotice(SimpleRunnerText::of(context)->ready() + "...", SimpleRunnerTimings::current().readyNotice);
     });
 }
 

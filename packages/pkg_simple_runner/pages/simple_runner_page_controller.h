@@ -36,7 +36,7 @@ public:
 
 private:
     void ON_Busy();
-    void ON_Ready(const ReadyEvent& event);
+    void ON_Ready();
     void ON_Progress(const ProgressEvent& event);
     void cancelSubscriptions();
 

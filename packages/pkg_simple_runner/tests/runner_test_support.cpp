@@ -115,8 +115,7 @@ RunnerHost::RunnerHost(Worker worker, std::shared_ptr<TestForm> form, const QLoc
     m_window->resize(1280, 720);
 
     m_subscriptions.push_back(m_bus->on<BusyEvent>([this](const BusyEvent&) { m_events.push_back("BusyEvent"); }));
-    m_subscriptions.push_back(m_bus->on<ReadyEvent>(
-        [this](const ReadyEvent& e) { m_events.push_back(e.notice ? "ReadyEvent" : "ReadyEvent without notice"); }));
+    m_subscriptions.push_back(m_bus->on<ReadyEvent>([this](const ReadyEvent&) { m_events.push_back("ReadyEvent"); }));
     m_subscriptions.push_back(m_bus->on<ClearEvent>([this](const ClearEvent&) { m_events.push_back("ClearEvent"); }));
     m_subscriptions.push_back(m_bus->on<ProgressEvent>([this](const ProgressEvent& e) {
         m_events.push_back("ProgressEvent " + std::to_string(e.current) + "/" + std::to_string(e.total)

@@ -49,7 +49,7 @@ public:
 // The part of the frame's provider tree that a worker runner reads, in a window of its own, with the
 // frame's texts in `locale`: event bus, build version, worker, form, queue, busy, form-valid and
 // forward flags. context() is where a runner (or its controller) goes. Records the runner events
-// fired on the bus as "BusyEvent", "ReadyEvent" (or "ReadyEvent without notice"), "ClearEvent",
+// fired on the bus as "BusyEvent", "ReadyEvent", "ClearEvent",
 // "ProgressEvent c/t", ...
 class RunnerHost
 {

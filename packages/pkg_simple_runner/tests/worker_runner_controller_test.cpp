@@ -26,6 +26,7 @@
 #include "ks_testing/temp_home.h"
 #include "ks_testing/test_clock.h"
 #include "ks_testing_qt/fake_timers.h"
+#include "ks_testing_qt/screen_reader_events.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@
 #include <csignal>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -435,6 +437,7 @@ TEST_F(WorkerRunnerControllerTest, AReportThatCannotBeWrittenFailsTheRunAndLeave
     };
     const Case cases[] = {
         {FileStep::firstWrite, ENOSPC, "en_US", WholeFileCalls::system()},
+        {FileStep::firstWrite, ENOSPC, "nl_NL", WholeFileCalls::system()},
         {FileStep::laterWrite, EIO, "nl_NL", WholeFileCalls::system()},
         {FileStep::sync, EIO, "en_US", WholeFileCalls::system()},
         {FileStep::link, EACCES, "nl_NL", WholeFileCalls::system()},
@@ -462,7 +465,10 @@ TEST_F(WorkerRunnerControllerTest, AReportThatCannotBeWrittenFailsTheRunAndLeave
         ASSERT_TRUE(runToEnd()) << toString(c.step);
         settle(100ms);
 
-        const std::string reason = std::generic_category().message(c.error);
+        // The common reasons in the window's language, others in the system's words.
+        const std::string reason = dutch && c.error == EACCES ? "Toegang geweigerd"
+            : dutch && c.error == ENOSPC                      ? "Geen ruimte meer op de schijf"
+                                                              : std::generic_category().message(c.error);
         EXPECT_EQ(ended, "failed") << toString(c.step);
         EXPECT_EQ(logLines(),
                   (std::vector<std::string>{
@@ -483,14 +489,86 @@ TEST_F(WorkerRunnerControllerTest, AReportThatCannotBeWrittenFailsTheRunAndLeave
                   }))
             << toString(c.step);
         EXPECT_EQ(crumbLines(), (std::vector<std::string>{"Start", dutch ? "Fout" : "Error"})) << toString(c.step);
-        EXPECT_EQ(host->events(), (std::vector<std::string>{"BusyEvent", "ClearEvent", "ReadyEvent without notice"}))
+        EXPECT_EQ(host->events(), (std::vector<std::string>{"BusyEvent", "ClearEvent", "ReadyEvent"}))
             << toString(c.step);
-        EXPECT_TRUE(host->notices().empty()) << toString(c.step) << ": " << host->notices().front();
         EXPECT_FALSE(host->busy()->busy()) << toString(c.step);
         EXPECT_TRUE(controller->model()->aborting()) << toString(c.step);
         EXPECT_TRUE(item->warnings().empty()) << "the queue is not told of a failed run";
         EXPECT_EQ(namesIn(home.downloads()), std::vector<std::string>{"older.log"}) << toString(c.step);
         EXPECT_EQ(readFile(home.downloads() / "older.log"), "an older report\n");
+        controller.reset();
+        WorkerRunnerController::closeBackgroundWorker();
+    }
+}
+
+// Whatever failed, a run ends in one way: the failure lines and the trail's Error step, a screen
+// reader told that processing is aborted, then the busy flag off and the ready notice of every run,
+// all in the window's language.
+TEST_F(WorkerRunnerControllerTest, EveryFailedRunEndsAlikeAndAReaderHearsItFailedBeforeTheReadyNotice)
+{
+    struct Case
+    {
+        const char* kind;
+        const char* locale;
+        Worker::Callback job;
+        WholeFileCalls calls;
+    };
+    const auto refused = [](WorkerParameters&, ks::StopToken) { throw Exception("Instance of 'ErrorResult'"); };
+    const auto thrown = [](WorkerParameters&, ks::StopToken) { throw Exception("The folder is gone", "#0 frame\n"); };
+    const auto completes
+        = [](WorkerParameters& parameters, ks::StopToken) { parameters.sendPort().send(std::string("a line")); };
+    const Case cases[] = {
+        {"back-end error", "en_US", refused, WholeFileCalls::system()},
+        {"back-end error", "nl_NL", refused, WholeFileCalls::system()},
+        {"job exception", "en_US", thrown, WholeFileCalls::system()},
+        {"job exception", "nl_NL", thrown, WholeFileCalls::system()},
+        {"report not saved", "en_US", completes, failingAt(FileStep::firstWrite, EROFS, WholeFileCalls::system())},
+        {"report not saved", "nl_NL", completes, failingAt(FileStep::firstWrite, EROFS, WholeFileCalls::system())},
+    };
+    for (const Case& c : cases) {
+        const bool dutch = std::string(c.locale) == "nl_NL";
+        const std::string row = std::string(c.kind) + " in " + c.locale;
+        const std::string aborted = dutch ? "Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of verwijderd)!"
+                                          : "Processing is aborted, output may be incomplete (or removed)!";
+        fileCalls = c.calls;
+        make(c.job, QLocale(c.locale));
+        SimpleRunnerPageController page(host->context());
+        page.setUp();
+        ScreenReaderEvents heard;
+        // Whether the reader had heard of the failure when the run was said to be ready.
+        std::optional<bool> heardBeforeReady;
+        auto ready = host->bus().on<ReadyEvent>(
+            [&](const ReadyEvent&) { heardBeforeReady = heard.announced(QString::fromStdString(aborted)); });
+        ended.clear();
+        start();
+        ASSERT_TRUE(runToEnd()) << row;
+        ASSERT_TRUE(waitUntil([&] { return !host->notices().empty(); })) << row;
+        settle(100ms);
+
+        EXPECT_EQ(ended, "failed") << row;
+        const auto lines = logLines();
+        ASSERT_GE(lines.size(), 3u) << row;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+                  (std::vector<std::string>{"info plain: .", dutch ? "error plain: Fout" : "error plain: Error",
+                                            "error plain: " + aborted}))
+            << row;
+        if (std::string(c.kind) == "report not saved") {
+            const std::string file = "\"" + reportFile().string() + "\"";
+            EXPECT_EQ(lines[lines.size() - 4],
+                      dutch ? "error plain: Het rapport is niet opgeslagen: " + file
+                              + " kan niet worden geschreven: Alleen-lezen bestandssysteem"
+                            : "error plain: The report was not saved: " + file
+                              + " cannot be written: Read-only file system")
+                << row;
+        }
+        EXPECT_EQ(crumbLines().back(), dutch ? "Fout" : "Error") << row;
+        EXPECT_EQ(host->events().back(), "ReadyEvent") << row;
+        EXPECT_FALSE(host->busy()->busy()) << row;
+        EXPECT_EQ(host->notices(), (std::vector<std::string>{dutch ? "Klaar... (300 ms)" : "Ready... (300 ms)"}))
+            << row;
+        EXPECT_EQ(heardBeforeReady, true) << row;
+        EXPECT_FALSE(std::filesystem::exists(reportFile())) << row;
+        ready.cancel();
         controller.reset();
         WorkerRunnerController::closeBackgroundWorker();
     }

@@ -24,6 +24,7 @@
 #include "pkg_core/vo/ks_build_version.h"
 #include "pkg_core_ui/flux/ks_log_viewer_store.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
+#include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_state_management/extensions/read_context.h"
 
 #include "ks_platform/clock.h"
@@ -85,8 +86,8 @@ public:
 private:
     void ON_Event(const PortMessage& message);
     void onCompleted();
-    // Reports a failed run; `readyNotice` false keeps the page's ready notice away.
-    void ON_Error(const WorkerError& error, bool readyNotice = true);
+    // Reports a failed run, whatever failed, in one way.
+    void ON_Error(const WorkerError& error);
     void end(bool completed);
     // Writes the report of a completed run, its closing lines last; a failure fails the run.
     bool writeReport(const std::vector<KSLogInfo>& closing);
@@ -223,16 +224,16 @@ bool WorkerRunnerController::Run::writeReport(const std::vector<KSLogInfo>& clos
         // A failed run leaves no report: a file whose folder could not be synced is in place.
         std::error_code ignored;
         std::filesystem::remove(m_reportFile, ignored);
-        // One line names the file and the system's reason, without the stack of an unexpected
-        // failure; the run has not been called ready anywhere, and the ready notice stays away.
+        // One line names the file and the reason, without the stack of an unexpected failure.
         const QString file = QString::fromStdString(error.path().string());
-        const std::string line = m_text->reportNotSaved(file, QString::fromStdString(error.reason())).toStdString();
-        ON_Error(WorkerError(unqualifiedTypeName(typeid(error)), line, line, {}, false), false);
+        const QString reason = m_text->fileFailure(error.code(), QString::fromStdString(error.reason()));
+        const std::string line = m_text->reportNotSaved(file, reason).toStdString();
+        ON_Error(WorkerError(unqualifiedTypeName(typeid(error)), line, line, {}, false));
         return false;
     }
 }
 
-void WorkerRunnerController::Run::ON_Error(const WorkerError& error, bool readyNotice)
+void WorkerRunnerController::Run::ON_Error(const WorkerError& error)
 {
     model().setAborting(true);
     const SendPort port = m_port->sendPort();
@@ -243,7 +244,9 @@ void WorkerRunnerController::Run::ON_Error(const WorkerError& error, bool readyN
     sendError(port, m_text->processingAborted().toStdString());
     // In the log before the busy flag goes off, as at the end of a completed run.
     m_port->deliverQueued();
-    m_bus->fire(ReadyEvent(readyNotice));
+    // A reader hears that the run failed before the ready notice that follows every run.
+    KSAccessible::announce(m_context, m_text->processingAborted());
+    m_bus->fire(ReadyEvent());
     end(false);
 }
 
