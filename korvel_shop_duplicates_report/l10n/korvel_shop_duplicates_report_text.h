@@ -30,6 +30,8 @@ public:
 
     // The name of the report's step that checks the duplicate file names.
     virtual QString validate() const = 0;
+    // Why no run can start: the Downloads folder `folder` cannot be made, for `reason`.
+    virtual QString downloadsNotMade(const QString& folder, const QString& reason) const = 0;
 };
 
 // A new text object for the locale's language; fails with the unsupported-locale message for a

@@ -8,4 +8,9 @@ QString KorvelShopDuplicatesReportTextEn::validate() const
     return QStringLiteral("Validate");
 }
 
+QString KorvelShopDuplicatesReportTextEn::downloadsNotMade(const QString& folder, const QString& reason) const
+{
+    return QStringLiteral("The Downloads folder %1 cannot be made: %2.").arg(folder, reason);
+}
+
 } // namespace korvel

@@ -8,4 +8,9 @@ QString KorvelShopDuplicatesReportTextNl::validate() const
     return QStringLiteral("Valideren");
 }
 
+QString KorvelShopDuplicatesReportTextNl::downloadsNotMade(const QString& folder, const QString& reason) const
+{
+    return QStringLiteral("De map Downloads %1 kan niet worden gemaakt: %2.").arg(folder, reason);
+}
+
 } // namespace korvel

@@ -10,6 +10,7 @@ class KorvelShopDuplicatesReportTextNl final : public KorvelShopDuplicatesReport
 {
 public:
     QString validate() const override;
+    QString downloadsNotMade(const QString& folder, const QString& reason) const override;
 };
 
 } // namespace korvel

@@ -1,22 +1,73 @@
 #include "korvel_shop_duplicates_report/providers/my_form_parameters_provider.h"
 
+#include "korvel_shop_duplicates_report/l10n/korvel_shop_duplicates_report_text.h"
+
+#include "pkg_application_scaffold/widgets/scaffold/ks_scaffold.h"
+#include "pkg_core/exceptions/file_system_exception.h"
 #include "pkg_core/extensions/date_time_extension.h"
 #include "pkg_core/extensions/file_extension.h"
 #include "pkg_core/filesystem/paths.h"
+#include "pkg_simple_runner/events/form_error_event.h"
+#include "pkg_simple_runner/l10n/simple_runner_text.h"
 #include "pkg_simple_runner/providers/my_form_is_valid_provider.h"
+#include "pkg_simple_runner/widgets/exception_notice.h"
 #include "pkg_state_management/extensions/read_context.h"
 
 #include "ks_platform/date_time.h"
+#include "ks_platform/event_bus.h"
+#include "ks_platform/microtasks.h"
+#include "ks_platform/uncaught.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <chrono>
 
 namespace korvel
 {
+namespace
+{
+
+constexpr std::chrono::seconds kFolderNoticeDuration{15};
+
+// Tells the user, in the window's language, why no run can start: as a line of the log, where the
+// run's lines go, and as a notice. After the current step, when the runner below the form listens
+// too (the form validates first as the page is built).
+void tellFolderFailure(QWidget* context, const ks::FileSystemException& failure)
+{
+    const QString reason = ks::SimpleRunnerText::of(context)->fileFailure(
+        failure.osError(), QString::fromStdString(failure.osError().message()));
+    const QString text
+        = KorvelShopDuplicatesReportText::of(context)->downloadsNotMade(QString::fromStdString(failure.path()), reason);
+    ks::Microtasks::post([context = QPointer<QWidget>(context), text] {
+        if (!context)
+            return;
+        try {
+            ks::read<ks::EventBus>(context)->fire(ks::FormErrorEvent(text.toStdString()));
+            ks::KSScaffold::clearNotices(context);
+            ks::KSScaffold::showNotice(context, text, QColor::fromRgba(ks::ExceptionNotice::color),
+                                       kFolderNoticeDuration);
+        } catch (...) {
+            ks::reportUncaught(std::current_exception());
+        }
+    });
+}
+
+} // namespace
 
 bool MyFormParametersProvider::doValidate(QWidget* context)
 {
+    std::filesystem::path downloads;
+    try {
+        downloads = ks::Paths::instance().downloads();
+    } catch (const ks::FileSystemException& failure) {
+        // The form has nothing to check, so Start stays usable: a press once the cause is gone runs.
+        ks::read<ks::MyFormIsValidProvider>(context)->setValid(true);
+        tellFolderFailure(context, failure);
+        return false;
+    }
     const std::string name = getExportFilename();
-    const auto file = ks::withParent(name, ks::Paths::instance().downloads());
+    const auto file = ks::withParent(name, downloads);
     // Each validation hands over a new file; equal paths (two calls within one microsecond) must
     // still tell the listeners, as a new file would.
     if (this->file() == file)

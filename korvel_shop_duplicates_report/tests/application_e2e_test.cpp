@@ -11,6 +11,7 @@
 #include "pkg_application_scaffold/widgets/scaffold/ks_scaffold.h"
 #include "pkg_colors/utils/contrast.h"
 #include "pkg_core/extensions/file_extension.h"
+#include "pkg_core/filesystem/paths.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
 #include "pkg_core_ui/preferences/ks_preferences.h"
 #include "pkg_core_ui/utils/platform_util.h"
@@ -23,6 +24,7 @@
 #include "pkg_locale/models/ks_locale_model.h"
 #include "pkg_simple_runner/application/simple_runner_app.h"
 #include "pkg_simple_runner/application/simple_runner_window.h"
+#include "pkg_simple_runner/models/worker_runner_model.h"
 #include "pkg_simple_runner/navigation/navigate_to.h"
 #include "pkg_simple_runner/services/crash_mailer.h"
 #include "pkg_simple_runner/services/feedback_mail.h"
@@ -726,6 +728,70 @@ TEST_F(ApplicationEndToEnd, ALogoutReturnsToTheLoginPageWithTheFormCleared)
     ASSERT_EQ(loginPageListeners.size(), 2u);
     EXPECT_EQ(loginPageListeners[1], loginPageListeners[0]) << "no subscription is left behind";
     EXPECT_TRUE(filesIn(downloads()).empty()) << "no run, no report";
+}
+
+// A file where the Downloads folder should be: the runner page says why no run can start, in the
+// log and as a notice, in the window's language, at once and at every Start; Start stays usable, and
+// once the file is gone it runs and writes the report.
+TEST_F(ApplicationEndToEnd, ADownloadsFolderThatCannotBeMadeIsToldAndStartRunsOnceItCan)
+{
+    std::filesystem::remove_all(downloads());
+    std::ofstream(downloads()) << "a file where the folder should be";
+    // The program works the folder out anew, as at its first start in this home.
+    ks::Paths::forget();
+    const QString folder = QString::fromStdString(downloads().string());
+    const QString english = "The Downloads folder " + folder + " cannot be made: File exists.";
+    const QString dutch = "De map Downloads " + folder + " kan niet worden gemaakt: Bestand bestaat al.";
+    const auto errorLines = [] {
+        std::vector<QString> lines;
+        const ks::KSLogViewerStore& store = ks::WorkerRunnerModel::store();
+        for (std::size_t i = 0; i < store.size(); ++i) {
+            const ks::KSLogInfo entry = store.entry(i);
+            if (entry.severity() == ks::ErrorSeverity::error)
+                lines.push_back(QString::fromStdString(entry.message()));
+        }
+        return lines;
+    };
+    // Start, in either language, while it takes input.
+    const auto start = []() -> QAbstractButton* {
+        auto* button = named<QAbstractButton>("Start processing");
+        button = button ? button : named<QAbstractButton>("Start verwerking");
+        return button && button->isEnabled() ? button : nullptr;
+    };
+    const auto told = [errorLines, start](std::vector<QString> lines) {
+        return [errorLines, start, lines] { return errorLines() == lines && showsText(lines.back()) && start(); };
+    };
+    const auto pressStart = [start] { QTest::mouseClick(start(), Qt::LeftButton); };
+    ks::testing::ScreenReaderEvents heard;
+
+    Script script;
+    logIn(script, "anna", "secret");
+    script
+        .then(
+            "told on the runner page", [told, english] { return onRunnerPage() && told({english})(); }, pressStart)
+        .then("told again at Start", told({english, english}),
+              [] { ks::read<ks::KSLocaleModel>(named("Log"))->setLocale("nl_NL"); })
+        .then(
+            "Start in Dutch", [] { return named<QAbstractButton>("Start verwerking") != nullptr; }, pressStart)
+        .then("told in Dutch", told({english, english, dutch}),
+              [pressStart] {
+                  std::filesystem::remove(downloads());
+                  pressStart();
+              })
+        .then("the end of the run", [start] {
+            return start() && !named("Progress") && std::filesystem::is_directory(downloads())
+                && !filesIn(downloads()).empty();
+        });
+    run(script);
+    EXPECT_EQ(crashes.text(), "") << "a folder that cannot be made is no error of the program's own";
+    EXPECT_TRUE(heard.announced(english));
+    EXPECT_TRUE(heard.announced(dutch));
+
+    ASSERT_TRUE(std::filesystem::is_directory(downloads()));
+    const auto report = theReport();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->extension(), ".log");
+    EXPECT_FALSE(readLines(*report).empty());
 }
 
 TEST_F(ApplicationEndToEnd, TheFirstChoiceOfAFreshHomeIsStoredInTheUsersPreferences)

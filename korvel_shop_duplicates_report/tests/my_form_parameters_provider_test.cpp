@@ -14,9 +14,6 @@
 
 #include <QWidget>
 
-#include <fstream>
-#include <thread>
-
 using korvel::MyFormParametersProvider;
 
 // The user's folders are resolved once per thread and process; ctest runs every test in a process
@@ -103,35 +100,18 @@ TEST(MyFormParametersProvider, EveryValidationTellsTheFormsListenersButTheFlagOn
     EXPECT_EQ(flagNotifications, 1);
 }
 
-TEST(MyFormParametersProvider, ValidationFailsWithoutTheFlagOrAUsableDownloadsFolder)
+// A Downloads folder that cannot be made is told in the window (ApplicationEndToEnd covers it).
+TEST(MyFormParametersProvider, ValidationFailsWithoutTheFlag)
 {
     ks::testing::TempHome home;
-    {
-        // No form-valid flag above the view: the output file is fixed by then, the call fails.
-        MyFormParametersProvider form;
-        QWidget lonely;
-        try {
-            form.doValidate(&lonely);
-            FAIL() << "validated without a form-valid flag";
-        } catch (const ks::ProviderNotFoundException& e) {
-            EXPECT_STREQ(e.what(), "Provider not found: MyFormIsValidProvider");
-        }
-        EXPECT_FALSE(form.isEmpty());
-    }
-
-    // Paths resolve once per thread: a thread of its own sees a home whose Downloads folder cannot
-    // be made, since a file stands in its place.
-    std::filesystem::remove(home.downloads());
-    std::ofstream(home.downloads()) << "not a folder";
+    // No form-valid flag above the view: the output file is fixed by then, the call fails.
     MyFormParametersProvider form;
-    std::string failure;
-    std::thread([&] {
-        try {
-            form.doValidate(nullptr);
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
-    }).join();
-    EXPECT_EQ(failure, "The Downloads folder " + home.downloads().string() + " cannot be made: File exists.");
-    EXPECT_TRUE(form.isEmpty());
+    QWidget lonely;
+    try {
+        form.doValidate(&lonely);
+        FAIL() << "validated without a form-valid flag";
+    } catch (const ks::ProviderNotFoundException& e) {
+        EXPECT_STREQ(e.what(), "Provider not found: MyFormIsValidProvider");
+    }
+    EXPECT_FALSE(form.isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "pkg_core/filesystem/paths.h"
 
+#include "pkg_core/exceptions/file_system_exception.h"
+
 #include "ks_platform/exception.h"
 #include "ks_platform/logger.h"
 
@@ -97,17 +99,20 @@ fs::path desktopFolder(const fs::path& home, const std::string& name, const std:
 }
 
 // Makes the last level of `folder` when it is missing; a missing parent (say, a drive that is not
-// mounted) is reported rather than built.
+// mounted) is reported rather than built. The failure carries the system's error, so that a window
+// can say it in its own language.
 void makeWhenMissing(const fs::path& folder, const std::string& label)
 {
     if (isFolder(folder))
         return;
     std::error_code error;
     fs::create_directory(folder, error);
-    if (error || !isFolder(folder)) {
-        const std::string reason = error ? error.message() : std::string("a file of that name is in the way");
-        throw Exception("The " + label + " folder " + folder.string() + " cannot be made: " + reason + ".");
-    }
+    if (!error && !isFolder(folder))
+        error = std::make_error_code(std::errc::file_exists);
+    if (error)
+        throw FileSystemException("The " + label + " folder " + folder.string() + " cannot be made: " + error.message()
+                                      + ".",
+                                  folder.string(), error);
 }
 
 } // namespace

@@ -9,7 +9,8 @@ namespace ks
 // The user's standard folders. Each folder is worked out when it is first asked for on a thread
 // and logged then at CONFIG on the logger "Paths" ("downloads: <path>"), so a folder nobody asks
 // for neither blocks anything nor gets made. A folder that cannot be found or made throws an
-// Exception whose message names the folder and the reason; the next read tries again.
+// Exception whose message names the folder and the reason (a FileSystemException with the system's
+// error, for one that cannot be made); the next read tries again.
 class Paths
 {
 public:
