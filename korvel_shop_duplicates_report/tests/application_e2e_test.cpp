@@ -918,6 +918,86 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
     }
 }
 
+// Starting the program reads the user's preferences and writes none of them back: a file with lines
+// the program cannot read (or writes otherwise) keeps its every byte, whatever mode it stores; only
+// the user's own choice writes.
+TEST_F(ApplicationEndToEnd, StartingReadsThePreferencesAndLeavesTheirFileAsItIs)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        ks::ThemeMode mode;
+        // The language the file names, if any.
+        std::optional<QString> locale;
+    };
+    const auto binary = [](const char* text, std::size_t size) { return std::string(text, size); };
+    static constexpr char kBinaryPrefix[] = "\0\xff\xfe\x01garbage\n[General]\ntheme.mode=dark\n";
+    static constexpr char kTrailingGarbage[] = "[General]\ntheme.mode=dark\n\x01\x02\xff garbage";
+    const Case cases[] = {
+        {"good, dark", "[General]\ntheme.mode=dark\nuserlocale=nl_NL\n", ks::ThemeMode::dark, "nl_NL"},
+        {"good, system", "[General]\ntheme.mode=system\nuserlocale=en_US\n", ks::ThemeMode::dark, "en_US"},
+        {"CRLF", "[General]\r\ntheme.mode=dark\r\nuserlocale=en_US\r\n", ks::ThemeMode::dark, "en_US"},
+        {"a broken group line", "[General]\ntheme.mode=dark\n[Broken\nkey=value\n", ks::ThemeMode::dark, {}},
+        {"a binary prefix", binary(kBinaryPrefix, sizeof kBinaryPrefix - 1), ks::ThemeMode::dark, {}},
+        {"trailing garbage", binary(kTrailingGarbage, sizeof kTrailingGarbage - 1), ks::ThemeMode::dark, {}},
+        {"a 50 MB line",
+         "[General]\ntheme.mode=dark\nnote=" + std::string(50 << 20, 'x') + "\n",
+         ks::ThemeMode::dark,
+         {}},
+    };
+    const auto darkModeToggle = []() -> ks::KSDarkModeToggleButton* {
+        auto* toggle = mainWindow() ? mainWindow()->findChild<ks::KSDarkModeToggleButton*>() : nullptr;
+        return toggle && toggle->isVisible() ? toggle : nullptr;
+    };
+    const auto modeOf = [&] { return ks::KSProvider<ks::KSDarkModeModel>::maybeOf(darkModeToggle())->mode(); };
+    const QString sharedFile = ks::PreferenceStore::testFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ks::testing::TempDir dir;
+        const std::filesystem::path file = dir.path() / "preferences.ini";
+        std::ofstream(file, std::ios::binary) << c.text;
+        const auto bytes = [&file] {
+            std::ifstream in(file, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        ks::PreferenceStore::useTestFile(QString::fromStdString(file.string()));
+        ks::LocaleServices::clearDefaultLocale();
+        ks::ServiceLocator::instance().reset();
+        std::ostringstream crashLines;
+        std::ostream* previousStream = ks::CrashMailer::setErrorStream(&crashLines);
+
+        std::optional<ks::ThemeMode> atStart;
+        std::optional<ks::ThemeMode> afterToggle;
+        bool unchanged = false;
+        QString locale;
+        Script script;
+        script
+            .then(
+                "the login page", [&] { return darkModeToggle() && ks::currentRouteName() == "/sample"; },
+                [&] {
+                    atStart = modeOf();
+                    locale = ks::LocaleServices::currentLocale();
+                    unchanged = bytes() == c.text;
+                    QTest::mouseClick(darkModeToggle(), Qt::LeftButton);
+                })
+            .wait(100ms, [&] { afterToggle = modeOf(); });
+        EXPECT_EQ(run(script), 0);
+        ks::CrashMailer::setErrorStream(previousStream);
+
+        EXPECT_EQ(crashLines.str(), "") << "no error of the program's own";
+        EXPECT_TRUE(unchanged) << "the file was written at start";
+        EXPECT_EQ(atStart, c.mode) << "the stored mode applied";
+        if (c.locale) {
+            EXPECT_EQ(locale, *c.locale) << "the stored language applied";
+        }
+        EXPECT_EQ(afterToggle, ks::ThemeMode::light);
+        EXPECT_EQ(ks::PreferenceStore::value("theme.mode"), std::optional<QVariant>(QStringLiteral("light")))
+            << "the user's choice is stored";
+        ks::PreferenceStore::useTestFile(sharedFile);
+    }
+}
+
 TEST_F(ApplicationEndToEnd, ClosingTheWindowDuringARunEndsTheProgramAtOnceWithoutAReport)
 {
     // A back-end that answers slowly, and one whose every reply takes far longer than the close

@@ -47,14 +47,15 @@ KSDarkModeModel::KSDarkModeModel(QObject* parent)
 
 void KSDarkModeModel::load(std::function<void()> done)
 {
-    // The value is read now and applied after the current step, so a toggle in between is
-    // compared with the value read here.
+    // The value is read now and applied after the current step. Applying it writes nothing: a
+    // write would put back only what the store could read, and drop or re-encode the rest of the
+    // user's file at every start. A toggle in between is the user's choice, and stays.
     const std::optional<QVariant> stored = KSPreferences::get(QString::fromLatin1(kPreferenceKey));
-    Microtasks::post([self = QPointer<KSDarkModeModel>(this), stored, done = std::move(done)] {
-        if (self && stored) {
+    Microtasks::post([self = QPointer<KSDarkModeModel>(this), toggles = m_toggles, stored, done = std::move(done)] {
+        if (self && stored && self->m_toggles == toggles) {
             if (const auto mode = storedMode(*stored)) {
                 if (*mode != self->m_mode)
-                    self->toggleMode();
+                    self->flip();
             }
         }
         if (done)
@@ -64,12 +65,18 @@ void KSDarkModeModel::load(std::function<void()> done)
 
 void KSDarkModeModel::toggleMode()
 {
-    m_mode = m_mode == ThemeMode::light ? ThemeMode::dark : ThemeMode::light;
+    ++m_toggles;
+    flip();
     try {
         KSPreferences::set(QString::fromLatin1(kPreferenceKey), QString::fromStdString(nameOf(m_mode)));
     } catch (...) {
         PreferenceStore::logUnsaved(std::current_exception());
     }
+}
+
+void KSDarkModeModel::flip()
+{
+    m_mode = m_mode == ThemeMode::light ? ThemeMode::dark : ThemeMode::light;
     notifyListeners();
 }
 

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 using namespace ks;
@@ -38,6 +40,14 @@ protected:
     }
 
     static std::optional<QString> stored() { return KSPreferences::getString("theme.mode"); }
+
+    std::filesystem::path file() const { return dir.path() / "prefs.ini"; }
+    void writeFile(const std::string& text) const { std::ofstream(file(), std::ios::binary) << text; }
+    std::string fileBytes() const
+    {
+        std::ifstream in(file(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     ks::testing::TempDir dir;
     KSDarkModeModel model;
@@ -79,47 +89,58 @@ TEST_F(KSDarkModeModelTest, ToggleFlipsStoresAndNotifies)
     EXPECT_EQ(notified, 2);
 }
 
-TEST_F(KSDarkModeModelTest, LoadAppliesTheStoredMode)
+// The load applies the stored mode and writes nothing: the preference file keeps its every byte.
+TEST_F(KSDarkModeModelTest, LoadAppliesTheStoredModeAndLeavesTheFileAsItIs)
 {
     struct Case
     {
         const char* stored;
         ThemeMode mode;
-        const char* storedAfter;
         int notifications;
     };
     const Case cases[] = {
-        {"dark", ThemeMode::dark, "dark", 1},
-        {"light", ThemeMode::light, "light", 0},
-        // A stored "system" differs from light: it toggles, to dark, and is written over.
-        {"system", ThemeMode::dark, "dark", 1},
+        {"dark", ThemeMode::dark, 1},
+        {"light", ThemeMode::light, 0},
+        // A stored "system" differs from light: the mode flips, to dark, and "system" stays stored.
+        {"system", ThemeMode::dark, 1},
     };
     for (const Case& c : cases) {
-        KSPreferences::set("theme.mode", c.stored);
+        SCOPED_TRACE(c.stored);
+        // Written by hand, as no write of the program's would be: line ends, a comment-like line and
+        // spacing that a rewrite would change.
+        const std::string text = std::string("[General]\r\ntheme.mode = ") + c.stored + "\r\n;kept\r\n";
+        writeFile(text);
         KSDarkModeModel fresh;
         int heard = 0;
         fresh.addListener(&context, [&] { ++heard; });
         fresh.load();
         EXPECT_EQ(fresh.mode(), ThemeMode::light) << "light until the read completes";
         Microtasks::drain();
-        EXPECT_EQ(fresh.mode(), c.mode) << c.stored;
-        EXPECT_EQ(stored(), c.storedAfter) << c.stored;
-        EXPECT_EQ(heard, c.notifications) << c.stored;
+        EXPECT_EQ(fresh.mode(), c.mode);
+        EXPECT_EQ(heard, c.notifications);
+        EXPECT_EQ(fileBytes(), text);
+        EXPECT_EQ(stored(), c.stored);
     }
 }
 
-TEST_F(KSDarkModeModelTest, LoadComparesWithTheModeWhenTheReadCompletes)
+// A press of the toggle before the load completes is the user's choice: it is stored, and the mode
+// that was read does not turn the window back.
+TEST_F(KSDarkModeModelTest, AToggleBeforeTheLoadCompletesStays)
 {
-    KSPreferences::set("theme.mode", "light");
-    model.load();
-    // Pressed before the load completes: dark, stored "dark".
-    model.toggleMode();
-    EXPECT_EQ(stored(), "dark");
-    // The stored "light" that was read now differs from the mode: back to light.
-    Microtasks::drain();
-    EXPECT_EQ(model.mode(), ThemeMode::light);
-    EXPECT_EQ(stored(), "light");
-    EXPECT_EQ(notified, 2);
+    for (const char* storedMode : {"light", "system"}) {
+        SCOPED_TRACE(storedMode);
+        KSPreferences::set("theme.mode", storedMode);
+        KSDarkModeModel fresh;
+        int heard = 0;
+        fresh.addListener(&context, [&] { ++heard; });
+        fresh.load();
+        fresh.toggleMode();
+        EXPECT_EQ(stored(), "dark");
+        Microtasks::drain();
+        EXPECT_EQ(fresh.mode(), ThemeMode::dark);
+        EXPECT_EQ(stored(), "dark");
+        EXPECT_EQ(heard, 1);
+    }
 }
 
 // A value the program did not write leaves the window light, is logged once, and stays stored as it
