@@ -55,6 +55,10 @@ public:
     virtual QString notReachable(BackEndFault fault) const = 0;
     // The back-end answered, but with nothing the client can read (an error page, say).
     virtual QString replyUnreadable() const = 0;
+    // The back-end accepted the login (or the restore), but the program failed to finish it: an
+    // error of its own, which goes to the error report.
+    virtual QString loginNotCompleted() const = 0;
+    virtual QString restoreNotCompleted() const = 0;
     // The notice that a new password went to `email`.
     virtual QString newPasswordEmailed(const QString& email) const = 0;
     virtual QString length() const = 0;

@@ -95,6 +95,16 @@ QString TesselTextEn::replyUnreadable() const
     return QStringLiteral("Back-end reply unreadable");
 }
 
+QString TesselTextEn::loginNotCompleted() const
+{
+    return QStringLiteral("Login not completed: error in the program");
+}
+
+QString TesselTextEn::restoreNotCompleted() const
+{
+    return QStringLiteral("Restore not completed: error in the program");
+}
+
 QString TesselTextEn::newPasswordEmailed(const QString& email) const
 {
     return QStringLiteral("A new password is emailed to ") + email;

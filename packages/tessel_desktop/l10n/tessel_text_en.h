@@ -21,6 +21,8 @@ public:
     QString connectionRefused() const override;
     QString notReachable(BackEndFault fault) const override;
     QString replyUnreadable() const override;
+    QString loginNotCompleted() const override;
+    QString restoreNotCompleted() const override;
     QString newPasswordEmailed(const QString& email) const override;
     QString length() const override;
     QString remove() const override;

@@ -95,6 +95,16 @@ QString TesselTextNl::replyUnreadable() const
     return QStringLiteral("Antwoord van back-end onleesbaar");
 }
 
+QString TesselTextNl::loginNotCompleted() const
+{
+    return QStringLiteral("Inloggen niet voltooid: fout in het programma");
+}
+
+QString TesselTextNl::restoreNotCompleted() const
+{
+    return QStringLiteral("Herstellen niet voltooid: fout in het programma");
+}
+
 QString TesselTextNl::newPasswordEmailed(const QString& email) const
 {
     return QStringLiteral("Een nieuw wachtwoord is u toegezonden naar ") + email;

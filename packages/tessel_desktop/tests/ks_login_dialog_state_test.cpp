@@ -183,16 +183,19 @@ TEST_F(LoginDialogStateTest, ARefusedOrUnreadableReplyShowsTheNoticeAndCallsNoth
 }
 
 // A good reply that the program then fails to hand on is the program's fault: it goes where faults
-// of the program go, and no notice blames the back-end.
+// of the program go, and the notice says that the login did not go through without blaming the
+// back-end or the credentials.
 TEST_F(LoginDialogStateTest, AFaultOfTheProgramAfterAGoodReplyIsReportedAsSuchNotAsAnUnreadableReply)
 {
     UncaughtCapture uncaught;
     application->failure = "the user model cannot be filled";
+    state->setPassword(QStringLiteral("s3cr3t"));
     server.enqueue(StubReply::json(R"({"status":"ok","result":{"sessionId":"S-1","customerName":"Korvel"}})"));
     ASSERT_TRUE(login());
     EXPECT_EQ(uncaught.messages(), std::vector<std::string>{"the user model cannot be filled"});
-    EXPECT_TRUE(notices.empty()) << ::testing::PrintToString(notices);
+    EXPECT_EQ(notices, std::vector<QString>{"Login not completed: error in the program"});
     EXPECT_EQ(listener.loggedIn, 0);
+    EXPECT_TRUE(state->hasPassword()) << "kept for another try";
 
     // The same for a restore whose announcement fails.
     state->ON_PasswordForgottenClick();
@@ -202,7 +205,10 @@ TEST_F(LoginDialogStateTest, AFaultOfTheProgramAfterAGoodReplyIsReportedAsSuchNo
     ServiceLocator::instance().registerSingleton<LocalEventBus>(bus);
     ASSERT_EQ(uncaught.messages().size(), 2u);
     EXPECT_NE(uncaught.messages()[1].find("LocalEventBus"), std::string::npos) << uncaught.messages()[1];
-    EXPECT_TRUE(notices.empty()) << ::testing::PrintToString(notices);
+    EXPECT_EQ(notices,
+              (std::vector<QString>{"Login not completed: error in the program",
+                                    "Restore not completed: error in the program"}));
+    EXPECT_TRUE(state->passwordForgotten()) << "the restore view stays";
 }
 
 // Only a back-end that answered and refused asks for other credentials; every other failure says

@@ -29,6 +29,7 @@
 #include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/fake_timers.h"
 #include "ks_testing_qt/keys.h"
+#include "ks_testing_qt/screen_reader_events.h"
 
 #include "ks_platform_qt/localizations.h"
 
@@ -433,6 +434,90 @@ TEST_F(LoginDialogTest, FailuresShowARedNoticeAtTheBottomOfTheWindow)
     EXPECT_EQ(noticeText(), "Voer valide herstel gegevens in...");
     EXPECT_TRUE(application->logins.empty());
     notices.clearNotices();
+}
+
+// The back-end said yes, and then the program's own code failed: the user reads (and a screen reader
+// hears) in the window's language that the login or the restore did not go through, the fault goes
+// to the uncaught-error report, and the dialog is idle and takes the next try, which goes through.
+TEST_F(LoginDialogTest, AFaultOfTheProgramAfterAGoodReplyIsToldReportedAndLeavesTheDialogUsable)
+{
+    const auto withoutTheBus = [this] { ServiceLocator::instance().unregister<LocalEventBus>(); };
+    const auto withTheBus = [this] { ServiceLocator::instance().registerSingleton<LocalEventBus>(bus); };
+    struct Case
+    {
+        const char* name;
+        bool restore;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+        // A part of the fault's text in the report.
+        std::string fault;
+        QString english;
+        QString dutch;
+    };
+    const Case cases[] = {
+        {"the application object fails", false, [this] { application->failure = "the user model cannot be filled"; },
+         [this] { application->failure.clear(); }, "the user model cannot be filled",
+         "Login not completed: error in the program", "Inloggen niet voltooid: fout in het programma"},
+        {"the login's announcement fails", false, withoutTheBus, withTheBus, "LocalEventBus",
+         "Login not completed: error in the program", "Inloggen niet voltooid: fout in het programma"},
+        {"the restore's announcement fails", true, withoutTheBus, withTheBus, "LocalEventBus",
+         "Restore not completed: error in the program", "Herstellen niet voltooid: fout in het programma"},
+    };
+    localeModel->setLocale(QStringLiteral("en_US"));
+    show();
+    KSNoticeArea& notices = KSNoticeArea::of(dialog);
+    const auto noticeText = [&] {
+        QWidget* content = notices.currentNoticeContent();
+        return content ? content->findChild<KSText*>()->text() : QString();
+    };
+    const auto send = [&](bool restore) {
+        click(restore ? dialog->restoreButton() : dialog->loginButton());
+        return settle();
+    };
+    for (const Case& c : cases) {
+        for (const bool dutch : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (dutch ? ", in Dutch" : ", in English"));
+            switchLanguage(dutch ? "nl_NL" : "en_US");
+            notices.clearNotices();
+            if (c.restore && !dialog->state().passwordForgotten()) {
+                click(dialog->forgotPasswordButton());
+                settleView();
+            }
+            if (dialog->userNameInput()->text().isEmpty())
+                type(dialog->userNameInput()->field()->lineEdit(), QStringLiteral("jan"));
+            if (c.restore)
+                type(dialog->emailInput()->lineEdit(), QStringLiteral("jan@example.com"));
+            else
+                type(dialog->passwordInput()->lineEdit(), QStringLiteral("s3cr3t"));
+            const int loggedIn = listener.loggedIn;
+            const int infos = listener.infos;
+
+            UncaughtCapture uncaught;
+            ScreenReaderEvents heard;
+            c.breakIt();
+            server.enqueue(StubReply::json(R"({"status":"ok","result":{"customerName":"Korvel"}})"));
+            const bool settled = send(c.restore);
+            c.mendIt();
+            ASSERT_TRUE(settled);
+            ASSERT_EQ(uncaught.messages().size(), 1u) << ::testing::PrintToString(uncaught.messages());
+            EXPECT_NE(uncaught.messages()[0].find(c.fault), std::string::npos) << uncaught.messages()[0];
+            const QString told = dutch ? c.dutch : c.english;
+            EXPECT_EQ(noticeText(), told);
+            EXPECT_TRUE(heard.announced(told));
+            EXPECT_FALSE(dialog->dialog()->busy());
+            EXPECT_EQ(dialog->state().passwordForgotten(), c.restore) << "the same view, idle";
+            EXPECT_EQ(listener.loggedIn, loggedIn);
+
+            // The next try goes through.
+            server.enqueue(StubReply::json(R"({"status":"ok","result":{"customerName":"Korvel"}})"));
+            ASSERT_TRUE(send(c.restore));
+            settleView();
+            EXPECT_EQ(listener.loggedIn, loggedIn + (c.restore ? 0 : 1));
+            EXPECT_EQ(listener.infos, infos + (c.restore ? 1 : 0));
+            EXPECT_FALSE(dialog->state().passwordForgotten());
+            EXPECT_EQ(uncaught.messages().size(), 1u);
+        }
+    }
 }
 
 TEST_F(LoginDialogTest, TheKeyboardAloneLogsInAndAFailureLeavesThePasswordToRetype)

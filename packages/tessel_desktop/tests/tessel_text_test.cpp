@@ -44,6 +44,10 @@ TEST(TesselText, EnglishAndDutchTexts)
          "Back-end not reachable: secure connection failed", "Back-end onbereikbaar: beveiligde verbinding mislukt"},
         {"replyUnreadable", &TesselText::replyUnreadable, "Back-end reply unreadable",
          "Antwoord van back-end onleesbaar"},
+        {"loginNotCompleted", &TesselText::loginNotCompleted, "Login not completed: error in the program",
+         "Inloggen niet voltooid: fout in het programma"},
+        {"restoreNotCompleted", &TesselText::restoreNotCompleted, "Restore not completed: error in the program",
+         "Herstellen niet voltooid: fout in het programma"},
         {"length", &TesselText::length, "Length", "Lengte"},
         {"remove", &TesselText::remove, "Remove", "Verwijderen"},
     };

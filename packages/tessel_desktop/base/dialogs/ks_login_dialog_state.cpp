@@ -297,8 +297,7 @@ void KSLoginDialogState::sendLogin(const std::shared_ptr<KSDesktopConfigurationM
                 try {
                     DA_LoginResponse(model, result.value());
                 } catch (...) {
-                    // The reply was read: what failed is the program's own, not the back-end's.
-                    reportUncaught(std::current_exception());
+                    DA_OwnFault(std::current_exception(), &TesselText::loginNotCompleted);
                 }
             }
             DA_LoginComplete();
@@ -346,6 +345,15 @@ void KSLoginDialogState::DA_LoginError(std::exception_ptr error)
     else
         trace(logger());
     m_showNotice(noticeText(this, noticeFor(error, &TesselText::invalidCredentials)));
+}
+
+void KSLoginDialogState::DA_OwnFault(std::exception_ptr error, QString (TesselText::*notice)() const)
+{
+    // The back-end's reply was good: what failed is the program's own, so the fault goes where the
+    // program's faults go, first, and no notice blames the back-end or the credentials. The user
+    // still learns that the login or restore did not go through, and may try again.
+    reportUncaught(error);
+    m_showNotice(noticeText(this, [notice](const TesselText& text) { return (text.*notice)(); }));
 }
 
 void KSLoginDialogState::DA_LoginComplete()
@@ -416,10 +424,10 @@ void KSLoginDialogState::sendRestore()
             try {
                 DA_RestorePassword_Result(result.value());
             } catch (...) {
-                // The reply was read: what failed is the program's own, not the back-end's.
-                reportUncaught(std::current_exception());
+                const std::exception_ptr fault = std::current_exception();
                 m_pending = false;
                 setBusy(false);
+                DA_OwnFault(fault, &TesselText::restoreNotCompleted);
             }
         });
 }

@@ -21,6 +21,7 @@ namespace ks
 
 class KSDesktopConfigurationModel;
 class Logger;
+class TesselText;
 
 // What the login dialog holds and does: the typed user name, password and e-mail address, the busy
 // flag and which of the two views is shown, and the login and password-restore requests. The view
@@ -92,6 +93,9 @@ private:
 
     void DA_LoginResponse(const std::shared_ptr<KSDesktopConfigurationModel>& model, const HttpResponse& reply);
     void DA_LoginError(std::exception_ptr error);
+    // A good reply whose handling failed in the program's own code: reported as such, and told to
+    // the user with `notice`.
+    void DA_OwnFault(std::exception_ptr error, QString (TesselText::*notice)() const);
     void DA_LoginComplete();
     void DA_RestorePassword_Result(const HttpResponse& reply);
     void DA_RestorePassword_Error(std::exception_ptr error);
