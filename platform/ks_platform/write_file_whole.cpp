@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -47,20 +48,57 @@ std::string temporaryNameFor(const fs::path& target)
     return (target.parent_path() / name).string();
 }
 
-bool isTemporaryName(std::string_view name)
+// The name of the file whose temporary `name` is (".report.log.ks-partial-Ab3xYz" gives
+// "report.log"); none when `name` is not of that pattern.
+std::optional<std::string_view> fileOfTemporary(std::string_view name)
 {
-    if (name.size() < 2 + kPartialMark.size() + kRandomLength || name.front() != '.')
-        return false;
+    const std::size_t tail = kPartialMark.size() + kRandomLength;
+    if (name.size() < 2 + tail || name.front() != '.')
+        return std::nullopt;
     const std::string_view random = name.substr(name.size() - kRandomLength);
-    return name.substr(name.size() - kRandomLength - kPartialMark.size(), kPartialMark.size()) == kPartialMark
-        && std::all_of(random.begin(), random.end(), isRandomCharacter);
+    if (name.substr(name.size() - tail, kPartialMark.size()) != kPartialMark
+        || !std::all_of(random.begin(), random.end(), isRandomCharacter))
+        return std::nullopt;
+    return name.substr(1, name.size() - 1 - tail);
 }
 
-// Removes the temporaries that writers killed mid-write left in `folder`. A living writer holds
-// its temporary locked until the file has its name, so one that can be locked has no writer any
-// more (the system drops a killed process's locks). Only the user's own files of the temporary
-// pattern are touched, never through a link; whatever cannot be read or locked stays.
-void removeAbandonedTemporaries(const fs::path& folder)
+// Whether some process holds a record lock on the open file `fd`: a POSIX (fcntl) lock or an
+// open-file-description lock, of any process. Where the system has open-file-description locks,
+// the question is asked as one, which sees even this process's own POSIX locks.
+bool heldUnderRecordLock(int fd)
+{
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+#ifdef F_OFD_GETLK
+    const int question = F_OFD_GETLK;
+#else
+    const int question = F_GETLK;
+#endif
+    return ::fcntl(fd, question, &probe) != 0 || probe.l_type != F_UNLCK;
+}
+
+// Whether the file open as `fd` (its status in `status`) is one that a killed writer left: a
+// regular file with this one name, the user's own and writable by them, as a writer keeps its
+// temporaries (a file made read-only, or given a second name, was so made by someone), that no
+// process holds under a lock. A living writer holds its temporary under flock until the file has
+// its name; the flock taken here is then the clean-up's own, so that a writer that has just made
+// its temporary waits for it and sees the file gone.
+bool leftByAKilledWriter(int fd, const struct stat& status, const WholeFileCalls& calls)
+{
+    if (!S_ISREG(status.st_mode) || status.st_nlink != 1 || status.st_uid != ::geteuid()
+        || (status.st_mode & S_IWUSR) == 0)
+        return false;
+    // Asked before the flock below, which some file systems (NFS) keep as a record lock.
+    return !heldUnderRecordLock(fd) && calls.lock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// Removes the temporaries that writers killed mid-write left in `folder`, of `file` and of the
+// names `ownNames` owns. Whatever cannot be read, locked or told for such a temporary stays.
+void removeAbandonedTemporaries(const fs::path& folder,
+                                std::string_view file,
+                                const OwnFileNames& ownNames,
+                                const WholeFileCalls& calls)
 {
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0)
@@ -71,14 +109,26 @@ void removeAbandonedTemporaries(const fs::path& folder)
         return;
     }
     while (const dirent* entry = ::readdir(entries)) {
-        if (!isTemporaryName(entry->d_name))
+        const std::optional<std::string_view> of = fileOfTemporary(entry->d_name);
+        if (!of || (*of != file && !(ownNames && ownNames(*of))))
             continue;
-        const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // Looked at before it is opened: opening a FIFO or a device is not without effect.
+        struct stat named = {};
+        if (::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
+            continue;
+        const int fd = calls.open((folder / entry->d_name).string(),
+                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
         if (fd < 0)
             continue;
-        struct stat status = {};
-        if (::fstat(fd, &status) == 0 && status.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlinkat(folderFd, entry->d_name, 0);
+        // The checks are of the file opened, and the name goes only while it still names that file:
+        // it may have gone to another one meanwhile.
+        struct stat opened = {};
+        if (::fstat(fd, &opened) == 0 && leftByAKilledWriter(fd, opened, calls)) {
+            struct stat now = {};
+            if (::fstatat(folderFd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == opened.st_dev
+                && now.st_ino == opened.st_ino)
+                ::unlinkat(folderFd, entry->d_name, 0);
+        }
         ::close(fd);
     }
     ::closedir(entries);
@@ -87,9 +137,9 @@ void removeAbandonedTemporaries(const fs::path& folder)
 // Locks a new named temporary for the length of the write, where the file system has locks (a
 // cleaner holds one only to remove the file). False when a cleaner came between the temporary's
 // creation and the lock and removed it: the writer then takes another.
-bool holdAsOwn(int fd)
+bool holdAsOwn(int fd, const WholeFileCalls& calls)
 {
-    ::flock(fd, LOCK_EX);
+    calls.lock(fd, LOCK_EX);
     struct stat status = {};
     return ::fstat(fd, &status) != 0 || status.st_nlink > 0;
 }
@@ -133,20 +183,25 @@ const WholeFileCalls& WholeFileCalls::system()
             return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
         },
         [](const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); },
+        [](int fd, int operation) { return ::flock(fd, operation); },
     };
     return calls;
 }
 
-void writeFileWhole(const fs::path& path, std::string_view bytes, const WholeFileCalls& calls)
+void writeFileWhole(const fs::path& path,
+                    std::string_view bytes,
+                    const WholeFileCalls& calls,
+                    const OwnFileNames& ownNames)
 {
     if (path.empty())
         throw FileWriteException(path, std::make_error_code(std::errc::invalid_argument), "no file name given");
 
     const fs::path target = finalTarget(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    removeAbandonedTemporaries(folder);
+    removeAbandonedTemporaries(folder, target.filename().string(), ownNames, calls);
     struct stat existing = {};
     const bool keepMode = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    const mode_t finalMode = existing.st_mode & 07777;
 
     int fd = -1;
     // The temporary's name while it has one: removed again when the write fails.
@@ -167,7 +222,7 @@ void writeFileWhole(const fs::path& path, std::string_view bytes, const WholeFil
             fail(path, errno);
         // Locked too: it may yet bear a temporary's name for a moment, when it replaces a file.
         if (fd >= 0)
-            ::flock(fd, LOCK_EX);
+            calls.lock(fd, LOCK_EX);
     }
 #endif
     for (int attempt = 0; fd < 0; ++attempt) {
@@ -178,14 +233,16 @@ void writeFileWhole(const fs::path& path, std::string_view bytes, const WholeFil
         fd = calls.open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             fail(path, errno);
-        if (fd >= 0 && !holdAsOwn(fd)) {
+        if (fd >= 0 && !holdAsOwn(fd, calls)) {
             ::close(fd);
             fd = -1;
         }
         if (fd >= 0)
             named = name;
     }
-    if (keepMode && calls.chmod(fd, existing.st_mode & 07777) != 0)
+    // A temporary stays writable by its owner, as the clean-up wants the ones it removes: the
+    // mode of a file that is not comes once the file has its name.
+    if (keepMode && calls.chmod(fd, finalMode | S_IWUSR) != 0)
         abandon(errno);
 
     int error = 0;
@@ -233,6 +290,8 @@ void writeFileWhole(const fs::path& path, std::string_view bytes, const WholeFil
             abandon(errno);
         named.clear();
     }
+    if (keepMode && (finalMode & S_IWUSR) == 0 && calls.chmod(fd, finalMode) != 0)
+        error = errno;
     ::close(fd);
 
     // The new name is part of the folder, which has a sync of its own.
@@ -240,7 +299,7 @@ void writeFileWhole(const fs::path& path, std::string_view bytes, const WholeFil
     if (folderFd < 0)
         fail(path, errno);
     // A file system that keeps nothing to sync for a folder answers EINVAL.
-    if (calls.sync(folderFd) != 0 && errno != EINVAL)
+    if (calls.sync(folderFd) != 0 && errno != EINVAL && error == 0)
         error = errno;
     calls.close(folderFd);
     if (error != 0)

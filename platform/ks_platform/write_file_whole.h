@@ -14,8 +14,8 @@ namespace ks
 // set on failure). Tests pass their own to make one step fail, or to end the process mid-write.
 struct WholeFileCalls
 {
-    // open(2): the temporary file (an unnamed one: the folder with O_TMPFILE), and the folder
-    // itself to sync it.
+    // open(2): the temporary file (an unnamed one: the folder with O_TMPFILE), the folder itself
+    // to sync it, and a temporary that the clean-up of abandoned ones looks at.
     std::function<int(const std::string& path, int flags, mode_t mode)> open;
     // fchmod(2): a replaced file's permissions given to its replacement.
     std::function<int(int fd, mode_t mode)> chmod;
@@ -26,10 +26,18 @@ struct WholeFileCalls
     // Gives the unnamed file open as `fd` the name `path`; fails with EEXIST when it is taken.
     std::function<int(int fd, const std::string& path)> link;
     std::function<int(const std::string& from, const std::string& to)> rename;
+    // flock(2): a temporary locked by its writer for the length of the write, and tried (LOCK_NB)
+    // by the clean-up of abandoned ones before it removes one.
+    std::function<int(int fd, int operation)> lock;
 
     // The system's own.
     static const WholeFileCalls& system();
 };
+
+// The files whose abandoned temporaries a write may remove, by name: true for a name (such as
+// "report.log") whose temporaries are the caller's own. A write always owns those of the file it
+// writes; a caller that writes under changing names (a report named after its run) names the rest.
+using OwnFileNames = std::function<bool(std::string_view fileName)>;
 
 // Writes `bytes` to `path` whole or not at all: into a temporary file in the same folder, every
 // byte written and synced to disk; the file then takes the name of `path` and the folder is synced,
@@ -39,15 +47,20 @@ struct WholeFileCalls
 // Where the system offers unnamed temporary files, the file has no name until it takes that of
 // `path`, so a process killed mid-write leaves nothing. Elsewhere (and for the moment in which an
 // existing file is replaced) the temporary is a hidden ".<name>.ks-partial-<six letters or
-// digits>" beside the file, locked by its writer; every write removes the files of that pattern in
-// its folder that no living writer holds, which is what a killed process left there.
+// digits>" beside the file, locked by its writer and writable by its owner. Every write removes
+// from its folder the temporaries that a killed writer left there: only regular files of that
+// pattern, for the file written or a name `ownNames` owns, with no other name (hard link), the
+// user's own and writable by them, that no process holds under a lock of any kind. Anything else
+// stays, whatever its name.
 //
 // On a failure on the way (no space, an I/O error, a failed sync, close, link or rename) `path` is
 // left as it was, no temporary file stays behind, and a FileWriteException names the path and the
-// system's reason. Only a failed sync of the folder comes after the file took its name: the file
-// is then in place, and the write still fails, as the name may not survive a crash.
+// system's reason. Only what comes after the file took its name (the sync of the folder, and the
+// mode of a file that is not writable by its owner) can still fail the write with the file in
+// place.
 void writeFileWhole(const std::filesystem::path& path,
                     std::string_view bytes,
-                    const WholeFileCalls& calls = WholeFileCalls::system());
+                    const WholeFileCalls& calls = WholeFileCalls::system(),
+                    const OwnFileNames& ownNames = {});
 
 } // namespace ks

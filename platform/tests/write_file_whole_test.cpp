@@ -1,7 +1,9 @@
 #include "ks_platform/write_file_whole.h"
 
 #include "ks_platform/file_write_exception.h"
+#include "ks_platform/string_util.h"
 
+#include "ks_testing/child_process.h"
 #include "ks_testing/file_faults.h"
 #include "ks_testing/temp_home.h"
 
@@ -12,12 +14,16 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace std::string_literals;
@@ -107,6 +113,12 @@ TEST(WriteFileWhole, WritesExactlyTheBytesAndReplacesALongerFileKeepingItsPermis
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
             << mode.name;
 
+        // A read-only file stays so (it is made read-only once it has its name).
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+        ks::writeFileWhole(file, "read-only", mode.calls);
+        EXPECT_EQ(readAll(file), "read-only") << mode.name;
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::group_read) << mode.name;
+
         // A new file gets what the user's file-creation mask allows.
         const mode_t mask = ::umask(022);
         ks::writeFileWhole(dir.path() / "new.log", "x", mode.calls);
@@ -188,6 +200,27 @@ TEST(WriteFileWhole, AFailureAtAnyStepKeepsTheOlderFileAndLeavesNoTemporaryFile)
         }
     }
 
+    // A read-only file is made so once the new one has its name; when that fails, it is in place,
+    // and the write still fails.
+    for (const Mode& mode : modes()) {
+        ks::testing::TempDir dir;
+        const fs::path file = dir.path() / "report.log";
+        std::ofstream(file) << "the older report\n";
+        fs::permissions(file, fs::perms::owner_read);
+        WholeFileCalls calls = mode.calls;
+        calls.chmod = [real = calls.chmod, first = true](int fd, mode_t permissions) mutable {
+            if (std::exchange(first, false))
+                return real(fd, permissions);
+            errno = EPERM;
+            return -1;
+        };
+        EXPECT_EQ(failureOf(file, "the new report\n", calls),
+                  "Cannot write \"" + file.string() + "\": " + std::generic_category().message(EPERM))
+            << mode.name;
+        EXPECT_EQ(readAll(file), "the new report\n") << mode.name;
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"report.log"}) << mode.name;
+    }
+
     // A file system that keeps nothing to sync for a folder says so with EINVAL: no failure.
     ks::testing::TempDir dir;
     ks::writeFileWhole(dir.path() / "report.log", "x", ks::testing::failingAt(FileStep::folderSync, EINVAL));
@@ -195,96 +228,315 @@ TEST(WriteFileWhole, AFailureAtAnyStepKeepsTheOlderFileAndLeavesNoTemporaryFile)
 }
 
 // A process killed mid-write (kill -9, a crash, a power cut) leaves the older file as it was. An
-// unnamed temporary goes with the process; a named one stays behind, and the next write into the
-// folder, of whatever file, removes it.
+// unnamed temporary goes with the process; a named one stays behind, and the next write of that
+// file, or of one whose name the writer owns (a report of a later run), removes it. So does it
+// where the killed write replaced a read-only file: its temporary was still the writer's to remove.
 TEST(WriteFileWhole, WhatAWriteKilledMidwayLeftIsGoneAfterTheNextWrite)
 {
     struct Case
     {
         Mode mode;
         FileStep step;
+        bool readOnly;
         bool leavesTemporary;
     };
     const Mode unnamed = modes()[0];
     const Mode named = modes()[1];
     const Case cases[] = {
-        {unnamed, FileStep::laterWrite, false},
-        {unnamed, FileStep::rename, true}, // the moment in which it replaces the older file
-        {named, FileStep::laterWrite, true},
-        {named, FileStep::rename, true},
+        {unnamed, FileStep::laterWrite, false, false},
+        {unnamed, FileStep::rename, false, true}, // the moment in which it replaces the older file
+        {unnamed, FileStep::rename, true, true},
+        {named, FileStep::laterWrite, false, true},
+        {named, FileStep::laterWrite, true, true},
+        {named, FileStep::rename, false, true},
+        {named, FileStep::rename, true, true},
     };
+    const std::string earlier = "report_2025-01-07_10-50-00-000.log";
+    const std::string later = "report_2025-01-07_10-56-09-123.log";
+    const ks::OwnFileNames reportsOfItsForm = [&](std::string_view name) { return ks::sameButForDigits(name, later); };
     for (const Case& c : cases) {
+        const std::string what = std::string(c.mode.name) + ", " + toString(c.step) + (c.readOnly ? ", read-only" : "");
         ks::testing::TempDir dir;
         if (c.mode.unnamed && !offersUnnamedFiles(dir.path())) {
             ADD_FAILURE() << "the temporary folder's file system offers no unnamed files";
             continue;
         }
-        const fs::path file = dir.path() / "report.log";
+        const fs::path file = dir.path() / earlier;
         std::ofstream(file) << "the older report\n";
+        if (c.readOnly)
+            fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
         EXPECT_EXIT(ks::writeFileWhole(file, std::string(100000, 'n'), ks::testing::killedAt(c.step, c.mode.calls)),
                     ::testing::KilledBySignal(SIGKILL), "")
-            << c.mode.name << ", " << toString(c.step);
+            << what;
         const std::vector<std::string> left = entries(dir.path());
-        ASSERT_EQ(left.size(), c.leavesTemporary ? 2u : 1u) << c.mode.name << ", " << toString(c.step);
+        ASSERT_EQ(left.size(), c.leavesTemporary ? 2u : 1u) << what;
         if (c.leavesTemporary) {
-            EXPECT_TRUE(isTemporaryOf(left[0], "report.log")) << left[0];
+            EXPECT_TRUE(isTemporaryOf(left[0], earlier)) << left[0];
         }
 
-        ks::writeFileWhole(dir.path() / "next.log", "the next report\n");
-        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"next.log", "report.log"}))
-            << c.mode.name << ", " << toString(c.step);
-        EXPECT_EQ(readAll(file), "the older report\n");
+        ks::writeFileWhole(dir.path() / later, "the next report\n", WholeFileCalls::system(), reportsOfItsForm);
+        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{earlier, later})) << what;
+        EXPECT_EQ(readAll(file), "the older report\n") << what;
+    }
+
+    // Without a word from the caller, a write owns the temporaries of its own file only.
+    ks::testing::TempDir dir;
+    EXPECT_EXIT(ks::writeFileWhole(dir.path() / earlier, "x", ks::testing::killedAt(FileStep::firstWrite, named.calls)),
+                ::testing::KilledBySignal(SIGKILL), "");
+    ks::writeFileWhole(dir.path() / later, "the next report\n");
+    EXPECT_EQ(entries(dir.path()).size(), 2u);
+    ks::writeFileWhole(dir.path() / earlier, "again\n");
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{earlier, later}));
+}
+
+// The folders whose file systems the clean-up is tried on: the temporary folder's and, where the
+// machine has it, the shared-memory one's (tmpfs).
+std::vector<fs::path> temporaryFolders()
+{
+    std::vector<fs::path> folders = {fs::temp_directory_path()};
+    if (::access("/dev/shm", W_OK | X_OK) == 0)
+        folders.emplace_back("/dev/shm");
+    return folders;
+}
+
+// What a write removes from its folder: a temporary of its own file or of a name the caller owns
+// (here every report of the same form), that a writer killed midway left. Whatever else bears a
+// temporary's name stays: another program's or user's file, one that someone holds open under a
+// lock, made read-only, or gave a second name; a FIFO is not even opened. Once the holders of the
+// locks are gone (a killed process's locks go with it), the next write takes those too.
+TEST(WriteFileWhole, TheNextWriteRemovesOnlyTheTemporariesThatAKilledWriterOfItsOwnFilesLeft)
+{
+    const std::string report = "report_2025-01-07_10-56-09-123.log";
+    const auto temporaryOf
+        = [](const std::string& file, const char* random) { return "." + file + ".ks-partial-" + random; };
+    // What makes a file and what is held of it, by row.
+    struct Held
+    {
+        std::vector<int> fds;
+        std::vector<std::unique_ptr<ks::testing::ChildProcess>> children;
+        std::vector<int> watches;
+    };
+    const auto plain = [](const fs::path& path, Held&) {
+        std::ofstream(path) << "someone's\n";
+        return true;
+    };
+    const auto readOnly = [&](const fs::path& path, Held& held) {
+        plain(path, held);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+        return true;
+    };
+    // Any opening of it shows as an event of the watch.
+    const auto fifo = [](const fs::path& path, Held& held) {
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        EXPECT_GE(::inotify_add_watch(watch, path.c_str(), IN_OPEN), 0);
+        held.watches.push_back(watch);
+        return true;
+    };
+    const auto underRecordLockOfAnotherProcess = [&](const fs::path& path, Held& held) {
+        plain(path, held);
+        auto child = std::make_unique<ks::testing::ChildProcess>([path] {
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            struct flock lock = {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0)
+                ::_exit(1);
+        });
+        EXPECT_TRUE(child->ready()) << "the child took no lock";
+        held.children.push_back(std::move(child));
+        return true;
+    };
+    // Another part of this program, say. (The clean-up's own close of the file drops such a lock,
+    // as POSIX wants: it is the process's.)
+    const auto underRecordLockOfThisProcess = [&](const fs::path& path, Held& held) {
+        plain(path, held);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        EXPECT_EQ(::fcntl(fd, F_SETLK, &lock), 0);
+        held.fds.push_back(fd);
+        return true;
+    };
+    const auto underOpenFileDescriptionLock = [&](const fs::path& path, Held& held) {
+        plain(path, held);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct flock lock = {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        EXPECT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+        held.fds.push_back(fd);
+        return true;
+    };
+    // As a living writer holds its temporary.
+    const auto underFlock = [&](const fs::path& path, Held& held) {
+        plain(path, held);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+        held.fds.push_back(fd);
+        return true;
+    };
+    const auto withSecondName = [&](const fs::path& path, Held& held) {
+        plain(path, held);
+        fs::create_hard_link(path, path.parent_path() / "second name.txt");
+        return true;
+    };
+    const auto symbolicLink = [&](const fs::path& path, Held& held) {
+        plain(path.parent_path() / "linked to.txt", held);
+        fs::create_symlink("linked to.txt", path);
+        return true;
+    };
+    const auto folder = [](const fs::path& path, Held&) { return fs::create_directory(path); };
+    // A folder both can write to; only root can give a file to another user.
+    const auto anotherUsers = [&](const fs::path& path, Held& held) {
+        plain(path, held);
+        if (::chown(path.c_str(), ::geteuid() + 1, ::getegid()) == 0)
+            return true;
+        fs::remove(path);
+        return false;
+    };
+    enum Outcome
+    {
+        removed,
+        kept,
+        keptWhileHeld,
+    };
+    struct Row
+    {
+        const char* what;
+        std::string name;
+        std::function<bool(const fs::path&, Held&)> make;
+        Outcome outcome;
+    };
+    const Row rows[] = {
+        {"a temporary of this report", temporaryOf(report, "Ab3xY1"), plain, removed},
+        {"one of an earlier report", temporaryOf("report_2024-12-31_23-59-59-999.log", "abc123"), plain, removed},
+        {"one of another file", temporaryOf("thesis.docx", "abc128"), plain, kept},
+        {"one of a report of another form", temporaryOf("report_2025-01-07.log", "abc129"), plain, kept},
+        {"one letter short", temporaryOf(report, "abc12"), plain, kept},
+        {"a letter too many", temporaryOf(report, "abc12_"), plain, kept},
+        {"not hidden", temporaryOf(report, "abcdef").substr(1), plain, kept},
+        {"no file's name", ".ks-partial-abcdef", plain, kept},
+        {"a FIFO", temporaryOf(report, "fifo01"), fifo, kept},
+        {"the user's own read-only file", temporaryOf(report, "ronly1"), readOnly, kept},
+        {"under a POSIX lock of another process", temporaryOf(report, "posix1"), underRecordLockOfAnotherProcess,
+         keptWhileHeld},
+        {"under a POSIX lock of this process", temporaryOf(report, "posix2"), underRecordLockOfThisProcess,
+         keptWhileHeld},
+        {"under an open-file-description lock", temporaryOf(report, "ofd001"), underOpenFileDescriptionLock,
+         keptWhileHeld},
+        {"under flock", temporaryOf(report, "flock1"), underFlock, keptWhileHeld},
+        {"one name of a file with two", temporaryOf(report, "hard01"), withSecondName, kept},
+        {"a symbolic link", temporaryOf(report, "link01"), symbolicLink, kept},
+        {"a folder", temporaryOf(report, "dir001"), folder, kept},
+        {"another user's file", temporaryOf(report, "user01"), anotherUsers, kept},
+    };
+    const ks::OwnFileNames reportsOfItsForm = [&](std::string_view name) { return ks::sameButForDigits(name, report); };
+
+    for (const fs::path& base : temporaryFolders()) {
+        for (const Mode& mode : modes()) {
+            const ks::testing::ScopedEnv temporaryFolder("TMPDIR", base.string());
+            ks::testing::TempDir dir;
+            const std::string where = base.string() + ", " + mode.name;
+            Held held;
+            std::vector<std::string> before;
+            for (const Row& row : rows) {
+                if (row.make(dir.path() / row.name, held))
+                    continue;
+                std::cout << "Left out: " << row.what << " (only root can give a file to another user).\n";
+            }
+            before = entries(dir.path());
+
+            ks::writeFileWhole(dir.path() / report, "the report\n", mode.calls, reportsOfItsForm);
+            std::vector<std::string> after = entries(dir.path());
+            for (const Row& row : rows) {
+                const bool present = std::find(before.begin(), before.end(), row.name) != before.end();
+                if (!present)
+                    continue;
+                const bool left = std::find(after.begin(), after.end(), row.name) != after.end();
+                EXPECT_EQ(left, row.outcome != removed) << row.what << ", " << where;
+            }
+            EXPECT_EQ(after.size(), before.size() + 1 - 2) << where << ": the report in, two temporaries out";
+            EXPECT_EQ(readAll(dir.path() / "second name.txt"), "someone's\n") << where;
+            EXPECT_EQ(readAll(dir.path() / "linked to.txt"), "someone's\n") << where;
+            for (const int watch : held.watches) {
+                char events[4096];
+                EXPECT_LT(::read(watch, events, sizeof events), 0) << "the FIFO was opened, " << where;
+                ::close(watch);
+            }
+
+            held.children.clear();
+            for (const int fd : held.fds)
+                ::close(fd);
+            ks::writeFileWhole(dir.path() / report, "the report\n", mode.calls, reportsOfItsForm);
+            const std::vector<std::string> last = entries(dir.path());
+            for (const Row& row : rows) {
+                const bool wasLeft = std::find(after.begin(), after.end(), row.name) != after.end();
+                const bool left = std::find(last.begin(), last.end(), row.name) != last.end();
+                if (wasLeft) {
+                    EXPECT_EQ(left, row.outcome == kept) << row.what << ", once released, " << where;
+                }
+            }
+        }
     }
 }
 
-// Only what is plainly a temporary of a killed writer goes: one that a living writer holds, and
-// anything that merely looks like one, stays.
-TEST(WriteFileWhole, TheNextWriteRemovesNothingButAbandonedTemporaries)
+// The name of a temporary may go to another file while the clean-up looks at it (a user moving a
+// file in): after it was found and before it is opened, or after the checks and before its
+// removal. That file stays.
+TEST(WriteFileWhole, TheCleanUpRemovesNoFileButTheOneItChecked)
 {
-    ks::testing::TempDir dir;
-    const std::vector<std::string> kept = {
-        ".a.log.ks-partial-abc12", // one letter short
-        ".a.log.ks-partial-abc12_",
-        ".ks-partial-abcdef", // no file's name
-        "a.log.ks-partial-abcdef", // not hidden
-        "a.log.tdapRz",
-        "notes.txt",
+    enum Moment
+    {
+        atOpen,
+        atLock,
     };
-    for (const std::string& name : kept)
-        std::ofstream(dir.path() / name) << "someone's\n";
-    fs::create_directory(dir.path() / ".folder.ks-partial-abcdef");
-    std::ofstream(dir.path() / "elsewhere.txt") << "linked to\n";
-    fs::create_symlink("elsewhere.txt", dir.path() / ".link.ks-partial-abcdef");
-    // Another user's file (a folder both can write to); only root can give a file away.
-    const fs::path othersUser = dir.path() / ".others.log.ks-partial-abcdef";
-    std::ofstream(othersUser) << "another user's\n";
-    const bool othersFile = ::chown(othersUser.c_str(), ::geteuid() + 1, ::getegid()) == 0;
-    if (!othersFile) {
-        fs::remove(othersUser);
-        std::cout << "The row of another user's file is left out: only root can give a file to another user.\n";
+    struct Case
+    {
+        const char* what;
+        Moment moment;
+        std::function<void(const fs::path&)> make;
+        fs::file_type type;
+    };
+    const auto fifo = [](const fs::path& path) { EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0); };
+    const auto notes = [](const fs::path& path) { std::ofstream(path) << "the user's notes\n"; };
+    const Case cases[] = {
+        {"a FIFO, before it is opened", atOpen, fifo, fs::file_type::fifo},
+        {"the user's notes, after the checks", atLock, notes, fs::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        ks::testing::TempDir dir;
+        const fs::path temporary = dir.path() / ".report.log.ks-partial-Ab3xYz";
+        std::ofstream(temporary) << "left by a killed writer\n";
+        const fs::path other = dir.path() / "other";
+        c.make(other);
+        WholeFileCalls calls = WholeFileCalls::system();
+        const auto moveIn = [&] {
+            if (fs::exists(fs::symlink_status(other)))
+                fs::rename(other, temporary);
+        };
+        if (c.moment == atOpen) {
+            calls.open = [real = calls.open, &moveIn, &temporary](const std::string& path, int flags, mode_t mode) {
+                if (path == temporary.string())
+                    moveIn();
+                return real(path, flags, mode);
+            };
+        } else {
+            calls.lock = [real = calls.lock, &moveIn](int fd, int operation) {
+                if (operation & LOCK_NB)
+                    moveIn();
+                return real(fd, operation);
+            };
+        }
+        ks::writeFileWhole(dir.path() / "report.log", "the report\n", calls);
+        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{".report.log.ks-partial-Ab3xYz", "report.log"}))
+            << c.what;
+        EXPECT_EQ(fs::symlink_status(temporary).type(), c.type) << c.what;
+        if (c.type == fs::file_type::regular) {
+            EXPECT_EQ(readAll(temporary), "the user's notes\n") << c.what;
+        }
     }
-    // A write under way elsewhere: its temporary is open and locked.
-    const fs::path living = dir.path() / ".b.log.ks-partial-Ab3xYz";
-    const int writer = ::open(living.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
-
-    ks::writeFileWhole(dir.path() / "report.log", "the report\n");
-    std::vector<std::string> expected = kept;
-    expected.insert(expected.end(),
-                    {".b.log.ks-partial-Ab3xYz", ".folder.ks-partial-abcdef", ".link.ks-partial-abcdef",
-                     "elsewhere.txt", "report.log"});
-    if (othersFile)
-        expected.push_back(othersUser.filename().string());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(entries(dir.path()), expected);
-    EXPECT_EQ(readAll(dir.path() / "elsewhere.txt"), "linked to\n");
-
-    // Its writer is gone (a killed process's locks go with it).
-    ::close(writer);
-    ks::writeFileWhole(dir.path() / "report.log", "the report\n");
-    expected.erase(std::find(expected.begin(), expected.end(), ".b.log.ks-partial-Ab3xYz"));
-    EXPECT_EQ(entries(dir.path()), expected);
 }
 
 // Another write into the same folder (another thread or process of the program) leaves a write
@@ -299,7 +551,9 @@ TEST(WriteFileWhole, AnotherWriteIntoTheFolderLeavesAWriteUnderWayAlone)
         std::ofstream(file) << "the older report\n";
         WholeFileCalls calls = mode.calls;
         calls.rename = [real = calls.rename, folder = dir.path()](const std::string& from, const std::string& to) {
-            ks::writeFileWhole(folder / "other.log", "another report\n");
+            // One that owns every name: the lock alone keeps the temporary under way.
+            ks::writeFileWhole(folder / "other.log", "another report\n", WholeFileCalls::system(),
+                               [](std::string_view) { return true; });
             return real(from, to);
         };
         ks::writeFileWhole(file, "the new report\n", calls);

@@ -210,7 +210,8 @@ std::vector<KSLogInfo> KSLogViewerStore::fetchAll(double max) const
 
 void KSLogViewerStore::writeToFile(const std::filesystem::path& file,
                                    std::span<const KSLogInfo> following,
-                                   const WholeFileCalls& calls) const
+                                   const WholeFileCalls& calls,
+                                   const OwnFileNames& ownNames) const
 {
     std::string report;
     const auto append = [&report](std::string_view time, std::string_view message) {
@@ -225,7 +226,7 @@ void KSLogViewerStore::writeToFile(const std::filesystem::path& file,
     }
     for (const KSLogInfo& entry : following)
         append(entry.time(), entry.message());
-    writeFileWhole(file, report, calls);
+    writeFileWhole(file, report, calls, ownNames);
 }
 
 } // namespace ks

@@ -65,10 +65,13 @@ public:
     // after the store's own entries those of `following`, which are yet to be added (a run's
     // closing lines, shown once the report is known to be saved). The file is replaced whole or
     // not at all, before this returns; a failure throws a ks::FileWriteException that names the
-    // file and the reason, and leaves the file as it was. `calls` are the system's, but in tests.
+    // file and the reason, and leaves the file as it was. `calls` are the system's, but in tests;
+    // `ownNames` names the files whose abandoned temporaries the write may remove besides the
+    // file's own (writeFileWhole).
     void writeToFile(const std::filesystem::path& file,
                      std::span<const KSLogInfo> following = {},
-                     const WholeFileCalls& calls = WholeFileCalls::system()) const;
+                     const WholeFileCalls& calls = WholeFileCalls::system(),
+                     const OwnFileNames& ownNames = {}) const;
 
 private:
     struct Entry

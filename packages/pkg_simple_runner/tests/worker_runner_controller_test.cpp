@@ -575,7 +575,8 @@ TEST_F(WorkerRunnerControllerTest, EveryFailedRunEndsAlikeAndAReaderHearsItFaile
 }
 
 // A report whose write was cut off by a crash (kill -9) of an earlier run, where the system offers
-// no unnamed files and the temporary had a name: the next run's report is the only thing left.
+// no unnamed files and the temporary had a name: the next run's report, named after another
+// moment, removes what it left, and nothing that is not a report's.
 TEST_F(WorkerRunnerControllerTest, WhatACrashedReportWriteLeftIsGoneAfterTheNextRun)
 {
     std::filesystem::create_directories(home.downloads());
@@ -586,13 +587,17 @@ TEST_F(WorkerRunnerControllerTest, WhatACrashedReportWriteLeftIsGoneAfterTheNext
     const std::vector<std::string> before = namesIn(home.downloads());
     ASSERT_EQ(before.size(), 1u);
     EXPECT_TRUE(before[0].starts_with(".Korvel_shop_report_2025-01-07_10-50-00-000.log.ks-partial-")) << before[0];
+    const std::string thesis = ".thesis.docx.ks-partial-abc128";
+    std::ofstream(home.downloads() / thesis) << "the user's\n";
 
     fileCalls = withoutUnnamedFiles();
     make([](WorkerParameters& parameters, ks::StopToken) { parameters.sendPort().send(std::string("a line")); });
+    form->outputFile = home.downloads() / "Korvel_shop_report_2025-01-07_10-56-09-000.txt";
     start();
     ASSERT_TRUE(runToEnd());
     EXPECT_EQ(ended, "completed");
-    EXPECT_EQ(namesIn(home.downloads()), std::vector<std::string>{"report.log"});
+    EXPECT_EQ(namesIn(home.downloads()),
+              (std::vector<std::string>{thesis, "Korvel_shop_report_2025-01-07_10-56-09-000.log"}));
 }
 
 // The same on a real file system that has no room left.

@@ -218,7 +218,12 @@ void WorkerRunnerController::Run::onCompleted()
 bool WorkerRunnerController::Run::writeReport(const std::vector<KSLogInfo>& closing)
 {
     try {
-        WorkerRunnerModel::store().writeToFile(m_reportFile, closing, m_fileCalls);
+        // The temporaries that a killed write of an earlier report left are this one's to remove:
+        // reports differ in the numbers of their names (the moment of the run), nothing else.
+        const OwnFileNames reports = [report = m_reportFile.filename().string()](std::string_view name) {
+            return sameButForDigits(name, report);
+        };
+        WorkerRunnerModel::store().writeToFile(m_reportFile, closing, m_fileCalls, reports);
         return true;
     } catch (const FileWriteException& error) {
         // A failed run leaves no report: a file whose folder could not be synced is in place.
