@@ -55,6 +55,7 @@
 #include "ks_platform/service_locator.h"
 #include "ks_platform_qt/locale_services.h"
 #include "ks_platform_qt/preference_store.h"
+#include "ks_testing/child_process.h"
 #include "ks_testing/log_capture.h"
 #include "ks_testing/loopback_listener.h"
 #include "ks_testing/temp_home.h"
@@ -94,10 +95,13 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace korvel;
@@ -1077,6 +1081,67 @@ TEST_F(ApplicationEndToEnd, TheDemoShopRunsToAReportWithEveryKindOfFinding)
         EXPECT_NE(report.find(finding), std::string::npos) << finding << "\n" << report;
     for (const char* fine : {"logo.png", "lookbook.jpg", "cover.jpg"})
         EXPECT_EQ(report.find(fine), std::string::npos) << fine << " passes\n" << report;
+}
+
+// A Downloads folder as a user keeps it: a killed write of an earlier report left its temporary
+// there, among other files that bear such a name. The next run's report removes that temporary and
+// nothing else: not another file's, not a FIFO, not a read-only file, not one that another process
+// holds under a lock, not one with a second name.
+TEST_F(ApplicationEndToEnd, ARunRemovesWhatAKilledReportWriteLeftAndNothingElse)
+{
+    const std::filesystem::path folder = downloads();
+    const auto reportTemporary = [](const char* time, const char* random) {
+        return std::string(".Korvel_shop_report_2025-01-07_") + time + ".log.ks-partial-" + random;
+    };
+    const std::string left = reportTemporary("10-50-00-000", "abc123");
+    std::ofstream(folder / left) << "half a report";
+    const std::vector<std::string> others = {
+        ".thesis.docx.ks-partial-abc128",          reportTemporary("10-51-00-000", "fifo01"),
+        reportTemporary("10-52-00-000", "ronly1"), reportTemporary("10-53-00-000", "lockd1"),
+        reportTemporary("10-54-00-000", "hard01"), "thesis copy.docx",
+    };
+    std::ofstream(folder / others[0]) << "the user's";
+    ASSERT_EQ(::mkfifo((folder / others[1]).c_str(), 0600), 0);
+    std::ofstream(folder / others[2]) << "the user's";
+    std::filesystem::permissions(folder / others[2], std::filesystem::perms::owner_read);
+    std::ofstream(folder / others[3]) << "another program's";
+    const ks::testing::ChildProcess holder([locked = folder / others[3]] {
+        const int fd = ::open(locked.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0)
+            ::_exit(1);
+    });
+    ASSERT_TRUE(holder.ready());
+    std::ofstream(folder / others[5]) << "the user's";
+    std::filesystem::create_hard_link(folder / others[5], folder / others[4]);
+    const auto report = [folder] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("Korvel_shop_report_"))
+                return std::optional(entry.path().filename().string());
+        return std::optional<std::string>();
+    };
+
+    Script script;
+    logIn(script, "anna", "secret");
+    script.then("the runner page", onRunnerPage)
+        .then(
+            "Start takes input", [] { return startButton() != nullptr; },
+            [] { QTest::mouseClick(startButton(), Qt::LeftButton); })
+        .then("the run under way", [] { return named("Progress") != nullptr; })
+        .then("the end of the run", [&] { return startButton() && !named("Progress") && report(); });
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
+
+    ASSERT_TRUE(report());
+    std::vector<std::string> expected = others;
+    expected.push_back(*report());
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> names;
+    for (const auto& file : filesIn(folder))
+        names.push_back(file.filename().string());
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(ApplicationEndToEnd, TwentyStartsPressedTheMomentEachRunComesBackGiveTwentyWholeReports)
