@@ -440,16 +440,15 @@ TEST(WriteFileWhole, TheNextWriteRemovesOnlyTheTemporariesThatAKilledWriterOfIts
             ks::testing::TempDir dir;
             const std::string where = base.string() + ", " + mode.name;
             Held held;
-            std::vector<std::string> before;
             for (const Row& row : rows) {
                 if (row.make(dir.path() / row.name, held))
                     continue;
                 std::cout << "Left out: " << row.what << " (only root can give a file to another user).\n";
             }
-            before = entries(dir.path());
+            const std::vector<std::string> before = entries(dir.path());
 
             ks::writeFileWhole(dir.path() / report, "the report\n", mode.calls, reportsOfItsForm);
-            std::vector<std::string> after = entries(dir.path());
+            const std::vector<std::string> after = entries(dir.path());
             for (const Row& row : rows) {
                 const bool present = std::find(before.begin(), before.end(), row.name) != before.end();
                 if (!present)
