@@ -22,9 +22,10 @@
 #include <QFontDatabase>
 #include <QPointer>
 
-#include <algorithm>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <string_view>
 
 namespace korvel
 {
@@ -60,38 +61,49 @@ bool hasUserInfo(const std::string& address)
         != std::string::npos;
 }
 
-bool isControl(unsigned char c)
+// Whether the UTF-8 text holds a control character (C0, DEL, or C1 such as NEL, U+0085) or a
+// Unicode line or paragraph separator (U+2028, U+2029): each ends a line in a log or in a reader
+// that splits lines by Unicode's rules, and the C0 ones end a request's line or its text.
+bool holdsBreakingCharacter(std::string_view text)
 {
-    return c < 0x20 || c == 0x7f;
-}
-
-// Whether the text holds a control character written as a percent escape ("%00", "%0a", "%7F"):
-// the address's own parser takes it as it is, and the request would carry it.
-bool hasEncodedControl(const std::string& address)
-{
-    for (std::size_t i = 0; i + 2 < address.size(); ++i) {
-        if (address[i] != '%')
-            continue;
-        const int high = ks::hexValue(address[i + 1]);
-        const int low = ks::hexValue(address[i + 2]);
-        if (high >= 0 && low >= 0 && isControl(static_cast<unsigned char>(high * 16 + low)))
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (c < 0x20 || c == 0x7f || (c == 0xc2 && next >= 0x80 && next <= 0x9f) || text.substr(i).starts_with("\u2028")
+            || text.substr(i).starts_with("\u2029"))
             return true;
     }
     return false;
 }
 
+// Whether the address decodes to one of those characters ("%00", "%0a", "%7F", "%C2%85",
+// "%E2%80%A8"): the address's own parser keeps the escapes as they are, so the request would carry
+// them to a back-end that decodes them. A "%" that starts no escape stays as it is.
+bool hasEncodedBreakingCharacter(std::string_view address)
+{
+    std::string decoded;
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        const int high = address[i] == '%' && i + 2 < address.size() ? ks::hexValue(address[i + 1]) : -1;
+        const int low = high >= 0 ? ks::hexValue(address[i + 2]) : -1;
+        if (low >= 0) {
+            decoded += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            decoded += address[i];
+        }
+    }
+    return holdsBreakingCharacter(decoded);
+}
+
 // Fails as start-up would on the addresses of a parsed command line, without logging or registering
-// anything; and on what start-up would take silently but cannot work or is surely a mistake: a word
-// that is no option (an address given without its option), an address given twice, one with a
-// line break (it would end up in the log as two lines) or an encoded control character, one with
-// a user name and password (they would travel in every request and show wherever the address
-// does), port 0, and a REST address that is not http or https. The texts never quote the address
-// or the word.
+// anything; and on what start-up would take silently but cannot work or is surely a mistake: an
+// address given twice, one with a control character or a line separator written as it is (it would
+// end up in the log as two lines) or encoded, one with a space, one with a user name and password
+// (they would travel in every request and show wherever the address does), port 0, and a REST
+// address that is not http or https. Words that are no option are left alone: they set nothing,
+// and a desktop launcher or a script may pass one. The texts never quote the address.
 void checkAddresses(const ks::ArgResults& results)
 {
-    if (!results.rest().empty())
-        throw ks::Exception("The command line holds a word that is no option; give an address with --rest or "
-                            "--socket.");
     std::map<std::string, std::string> options;
     for (const char* name : {"rest", "socket"}) {
         const std::string option = std::string("--") + name;
@@ -100,9 +112,12 @@ void checkAddresses(const ks::ArgResults& results)
         const auto value = results.option(name);
         if (!value)
             continue;
-        if (std::any_of(value->begin(), value->end(), isControl))
+        if (holdsBreakingCharacter(*value))
             throw ks::Exception("The address of " + option + " holds a control character (a line break or a tab).");
-        if (hasEncodedControl(*value))
+        // No address holds a space as it is; %20, the way one carries a space, is taken.
+        if (value->find(' ') != std::string::npos)
+            throw ks::Exception("The address of " + option + " holds a space; write a space in an address as %20.");
+        if (hasEncodedBreakingCharacter(*value))
             throw ks::Exception("The address of " + option + " holds an encoded control character (such as %00).");
         if (hasUserInfo(*value))
             throw ks::Exception("The address of " + option

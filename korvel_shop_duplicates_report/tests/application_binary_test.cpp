@@ -1,10 +1,15 @@
 // The real executable, as the system starts it: its command line, its exit codes and what it writes.
 
 #include "korvel_shop_duplicates_report/run_application.h"
+#include "korvel_shop_duplicates_report/start_up.h"
+
+#include "tessel_desktop/core/configuration.h"
 
 #include "report_test_support.h"
 
 #include "ks_testing/temp_home.h"
+
+#include "build_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -105,12 +110,25 @@ TEST(ApplicationBinary, AnUnusableCommandLineNamesTheProblemAndEndsWith64)
          "korvel_shop_duplicates_report: The address of --rest holds an encoded control character (such as %00)."},
         {{"--socket", "ws://127.0.0.1/stomp%7F"},
          "korvel_shop_duplicates_report: The address of --socket holds an encoded control character (such as %00)."},
-        {{"http://user:pw@127.0.0.1:9/"},
-         "korvel_shop_duplicates_report: The command line holds a word that is no option; give an address with "
-         "--rest or --socket."},
-        {{"--rest", "http://127.0.0.1:9", "--", "extra"},
-         "korvel_shop_duplicates_report: The command line holds a word that is no option; give an address with "
-         "--rest or --socket."},
+        // Line separators and C1 controls such as NEL break a line as C0 controls do.
+        {{"--rest", "http://127.0.0.1:9/a\u2028b"},
+         "korvel_shop_duplicates_report: The address of --rest holds a control character (a line break or a tab)."},
+        {{"-s", "ws://127.0.0.1/stomp\u2029"},
+         "korvel_shop_duplicates_report: The address of --socket holds a control character (a line break or a tab)."},
+        {{"--rest", "http://127.0.0.1:9/a\u0085X-Injected:1"},
+         "korvel_shop_duplicates_report: The address of --rest holds a control character (a line break or a tab)."},
+        {{"--rest", "http://127.0.0.1:9/a%C2%85b"},
+         "korvel_shop_duplicates_report: The address of --rest holds an encoded control character (such as %00)."},
+        {{"-s", "ws://127.0.0.1/stomp?q=%e2%80%a8"},
+         "korvel_shop_duplicates_report: The address of --socket holds an encoded control character (such as %00)."},
+        {{"--rest", "http://127.0.0.1:9/a b"},
+         "korvel_shop_duplicates_report: The address of --rest holds a space; write a space in an address as %20."},
+        {{"-s", "ws://127.0.0.1/stomp "},
+         "korvel_shop_duplicates_report: The address of --socket holds a space; write a space in an address as %20."},
+        // Beside a word that is no option, which is taken and sets nothing, a bad address is still refused.
+        {{"launcher-word", "--rest", "http://user:pw@127.0.0.1:9/"},
+         "korvel_shop_duplicates_report: The address of --rest holds a user name or password; give the address "
+         "without them."},
     };
     for (const auto& [arguments, problem] : cases) {
         const Outcome outcome = runToEnd(arguments);
@@ -123,17 +141,33 @@ TEST(ApplicationBinary, AnUnusableCommandLineNamesTheProblemAndEndsWith64)
     }
 }
 
-// What is close to a refused address but usable goes on to start-up.
-TEST(CommandLine, TakesUsableAddresses)
+// What is close to a refused command line but usable goes on to start-up, with the REST address
+// that start-up then takes. A word that is no option (a desktop launcher or a script may pass one)
+// is taken and sets nothing, also when it looks like an address or an option after "--".
+TEST(CommandLine, TakesUsableAddressesAndWordsThatAreNoOption)
 {
-    const std::vector<std::string> cases[] = {
-        {"--rest", "http://127.0.0.1:9/a%20b%2500"},
-        {"-r", "HTTPS://Example.invalid:8443/api"},
-        {"-s", "wss://127.0.0.1:8182/stomp", "--rest=http://127.0.0.1:1"},
-        {},
+    const std::string testRest = "https://" + std::string(ks::build::kTesselTestHost);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--rest", "http://127.0.0.1:9/a%20b%2500"}, "http://127.0.0.1:9/a%20b%2500"},
+        {{"-r", "HTTPS://Example.invalid:8443/api"}, "https://example.invalid:8443/api"},
+        {{"-s", "wss://127.0.0.1:8182/stomp", "--rest=http://127.0.0.1:1"}, "http://127.0.0.1:1"},
+        {{}, ks::Configuration::productionRestUrl()},
+        // Characters beyond ASCII that break no line, as they are or encoded.
+        {{"-r", "http://127.0.0.1:9/it\u2019s/caf\u00e9"}, "http://127.0.0.1:9/it%E2%80%99s/caf%C3%A9"},
+        {{"-r", "http://127.0.0.1:9/it%e2%80%99s%85"}, "http://127.0.0.1:9/it%E2%80%99s%85"},
+        {{"launcher-word"}, testRest},
+        {{"http://127.0.0.1:9/"}, testRest},
+        {{"--rest", "http://127.0.0.1:9", "extra", "words"}, "http://127.0.0.1:9"},
+        {{"first", "-r", "http://127.0.0.1:9", "--", "-r", "http://127.0.0.1:10"}, "http://127.0.0.1:9"},
+        {{"--", "--rest=http://127.0.0.1:9"}, testRest},
     };
-    for (const auto& arguments : cases)
-        EXPECT_EQ(korvel::handleCommandLine(arguments), std::nullopt) << ::testing::PrintToString(arguments);
+    for (const auto& [arguments, rest] : cases) {
+        const std::string label = ::testing::PrintToString(arguments);
+        EXPECT_EQ(korvel::handleCommandLine(arguments), std::nullopt) << label;
+        ks::Configuration configuration;
+        EXPECT_EQ(korvel::initCommandLineArguments(configuration, arguments), std::nullopt) << label;
+        EXPECT_EQ(configuration.restUrl(), rest) << label;
+    }
 }
 
 TEST(ApplicationBinary, StartsAgainstTheBackEndAndOpensItsWindowSilently)

@@ -112,7 +112,13 @@ TEST_F(StartUpTest, TheCommandLineChoosesTheBackEnd)
          "http://rest.invalid",
          "ws://socket.invalid/stomp?",
          "ARGS: [-sws://socket.invalid/stomp, -r, http://rest.invalid]"},
+        // Words that are no option set nothing, whatever they look like.
         {{"just", "words"}, testRest, testSocket, "ARGS: [just, words]"},
+        {{"--rest", "http://rest.invalid", "word"},
+         "http://rest.invalid",
+         testSocket,
+         "ARGS: [--rest, http://rest.invalid, word]"},
+        {{"--", "-s", "ws://socket.invalid/stomp"}, testRest, testSocket, "ARGS: [--, -s, ws://socket.invalid/stomp]"},
     };
     for (const auto& c : cases) {
         const std::string label = ::testing::PrintToString(c.arguments);
