@@ -117,7 +117,7 @@ std::unique_ptr<SimpleRunnerWindow> runSimpleRunner(SimpleRunnerInputs inputs)
                         "never runs the microtasks the frame relies on): make the KSApplication first");
     const SimpleRunnerSettings& settings = inputs.settings;
 
-    CrashMailer::install(settings.feedbackData, settings.buildVersion);
+    CrashMailer::install();
     // The colour tables are not built here: nothing the login page shows looks a colour name up,
     // and the first lookup builds them.
     SimpleRunnerStartUp::initLogging();

@@ -42,26 +42,15 @@ void writeLines(const std::string& first, const std::string* second = nullptr) n
     }
 }
 
-// Where a crash mail goes and which build it names.
-struct Addressing
-{
-    std::shared_ptr<const FeedbackData> feedbackData;
-    std::shared_ptr<const KSBuildVersion> buildVersion;
-};
-
-void mail(const std::string& error,
-          const std::string& stackTrace,
-          const std::shared_ptr<const Addressing>& installed) noexcept
+void mail(const std::string& error, const std::string& stackTrace) noexcept
 {
     try {
-        // The window's own once its navigator exists; until then those of the start, when given.
-        const Addressing to = navigatorKey || !installed
-            ? Addressing{read<FeedbackData>(navigatorKey.data()), read<KSBuildVersion>(navigatorKey.data())}
-            : *installed;
-        const FeedbackData& data = *to.feedbackData;
-        const KSBuildVersion& buildVersion = *to.buildVersion;
-        MailMessage message
-            = FeedbackMail::crashMessage(data, buildVersion, FeedbackMail::logHeader(buildVersion), error, stackTrace);
+        // Read through the navigator: before it exists this fails, and that failure is the one line
+        // written below, with no mail; the error itself is on the error stream already.
+        const auto data = read<FeedbackData>(navigatorKey.data());
+        const auto buildVersion = read<KSBuildVersion>(navigatorKey.data());
+        MailMessage message = FeedbackMail::crashMessage(*data, *buildVersion, FeedbackMail::logHeader(*buildVersion),
+                                                         error, stackTrace);
         FeedbackMail::send(std::move(message), [](AsyncResult<SendReport> outcome) {
             if (outcome.hasError()) {
                 const std::string reason = describeException(outcome.error());
@@ -76,7 +65,14 @@ void mail(const std::string& error,
     }
 }
 
-void reportWith(std::exception_ptr error, std::shared_ptr<const Addressing> installed) noexcept
+} // namespace
+
+void CrashMailer::install()
+{
+    setUncaughtHandler(&CrashMailer::report);
+}
+
+void CrashMailer::report(std::exception_ptr error) noexcept
 {
     try {
         // Printed and mailed alike, so cleaned of the process's secrets once, here.
@@ -95,28 +91,13 @@ void reportWith(std::exception_ptr error, std::shared_ptr<const Addressing> inst
             return;
         }
         if (KSApplication::isUiThread())
-            mail(text, stackTrace, installed);
+            mail(text, stackTrace);
         else
             QMetaObject::invokeMethod(
-                app, [text, stackTrace, installed] { mail(text, stackTrace, installed); }, Qt::QueuedConnection);
+                app, [text, stackTrace] { mail(text, stackTrace); }, Qt::QueuedConnection);
     } catch (...) {
         writeLines(describeException(std::current_exception()));
     }
-}
-
-} // namespace
-
-void CrashMailer::install(FeedbackData feedbackData, KSBuildVersion buildVersion)
-{
-    const auto installed = std::make_shared<const Addressing>(
-        Addressing{std::make_shared<const FeedbackData>(std::move(feedbackData)),
-                   std::make_shared<const KSBuildVersion>(std::move(buildVersion))});
-    setUncaughtHandler([installed](std::exception_ptr error) { reportWith(error, installed); });
-}
-
-void CrashMailer::report(std::exception_ptr error) noexcept
-{
-    reportWith(error, nullptr);
 }
 
 std::ostream* CrashMailer::setErrorStream(std::ostream* stream)

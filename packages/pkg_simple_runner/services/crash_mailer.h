@@ -1,9 +1,5 @@
 #pragma once
 
-#include "pkg_simple_runner/vo/feedback_data.h"
-
-#include "pkg_core/vo/ks_build_version.h"
-
 #include <exception>
 #include <iosfwd>
 
@@ -17,17 +13,15 @@ namespace ks
 class CrashMailer
 {
 public:
-    // Makes report() the process's handler of uncaught errors. The addresses and the build version
-    // given here serve the mails of errors reported before the window's navigator exists (while
-    // the window is being built), so that no error of the start goes unmailed.
-    static void install(FeedbackData feedbackData, KSBuildVersion buildVersion);
+    // Makes report() the process's handler of uncaught errors.
+    static void install();
 
     // Debug output gets the error; the error stream gets its text and its stack trace ("null"
-    // without one); then the FeedbackData and build version provided above the navigator (as the
-    // installed handler, before the navigator exists: those given to install()) address a crash
-    // mail to the relay. When the mail cannot be composed (no navigator and nothing installed, no
-    // FeedbackData provided) that failure is written to the error stream as one line. A send's
-    // outcome goes to debug output only. Never throws.
+    // without one); then the FeedbackData and build version provided above the window's navigator
+    // address a crash mail to the relay. When the mail cannot be composed (an error reported
+    // before the navigator exists, or no FeedbackData provided) that failure is written to the
+    // error stream as one line and no mail is sent. A send's outcome goes to debug output only.
+    // Never throws.
     static void report(std::exception_ptr error) noexcept;
 
     // Where the error lines go (std::cerr unless set); returns the previous stream.

@@ -121,27 +121,37 @@ TEST_F(CrashMailerTest, InstalledItTakesTheUncaughtErrors)
 {
     ScopedMailServer relay(deadServer());
     const UncaughtHandler previous = setUncaughtHandler({});
-    CrashMailer::install(kMailData, kMailBuild);
+    CrashMailer::install();
     reportUncaught(failure(Exception("escaped a slot")));
     setUncaughtHandler(previous);
     ASSERT_FALSE(errorLines().empty());
     EXPECT_EQ(errorLines().front(), "Exception: escaped a slot");
 }
 
-// An error of the start, before the window's navigator exists, is mailed all the same, with what
-// the frame was given.
-TEST_F(CrashMailerTest, BeforeTheNavigatorExistsTheInstalledAddressesServe)
+// An error reported before the window's navigator exists (while the window is being built) has
+// nowhere to read the mail's addresses from: its two lines, then the one line of that failure,
+// and no mail.
+TEST_F(CrashMailerTest, BeforeTheNavigatorExistsTheErrorIsWrittenAndNotMailed)
 {
     ScopedMailServer relay(peerServer());
     const std::size_t before = mailPeer().mails().size();
     const UncaughtHandler previous = setUncaughtHandler({});
-    CrashMailer::install(kMailData, kMailBuild);
+    CrashMailer::install();
     reportUncaught(failure(Exception("during the start")));
-    setUncaughtHandler(previous);
 
-    EXPECT_EQ(errorLines(), (std::vector<std::string>{"Exception: during the start", "null"}));
+    EXPECT_EQ(errorLines(),
+              (std::vector<std::string>{"Exception: during the start", "null", "Provider not found: FeedbackData"}));
+
+    // Once the navigator exists the next error is mailed; by the time its mail is in, one of the
+    // earlier error would have been too.
+    NoticeRoot root;
+    navigatorKey = root.navigator();
+    reportUncaught(failure(Exception("once the window stands")));
+    setUncaughtHandler(previous);
     std::vector<ReceivedMail> mails;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (mails = mailPeer().mails()).size() > before; }, 15000));
-    EXPECT_EQ(mails.back().to, std::vector<std::string>{"feedback@maker.invalid"});
-    EXPECT_EQ(mails.back().text, expectedHeader() + "\r\n\r\nException: during the start\r\nnull\r\n");
+    QTest::qWait(500);
+    mails = mailPeer().mails();
+    ASSERT_EQ(mails.size(), before + 1);
+    EXPECT_EQ(mails.back().text, expectedHeader() + "\r\n\r\nException: once the window stands\r\nnull\r\n");
 }
