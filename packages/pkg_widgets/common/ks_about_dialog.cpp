@@ -3,6 +3,7 @@
 #include "pkg_widgets/buttons/ks_icon_button.h"
 #include "pkg_widgets/common/ks_about.h"
 #include "pkg_widgets/common/ks_heading.h"
+#include "pkg_widgets/common/ks_scrollbar.h"
 #include "pkg_widgets/common/ks_text.h"
 #include "pkg_widgets/dialog/ks_dialog.h"
 #include "pkg_widgets/dialog/ks_dialog_body.h"
@@ -148,6 +149,9 @@ QWidget* KSAboutDialog::makeLicencesView()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
+    // The kit's bar, always shown, whose thumb stands out from its track (the style's own hardly
+    // does).
+    new KSScrollbar(scroll);
     // The body's colour shows through (setWidget turns the list's own ground on).
     scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);

@@ -2,6 +2,7 @@
 
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QAbstractScrollArea>
@@ -58,15 +59,21 @@ void KSScrollbar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The track: a faint band with a hairline at its inner edge.
-    painter.fillRect(rect(), withAlpha(ink, 0x0D));
+    const QColor track = withAlpha(ink, 0x0D);
+    painter.fillRect(rect(), track);
     painter.fillRect(QRect(0, 0, 1, height()), withAlpha(ink, 0x1A));
-    // The thumb: a rounded bar inset from the edges, darker while dragged; none while everything
-    // is in view.
+    // The thumb: a rounded bar inset from the edges; none while everything is in view. It stands
+    // out from the track as a control's part must (3 to 1), and half as much again while dragged:
+    // in the ink's shade where that does on the ground the bar lies on, else in the nearest shade
+    // that does.
     const QRect thumb = thumbRect().adjusted(2, 2, -2, -2);
     if (maximum() <= minimum() || !thumb.isValid())
         return;
+    const QColor trackSeen = toColor(blendOver(toRGB(track), toRGB(KSFocusMark::groundOf(this))));
+    const bool dragged = isSliderDown();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(ink, isSliderDown() ? 0x99 : 0x66));
+    painter.setBrush(readableOn(withAlpha(ink, dragged ? 0x99 : 0x66), trackSeen,
+                                dragged ? kGraphicContrast * 1.5 : kGraphicContrast));
     painter.drawRoundedRect(QRectF(thumb), 4, 4);
 }
 

@@ -11,7 +11,8 @@ namespace ks
 // fits), the thumb whenever there is something to scroll; the thumb can be dragged, a click on the
 // track pages. Made for a view, it
 // becomes that view's vertical bar; the bar is the view's scroll controller (value, maximum).
-// Its colours follow the theme's on-surface colour.
+// Its colours follow the theme's on-surface colour; the thumb stands out from the track at 3 to 1
+// on whatever ground the bar lies on.
 class KSScrollbar : public QScrollBar
 {
     Q_OBJECT

@@ -2,7 +2,9 @@
 #include "pkg_widgets/common/ks_scroll_container.h"
 #include "pkg_widgets/common/ks_scrollbar.h"
 
+#include "pkg_colors/utils/contrast.h"
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/widgets/ks_painted_ground.h"
 #include "pkg_themes/services/theme_applier.h"
 #include "pkg_themes/utils/theme_colors.h"
 
@@ -10,6 +12,7 @@
 #include "ks_testing_qt/fake_timers.h"
 
 #include <QAbstractScrollArea>
+#include <QPainter>
 #include <QScroller>
 #include <QTest>
 #include <QVBoxLayout>
@@ -161,6 +164,60 @@ TEST(KSScrollContainer, TheScrollbarIsAlwaysShownAndItsThumbCanBeDragged)
     QTest::mouseMove(bar, thumb + QPoint(0, 100));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + QPoint(0, 100));
     EXPECT_GT(bar->value(), 1000);
+}
+
+// A ground painted in one colour, which the bar on it reads.
+class Ground : public QWidget, public ks::KSPaintedGround
+{
+public:
+    explicit Ground(const QColor& color)
+        : m_color(color)
+    { }
+    std::optional<QColor> groundColor() const override { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_color); }
+
+private:
+    QColor m_color;
+};
+
+// The thumb stands out from its track at 3 to 1 in either theme and on whatever ground the bar lies
+// (the log's light panel stays light in dark mode), and more while it is dragged.
+TEST(KSScrollContainer, TheThumbStandsOutFromItsTrackOnAnyGroundAndMoreWhileDragged)
+{
+    const QColor logPanel(0xEA, 0xEA, 0xEA);
+    const std::pair<const ks::ThemeData*, QColor> cases[] = {
+        {&ks::ThemeData::standardLight(), Qt::white},
+        {&ks::ThemeData::standardLight(), logPanel},
+        {&ks::ThemeData::standardDark(), Qt::black},
+        {&ks::ThemeData::standardDark(), logPanel},
+    };
+    for (const auto& [theme, color] : cases) {
+        ks::ThemeApplier::apply(*theme);
+        Ground ground(color);
+        new QVBoxLayout(&ground);
+        auto container = tallContainer(&ground);
+        ground.layout()->addWidget(container.get());
+        ground.resize(400, 300);
+        ground.show();
+        auto* bar = static_cast<ks::KSScrollbar*>(container->verticalController());
+        const QPoint thumb = bar->thumbRect().center();
+        // Read on the ground, as the window shows the bar.
+        const auto thumbOnTrack = [&ground, bar, thumb] {
+            const QImage image = ground.grab().toImage();
+            return ks::contrastRatio(image.pixelColor(bar->mapTo(&ground, thumb)),
+                                     image.pixelColor(bar->mapTo(&ground, QPoint(thumb.x(), bar->height() - 4))));
+        };
+        const std::string name = color.name().toStdString()
+            + (theme->colorScheme.brightness == ks::Brightness::dark ? " (dark)" : " (light)");
+        EXPECT_GE(thumbOnTrack(), ks::kGraphicContrast) << name;
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+        EXPECT_GE(thumbOnTrack(), ks::kGraphicContrast * 1.5) << name << ", dragged";
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb);
+        container.reset();
+    }
+    ks::ThemeApplier::apply(ks::ThemeData::standardLight());
 }
 
 TEST(KSScrollContainer, TheWindowsScrollBehaviourLetsTheMouseDragContent)
