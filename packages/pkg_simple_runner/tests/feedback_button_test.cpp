@@ -5,12 +5,15 @@
 #include "pkg_simple_runner/widgets/feedback_button.h"
 #include "pkg_simple_runner/widgets/user_feedback_overlay.h"
 
+#include "pkg_colors/utils/contrast.h"
 #include "pkg_icons/widgets/ks_icon.h"
+#include "pkg_themes/models/ks_theme_model.h"
 #include "pkg_widgets/common/ks_tooltip.h"
 
 #include "ks_platform/smtp_exception.h"
 #include "ks_platform_qt/localizations.h"
 #include "ks_testing/uncaught_capture.h"
+#include "ks_testing_qt/ink_contrast.h"
 #include "ks_testing_qt/keys.h"
 
 #include <QApplication>
@@ -244,6 +247,8 @@ TEST(UserFeedbackOverlay, ColoursChosenBeforeTheFirstOpenAreTheOnesItShows)
     Window window;
     UserFeedbackOverlay::Colors light = UserFeedbackOverlay::Colors::light();
     light.background = QColor(0x12, 0x34, 0x56);
+    // An accent that carries its white text as it is.
+    light.accent = QColor(0x15, 0x65, 0xC0);
     window.overlay.setLightColors(light);
     window.overlay.setDarkMode(true);
     window.overlay.setDarkMode(false);
@@ -254,6 +259,59 @@ TEST(UserFeedbackOverlay, ColoursChosenBeforeTheFirstOpenAreTheOnesItShows)
     window.overlay.setDarkMode(true);
     EXPECT_EQ(window.part("feedbackSide")->palette().color(QPalette::Window),
               UserFeedbackOverlay::Colors::dark().background);
+}
+
+// In the light colours of every theme (a theme's primary colour can be too light for its white
+// text) and in the dark set, Submit's text reads on its fill, and the selected tool stands out from
+// the panel and carries a mark beside its name: more than a shade tells it from a tool not selected.
+TEST(UserFeedbackOverlay, InEveryThemeSubmitReadsAndTheSelectedToolIsMarked)
+{
+    std::vector<std::pair<std::string, UserFeedbackOverlay::Colors>> sets{
+        {"standard light", UserFeedbackOverlay::Colors::light()},
+        {"standard dark", UserFeedbackOverlay::Colors::dark()},
+    };
+    KSThemeModel themes;
+    for (const KSTheme theme : {KSTheme::Default, KSTheme::Korvel, KSTheme::QD, KSTheme::Ruvo, KSTheme::Kestrane,
+                                KSTheme::Grelstad, KSTheme::Tarv}) {
+        themes.setTheme(theme);
+        sets.emplace_back(nameOf(theme), UserFeedbackOverlay::Colors::fromColorScheme(themes.light().colorScheme));
+    }
+    Window window;
+    window.overlay.open({});
+    auto* draw = window.part<QPushButton>("feedbackDraw");
+    ASSERT_TRUE(draw->isChecked());
+    // How wide the marks inside a button are that stand out from its fill (its text, a mark).
+    const auto inkWidth = [](const QImage& image) {
+        const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+        const QColor fill = InkContrast::read(image, inside)->ground;
+        int left = image.width();
+        int right = -1;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if (InkContrast::ratio(image.pixelColor(x, y), fill) >= kGraphicContrast)
+                    left = std::min(left, x), right = std::max(right, x);
+            }
+        }
+        return right - left + 1;
+    };
+    for (const auto& [name, colors] : sets) {
+        window.overlay.setLightColors(colors);
+        const QImage submit = window.part<QPushButton>("feedbackSubmit")->grab().toImage();
+        const auto label = InkContrast::read(submit, submit.rect().adjusted(4, 4, -4, -4));
+        ASSERT_TRUE(label) << name;
+        EXPECT_GE(label->ratio, kTextContrast)
+            << name << ": " << label->ink.name().toStdString() << " on " << label->ground.name().toStdString();
+
+        const QImage selected = draw->grab().toImage();
+        draw->setChecked(false);
+        const QImage plain = draw->grab().toImage();
+        draw->setChecked(true);
+        const QColor panel = window.part("feedbackSide")->palette().color(QPalette::Window);
+        const QColor fill = InkContrast::read(selected, selected.rect().adjusted(3, 3, -3, -3))->ground;
+        EXPECT_GE(InkContrast::ratio(fill, panel), kGraphicContrast)
+            << name << ": " << fill.name().toStdString() << " on " << panel.name().toStdString();
+        EXPECT_GE(inkWidth(selected), inkWidth(plain) + 8) << name << ": no mark beside the selected tool's name";
+    }
 }
 
 // Closing keeps the draft; only a send of the draft as submitted clears it.

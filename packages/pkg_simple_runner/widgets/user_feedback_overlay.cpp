@@ -8,6 +8,7 @@
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_core_ui/widgets/ks_painted_ground.h"
 #include "pkg_themes/vo/color_scheme.h"
+#include "pkg_widgets/common/ks_scrollbar.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -258,10 +259,96 @@ private:
     QColor m_color;
 };
 
+// A push button the panel paints flat, in its palette: the button's fill and text, or, while a
+// tool is selected (checked), the highlight's with a check mark before the text, so the state is
+// told by more than a shade. Its edge stands out from the panel (3 to 1): the fill where it does,
+// else the nearest shade of the fill that does (a grey round a button in the panel's own colour).
+class PanelButton : public QPushButton
+{
+public:
+    explicit PanelButton(QWidget* parent)
+        : QPushButton(parent)
+    {
+        setAttribute(Qt::WA_Hover);
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize size = QPushButton::sizeHint();
+        if (isCheckable())
+            size.rwidth() += kMark + kMarkGap;
+        return size;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const bool selected = isCheckable() && isChecked();
+        const QPalette& colours = palette();
+        const QColor label = colours.color(selected ? QPalette::HighlightedText : QPalette::ButtonText);
+        QColor fill = colours.color(selected ? QPalette::Highlight : QPalette::Button);
+        const QColor edge = readableOn(fill, colours.color(QPalette::Window), kGraphicContrast);
+        if (isDown() || underMouse())
+            fill = shaded(fill, label, isDown() ? 0x38 : 0x1C);
+
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(edge, 1));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+
+        const int textWidth = fontMetrics().horizontalAdvance(text());
+        const int markWidth = selected ? kMark + kMarkGap : 0;
+        const int left = (width() - textWidth - markWidth) / 2;
+        painter.setPen(QPen(label, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        if (selected) {
+            const QPointF at(left, height() / 2.0);
+            painter.drawPolyline(
+                QPolygonF{at + QPointF(0.5, 0.5), at + QPointF(3.5, 3.5), at + QPointF(kMark - 0.5, -3.5)});
+        }
+        painter.drawText(QRect(left + markWidth, 0, textWidth, height()), Qt::AlignCenter, text());
+    }
+
+private:
+    static constexpr int kMark = 10;
+    static constexpr int kMarkGap = 6;
+
+    // The fill under the pointer or pressed: `alpha` of the text's colour over it where the text
+    // still reads on that (4.5 to 1), else as much of black or white, whichever stands out from the
+    // text, so the text only gains.
+    static QColor shaded(const QColor& fill, const QColor& label, int alpha)
+    {
+        const auto over = [&fill, alpha](QColor tint) {
+            tint.setAlpha(alpha);
+            return toColor(blendOver(toRGB(tint), toRGB(fill)));
+        };
+        const QColor toward = over(label);
+        return contrastRatio(toward, label) >= kTextContrast ? toward : over(mostContrastingBlackOrWhite(label));
+    }
+};
+
+// The note's box, framed by a line in the palette's mid colour (the style's own frame is a grey
+// that hardly stands out from the panel).
+class NoteField : public QPlainTextEdit
+{
+public:
+    explicit NoteField(QWidget* parent)
+        : QPlainTextEdit(parent)
+    {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+        setForegroundRole(QPalette::Mid);
+        // The kit's bar, whose thumb stands out from its track; only while the note is longer than
+        // the box.
+        new KSScrollbar(this);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+};
+
 // A push button whose text the overlay sets with its other texts.
 QPushButton* textButton(const char* name, QWidget* parent)
 {
-    auto* button = new QPushButton(parent);
+    auto* button = new PanelButton(parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
     // The style's own focus frame is a faint line; the kit's mark shows where Space acts.
@@ -271,21 +358,28 @@ QPushButton* textButton(const char* name, QWidget* parent)
     return button;
 }
 
+// The panel's palette, in colours that read whatever theme they come from: the text on the panel
+// and the text on the accent at 4.5 to 1, moving the text, or the accent, to the nearest shade of
+// its own that does where it falls short (a theme's primary colour can be too light to carry white
+// text); the line that frames a control in the panel's colour (Mid) at 3 to 1 against the panel.
 QPalette paletteOf(const UserFeedbackOverlay::Colors& colors, QPalette palette)
 {
+    const QColor text = readableOn(colors.text, colors.background, kTextContrast);
+    const QColor accent = readableOn(colors.accent, colors.onAccent, kTextContrast);
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Window, colors.background);
-        palette.setColor(group, QPalette::WindowText, colors.text);
+        palette.setColor(group, QPalette::WindowText, text);
         palette.setColor(group, QPalette::Base, colors.background);
         palette.setColor(group, QPalette::AlternateBase, colors.background);
-        palette.setColor(group, QPalette::Text, colors.text);
+        palette.setColor(group, QPalette::Text, text);
         palette.setColor(group, QPalette::Button, colors.background);
-        palette.setColor(group, QPalette::ButtonText, colors.text);
-        palette.setColor(group, QPalette::Highlight, colors.accent);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::Mid, readableOn(colors.background, colors.background, kGraphicContrast));
+        palette.setColor(group, QPalette::Highlight, accent);
         palette.setColor(group, QPalette::HighlightedText, colors.onAccent);
         // The text's colour, faded, where that still reads on the panel, else the nearest shade
         // of it that does.
-        QColor placeholder = colors.text;
+        QColor placeholder = text;
         placeholder.setAlpha(140);
         palette.setColor(group, QPalette::PlaceholderText, readableOn(placeholder, colors.background, kTextContrast));
     }
@@ -410,7 +504,7 @@ void UserFeedbackOverlay::buildPanel()
     m_prompt = new QLabel(side);
     m_prompt->setTextFormat(Qt::PlainText);
     column->addWidget(m_prompt);
-    m_noteEdit = new QPlainTextEdit(side);
+    m_noteEdit = new NoteField(side);
     m_noteEdit->setObjectName("feedbackNote");
     m_prompt->setBuddy(m_noteEdit);
     m_noteEdit->setTabChangesFocus(true);
@@ -672,13 +766,13 @@ void UserFeedbackOverlay::applyColors()
     const QPalette palette = paletteOf(current, QWidget::palette());
     for (QWidget* part : {static_cast<QWidget*>(m_panel->findChild<QWidget*>("feedbackSide")), m_navigateBar})
         part->setPalette(palette);
+    // Submit in the accent; Draw takes it while it is the selected tool.
     QPalette accent = palette;
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        accent.setColor(group, QPalette::Button, current.accent);
-        accent.setColor(group, QPalette::ButtonText, current.onAccent);
+        accent.setColor(group, QPalette::Button, palette.color(group, QPalette::Highlight));
+        accent.setColor(group, QPalette::ButtonText, palette.color(group, QPalette::HighlightedText));
     }
     m_submitButton->setPalette(accent);
-    m_drawButton->setPalette(accent);
     for (std::size_t i = 0; i < m_penButtons.size(); ++i) {
         auto* swatch = static_cast<PenSwatch*>(m_penButtons[i]);
         swatch->setColor(i < current.pens.size() ? current.pens[i] : current.text);

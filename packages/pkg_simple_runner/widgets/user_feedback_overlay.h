@@ -97,7 +97,9 @@ public:
     Mode mode() const { return m_mode; }
     void setMode(Mode mode);
 
-    // The colours of light and dark mode, and which of them is shown.
+    // The colours of light and dark mode, and which of them is shown. A text colour, or an accent
+    // under its text, that falls short of reading (4.5 to 1) shows in the nearest shade of its own
+    // that does.
     void setLightColors(const Colors& colors);
     void setDarkColors(const Colors& colors);
     void setDarkMode(bool dark);
