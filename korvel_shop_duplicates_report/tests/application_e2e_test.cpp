@@ -82,7 +82,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -1688,6 +1691,8 @@ std::string describe(const QWidget* widget)
         text = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
     if (const auto* popup = qobject_cast<const ks::KSTooltipPopup*>(widget))
         text = popup->message();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && text.isEmpty())
+        text = button->text();
     text = text.simplified();
     if (text.size() > 32)
         text = text.left(31) + u'…';
@@ -1795,6 +1800,56 @@ QRect placeIn(const QWidget* top, const QWidget* widget, const QRect& rect)
     return {widget == top ? rect.topLeft() : widget->mapTo(top, rect.topLeft()), rect.size()};
 }
 
+// The colour most of the pixels of `area` of the picture show.
+QColor mostOf(const QImage& picture, const QRegion& area)
+{
+    QHash<QRgb, int> counts;
+    for (const QRect& rect : area& picture.rect()) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                ++counts[picture.pixel(x, y)];
+        }
+    }
+    if (counts.isEmpty())
+        return {};
+    return QColor::fromRgb(std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](auto a, auto b) {
+                               return a.second < b.second;
+                           })->first);
+}
+
+// A scroll bar's thumb against its groove: the colour most of the thumb shows against the colour
+// most of the rest of the bar shows; none while everything is in view.
+std::optional<Legibility>
+thumbReading(const QImage& picture, const QWidget* top, const QScrollBar* bar, const std::string& view)
+{
+    if (bar->maximum() <= bar->minimum())
+        return std::nullopt;
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    const QRect thumb = inPicture(placeIn(
+        top, bar, bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)));
+    const QRect whole = inPicture(placeIn(top, bar, bar->rect()));
+    if (thumb.isEmpty() || QRegion(whole).subtracted(thumb).isEmpty())
+        return std::nullopt;
+    const QColor groove = mostOf(picture, QRegion(whole).subtracted(thumb));
+    const QColor fill = mostOf(picture, thumb);
+    return Legibility{view,
+                      describe(bar) + " thumb on groove",
+                      {groove, fill, ks::testing::InkContrast::ratio(fill, groove), thumb},
+                      kGraphicFloor};
+}
+
 // A progress bar's fill against the card around it and against its own track (the part not yet
 // filled), each where the picture shows enough of them; none while the bar moves without a share.
 std::vector<Legibility>
@@ -1864,6 +1919,11 @@ readingsOf(const QImage& picture, QWidget* top, const std::string& view, const Q
                 found.push_back(std::move(entry));
             continue;
         }
+        if (const auto* bar = qobject_cast<const QScrollBar*>(widget)) {
+            if (std::optional<Legibility> entry = thumbReading(picture, top, bar, view))
+                found.push_back(std::move(*entry));
+            continue;
+        }
         for (const Ink& ink : inksOf(widget)) {
             QRegion shown = QRegion(placeIn(top, widget, ink.area))
                 & placeIn(top, widget, widget->visibleRegion().boundingRect());
@@ -1889,20 +1949,20 @@ readingsOf(const QImage& picture, QWidget* top, const std::string& view, const Q
     return found;
 }
 
-// The focus mark of a control against what it lies on: the colour most of the pixels around the
-// control take when it has the focus, against the colour most of those same pixels show without it.
+// What shows a state in `area` of two pictures, one with the state and one without: the colour most
+// of the pixels that change take with it, against the colour most of those same pixels show
+// without it; none when nothing changes. Pixels in `skip` do not count.
 std::optional<ks::testing::InkContrast::Reading>
-focusMarkReading(const QImage& focused, const QImage& unfocused, const QRect& control)
+changeReading(const QImage& with, const QImage& without, const QRect& area, const QRect& skip = {})
 {
-    constexpr int kReach = static_cast<int>(ks::KSFocusMark::kGap + ks::KSFocusMark::kWidth) * kScale + 2;
-    const QRect around = control.adjusted(-kReach, -kReach, kReach, kReach) & focused.rect();
+    const QRect around = area & with.rect();
     QHash<QRgb, int> marks;
     QHash<QRgb, int> grounds;
     for (int y = around.top(); y <= around.bottom(); ++y) {
         for (int x = around.left(); x <= around.right(); ++x) {
-            const QRgb mark = focused.pixel(x, y);
-            const QRgb ground = unfocused.pixel(x, y);
-            if (control.contains(x, y) || ks::testing::InkContrast::ratio(QColor(mark), QColor(ground)) < 1.1)
+            const QRgb mark = with.pixel(x, y);
+            const QRgb ground = without.pixel(x, y);
+            if (skip.contains(x, y) || ks::testing::InkContrast::ratio(QColor(mark), QColor(ground)) < 1.1)
                 continue;
             ++marks[mark];
             ++grounds[ground];
@@ -1918,6 +1978,15 @@ focusMarkReading(const QImage& focused, const QImage& unfocused, const QRect& co
     const QColor mark = most(marks);
     const QColor ground = most(grounds);
     return ks::testing::InkContrast::Reading{ground, mark, ks::testing::InkContrast::ratio(mark, ground), around};
+}
+
+// The focus mark of a control against what it lies on: the colour most of the pixels around the
+// control take when it has the focus, against the colour most of those same pixels show without it.
+std::optional<ks::testing::InkContrast::Reading>
+focusMarkReading(const QImage& focused, const QImage& unfocused, const QRect& control)
+{
+    constexpr int kReach = static_cast<int>(ks::KSFocusMark::kGap + ks::KSFocusMark::kWidth) * kScale + 2;
+    return changeReading(focused, unfocused, control.adjusted(-kReach, -kReach, kReach, kReach), control);
 }
 
 // Tab round the main window once from where the focus is: at each stop, the control's inks in its
@@ -1972,6 +2041,77 @@ std::vector<Legibility> hoverReadings(const std::string& view)
     }
     QTest::mouseMove(window, QPoint(window->width() / 2, 2));
     return found;
+}
+
+// A control's edge against the panel around it: the colour most of a band a little above the
+// control shows (clear of a focus mark), against the pixel that stands out most from it on the way
+// in from the control's top edge, short of its text (to the middle of a control without one).
+std::optional<Legibility>
+boundaryReading(const QImage& picture, const QWidget* top, const QWidget* control, const std::string& view)
+{
+    const QRect place = inPicture(placeIn(top, control, control->rect()));
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    const int depth = (button && button->text().isEmpty() ? control->height() / 2 : 4) * kScale;
+    const QColor ground = mostOf(
+        picture, QRect(place.left() + place.width() / 4, place.top() - 8 * kScale, place.width() / 2, 2 * kScale));
+    if (!ground.isValid())
+        return std::nullopt;
+    const QRect inward(place.center().x() - kScale, place.top(), 2 * kScale, depth);
+    std::optional<ks::testing::InkContrast::Reading> strongest;
+    for (int y = inward.top(); y <= inward.bottom(); ++y) {
+        for (int x = inward.left(); x <= inward.right(); ++x) {
+            const QColor edge = QColor::fromRgb(picture.pixel(x, y));
+            const double ratio = ks::testing::InkContrast::ratio(edge, ground);
+            if (!strongest || ratio > strongest->ratio)
+                strongest = ks::testing::InkContrast::Reading{ground, edge, ratio, inward};
+        }
+    }
+    return Legibility{view, describe(control) + " boundary", *strongest, graphicFloor(control)};
+}
+
+// A part of the feedback overlay (its side panel or its bar) as the main window shows it: its
+// texts, the edge of each control that takes the keyboard, and what tells each selected control
+// (a tool, a pen) from the same control not selected.
+std::vector<Legibility> overlayReadings(QWidget* part, const std::string& view)
+{
+    QWidget* window = mainWindow();
+    const QImage picture = pictureOf(window, view);
+    std::vector<Legibility> found = readingsOf(picture, window, view, part);
+    for (const QWidget* control : part->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window) || (control->focusPolicy() & Qt::TabFocus) != Qt::TabFocus
+            || control->focusProxy())
+            continue;
+        if (std::optional<Legibility> entry = boundaryReading(picture, window, control, view))
+            found.push_back(std::move(*entry));
+    }
+    for (QAbstractButton* button : part->findChildren<QAbstractButton*>()) {
+        if (!button->isCheckable() || !button->isVisibleTo(window))
+            continue;
+        // The other look, for a moment; the overlay hears nothing of it (no click).
+        const bool checked = button->isChecked();
+        const bool exclusive = button->autoExclusive();
+        button->setAutoExclusive(false);
+        button->setChecked(!checked);
+        const QImage other = pictureOf(window, view + " " + describe(button) + " toggled");
+        button->setChecked(checked);
+        button->setAutoExclusive(exclusive);
+        const QRect place = inPicture(placeIn(window, button, button->rect()));
+        if (const auto reading = changeReading(checked ? picture : other, checked ? other : picture, place))
+            found.push_back({view, describe(button) + " selected against not", *reading, kGraphicFloor});
+        else
+            ADD_FAILURE() << view << ": " << describe(button) << " looks the same selected and not";
+    }
+    return found;
+}
+
+// The feedback overlay's side panel: what its texts and controls lie on.
+QWidget* feedbackPanel()
+{
+    auto* overlay = mainWindow()->findChild<ks::SimpleRunnerApp*>()->feedbackOverlay();
+    QWidget* panel = overlay->findChild<QPlainTextEdit*>();
+    while (panel && !dynamic_cast<ks::KSPaintedGround*>(panel))
+        panel = panel->parentWidget();
+    return panel;
 }
 
 // The kit's tooltips of the main window, left to right.
@@ -2093,6 +2233,16 @@ TEST_P(LegibilityEndToEnd, EveryTextIconAndMarkReadsAtTheGuidelinesContrast)
     readTooltips(script, "login, tooltip");
     script
         .then(
+            "the feedback button", [] { return named("Feedback") != nullptr; },
+            [] { QTest::mouseClick(named("Feedback"), Qt::LeftButton); })
+        // Opened before the login, in the theme of the window before the customer's.
+        .then(
+            "the feedback overlay", [overlay] { return overlay()->isOpen(); },
+            [&keep, mode] { keep(overlayReadings(feedbackPanel(), "feedback from login (" + mode + ")")); })
+        .then(
+            "closed", [] { return true; }, [overlay] { overlay()->close(); });
+    script
+        .then(
             "the restore view", [] { return named("Forgot password?") != nullptr; },
             [] { QTest::mouseClick(named("Forgot password?"), Qt::LeftButton); })
         .then(
@@ -2135,20 +2285,26 @@ TEST_P(LegibilityEndToEnd, EveryTextIconAndMarkReadsAtTheGuidelinesContrast)
         .then("the about box in place", [] { return aboutDialog() && aboutDialog()->isVisible() && dialogsInPlace(); })
         .wait(300ms, read("about box", [] { return static_cast<QWidget*>(aboutDialog()); }))
         .then(
+            "the licences", [] { return true; },
+            [] { QTest::mouseClick(aboutDialog()->licencesButton()->button(), Qt::LeftButton); })
+        .then("the licences shown", [] { return aboutDialog()->showsLicences(); })
+        .wait(100ms, read("about box, licences", [] { return static_cast<QWidget*>(aboutDialog()); }))
+        .then(
             "closed", [] { return true; }, [] { QTest::keyClick(aboutDialog(), Qt::Key_Escape); })
         .then(
             "the feedback button", [] { return aboutDialog() == nullptr && named("Feedback") != nullptr; },
             [] { QTest::mouseClick(named("Feedback"), Qt::LeftButton); })
-        // The page under the overlay's shade is out of use; the texts of the overlay's panel count.
+        // The page under the overlay's shade is out of use; the overlay's panel counts, with a note
+        // longer than its box.
         .then(
             "the feedback overlay", [overlay] { return overlay()->isOpen(); },
-            read("feedback", mainWindow,
-                 [overlay] {
-                     QWidget* panel = overlay()->findChild<QPlainTextEdit*>();
-                     while (panel && !dynamic_cast<ks::KSPaintedGround*>(panel))
-                         panel = panel->parentWidget();
-                     return panel;
-                 }))
+            [] {
+                QStringList lines;
+                for (int line = 1; line <= 60; ++line)
+                    lines << QString("Line %1 of the note.").arg(line);
+                feedbackPanel()->findChild<QPlainTextEdit*>()->setPlainText(lines.join('\n'));
+            })
+        .wait(100ms, [&keep, mode] { keep(overlayReadings(feedbackPanel(), "feedback from runner (" + mode + ")")); })
         .then(
             "a tooltip of the overlay", [] { return true; },
             [overlay] {
@@ -2164,18 +2320,30 @@ TEST_P(LegibilityEndToEnd, EveryTextIconAndMarkReadsAtTheGuidelinesContrast)
         .then(
             "Qt's tooltip", [] { return qtTooltip() != nullptr; }, read("feedback, tooltip", qtTooltip))
         .then(
-            "closed", [] { return true; },
-            [overlay] {
+            "navigate", [] { return true; },
+            [] {
                 QToolTip::hideText();
-                overlay()->close();
-            });
+                QTest::mouseClick(mainWindow()->findChild<QPushButton*>("feedbackNavigate"), Qt::LeftButton);
+            })
+        .then(
+            "the overlay's bar",
+            [] {
+                const QWidget* bar = mainWindow()->findChild<QWidget*>("feedbackNavigateBar");
+                return bar && bar->isVisible();
+            },
+            [&keep, mode] {
+                keep(overlayReadings(mainWindow()->findChild<QWidget*>("feedbackNavigateBar"),
+                                     "feedback, navigate bar (" + mode + ")"));
+            })
+        .then(
+            "closed", [] { return true; }, [overlay] { overlay()->close(); });
     run(script);
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
     expectLegible(readings);
     // Each view was read, and what it shows: the footer's icons, the runner's log and trail, the
     // bars' fills, the fields' borders, the focus marks, the tooltips and the login's failure notice.
     for (const char* view : {"login (", "restore", "failure notice", "idle", "busy", "done", "about box", "hover",
-                             "focus", "login, tooltip", "runner, tooltip", "feedback (", "feedback, tooltip"}) {
+                             "focus", "login, tooltip", "runner, tooltip", "feedback, tooltip"}) {
         EXPECT_TRUE(std::ranges::any_of(readings, [view](const Legibility& entry) {
             return entry.view.find(view) != std::string::npos;
         })) << view;
@@ -2186,6 +2354,37 @@ TEST_P(LegibilityEndToEnd, EveryTextIconAndMarkReadsAtTheGuidelinesContrast)
         EXPECT_TRUE(std::ranges::any_of(readings, [element](const Legibility& entry) {
             return entry.element.find(element) != std::string::npos;
         })) << element;
+    }
+    // The feedback panel before the login and after it (the window's theme then is the customer's),
+    // its bar, and the scroll bars' thumbs: of the log and of the licences. A pen is a button
+    // without a text, read by its edge and its ring.
+    const struct
+    {
+        const char* view;
+        const char* begins;
+        const char* ends;
+    } places[] = {
+        {"feedback from login", "QPushButton \"Submit\"", "\"Submit\""},
+        {"feedback from login", "QPushButton \"Draw\"", "selected against not"},
+        {"feedback from login", "QPushButton \"Navigate\"", "boundary"},
+        {"feedback from login", "QPlainTextEdit", "boundary"},
+        {"feedback from login", "QAbstractButton", "boundary"},
+        {"feedback from login", "QAbstractButton", "selected against not"},
+        {"feedback from runner", "QPushButton \"Submit\"", "\"Submit\""},
+        {"feedback from runner", "QPushButton \"Draw\"", "selected against not"},
+        {"feedback from runner", "ks::KSScrollbar", "thumb on groove"},
+        {"feedback, navigate bar", "QPushButton \"Draw\"", "boundary"},
+        {"runner, done", "ks::KSScrollbar", "thumb on groove"},
+        {"about box, licences", "ks::KSScrollbar", "thumb on groove"},
+    };
+    for (const auto& place : places) {
+        EXPECT_TRUE(std::ranges::any_of(readings,
+                                        [&place](const Legibility& entry) {
+                                            return entry.view.find(place.view) != std::string::npos
+                                                && entry.element.starts_with(place.begins)
+                                                && entry.element.ends_with(place.ends);
+                                        }))
+            << place.view << ": " << place.begins << " … " << place.ends;
     }
 }
 
