@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pkg_colors/utils/color_family.h"
+
 #include <QString>
 
 #include <memory>
@@ -94,8 +96,8 @@ public:
     virtual QString feedbackNavigateHint() const = 0;
     virtual QString feedbackDraw() const = 0;
     virtual QString feedbackDrawTip() const = 0;
-    // The name of the pen button `number` (from 1).
-    virtual QString feedbackPen(int number) const = 0;
+    // The name of a pen button: its colour, "Red" / "Rood".
+    virtual QString feedbackPen(ColorFamily colour) const = 0;
     virtual QString feedbackUndo() const = 0;
     virtual QString feedbackClear() const = 0;
     virtual QString feedbackPrompt() const = 0;

@@ -104,9 +104,35 @@ QString SimpleRunnerTextEn::feedbackDrawTip() const
     return QStringLiteral("Draw on the screenshot");
 }
 
-QString SimpleRunnerTextEn::feedbackPen(int number) const
+QString SimpleRunnerTextEn::feedbackPen(ColorFamily colour) const
 {
-    return QStringLiteral("Pen colour %1").arg(number);
+    switch (colour) {
+    case ColorFamily::black:
+        return QStringLiteral("Black");
+    case ColorFamily::white:
+        return QStringLiteral("White");
+    case ColorFamily::grey:
+        return QStringLiteral("Grey");
+    case ColorFamily::red:
+        return QStringLiteral("Red");
+    case ColorFamily::orange:
+        return QStringLiteral("Orange");
+    case ColorFamily::brown:
+        return QStringLiteral("Brown");
+    case ColorFamily::yellow:
+        return QStringLiteral("Yellow");
+    case ColorFamily::green:
+        return QStringLiteral("Green");
+    case ColorFamily::cyan:
+        return QStringLiteral("Cyan");
+    case ColorFamily::blue:
+        return QStringLiteral("Blue");
+    case ColorFamily::purple:
+        return QStringLiteral("Purple");
+    case ColorFamily::pink:
+        return QStringLiteral("Pink");
+    }
+    return {};
 }
 
 QString SimpleRunnerTextEn::feedbackUndo() const

@@ -28,7 +28,7 @@ public:
     QString feedbackNavigateHint() const override;
     QString feedbackDraw() const override;
     QString feedbackDrawTip() const override;
-    QString feedbackPen(int number) const override;
+    QString feedbackPen(ColorFamily colour) const override;
     QString feedbackUndo() const override;
     QString feedbackClear() const override;
     QString feedbackPrompt() const override;

@@ -104,9 +104,35 @@ QString SimpleRunnerTextNl::feedbackDrawTip() const
     return QStringLiteral("Teken op de schermafbeelding");
 }
 
-QString SimpleRunnerTextNl::feedbackPen(int number) const
+QString SimpleRunnerTextNl::feedbackPen(ColorFamily colour) const
 {
-    return QStringLiteral("Penkleur %1").arg(number);
+    switch (colour) {
+    case ColorFamily::black:
+        return QStringLiteral("Zwart");
+    case ColorFamily::white:
+        return QStringLiteral("Wit");
+    case ColorFamily::grey:
+        return QStringLiteral("Grijs");
+    case ColorFamily::red:
+        return QStringLiteral("Rood");
+    case ColorFamily::orange:
+        return QStringLiteral("Oranje");
+    case ColorFamily::brown:
+        return QStringLiteral("Bruin");
+    case ColorFamily::yellow:
+        return QStringLiteral("Geel");
+    case ColorFamily::green:
+        return QStringLiteral("Groen");
+    case ColorFamily::cyan:
+        return QStringLiteral("Cyaan");
+    case ColorFamily::blue:
+        return QStringLiteral("Blauw");
+    case ColorFamily::purple:
+        return QStringLiteral("Paars");
+    case ColorFamily::pink:
+        return QStringLiteral("Roze");
+    }
+    return {};
 }
 
 QString SimpleRunnerTextNl::feedbackUndo() const

@@ -16,6 +16,8 @@
 #include "ks_testing_qt/ink_contrast.h"
 #include "ks_testing_qt/keys.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
@@ -383,7 +385,17 @@ TEST(UserFeedbackOverlay, ItsTextsAndNamesFollowTheLanguage)
         EXPECT_EQ(window.part<QPushButton>("feedbackClear")->text(), texts->feedbackClear());
         EXPECT_EQ(window.part<QPushButton>("feedbackClose")->text(), texts->feedbackClose());
         EXPECT_EQ(window.part<QPushButton>("feedbackSubmit")->text(), texts->feedbackSubmit());
-        EXPECT_EQ(window.part("feedbackPen0")->accessibleName(), texts->feedbackPen(1));
+        // The pens by their colours, the last one black in light mode and white in dark.
+        const bool dutch = QString(locale) == "nl_NL";
+        for (const bool dark : {false, true}) {
+            window.overlay.setDarkMode(dark);
+            const QStringList pens = dutch ? QStringList{"Rood", "Groen", "Blauw", "Geel", dark ? "Wit" : "Zwart"}
+                                           : QStringList{"Red", "Green", "Blue", "Yellow", dark ? "White" : "Black"};
+            for (int i = 0; i < pens.size(); ++i)
+                EXPECT_EQ(window.part(("feedbackPen" + std::to_string(i)).c_str())->accessibleName(), pens[i])
+                    << (dark ? "dark" : "light");
+        }
+        window.overlay.setDarkMode(false);
         EXPECT_EQ(window.part<QPlainTextEdit>("feedbackNote")->accessibleName(), texts->feedbackPrompt());
         EXPECT_EQ(window.part<QPlainTextEdit>("feedbackNote")->placeholderText(), texts->feedbackPlaceholder());
         QTest::mouseClick(window.part<QPushButton>("feedbackNavigate"), Qt::LeftButton);
@@ -391,6 +403,47 @@ TEST(UserFeedbackOverlay, ItsTextsAndNamesFollowTheLanguage)
         EXPECT_TRUE(window.part("feedbackNavigateBar")->findChild<QLabel*>()->text() == texts->feedbackNavigateHint());
         window.overlay.close();
     }
+}
+
+// A screen reader finds the tools in the state they show: the pen in use checked, Draw checked
+// while drawing, however it was pressed.
+TEST(UserFeedbackOverlay, TheToolsTellScreenReadersTheStateTheyShow)
+{
+    Window window;
+    window.overlay.open({});
+    const auto iface = [&](const char* name) { return QAccessible::queryAccessibleInterface(window.part(name)); };
+
+    const auto expectPenInUse = [&](int inUse) {
+        for (int i = 0; i < 5; ++i) {
+            const std::string name = "feedbackPen" + std::to_string(i);
+            QAccessibleInterface* pen = iface(name.c_str());
+            EXPECT_EQ(pen->role(), QAccessible::RadioButton) << name;
+            EXPECT_EQ(bool(pen->state().checked), i == inUse) << name;
+        }
+    };
+    expectPenInUse(0);
+    EXPECT_EQ(iface("feedbackPen0")->text(QAccessible::Name), "Red");
+    EXPECT_EQ(iface("feedbackPen0")->text(QAccessible::Description), "#f44336");
+    QTest::mouseClick(window.part<QAbstractButton>("feedbackPen2"), Qt::LeftButton);
+    expectPenInUse(2);
+
+    // Draw, pressed or toggled as a reader does, stays the mode in use, checked as it looks.
+    QAccessibleInterface* draw = iface("feedbackDraw");
+    EXPECT_EQ(draw->role(), QAccessible::CheckBox);
+    EXPECT_EQ(draw->text(QAccessible::Name), "Draw");
+    const QStringList actions = draw->actionInterface()->actionNames();
+    for (const QString& action :
+         {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+        ASSERT_TRUE(actions.contains(action)) << action.toStdString();
+        draw->actionInterface()->doAction(action);
+        EXPECT_EQ(window.overlay.mode(), UserFeedbackOverlay::Mode::draw) << action.toStdString();
+        EXPECT_TRUE(draw->state().checked) << action.toStdString();
+        EXPECT_TRUE(window.part<QPushButton>("feedbackDraw")->isChecked()) << action.toStdString();
+    }
+    // Navigating, it is not checked.
+    QTest::mouseClick(window.part<QPushButton>("feedbackNavigate"), Qt::LeftButton);
+    EXPECT_FALSE(draw->state().checked);
+    EXPECT_FALSE(window.part<QPushButton>("feedbackDraw")->isChecked());
 }
 
 TEST(UserFeedbackOverlay, HoldsTheKeyboardWhileItsPanelShowsAndGivesTheFocusBack)

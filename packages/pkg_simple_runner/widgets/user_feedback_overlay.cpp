@@ -216,31 +216,40 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color); }
 };
 
-// A round swatch of one pen colour, ringed while it is the pen.
+// A round swatch of one pen colour, ringed while it is the pen. Screen readers read it as a radio
+// button named by its colour in the window's language ("Red", checked while it is the pen), its
+// code the description that the tooltip shows.
 class PenSwatch : public QAbstractButton
 {
 public:
     PenSwatch(const QColor& color, QWidget* parent)
         : QAbstractButton(parent)
-        , m_color(color)
     {
         setCheckable(true);
         setAutoExclusive(true);
         setFixedSize(26, 26);
         setCursor(Qt::PointingHandCursor);
-        setToolTip(color.name(QColor::HexRgb));
         KSFocusMark::attach(
             this, [this] { return KSFocusMark::Shape{.color = palette().color(QPalette::WindowText), .round = true}; });
+        setColor(color);
     }
     const QColor& color() const { return m_color; }
     void setColor(const QColor& color)
     {
         m_color = color;
         setToolTip(color.name(QColor::HexRgb));
+        nameForScreenReaders();
         update();
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        return refreshAfter(
+            event, KSRefreshOn::themeAndLanguage, [&] { return QAbstractButton::event(event); },
+            [this] { nameForScreenReaders(); });
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -256,6 +265,11 @@ protected:
     }
 
 private:
+    void nameForScreenReaders()
+    {
+        setAccessibleName(SimpleRunnerText::ofOrEnglish(this)->feedbackPen(colorFamilyOf(toRGB(m_color))));
+    }
+
     QColor m_color;
 };
 
@@ -473,6 +487,14 @@ void UserFeedbackOverlay::buildPanel()
     m_navigateButton = textButton("feedbackNavigate", side);
     m_drawButton = textButton("feedbackDraw", side);
     m_drawButton->setCheckable(true);
+    // Checked while the overlay draws, which is also when it looks chosen. Pressed, by a reader's
+    // Press or Toggle as by a click, it chooses drawing; it is left by choosing Navigate. (Qt's own
+    // Toggle would uncheck it while the overlay goes on drawing.)
+    KSAccessible::attach(m_drawButton,
+                         {.role = QAccessible::CheckBox,
+                          .press = [this] { setMode(Mode::draw); },
+                          .checked = [this] { return m_mode == Mode::draw; },
+                          .name = [this] { return m_drawButton->text(); }});
     modes->addWidget(m_navigateButton);
     modes->addWidget(m_drawButton);
     modes->addStretch(1);
@@ -562,9 +584,6 @@ void UserFeedbackOverlay::retranslate()
     m_navigateButton->setToolTip(texts->feedbackNavigateTip());
     m_drawButton->setText(texts->feedbackDraw());
     m_drawButton->setToolTip(texts->feedbackDrawTip());
-    // The tooltip tells the colour's code; the name says what the button is.
-    for (std::size_t i = 0; i < m_penButtons.size(); ++i)
-        m_penButtons[i]->setAccessibleName(texts->feedbackPen(static_cast<int>(i) + 1));
     m_canvas->setAccessibleName(texts->feedbackScreenshot());
     m_canvas->setAccessibleDescription(texts->feedbackScreenshotDescription());
     m_undoButton->setText(texts->feedbackUndo());
