@@ -9,7 +9,9 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -144,10 +146,38 @@ void KSTooltip::hidePopup()
 
 bool KSTooltip::eventFilter(QObject* watched, QEvent* event)
 {
-    // A press on the child closes the tooltip, as any press does.
-    if (watched == m_child && event->type() == QEvent::MouseButtonPress) {
+    if (watched != m_child)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // A press on the child closes the tooltip, as any press does.
         m_wait.reset();
         hidePopup();
+        break;
+    case QEvent::FocusIn: {
+        // Brought by the keyboard or the program; not by a click, nor by the window coming back.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (m_shownOnFocus && reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::PopupFocusReason) {
+            m_wait.reset();
+            showPopup();
+        }
+        break;
+    }
+    case QEvent::FocusOut:
+        if (m_shownOnFocus) {
+            m_wait.reset();
+            hidePopup();
+        }
+        break;
+    case QEvent::KeyPress:
+        if (m_popup && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            hidePopup();
+            return true;
+        }
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

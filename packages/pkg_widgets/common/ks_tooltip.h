@@ -20,6 +20,10 @@ class KSTooltipPopup;
 // theme's tooltip text style; the child is shown under the help cursor. With an
 // empty message the child stands alone: no tooltip, no help cursor. The message is read from its
 // getter at every refresh (and on a change of language) and again when the tooltip opens.
+//
+// Where the message tells what shows nowhere else, the tooltip can also show, at once, while the
+// keyboard has brought the focus to the child (setShownOnFocus): it goes with the focus, or with
+// Escape.
 class KSTooltip : public QWidget
 {
     Q_OBJECT
@@ -39,6 +43,8 @@ public:
     QWidget* popup() const;
 
     void setWaitDuration(std::chrono::milliseconds wait) { m_waitDuration = wait; }
+    // Whether the message shows while the keyboard has the focus on the child (off by default).
+    void setShownOnFocus(bool shown) { m_shownOnFocus = shown; }
     // The clock of the wait, for tests.
     void setTimerFactory(TimerFactory timers) { m_timers = std::move(timers); }
     void refresh();
@@ -55,6 +61,7 @@ private:
     KSTextGetter m_message;
     QWidget* m_child;
     bool m_hasTooltip = false;
+    bool m_shownOnFocus = false;
     std::chrono::milliseconds m_waitDuration = kWaitDuration;
     TimerFactory m_timers = qtTimerFactory();
     std::unique_ptr<TimerHandle> m_wait;

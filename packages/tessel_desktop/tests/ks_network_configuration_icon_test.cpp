@@ -3,16 +3,24 @@
 #include "tessel_desktop/core/io/local_event_bus.h"
 #include "tessel_desktop/core/models/ks_user_model.h"
 
+#include "tessel_desktop/l10n/tessel_text.h"
+
+#include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_state_management/ks_provider.h"
 #include "pkg_widgets/common/ks_tooltip.h"
 
 #include "ks_platform/microtasks.h"
 #include "ks_platform/service_locator.h"
+#include "ks_platform_qt/localizations.h"
 
 #include "ks_testing/log_capture.h"
 
 #include "build_settings.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -82,6 +90,45 @@ TEST_F(NetworkIconTest, TheTooltipNamesBothAddressesWithoutTheSessionId)
     ASSERT_NE(tooltip, nullptr);
     EXPECT_EQ(tooltip->message(), KSNetworkConfigurationIcon::message());
     EXPECT_TRUE(tooltip->hasTooltip());
+}
+
+// The icon in the footer of a page built after a switch of language, as the runner page is after a
+// login: named in that language, and reached with Tab, which shows the addresses.
+TEST_F(NetworkIconTest, AFooterBuiltInDutchNamesItAndTabShowsItsAddresses)
+{
+    QWidget window;
+    new Localizations(&window, QLocale("nl_NL"), {TesselText::delegate()});
+    auto* layout = new QHBoxLayout(&window);
+    auto* before = new QPushButton("Feedback");
+    layout->addWidget(before);
+    auto* footerIcon = new KSNetworkConfigurationIcon;
+    layout->addWidget(footerIcon);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    auto* icon = footerIcon->findChild<KSIcon*>();
+    ASSERT_NE(icon, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(icon);
+    EXPECT_EQ(iface->role(), QAccessible::Graphic);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Netwerkconfiguratie");
+    EXPECT_EQ(iface->text(QAccessible::Description), KSNetworkConfigurationIcon::message());
+
+    const auto* tooltip = footerIcon->findChild<KSTooltip*>();
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), icon);
+    EXPECT_TRUE(iface->state().focusable);
+    ASSERT_NE(tooltip->popup(), nullptr) << "the tooltip shows with the focus";
+    EXPECT_TRUE(tooltip->popup()->isVisible());
+    // Escape puts it away; the focus going puts it away too.
+    QTest::keyClick(icon, Qt::Key_Escape);
+    EXPECT_EQ(tooltip->popup(), nullptr);
+    QTest::keyClick(&window, Qt::Key_Backtab);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_NE(tooltip->popup(), nullptr);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), icon);
+    EXPECT_EQ(tooltip->popup(), nullptr);
 }
 
 TEST_F(NetworkIconTest, DisposingAnIconThatNeverListenedCancelsTheSessionSubscriptions)

@@ -4,11 +4,14 @@
 #include "tessel_desktop/core/models/ks_user_model.h"
 #include "tessel_desktop/l10n/tessel_text.h"
 
+#include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_accessible.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_state_management/ks_provider.h"
 #include "pkg_tessel_api/interfaces/i_configuration.h"
+#include "pkg_themes/utils/theme.h"
 #include "pkg_widgets/common/ks_tooltip.h"
 
 #include "ks_platform/logger.h"
@@ -41,7 +44,13 @@ KSNetworkConfigurationIcon::KSNetworkConfigurationIcon(QWidget* parent)
     // (named before the tooltip would name it after them).
     KSAccessible::attach(m_icon, {.role = QAccessible::Graphic});
     nameForScreenReaders();
+    // The addresses show nowhere else: Tab reaches the icon, which shows them while it has the focus.
+    m_icon->setFocusPolicy(Qt::TabFocus);
+    KSFocusMark::attach(m_icon, [this] {
+        return KSFocusMark::Shape{.color = toColor(Theme::of(this).colorScheme.onSurface), .radius = 4};
+    });
     auto* tooltip = new KSTooltip(&KSNetworkConfigurationIcon::message, m_icon);
+    tooltip->setShownOnFocus(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tooltip);
@@ -100,8 +109,11 @@ bool KSNetworkConfigurationIcon::event(QEvent* event)
             });
         }
     }
+    // Named from the start, in English until placed in a scope, then in the scope's language: a
+    // footer built after a switch of language hears of no change of it.
     return refreshAfter(
-        event, KSRefreshOn::language, [&] { return QWidget::event(event); }, [this] { nameForScreenReaders(); });
+        event, KSRefreshOn::themeAndLanguage, [&] { return QWidget::event(event); },
+        [this] { nameForScreenReaders(); });
 }
 
 void KSNetworkConfigurationIcon::nameForScreenReaders()

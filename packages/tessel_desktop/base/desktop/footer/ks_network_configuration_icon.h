@@ -18,7 +18,8 @@ class UserLoggedOutEvent;
 // query is never shown. While a user is logged in (a login event, or a provided KSUserModel that
 // holds a user) it listens to mail-queue events on the local event bus of the service locator.
 // Screen readers read it as a picture named "Network configuration" (in the window's language) with
-// the tooltip's text as its description.
+// the tooltip's text as its description. Tab reaches it, and its tooltip shows while the keyboard
+// focus is on it.
 class KSNetworkConfigurationIcon : public QWidget, public KSTracerMixin
 {
     Q_OBJECT
