@@ -13,6 +13,9 @@
 
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_accessible.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
+#include "pkg_themes/utils/theme.h"
 #include "pkg_themes/utils/theme_colors.h"
 
 #include "ks_platform_qt/license_registry.h"
@@ -129,6 +132,7 @@ void KSAboutDialog::nameButtons()
     m_close->button()->setAccessibleDescription(texts->closeDescription());
     m_licences->button()->setAccessibleName(texts->licences());
     m_licences->button()->setAccessibleDescription(texts->licencesDescription());
+    m_licencesView->setAccessibleName(texts->licenceTexts());
 }
 
 QWidget* KSAboutDialog::makeLicencesView()
@@ -155,7 +159,42 @@ QWidget* KSAboutDialog::makeLicencesView()
     // The body's colour shows through (setWidget turns the list's own ground on).
     scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
+    // A stop of the Tab key, where the arrow and page keys scroll the texts: to screen readers a
+    // document named for what it holds, marked as every control of the kit is while it has the focus.
+    scroll->setFocusPolicy(Qt::StrongFocus);
+    KSAccessible::attach(scroll, {.role = QAccessible::Document});
+    KSFocusMark::attach(scroll, [scroll] {
+        return KSFocusMark::Shape{.color = toColor(Theme::of(scroll).colorScheme.onSurface), .radius = 2};
+    });
     return scroll;
+}
+
+void KSAboutDialog::done(int result)
+{
+    QDialog::done(result);
+    giveTheFocusBack();
+}
+
+void KSAboutDialog::giveTheFocusBack()
+{
+    // Whether the window below is activated again when the box goes is the window system's choice:
+    // without a window manager nothing is, and the keyboard would reach no control until a click.
+    QWidget* opener = parentWidget();
+    if (!opener || !opener->isVisible())
+        return;
+    const auto takesFocus = [](const QWidget* widget) {
+        return widget && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget* window = opener->window();
+    QWidget* target = window->focusWidget();
+    if (!takesFocus(target)) {
+        const auto controls = opener->findChildren<QWidget*>();
+        const auto first = std::find_if(controls.begin(), controls.end(), takesFocus);
+        target = first != controls.end() ? *first : nullptr;
+    }
+    window->activateWindow();
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 bool KSAboutDialog::showsLicences() const

@@ -23,8 +23,9 @@ class KSText;
 // when the licence list holds entries, a button that shows them in the body in place of the
 // rest (and back). Where the window system cannot blend a translucent window, the frame stands on
 // an opaque ground in the window colour. Closed with its button or Escape; it deletes itself when
-// closed. Open it with
-// open(), never exec(). Reads its texts from the localisation scope above its parent.
+// closed, and gives the keyboard focus back to the window it came from: to the control that had it
+// when the box opened, else to the first control of its parent (the logo that opened it). Open it
+// with open(), never exec(). Reads its texts from the localisation scope above its parent.
 class KSAboutDialog : public QDialog
 {
     Q_OBJECT
@@ -59,11 +60,14 @@ public:
     // The licence list's view: one part per entry, its packages joined by ", " above its text.
     QWidget* licencesView() const { return m_licencesView; }
 
+    void done(int result) override;
+
 protected:
     bool event(QEvent* event) override;
 
 private:
     void refresh();
+    void giveTheFocusBack();
     void nameButtons();
     QWidget* makeLicencesView();
 

@@ -39,6 +39,8 @@ public:
     // The about box's buttons: "Close" / "Sluiten", "Licences" / "Licenties".
     virtual QString close() const = 0;
     virtual QString licences() const = 0;
+    // The licence texts that the second one shows: "Licence texts" / "Licentieteksten".
+    virtual QString licenceTexts() const = 0;
     // What they do, read after their names.
     virtual QString closeDescription() const = 0;
     virtual QString licencesDescription() const = 0;

@@ -33,6 +33,11 @@ QString PkgWidgetsTextEn::licences() const
     return QStringLiteral("Licences");
 }
 
+QString PkgWidgetsTextEn::licenceTexts() const
+{
+    return QStringLiteral("Licence texts");
+}
+
 QString PkgWidgetsTextEn::closeDescription() const
 {
     return QStringLiteral("Closes this window");

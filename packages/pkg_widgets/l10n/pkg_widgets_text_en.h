@@ -14,6 +14,7 @@ public:
     QString logWarning() const override;
     QString close() const override;
     QString licences() const override;
+    QString licenceTexts() const override;
     QString closeDescription() const override;
     QString licencesDescription() const override;
     QString aboutDescription() const override;

@@ -33,6 +33,11 @@ QString PkgWidgetsTextNl::licences() const
     return QStringLiteral("Licenties");
 }
 
+QString PkgWidgetsTextNl::licenceTexts() const
+{
+    return QStringLiteral("Licentieteksten");
+}
+
 QString PkgWidgetsTextNl::closeDescription() const
 {
     return QStringLiteral("Sluit dit venster");

@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QVariantAnimation>
@@ -354,11 +355,46 @@ TEST_F(FooterTest, TheAboutDialogShowsTheLicenceList)
                            "under the SIL Open Font License, Version 1.1."}));
     dialog->frame()->wrapper()->animation()->setCurrentTime(KSAnimationWrapper::kDurationMs);
     grab(dialog, "about_licences");
+    // A stop of the Tab key, where the keys scroll the texts: a document named for screen readers.
+    EXPECT_EQ(dialog->licencesView()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(dialog->licencesView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->role(), QAccessible::Document);
+    EXPECT_EQ(view->text(QAccessible::Name), "Licence texts");
 
     QTest::mouseClick(dialog->licencesButton()->button(), Qt::LeftButton);
     EXPECT_FALSE(dialog->showsLicences());
     dialog->close();
     LicenseRegistry::reset();
+}
+
+// Closed with Escape or its close button, the about box hands the keyboard back to the window it came
+// from: to the control that had the focus, else to the logo that opened it.
+TEST_F(FooterTest, ClosingTheAboutBoxGivesTheFocusBackToTheWindowItCameFrom)
+{
+    auto* field = place(new QLineEdit);
+    auto* about = place(new KSAbout(kTitle));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    for (const bool escape : {true, false}) {
+        for (const bool fieldFocused : {true, false}) {
+            SCOPED_TRACE(std::string(escape ? "Escape" : "Close") + (fieldFocused ? ", the field focused" : ""));
+            if (fieldFocused)
+                field->setFocus();
+            else
+                field->clearFocus();
+            about->onTap();
+            KSAboutDialog* dialog = about->dialog();
+            ASSERT_TRUE(dialog);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            if (escape)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                QTest::mouseClick(dialog->closeButton()->button(), Qt::LeftButton);
+            ASSERT_TRUE(runUntil([&] { return about->dialog() == nullptr; }));
+            EXPECT_EQ(QApplication::activeWindow(), &root);
+            EXPECT_EQ(QApplication::focusWidget(), fieldFocused ? static_cast<QWidget*>(field) : about->inkWell());
+        }
+    }
 }
 
 // Where the window system blends, the box around the frame is see-through; where it cannot (an X

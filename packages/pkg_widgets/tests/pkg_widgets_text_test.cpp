@@ -38,6 +38,7 @@ TEST(PkgWidgetsText, NamesForScreenReadersInEnglishAndDutch)
         {&PkgWidgetsText::logWarning, "Warning", "Waarschuwing"},
         {&PkgWidgetsText::close, "Close", "Sluiten"},
         {&PkgWidgetsText::licences, "Licences", "Licenties"},
+        {&PkgWidgetsText::licenceTexts, "Licence texts", "Licentieteksten"},
     };
     for (const auto& [text, english, dutch] : cases) {
         EXPECT_EQ((*lookupPkgWidgetsText(QLocale("en_US")).*text)(), english);
