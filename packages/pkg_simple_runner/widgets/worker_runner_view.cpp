@@ -178,6 +178,7 @@ WorkerRunnerView::WorkerRunnerView(WorkerRunnerController& controller, WorkerRun
 void WorkerRunnerView::refresh()
 {
     const bool busy = m_runner->busy();
+    m_logViewer->list()->setBusy(busy);
     if (busy) {
         m_logViewer->setLimit(kBusyLimit);
         m_logViewer->setPhysics(std::nullopt);

@@ -15,7 +15,7 @@ class KSLogViewerList;
 // The rows are painted, not widgets: their items are made when a reader asks for them and kept
 // by the store index of their entry, so an item stays the same object while its row is shown. An
 // item whose row left the list (older rows making way, or the log cleared) is invalid and is
-// dropped the next time the list hands out items.
+// dropped the next time the list hands out items. While a run fills the log, the list is busy.
 class KSLogViewerListAccessible : public KSPaintedListAccessible
 {
 public:
@@ -26,6 +26,10 @@ public:
     // Tells an active screen reader that the rows changed: rows from `firstNew` (a row number) on
     // are new, or, with `reordered`, every row may be another.
     static void rowsChanged(KSLogViewerList* list, int firstNew, bool reordered);
+    // Tells an active screen reader that the list became busy, or no longer is.
+    static void busyChanged(KSLogViewerList* list);
+
+    QAccessible::State state() const override;
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;

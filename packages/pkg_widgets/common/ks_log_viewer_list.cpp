@@ -189,6 +189,14 @@ void KSLogViewerList::setPadding(const QMargins& padding)
     layoutView(Anchor::top, true);
 }
 
+void KSLogViewerList::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    KSLogViewerListAccessible::busyChanged(this);
+}
+
 void KSLogViewerList::setLimit(double limit)
 {
     if (std::isnan(limit) || limit < 0) {

@@ -59,6 +59,11 @@ public:
     double limit() const { return m_limit; }
     void setLimit(double limit);
 
+    // Whether a run is filling the log now: screen readers read the list as busy meanwhile, and
+    // hear when that changes.
+    bool isBusy() const { return m_busy; }
+    void setBusy(bool busy);
+
     // Takes in what the store holds now: the entries added since the last call or, with
     // `cleared` (the store was cleared meanwhile), every entry anew.
     void sync(bool cleared = false);
@@ -184,6 +189,7 @@ private:
     // The message width that the heights are for; -1 before the view knows its width.
     int m_measuredWidth = -1;
     bool m_inLayout = false;
+    bool m_busy = false;
     mutable std::optional<Fonts> m_fonts;
 };
 

@@ -9,6 +9,7 @@
 #include "ks_testing/log_capture.h"
 #include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/fake_timers.h"
+#include "ks_testing_qt/screen_reader_events.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <memory>
@@ -238,6 +240,26 @@ TEST_F(LogViewerTest, ScreenReadersReadTheRowsAsListItems)
     EXPECT_FALSE(last->isValid());
     ASSERT_EQ(list->childCount(), 1);
     EXPECT_EQ(list->child(0)->text(QAccessible::Name), "new 1");
+}
+
+// While a run fills the log the list reads as busy, and a listening reader hears each change.
+TEST_F(LogViewerTest, ScreenReadersHearTheListBusyWhileARunFillsIt)
+{
+    ks::testing::ScreenReaderEvents heard;
+    auto viewer = makeViewer(kAll);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(viewer->list());
+    ASSERT_NE(list, nullptr);
+    const auto toldBusy = [&heard] {
+        return std::count_if(heard.events().begin(), heard.events().end(), [](const auto& event) {
+            return event.type == QAccessible::StateChanged && event.changed.busy && event.name == "Log";
+        });
+    };
+    EXPECT_FALSE(list->state().busy);
+    for (const bool busy : {true, true, false}) {
+        viewer->list()->setBusy(busy);
+        EXPECT_EQ(bool(list->state().busy), busy);
+    }
+    EXPECT_EQ(toldBusy(), 2) << "told once per change";
 }
 
 TEST_F(LogViewerTest, AChangeOfWidthKeepsTheTopRowAtTheTopOrTheViewAtTheEnd)
