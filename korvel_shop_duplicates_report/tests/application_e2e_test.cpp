@@ -1644,8 +1644,8 @@ TEST_P(FocusMarkEndToEnd, EveryControlTheTabKeyReachesShowsAPlainFocusMark)
     const std::map<std::string, std::vector<QString>> expected{
         {"login", {"Dark mode", "Username", "Password", "Forgot password?", "Login", "Feedback"}},
         {"restore", {"Username", "E-Mail", "Cancel", "Restore"}},
-        {"runner", {"Log", "Start processing", "Feedback", "Dark mode"}},
-        {"feedback", {"Pen colour 1", "What would you like to tell us?"}},
+        {"runner", {"Log", "Start processing", "Feedback", "Network configuration", "Dark mode"}},
+        {"feedback", {"Red", "What would you like to tell us?"}},
     };
     for (const auto& [page, names] : expected) {
         for (const QString& name : names)
@@ -2688,12 +2688,56 @@ void expectTheTrail(const QStringList& first, const QString& last)
     EXPECT_EQ(trail->child(trail->childCount() - 1)->text(QAccessible::Name), last);
 }
 
+// Whether Start, named `name` in the window's language, shows on the runner page and takes input.
+bool startTakesInput(const QString& name)
+{
+    QAccessibleInterface* start = ks::currentRouteName() == "/runner" ? accessible(QAccessible::Button, name) : nullptr;
+    return start && !start->state().disabled;
+}
+
+// The part of the open about box with `role` and `name`, or null.
+QAccessibleInterface* aboutPart(QAccessible::Role role, const QString& name)
+{
+    for (QAccessibleInterface* iface : readableParts(aboutDialog())) {
+        if (iface->role() == role && iface->text(QAccessible::Name) == name)
+            return iface;
+    }
+    return nullptr;
+}
+
+// Whether the keyboard focus is on the control named `name`.
+bool focusOn(const QString& name)
+{
+    return QApplication::focusWidget() && QApplication::focusWidget()->accessibleName() == name;
+}
+
+// Opens the about box from its logo, named `name`, as a keyboard user does: Tab brings the focus to
+// it, Enter opens the box.
+std::function<void()> openAboutFromTheLogo(const QString& name)
+{
+    return [name] {
+        QWidget* logo = named(name);
+        ASSERT_NE(logo, nullptr);
+        logo->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Return);
+    };
+}
+
+// Whether the about box has closed and the keyboard is back in the window, on the control named
+// `name`.
+std::function<bool()> focusBackOn(const QString& name)
+{
+    return [name] { return !aboutDialog() && QApplication::activeWindow() == mainWindow() && focusOn(name); };
+}
+
 } // namespace
 
 // A screen reader walking the program finds every control of the login page, the runner page while
 // a run is under way and after it, the feedback overlay and the about box, each with its role, its
-// name in the window's language and its state; it can press them; and it is told the notices (a
-// failed login, the end of a run, a feedback that was not sent) as they show.
+// name in the window's language (whenever that was switched: before the login or after it) and its
+// state; it can press them; it hears the log busy while a run fills it; and it is told the notices (a
+// failed login, the end of a run, a feedback that was not sent) as they show. The about box, closed
+// with its button or Escape, gives the keyboard back to the logo that opened it.
 TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHearsTheNotices)
 {
     fixture = TesselFixture::readDocument(KORVEL_DEMO_FIXTURE);
@@ -2742,35 +2786,56 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
     // While busy the language cannot be changed.
     for (Control& control : busy)
         control.enabled = control.role != QAccessible::ComboBox;
+    // Before a run: the trail shows what the last run of the process left.
+    const std::vector<Control> idle = page({
+        {QAccessible::List, "Log", "Logboek"},
+        {QAccessible::Button, "Start processing", "Start verwerking"},
+    });
     const std::vector<Control> done = page({
         {QAccessible::List, "Log", "Logboek"},
         {QAccessible::List, "Steps", "Stappen"},
         {QAccessible::Button, "Start processing", "Start verwerking"},
     });
     const std::vector<Control> overlay{
-        {QAccessible::Button, "Navigate", {}, true},
+        {QAccessible::Button, "Navigate", "Navigeren", true},
         // A checkable push button is a check box to Qt.
-        {QAccessible::CheckBox, "Draw", {}, true, true},
-        {QAccessible::RadioButton, "Pen colour 1", {}, true, true},
-        {QAccessible::RadioButton, "Pen colour 2", {}, true, false},
-        {QAccessible::Button, "Undo"},
-        {QAccessible::Button, "Clear"},
-        {QAccessible::EditableText, "What would you like to tell us?"},
-        {QAccessible::Button, "Close"},
-        {QAccessible::Button, "Submit"},
-        {QAccessible::Graphic, "Screenshot", {}, true},
+        {QAccessible::CheckBox, "Draw", "Tekenen", true, true},
+        // The pens by their colours, the one in use checked; described by their codes.
+        {QAccessible::RadioButton, "Red", "Rood", true, true},
+        {QAccessible::RadioButton, "Green", "Groen", true, false},
+        {QAccessible::RadioButton, "Blue", "Blauw", true, false},
+        {QAccessible::RadioButton, "Yellow", "Geel", true, false},
+        {QAccessible::RadioButton, "Black", "Zwart", true, false},
+        {QAccessible::Button, "Undo", "Ongedaan maken"},
+        {QAccessible::Button, "Clear", "Wissen"},
+        {QAccessible::EditableText, "What would you like to tell us?", "Wat wilt u ons vertellen?"},
+        {QAccessible::Button, "Close", "Sluiten"},
+        {QAccessible::Button, "Submit", "Versturen"},
+        {QAccessible::Graphic, "Screenshot", "Schermafdruk", true},
     };
     const std::vector<Control> about{
-        {QAccessible::Dialog, "About " + title},
-        {QAccessible::Button, "Close", {}, true},
-        {QAccessible::Button, "Licences", {}, true},
+        {QAccessible::Dialog, "About " + title, "Over " + title},
+        {QAccessible::Button, "Close", "Sluiten", true},
+        {QAccessible::Button, "Licences", "Licenties", true},
     };
+    // The licences shown: a stop of the Tab key where the keys scroll them.
+    std::vector<Control> licences = about;
+    licences.push_back({QAccessible::Document, "Licence texts", "Licentieteksten"});
     const auto speak = [](const char* language) {
         return
             [language] { ks::read<ks::KSLocaleModel>(mainWindow()->findChild<ks::KSAbout*>())->setLocale(language); };
     };
     const auto darkMode = [] { return accessible(QAccessible::Button, "Dark mode"); };
     const auto checkedEvents = [&heard] { return heard.checkedChanges("Dark mode"); };
+    const auto logBusy = [] {
+        QAccessibleInterface* log = accessible(QAccessible::List, "Log");
+        return log && log->state().busy;
+    };
+    const auto busyChanges = [&heard] {
+        return std::count_if(heard.events().begin(), heard.events().end(), [](const auto& event) {
+            return event.type == QAccessible::StateChanged && event.changed.busy && event.name == "Log";
+        });
+    };
 
     Script script;
     script
@@ -2804,19 +2869,25 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
                 typeAsAReader(accessible(QAccessible::EditableText, "Wachtwoord"), "wrong");
                 pressAsAReader(accessible(QAccessible::Button, "Inloggen"));
             })
-        .then("the failed login told in Dutch",
-              [&heard] { return heard.announced("Voer valide inlog gegevens in..."); })
+        .then(
+            "the failed login told in Dutch", [&heard] { return heard.announced("Voer valide inlog gegevens in..."); },
+            // Logged in while Dutch: the runner page is built after the switch.
+            [] {
+                typeAsAReader(accessible(QAccessible::EditableText, "Wachtwoord"), "demo");
+                pressAsAReader(accessible(QAccessible::Button, "Inloggen"));
+            })
+        .then(
+            "the runner page in Dutch", [] { return startTakesInput("Start verwerking"); },
+            [&] { expectControls("the runner page, logged in in Dutch", mainWindow(), idle, true); })
         .then(
             "English again", [] { return true; }, speak("en_US"))
         .then(
-            "the login page in English", [] { return accessible(QAccessible::Button, "Login") != nullptr; },
-            [] {
-                typeAsAReader(accessible(QAccessible::EditableText, "Password"), "demo");
-                pressAsAReader(accessible(QAccessible::Button, "Login"));
+            "Start takes input", [] { return startTakesInput("Start processing"); },
+            [&] {
+                expectControls("the runner page, switched to English", mainWindow(), idle);
+                EXPECT_FALSE(logBusy()) << "no run under way";
+                pressAsAReader(accessible(QAccessible::Button, "Start processing"));
             })
-        .then(
-            "Start takes input", [] { return onRunnerPage() && startButton(); },
-            [] { pressAsAReader(accessible(QAccessible::Button, "Start processing")); })
         .then(
             "the run under way, past its first steps",
             [] {
@@ -2827,6 +2898,8 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
                 expectControls("the runner page, busy", mainWindow(), busy);
                 EXPECT_EQ(accessible(QAccessible::Button, "Start processing"), nullptr) << "no Start while busy";
                 expectTheTrail({"Start"}, accessible(QAccessible::List, "Steps")->child(1)->text(QAccessible::Name));
+                EXPECT_TRUE(logBusy()) << "the log is busy while the run fills it";
+                EXPECT_EQ(busyChanges(), 1) << "the reader heard it become busy";
             })
         .then(
             "the end of the run",
@@ -2834,6 +2907,8 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
             [&] {
                 expectControls("the runner page, done", mainWindow(), done);
                 expectTheTrail({"Start"}, "Ready");
+                EXPECT_FALSE(logBusy()) << "the log is done";
+                EXPECT_EQ(busyChanges(), 2) << "the reader heard it done";
                 pressAsAReader(accessible(QAccessible::Button, "Feedback"));
             })
         .then(
@@ -2841,6 +2916,13 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
             [] { return mainWindow()->findChild<ks::SimpleRunnerApp*>()->feedbackOverlay()->isOpen(); },
             [&] {
                 expectControls("the feedback overlay", mainWindow(), overlay);
+                // Draw, toggled by the reader as Qt offers it, goes on drawing and says so.
+                QAccessibleInterface* draw = accessible(QAccessible::CheckBox, "Draw");
+                ASSERT_NE(draw, nullptr);
+                draw->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+                EXPECT_TRUE(draw->state().checked);
+                EXPECT_EQ(mainWindow()->findChild<ks::SimpleRunnerApp*>()->feedbackOverlay()->mode(),
+                          ks::UserFeedbackOverlay::Mode::draw);
                 auto* note = qobject_cast<QPlainTextEdit*>(
                     accessible(QAccessible::EditableText, "What would you like to tell us?")->object());
                 ASSERT_NE(note, nullptr);
@@ -2849,17 +2931,55 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
             })
         .then(
             "the feedback not sent told", [&heard] { return heard.announced("Your feedback was not sent: "); },
-            [] { pressAsAReader(accessible(QAccessible::Button, "About KORVEL - shop duplicates (Tessel 3.0)")); })
+            openAboutFromTheLogo("About " + title))
         .then(
             "the about box", [] { return aboutDialog() != nullptr; },
             [&] {
                 expectControls("the about box", aboutDialog(), about);
-                QAccessibleInterface* close = nullptr;
-                for (QAccessibleInterface* iface : readableParts(aboutDialog()))
-                    close = iface->text(QAccessible::Name) == "Close" ? iface : close;
-                pressAsAReader(close);
+                pressAsAReader(aboutPart(QAccessible::Button, "Licences"));
             })
-        .then("the about box closed", [] { return aboutDialog() == nullptr; });
+        .then(
+            "the licences", [] { return aboutDialog() && aboutDialog()->showsLicences(); },
+            [&] {
+                expectControls("the about box's licences", aboutDialog(), licences);
+                pressAsAReader(aboutPart(QAccessible::Button, "Close"));
+            })
+        .then("the about box closed, the focus back on its logo", focusBackOn("About " + title),
+              [] { press(Qt::Key_Tab); })
+        .then("Tab going on from there", [] { return focusOn("Package page"); })
+        // Switched after the login, and back again: every name follows.
+        .then(
+            "Dutch again", [] { return true; }, speak("nl_NL"))
+        .then(
+            "the runner page in Dutch again", [] { return startTakesInput("Start verwerking"); },
+            [&] {
+                expectControls("the runner page, done", mainWindow(), done, true);
+                pressAsAReader(accessible(QAccessible::Button, "Feedback"));
+            })
+        .then(
+            "the feedback overlay in Dutch",
+            [] { return mainWindow()->findChild<ks::SimpleRunnerApp*>()->feedbackOverlay()->isOpen(); },
+            [&] {
+                expectControls("the feedback overlay", mainWindow(), overlay, true);
+                press(Qt::Key_Escape);
+            })
+        .then(
+            "the feedback overlay closed",
+            [] { return !mainWindow()->findChild<ks::SimpleRunnerApp*>()->feedbackOverlay()->isOpen(); },
+            openAboutFromTheLogo("Over " + title))
+        .then(
+            "the about box in Dutch", [] { return aboutDialog() != nullptr; },
+            [&] { pressAsAReader(aboutPart(QAccessible::Button, "Licenties")); })
+        .then(
+            "the licences in Dutch", [] { return aboutDialog() && aboutDialog()->showsLicences(); },
+            [&] {
+                expectControls("the about box's licences", aboutDialog(), licences, true);
+                aboutDialog()->activateWindow();
+                QTest::keyClick(aboutDialog(), Qt::Key_Escape);
+            })
+        .then("the about box closed with Escape, the focus back on its logo", focusBackOn("Over " + title),
+              [] { press(Qt::Key_Tab); })
+        .then("Tab going on from there in Dutch", [] { return focusOn("Pakketpagina"); });
     run(script);
     ks::FeedbackMail::setServer(std::nullopt);
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";

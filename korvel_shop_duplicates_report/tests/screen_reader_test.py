@@ -3,9 +3,11 @@
 
 Starts the program on a virtual X screen (Xvfb) with Qt's accessibility bridge switched on, on a
 D-Bus session and an accessibility bus of its own, against the stand-in back-end serving the demo
-shop, and reads and drives it only through the accessibility bus (AT-SPI), as a screen reader does:
-the controls of the login page, a failed and a good login, a run with its steps and its end, the
-about box and the feedback overlay. Prints what the reader found.
+shop, and reads and drives it only through the accessibility bus (AT-SPI) and the screen's keyboard,
+as a screen reader user does: the controls of the login page, a failed login, Dutch chosen before
+the login and English after it, a run with its steps, its busy log and its end, the about box with
+its licences and the focus it gives back, and the feedback overlay, in English and in Dutch. Prints
+what the reader found.
 
     screen_reader_test.py PROGRAM TESSEL_STUB FIXTURE
 
@@ -355,6 +357,16 @@ class Reader:
     def type_into(self, part, text):
         part.queryEditableText().setTextContents(text)
 
+    def key(self, keysym):
+        """Presses and releases a key on the screen's keyboard, as the user does: it goes to whatever
+        has the keyboard focus."""
+        self.pyatspi.Registry.generateKeyboardEvent(keysym, None, self.pyatspi.KEY_SYM)
+
+    def focus(self, part):
+        """Moves the keyboard focus to `part`, as a reader does, and returns once it is there."""
+        part.queryComponent().grabFocus()
+        self.wait_for(f"the focus on {part.getRoleName()} '{part.name}'", lambda: "focused" in self.states(part))
+
     def told(self, role, name, since=0):
         """Whether a part of `role` whose name begins with `name` was told as showing (after the first
         `since` things heard)."""
@@ -368,7 +380,7 @@ class Reader:
 
     @staticmethod
     def describe(part, actions, description):
-        states = sorted(part.states & {"checked", "selected", "focusable", "sensitive", "editable"})
+        states = sorted(part.states & {"checked", "selected", "focusable", "sensitive", "editable", "busy"})
         line = f"{part.role} '{part.name}'"
         if description:
             line += f" ({description.splitlines()[0]})"
@@ -381,7 +393,11 @@ class Reader:
 
 
 CONTROL_ROLES = {"push button", "check box", "radio button", "toggle button", "combo box", "text", "password text",
-                 "list", "list item", "separator", "image", "notification", "alert", "dialog", "frame", "progress bar"}
+                 "list", "list item", "separator", "image", "notification", "alert", "dialog", "frame", "progress bar",
+                 "document frame"}
+
+# Keys, as X names them.
+TAB, RETURN, ESCAPE, UP, DOWN = 0xFF09, 0xFF0D, 0xFF1B, 0xFF52, 0xFF54
 
 
 class Checks:
@@ -473,12 +489,10 @@ def read():
         frame = reader.wait_for("the login page", lambda: reader.find("push button", "Login") and reader.find(
             "frame", TITLE))
 
-        header = [("combo box", "Language", False, None), ("push button", "Dark mode", True, False)]
-        footer = [("push button", "About " + TITLE, True, None), ("push button", "Package page", True, None),
-                  ("push button", "Feedback", True, None), ("image", "Network configuration", True, None)]
-        checks.controls("the login page", reader.details(frame), [("frame", TITLE, False, None)] + header + footer + [
+        english, dutch = Language(TITLE, dutch=False), Language(TITLE, dutch=True)
+        checks.controls("the login page", reader.details(frame), [("frame", TITLE, False, None)] + english.page([
             ("text", "Username", False, None), ("password text", "Password", False, None),
-            ("push button", "Forgot password?", False, None), ("push button", "Login", False, None)])
+            ("push button", "Forgot password?", False, None), ("push button", "Login", False, None)]))
 
         # The toggle, pressed by the reader, is checked while the window is dark, and says so.
         dark = reader.find("push button", "Dark mode")
@@ -496,10 +510,32 @@ def read():
         reader.wait_for("the failed login told",
                         lambda: reader.told("notification", "Supply valid credentials..."))
 
-        reader.type_into(reader.find("password text", "Password"), "demo")
-        reader.press(reader.find("push button", "Login"))
-        start = reader.wait_for("the runner page", lambda: reader.find("push button", "Start processing"))
+        # Dutch chosen on the login page with the keys, then the login: the runner page, built after
+        # the switch, names everything in Dutch.
+        choose_language(reader, english, UP)
+        reader.wait_for("the login page in Dutch", lambda: reader.find("push button", "Inloggen"))
+        reader.type_into(reader.find("password text", "Wachtwoord"), "demo")
+        reader.press(reader.find("push button", "Inloggen"))
+        start = reader.wait_for("the runner page in Dutch", lambda: reader.find("push button", "Start verwerking"))
         reader.wait_for("Start takes input", lambda: "sensitive" in reader.states(start))
+        checks.controls("the runner page, logged in in Dutch", reader.details(frame), dutch.page([
+            ("list", "Logboek", False, None), ("push button", "Start verwerking", False, None)]))
+
+        # English again, after the login: every name follows.
+        choose_language(reader, dutch, DOWN)
+        start = reader.wait_for("the runner page in English", lambda: reader.find("push button", "Start processing"))
+        reader.wait_for("Start takes input", lambda: "sensitive" in reader.states(start))
+        checks.controls("the runner page, switched to English", reader.details(frame), english.page([
+            ("list", "Log", False, None), ("push button", "Start processing", False, None)]))
+        checks.expect("busy" not in reader.states(reader.find("list", "Log")), "the log is busy before a run")
+
+        # The back-end's addresses, which the network icon's tooltip shows, are reached with Tab.
+        reader.focus(reader.find("push button", "Feedback"))
+        reader.key(TAB)
+        network = reader.find("image", english.network)
+        reader.wait_for("Tab on the network configuration", lambda: "focused" in reader.states(network))
+        checks.expect(network.description.startswith("Web-services: http://127.0.0.1:"),
+                      f"the network configuration is described as '{network.description}'")
 
         def trail_under_way():
             steps = reader.find("list", "Steps")
@@ -522,47 +558,50 @@ def read():
             reader.wait_for("Start takes input", lambda: "sensitive" in reader.states(start))
         else:
             raise Failure(f"each of {RUNS} runs ended before the runner page was read while it was under way")
-        checks.controls("the runner page, busy", busy, header + footer + [
+        checks.controls("the runner page, busy", busy, english.page([
             ("list", "Log", False, None), ("list", "Steps", False, None), ("progress bar", "Overall progress",
-                                                                              False, None)])
+                                                                              False, None)]))
         checks.expect(not any(part.role == "push button" and part.name == "Start processing" for part, _, _ in busy),
                       "Start shows while busy")
         checks.expect(all("sensitive" not in part.states for part, _, _ in busy if part.role == "combo box"),
                       "the language can be changed while busy")
+        checks.expect(any(part.role == "list" and part.name == "Log" and "busy" in part.states for part, _, _ in busy),
+                      "the log is not busy while the run fills it")
         check_trail(checks, trail, "Start")
 
         reader.wait_for("the end of the run told", lambda: reader.told("notification", "Ready...", since),
                         seconds=90)
         reader.wait_for("Start again", lambda: reader.find("push button", "Start processing"))
-        checks.controls("the runner page, done", reader.details(frame), header + footer + [
+        checks.controls("the runner page, done", reader.details(frame), english.page([
             ("list", "Log", False, None), ("list", "Steps", False, None),
-            ("push button", "Start processing", False, None)])
+            ("push button", "Start processing", False, None)]))
+        checks.expect("busy" not in reader.states(reader.find("list", "Log")), "the log is still busy after the run")
         check_trail(checks, read_trail(reader, reader.find("list", "Steps")), "Start", last="Ready")
         check_log(checks, reader, reader.find("list", "Log"))
 
-        reader.press(reader.find("push button", "About " + TITLE))
-        about = reader.wait_for("the about box", lambda: next(
-            (window for window in (reader.app.getChildAtIndex(i) for i in range(reader.app.childCount))
-             if window is not None and window.getRoleName() == "dialog" and window.name == "About " + TITLE), None))
-        checks.controls("the about box", reader.details(about), [("dialog", "About " + TITLE, False, None),
-                                                 ("push button", "Close", True, None),
-                                                 ("push button", "Licences", True, None)])
-        reader.press(reader.find("push button", "Close", about))
-        reader.wait_for("the about box closed", lambda: reader.find("dialog", "About " + TITLE, reader.app) is None)
+        # The about box, opened from the keyboard and closed with Escape, gives the focus back to its
+        # logo, from where Tab goes on.
+        check_about(checks, reader, english, keys=True)
 
         reader.press(reader.find("push button", "Feedback"))
         reader.wait_for("the feedback overlay", lambda: reader.find("push button", "Submit"))
-        checks.controls("the feedback overlay", reader.details(frame), [
-            ("push button", "Navigate", True, None), ("check box", "Draw", True, True),
-            ("radio button", "Pen colour 1", True, True), ("push button", "Undo", False, None),
-            ("text", "What would you like to tell us?", False, None), ("image", "Screenshot", True, None),
-            ("push button", "Close", False, None), ("push button", "Submit", False, None)])
+        checks.controls("the feedback overlay", reader.details(frame), english.overlay())
         reader.press(reader.find("push button", "Close"))
         reader.wait_for("the feedback overlay closed", lambda: reader.find("push button", "Submit") is None)
 
-        print("--- told while the test listened (notifications and toggles)")
+        # Dutch again, after the login: the overlay and the about box follow.
+        choose_language(reader, english, UP)
+        reader.wait_for("the runner page in Dutch", lambda: reader.find("push button", "Start verwerking"))
+        reader.press(reader.find("push button", "Feedback"))
+        reader.wait_for("the feedback overlay in Dutch", lambda: reader.find("push button", "Versturen"))
+        checks.controls("the feedback overlay in Dutch", reader.details(frame), dutch.overlay())
+        reader.press(reader.find("push button", "Sluiten"))
+        reader.wait_for("the feedback overlay closed", lambda: reader.find("push button", "Versturen") is None)
+        check_about(checks, reader, dutch, keys=False)
+
+        print("--- told while the test listened (notifications, toggles and busy)")
         for kind, role, name, on in reader.heard:
-            if role == "notification" or kind == "object:state-changed:checked":
+            if role == "notification" or kind in ("object:state-changed:checked", "object:state-changed:busy"):
                 print(f"    {kind} {role} '{name}' {on}")
         if checks.failures:
             for failure in checks.failures:
@@ -573,6 +612,84 @@ def read():
     except Failure as failure:
         print("FAILED: " + str(failure))
         return 1
+
+
+class Language:
+    """What the reader is to hear of the program's controls in English or in Dutch: (role, name,
+    described, checked) as Checks.controls takes them."""
+
+    def __init__(self, title, dutch):
+        self.say = lambda english, in_dutch: in_dutch if dutch else english
+        say = self.say
+        self.language = say("Language", "Taal")
+        self.about = say("About ", "Over ") + title
+        self.network = say("Network configuration", "Netwerkconfiguratie")
+        self.header = [("combo box", self.language, False, None),
+                       ("push button", say("Dark mode", "Donkere modus"), True, False)]
+        self.footer = [("push button", self.about, True, None),
+                       ("push button", say("Package page", "Pakketpagina"), True, None),
+                       ("push button", "Feedback", True, None), ("image", self.network, True, None)]
+
+    def page(self, controls):
+        """The controls of a page with its header and footer."""
+        return self.header + self.footer + controls
+
+    def overlay(self):
+        """The feedback overlay's controls, the pens named by their colours, the first in use."""
+        say = self.say
+        pens = [say("Red", "Rood"), say("Green", "Groen"), say("Blue", "Blauw"), say("Yellow", "Geel"),
+                say("Black", "Zwart")]
+        return [("push button", say("Navigate", "Navigeren"), True, None),
+                ("check box", say("Draw", "Tekenen"), True, True)] + [
+            ("radio button", pen, True, i == 0) for i, pen in enumerate(pens)] + [
+            ("push button", say("Undo", "Ongedaan maken"), False, None),
+            ("text", say("What would you like to tell us?", "Wat wilt u ons vertellen?"), False, None),
+            ("image", say("Screenshot", "Schermafdruk"), True, None),
+            ("push button", say("Close", "Sluiten"), False, None),
+            ("push button", say("Submit", "Versturen"), False, None)]
+
+
+def choose_language(reader, language, key):
+    """Chooses the other language with the keys, as a keyboard user does: the focus on the header's
+    picker (named in `language`), then the arrow `key` (Dutch stands above English)."""
+    picker = reader.wait_for("the language picker", lambda: reader.find("combo box", language.language))
+    reader.focus(picker)
+    reader.key(key)
+
+
+def check_about(checks, reader, language, keys):
+    """Opens the about box from its logo, reads it and its licences in `language`, closes it, and
+    checks that the focus is back on the logo and that Tab goes on from there. With `keys` the box is
+    opened with Enter and closed with Escape, else pressed and closed as a reader does."""
+    say = language.say
+    logo = reader.find("push button", language.about)
+    reader.focus(logo)
+    if keys:
+        reader.key(RETURN)
+    else:
+        reader.press(logo)
+    about = reader.wait_for("the about box", lambda: next(
+        (window for window in (reader.app.getChildAtIndex(i) for i in range(reader.app.childCount))
+         if window is not None and window.getRoleName() == "dialog" and window.name == language.about), None))
+    close, licences = say("Close", "Sluiten"), say("Licences", "Licenties")
+    checks.controls("the about box", reader.details(about), [("dialog", language.about, False, None),
+                                                             ("push button", close, True, None),
+                                                             ("push button", licences, True, None)])
+    # The licence texts: a stop of the Tab key, where the keys scroll them.
+    reader.press(reader.find("push button", licences, about))
+    texts = say("Licence texts", "Licentieteksten")
+    view = reader.wait_for("the licences", lambda: reader.find("document frame", texts, about))
+    checks.controls("the about box's licences", reader.details(about), [("document frame", texts, False, None)])
+    checks.expect("focusable" in reader.states(view), f"the {texts} are no stop of the Tab key")
+    if keys:
+        reader.key(ESCAPE)
+    else:
+        reader.press(reader.find("push button", close, about))
+    reader.wait_for("the about box closed", lambda: reader.find("dialog", language.about, reader.app) is None)
+    reader.wait_for("the focus back on the about box's logo", lambda: "focused" in reader.states(logo))
+    reader.key(TAB)
+    package_page = reader.find("push button", say("Package page", "Pakketpagina"))
+    reader.wait_for("Tab going on from the logo", lambda: "focused" in reader.states(package_page))
 
 
 def read_trail(reader, steps):
