@@ -388,12 +388,15 @@ TEST(UserFeedbackOverlay, ItsTextsAndNamesFollowTheLanguage)
         // The pens by their colours, the last one black in light mode and white in dark.
         const bool dutch = QString(locale) == "nl_NL";
         for (const bool dark : {false, true}) {
-            window.overlay.setDarkMode(dark);
+            if (dark)
+                window.overlay.setDarkMode(true);
             const QStringList pens = dutch ? QStringList{"Rood", "Groen", "Blauw", "Geel", dark ? "Wit" : "Zwart"}
                                            : QStringList{"Red", "Green", "Blue", "Yellow", dark ? "White" : "Black"};
-            for (int i = 0; i < pens.size(); ++i)
-                EXPECT_EQ(window.part(("feedbackPen" + std::to_string(i)).c_str())->accessibleName(), pens[i])
+            for (int i = 0; i < pens.size(); ++i) {
+                EXPECT_EQ(window.part(("feedbackPen" + std::to_string(i)).c_str())->accessibleName().toStdString(),
+                          pens[i].toStdString())
                     << (dark ? "dark" : "light");
+            }
         }
         window.overlay.setDarkMode(false);
         EXPECT_EQ(window.part<QPlainTextEdit>("feedbackNote")->accessibleName(), texts->feedbackPrompt());

@@ -159,9 +159,9 @@ QWidget* KSAboutDialog::makeLicencesView()
     // The body's colour shows through (setWidget turns the list's own ground on).
     scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
-    // A stop of the Tab key, where the arrow and page keys scroll the texts: to screen readers a
-    // document named for what it holds, marked as every control of the kit is while it has the focus.
-    scroll->setFocusPolicy(Qt::StrongFocus);
+    // A stop of the Tab key, as a scroll area is, where the arrow and page keys scroll the texts: to
+    // screen readers a document named for what it holds (not a nameless filler), marked as every
+    // control of the kit is while it has the focus.
     KSAccessible::attach(scroll, {.role = QAccessible::Document});
     KSFocusMark::attach(scroll, [scroll] {
         return KSFocusMark::Shape{.color = toColor(Theme::of(scroll).colorScheme.onSurface), .radius = 2};

@@ -157,8 +157,7 @@ bool KSTooltip::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn: {
         // Brought by the keyboard or the program; not by a click, nor by the window coming back.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (m_shownOnFocus && reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
-            && reason != Qt::PopupFocusReason) {
+        if (m_shownOnFocus && reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason) {
             m_wait.reset();
             showPopup();
         }

@@ -361,6 +361,14 @@ TEST_F(FooterTest, TheAboutDialogShowsTheLicenceList)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->role(), QAccessible::Document);
     EXPECT_EQ(view->text(QAccessible::Name), "Licence texts");
+    const auto marked = [dialog] {
+        const auto marks = dialog->findChildren<KSFocusMark*>();
+        return std::count_if(marks.begin(), marks.end(), [](const KSFocusMark* mark) { return mark->isShown(); });
+    };
+    EXPECT_EQ(marked(), 0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    dialog->licencesView()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(marked(), 1) << "its focus shows";
 
     QTest::mouseClick(dialog->licencesButton()->button(), Qt::LeftButton);
     EXPECT_FALSE(dialog->showsLicences());

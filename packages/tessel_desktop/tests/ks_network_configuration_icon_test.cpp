@@ -129,6 +129,13 @@ TEST_F(NetworkIconTest, AFooterBuiltInDutchNamesItAndTabShowsItsAddresses)
     QTest::keyClick(&window, Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), icon);
     EXPECT_EQ(tooltip->popup(), nullptr);
+    // Not for a focus that a click or the window coming back brings.
+    for (const Qt::FocusReason reason : {Qt::MouseFocusReason, Qt::ActiveWindowFocusReason}) {
+        before->setFocus(Qt::TabFocusReason);
+        icon->setFocus(reason);
+        EXPECT_EQ(QApplication::focusWidget(), icon);
+        EXPECT_EQ(tooltip->popup(), nullptr) << reason;
+    }
 }
 
 TEST_F(NetworkIconTest, DisposingAnIconThatNeverListenedCancelsTheSessionSubscriptions)
