@@ -2786,7 +2786,7 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
     // While busy the language cannot be changed.
     for (Control& control : busy)
         control.enabled = control.role != QAccessible::ComboBox;
-    // Before a run: the trail shows what the last run of the process left.
+    // Before a run, without the trail, which shows only what an earlier run of the process left.
     const std::vector<Control> idle = page({
         {QAccessible::List, "Log", "Logboek"},
         {QAccessible::Button, "Start processing", "Start verwerking"},
@@ -2974,8 +2974,8 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
             "the licences in Dutch", [] { return aboutDialog() && aboutDialog()->showsLicences(); },
             [&] {
                 expectControls("the about box's licences", aboutDialog(), licences, true);
-                aboutDialog()->activateWindow();
-                QTest::keyClick(aboutDialog(), Qt::Key_Escape);
+                ASSERT_TRUE(aboutDialog()->isAncestorOf(QApplication::focusWidget())) << "the box has the keyboard";
+                press(Qt::Key_Escape);
             })
         .then("the about box closed with Escape, the focus back on its logo", focusBackOn("Over " + title),
               [] { press(Qt::Key_Tab); })
