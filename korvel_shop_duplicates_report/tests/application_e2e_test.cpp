@@ -334,6 +334,40 @@ private:
     std::ostream* m_previous;
 };
 
+// The dark-mode toggle of the window that shows, found by what it is: the window may speak Dutch.
+ks::KSDarkModeToggleButton* darkModeToggle()
+{
+    auto* toggle = mainWindow() ? mainWindow()->findChild<ks::KSDarkModeToggleButton*>() : nullptr;
+    return toggle && toggle->isVisible() ? toggle : nullptr;
+}
+
+// The window's mode, as the toggle finds it.
+ks::ThemeMode windowMode()
+{
+    return ks::KSProvider<ks::KSDarkModeModel>::maybeOf(darkModeToggle())->mode();
+}
+
+// The program's next start reads and writes the preference file `file`, in place of the test
+// run's, with no language chosen before and nothing registered, as at a start of its own; the
+// test run's file comes back afterwards.
+class PreferenceFileInUse
+{
+public:
+    explicit PreferenceFileInUse(const std::filesystem::path& file)
+        : m_shared(ks::PreferenceStore::testFile())
+    {
+        ks::PreferenceStore::useTestFile(QString::fromStdString(file.string()));
+        ks::LocaleServices::clearDefaultLocale();
+        ks::ServiceLocator::instance().reset();
+    }
+    ~PreferenceFileInUse() { ks::PreferenceStore::useTestFile(m_shared); }
+    PreferenceFileInUse(const PreferenceFileInUse&) = delete;
+    PreferenceFileInUse& operator=(const PreferenceFileInUse&) = delete;
+
+private:
+    QString m_shared;
+};
+
 class ApplicationEndToEnd : public ::testing::Test
 {
 protected:
@@ -803,12 +837,6 @@ TEST_F(ApplicationEndToEnd, ADownloadsFolderThatCannotBeMadeIsToldAndStartRunsOn
 
 TEST_F(ApplicationEndToEnd, TheFirstChoiceOfAFreshHomeIsStoredInTheUsersPreferences)
 {
-    // A fresh home has no language stored: the window may speak Dutch, so the toggle is found by
-    // what it is rather than by its name.
-    const auto darkModeToggle = []() -> QWidget* {
-        auto* toggle = mainWindow() ? mainWindow()->findChild<ks::KSDarkModeToggleButton*>() : nullptr;
-        return toggle && toggle->isVisible() ? toggle : nullptr;
-    };
     // The user's own store, not the test run's file: the first toggle in a fresh home once failed
     // although the value was written.
     const QString testFile = ks::PreferenceStore::testFile();
@@ -816,8 +844,8 @@ TEST_F(ApplicationEndToEnd, TheFirstChoiceOfAFreshHomeIsStoredInTheUsersPreferen
     const std::shared_ptr<void> restore(nullptr, [testFile](void*) { ks::PreferenceStore::useTestFile(testFile); });
     Script script;
     script.then(
-        "the login page", [darkModeToggle] { return darkModeToggle() && ks::currentRouteName() == "/sample"; },
-        [darkModeToggle] { QTest::mouseClick(darkModeToggle(), Qt::LeftButton); });
+        "the login page", [] { return darkModeToggle() && ks::currentRouteName() == "/sample"; },
+        [] { QTest::mouseClick(darkModeToggle(), Qt::LeftButton); });
     script.wait(200ms);
     run(script);
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
@@ -859,12 +887,6 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
          },
          false, false, 0},
     };
-    const auto darkModeToggle = []() -> ks::KSDarkModeToggleButton* {
-        auto* toggle = mainWindow() ? mainWindow()->findChild<ks::KSDarkModeToggleButton*>() : nullptr;
-        return toggle && toggle->isVisible() ? toggle : nullptr;
-    };
-    const auto modeOf = [&] { return ks::KSProvider<ks::KSDarkModeModel>::maybeOf(darkModeToggle())->mode(); };
-    const QString sharedFile = ks::PreferenceStore::testFile();
     std::optional<QString> defaultLocale;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -875,11 +897,8 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
         ks::testing::TempDir dir;
         const std::filesystem::path file = dir.path() / "preferences.ini";
         c.make(file);
-        ks::PreferenceStore::useTestFile(QString::fromStdString(file.string()));
-        ks::LocaleServices::clearDefaultLocale();
-        ks::ServiceLocator::instance().reset();
-        std::ostringstream crashLines;
-        std::ostream* previousStream = ks::CrashMailer::setErrorStream(&crashLines);
+        const PreferenceFileInUse preferences(file);
+        const CrashLines rowCrashes;
         ks::testing::LogCapture log;
 
         std::optional<ks::ThemeMode> atStart;
@@ -890,21 +909,20 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
             .then(
                 "the login page", [&] { return darkModeToggle() && ks::currentRouteName() == "/sample"; },
                 [&] {
-                    atStart = modeOf();
+                    atStart = windowMode();
                     locale = ks::LocaleServices::currentLocale();
                     QTest::mouseClick(darkModeToggle(), Qt::LeftButton);
                 })
             .wait(100ms,
                   [&] {
-                      afterToggle = modeOf();
+                      afterToggle = windowMode();
                       // Once more: a choice that cannot be stored is told once, however often it is made.
                       QTest::mouseClick(darkModeToggle(), Qt::LeftButton);
                   })
             .wait(100ms);
         EXPECT_EQ(run(script), 0);
-        ks::CrashMailer::setErrorStream(previousStream);
 
-        EXPECT_EQ(crashLines.str(), "") << "no error of the program's own";
+        EXPECT_EQ(rowCrashes.text(), "") << "no error of the program's own";
         EXPECT_EQ(atStart, ks::ThemeMode::light) << "the default mode";
         EXPECT_EQ(afterToggle, ks::ThemeMode::dark) << "the toggle works whatever the file";
         if (!defaultLocale)
@@ -921,7 +939,6 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
         EXPECT_EQ(linesWith("the choice holds"), c.writable ? 0 : 1) << ::testing::PrintToString(stored);
         EXPECT_EQ(log.lines("KSDarkModeModel").size(), c.unusedMode)
             << ::testing::PrintToString(log.lines("KSDarkModeModel"));
-        ks::PreferenceStore::useTestFile(sharedFile);
     }
 }
 
@@ -953,12 +970,6 @@ TEST_F(ApplicationEndToEnd, StartingReadsThePreferencesAndLeavesTheirFileAsItIs)
          ks::ThemeMode::dark,
          {}},
     };
-    const auto darkModeToggle = []() -> ks::KSDarkModeToggleButton* {
-        auto* toggle = mainWindow() ? mainWindow()->findChild<ks::KSDarkModeToggleButton*>() : nullptr;
-        return toggle && toggle->isVisible() ? toggle : nullptr;
-    };
-    const auto modeOf = [&] { return ks::KSProvider<ks::KSDarkModeModel>::maybeOf(darkModeToggle())->mode(); };
-    const QString sharedFile = ks::PreferenceStore::testFile();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ks::testing::TempDir dir;
@@ -968,11 +979,8 @@ TEST_F(ApplicationEndToEnd, StartingReadsThePreferencesAndLeavesTheirFileAsItIs)
             std::ifstream in(file, std::ios::binary);
             return std::string(std::istreambuf_iterator<char>(in), {});
         };
-        ks::PreferenceStore::useTestFile(QString::fromStdString(file.string()));
-        ks::LocaleServices::clearDefaultLocale();
-        ks::ServiceLocator::instance().reset();
-        std::ostringstream crashLines;
-        std::ostream* previousStream = ks::CrashMailer::setErrorStream(&crashLines);
+        const PreferenceFileInUse preferences(file);
+        const CrashLines rowCrashes;
 
         std::optional<ks::ThemeMode> atStart;
         std::optional<ks::ThemeMode> afterToggle;
@@ -983,16 +991,15 @@ TEST_F(ApplicationEndToEnd, StartingReadsThePreferencesAndLeavesTheirFileAsItIs)
             .then(
                 "the login page", [&] { return darkModeToggle() && ks::currentRouteName() == "/sample"; },
                 [&] {
-                    atStart = modeOf();
+                    atStart = windowMode();
                     locale = ks::LocaleServices::currentLocale();
                     unchanged = bytes() == c.text;
                     QTest::mouseClick(darkModeToggle(), Qt::LeftButton);
                 })
-            .wait(100ms, [&] { afterToggle = modeOf(); });
+            .wait(100ms, [&] { afterToggle = windowMode(); });
         EXPECT_EQ(run(script), 0);
-        ks::CrashMailer::setErrorStream(previousStream);
 
-        EXPECT_EQ(crashLines.str(), "") << "no error of the program's own";
+        EXPECT_EQ(rowCrashes.text(), "") << "no error of the program's own";
         EXPECT_TRUE(unchanged) << "the file was written at start";
         EXPECT_EQ(atStart, c.mode) << "the stored mode applied";
         if (c.locale) {
@@ -1001,7 +1008,6 @@ TEST_F(ApplicationEndToEnd, StartingReadsThePreferencesAndLeavesTheirFileAsItIs)
         EXPECT_EQ(afterToggle, ks::ThemeMode::light);
         EXPECT_EQ(ks::PreferenceStore::value("theme.mode"), std::optional<QVariant>(QStringLiteral("light")))
             << "the user's choice is stored";
-        ks::PreferenceStore::useTestFile(sharedFile);
     }
 }
 
