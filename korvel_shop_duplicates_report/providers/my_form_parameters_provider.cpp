@@ -35,8 +35,7 @@ constexpr std::chrono::seconds kFolderNoticeDuration{15};
 // too (the form validates first as the page is built).
 void tellFolderFailure(QWidget* context, const ks::FileSystemException& failure)
 {
-    const QString reason = ks::SimpleRunnerText::of(context)->fileFailure(
-        failure.osError(), QString::fromStdString(failure.osError().message()));
+    const QString reason = ks::SimpleRunnerText::of(context)->fileFailure(failure);
     const QString text
         = KorvelShopDuplicatesReportText::of(context)->downloadsNotMade(QString::fromStdString(failure.path()), reason);
     ks::Microtasks::post([context = QPointer<QWidget>(context), text] {
@@ -59,7 +58,9 @@ bool MyFormParametersProvider::doValidate(QWidget* context)
 {
     std::filesystem::path downloads;
     try {
-        downloads = ks::Paths::instance().downloads();
+        // Found again at every press of Start: a folder removed or relinked since the last run is
+        // made or told before the run, not when its report is written.
+        downloads = ks::Paths::instance().findDownloadsAgain();
     } catch (const ks::FileSystemException& failure) {
         // The form has nothing to check, so Start stays usable: a press once the cause is gone runs.
         ks::read<ks::MyFormIsValidProvider>(context)->setValid(true);

@@ -773,7 +773,9 @@ TEST_F(ApplicationEndToEnd, ALogoutReturnsToTheLoginPageWithTheFormCleared)
 
 // A file where the Downloads folder should be: the runner page says why no run can start, in the
 // log and as a notice, in the window's language, at once and at every Start; Start stays usable, and
-// once the file is gone it runs and writes the report.
+// once the file is gone it runs and writes the report. Every later Start finds the folder again: one
+// removed after a report is made anew for the next, and one replaced by a link that leads nowhere is
+// told as that before anything reaches the back-end, until the link leads to a folder.
 TEST_F(ApplicationEndToEnd, ADownloadsFolderThatCannotBeMadeIsToldAndStartRunsOnceItCan)
 {
     std::filesystem::remove_all(downloads());
@@ -814,21 +816,82 @@ TEST_F(ApplicationEndToEnd, ADownloadsFolderThatCannotBeMadeIsToldAndStartRunsOn
               [] { ks::read<ks::KSLocaleModel>(named("Log"))->setLocale("nl_NL"); })
         .then(
             "Start in Dutch", [] { return named<QAbstractButton>("Start verwerking") != nullptr; }, pressStart)
-        .then("told in Dutch", told({english, english, dutch}),
+        .then("told in Dutch", told({english, english, dutch}), [pressStart] {
+            std::filesystem::remove(downloads());
+            pressStart();
+        });
+    // A run that ended and wrote its one report, a whole one (to its closing line, in either
+    // language), into a Downloads folder.
+    const auto reportWritten = [start] {
+        if (!start() || named("Progress") || !std::filesystem::is_directory(downloads()))
+            return false;
+        const auto files = filesIn(downloads());
+        const auto lines = files.size() == 1 ? readLines(files.front()) : std::vector<std::string>{};
+        return !lines.empty()
+            && (lines.back().ends_with("  Completed with errors") || lines.back().ends_with("  Voltooid met fouten"));
+    };
+
+    ks::testing::TempDir elsewhere;
+    const std::filesystem::path unplugged = elsewhere.path() / "Unplugged";
+    const QString target = QString::fromStdString(unplugged.string());
+    const QString englishLink
+        = "The Downloads folder " + folder + " cannot be made: it is a link to " + target + ", which does not exist.";
+    const QString dutchLink = "De map Downloads " + folder + " kan niet worden gemaakt: het is een koppeling naar "
+        + target + ", maar dat bestaat niet.";
+    // The last error line of the log and the notice say `text`, and Start takes input again.
+    const auto toldLast = [errorLines, start](QString text) {
+        return [errorLines, start, text] {
+            const auto lines = errorLines();
+            return !lines.empty() && lines.back() == text && showsText(text) && start();
+        };
+    };
+    std::size_t requestsBefore = 0;
+    const auto pressStartCounting = [&, pressStart] {
+        requestsBefore = backEnd->requestCount();
+        pressStart();
+    };
+    const auto noRequestSince = [&] {
+        EXPECT_EQ(backEnd->requestCount(), requestsBefore) << "no request for a Start that cannot run";
+        EXPECT_EQ(named("Progress"), nullptr) << "no run";
+    };
+    script
+        .then("the first report", reportWritten,
               [pressStart] {
-                  std::filesystem::remove(downloads());
+                  // The user clears the folder away after the first report.
+                  std::filesystem::remove_all(downloads());
                   pressStart();
               })
-        .then("the end of the run", [start] {
-            return start() && !named("Progress") && std::filesystem::is_directory(downloads())
-                && !filesIn(downloads()).empty();
-        });
+        .then("the report in the Downloads folder made again", reportWritten,
+              [pressStartCounting, unplugged] {
+                  std::filesystem::remove_all(downloads());
+                  std::filesystem::create_directory_symlink(unplugged, downloads());
+                  pressStartCounting();
+              })
+        .then("a link to nowhere told in Dutch", toldLast(dutchLink))
+        .wait(300ms,
+              [noRequestSince, start] {
+                  noRequestSince();
+                  ks::read<ks::KSLocaleModel>(start())->setLocale("en_US");
+              })
+        .then(
+            "Start in English", [] { return named<QAbstractButton>("Start processing") != nullptr; },
+            pressStartCounting)
+        .then("a link to nowhere told in English", toldLast(englishLink))
+        .wait(300ms,
+              [noRequestSince, pressStart, unplugged] {
+                  noRequestSince();
+                  // The drive is back: the link leads to a folder again.
+                  std::filesystem::create_directory(unplugged);
+                  pressStart();
+              })
+        .then("the report through the link", reportWritten);
     run(script);
     EXPECT_EQ(crashes.text(), "") << "a folder that cannot be made is no error of the program's own";
-    EXPECT_TRUE(heard.announced(english));
-    EXPECT_TRUE(heard.announced(dutch));
+    for (const QString& told : {english, dutch, englishLink, dutchLink})
+        EXPECT_TRUE(heard.announced(told)) << told.toStdString();
 
-    ASSERT_TRUE(std::filesystem::is_directory(downloads()));
+    ASSERT_TRUE(std::filesystem::is_symlink(downloads()));
+    EXPECT_EQ(filesIn(unplugged).size(), 1u) << "the report lies where the link leads";
     const auto report = theReport();
     ASSERT_TRUE(report);
     EXPECT_EQ(report->extension(), ".log");

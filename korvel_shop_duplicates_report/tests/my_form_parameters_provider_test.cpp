@@ -72,10 +72,13 @@ TEST(MyFormParametersProvider, TheOutputFileIsNamedAfterTheMomentInDownloads)
     // Nothing is written under the name, and no side file for a form that holds only its file.
     EXPECT_TRUE(std::filesystem::is_empty(home.downloads()));
 
-    // A later press of Start names a new file; clear() forgets it and renews the uuid.
+    // A later press of Start names a new file, in a Downloads folder made again when the user
+    // removed it meanwhile; clear() forgets the file and renews the uuid.
+    std::filesystem::remove(home.downloads());
     clock.advance(std::chrono::milliseconds(1500));
-    form.doValidate(page.view);
+    EXPECT_TRUE(form.doValidate(page.view));
     EXPECT_EQ(form.file(), home.downloads() / "Korvel_shop_report_2025-03-14_23-00-01-500.txt");
+    EXPECT_TRUE(std::filesystem::is_directory(home.downloads()));
     const std::string uuid = form.uuid();
     form.clear();
     EXPECT_TRUE(form.isEmpty());

@@ -1,12 +1,18 @@
 #include "pkg_core/exceptions/file_system_exception.h"
 
+#include <utility>
+
 namespace ks
 {
 
-FileSystemException::FileSystemException(const std::string& message, const std::string& path, std::error_code osError)
+FileSystemException::FileSystemException(const std::string& message,
+                                         const std::string& path,
+                                         std::error_code osError,
+                                         std::optional<std::string> linkTarget)
     : Exception(message)
     , m_path(path)
     , m_osError(osError)
+    , m_linkTarget(std::move(linkTarget))
 { }
 
 std::string FileSystemException::toString() const

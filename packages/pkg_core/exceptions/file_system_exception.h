@@ -2,6 +2,7 @@
 
 #include "ks_platform/exception.h"
 
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -12,10 +13,17 @@ namespace ks
 class FileSystemException : public Exception
 {
 public:
-    FileSystemException(const std::string& message, const std::string& path, std::error_code osError = {});
+    FileSystemException(const std::string& message,
+                        const std::string& path,
+                        std::error_code osError = {},
+                        std::optional<std::string> linkTarget = std::nullopt);
 
     const std::string& path() const { return m_path; }
     std::error_code osError() const { return m_osError; }
+    // Where the link at path() leads, when the link is the cause: then osError() is "no such file"
+    // for a link that leads nowhere and "not a directory" for one that leads to something else than
+    // a folder.
+    const std::optional<std::string>& linkTarget() const { return m_linkTarget; }
 
     // "FileSystemException: <message>, path = '<path>'" and, when the system gave a reason,
     // " (OS Error: <reason>, errno = <n>)".
@@ -24,6 +32,7 @@ public:
 private:
     std::string m_path;
     std::error_code m_osError;
+    std::optional<std::string> m_linkTarget;
 };
 
 } // namespace ks

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace ks
 {
@@ -98,21 +99,53 @@ fs::path desktopFolder(const fs::path& home, const std::string& name, const std:
     return underHome(home, fallback);
 }
 
+// Where the link `link` leads, as a whole path: a relative target is taken from the link's folder.
+fs::path linkTargetOf(const fs::path& link)
+{
+    std::error_code ignored;
+    const fs::path target = fs::read_symlink(link, ignored);
+    return target.is_absolute() ? target : (link.parent_path() / target).lexically_normal();
+}
+
+// Fails: `folder` cannot be made, for `reason` (in the message) and `error` (for the window).
+[[noreturn]] void cannotBeMade(const fs::path& folder,
+                               const std::string& label,
+                               std::error_code error,
+                               const std::string& reason,
+                               std::optional<std::string> linkTarget = std::nullopt)
+{
+    throw FileSystemException("The " + label + " folder " + folder.string() + " cannot be made: " + reason + ".",
+                              folder.string(), error, std::move(linkTarget));
+}
+
 // Makes the last level of `folder` when it is missing; a missing parent (say, a drive that is not
-// mounted) is reported rather than built. The failure carries the system's error, so that a window
-// can say it in its own language.
+// mounted) is reported rather than built. A link in its place is the user's: one that leads nowhere
+// or not to a folder is reported with its target, and nothing is made where it leads. The failure
+// carries the system's error, so that a window can say it in its own language.
 void makeWhenMissing(const fs::path& folder, const std::string& label)
 {
-    if (isFolder(folder))
+    std::error_code statusError;
+    const fs::file_status status = fs::status(folder, statusError);
+    if (fs::is_directory(status))
         return;
+    std::error_code ignored;
+    if (fs::is_symlink(fs::symlink_status(folder, ignored))) {
+        const std::string target = linkTargetOf(folder).string();
+        if (status.type() == fs::file_type::not_found)
+            cannotBeMade(folder, label, std::make_error_code(std::errc::no_such_file_or_directory),
+                         "it is a link to " + target + ", which does not exist", target);
+        if (!statusError)
+            cannotBeMade(folder, label, std::make_error_code(std::errc::not_a_directory),
+                         "it is a link to " + target + ", which is not a folder", target);
+        // A loop of links, or a target that may not be looked at: the system's words say it.
+        cannotBeMade(folder, label, statusError, statusError.message());
+    }
     std::error_code error;
     fs::create_directory(folder, error);
     if (!error && !isFolder(folder))
         error = std::make_error_code(std::errc::file_exists);
     if (error)
-        throw FileSystemException("The " + label + " folder " + folder.string() + " cannot be made: " + error.message()
-                                      + ".",
-                                  folder.string(), error);
+        cannotBeMade(folder, label, error, error.message());
 }
 
 } // namespace
@@ -162,6 +195,12 @@ const fs::path& Paths::downloads() const
         makeWhenMissing(folder, "Downloads");
         return folder;
     });
+}
+
+const fs::path& Paths::findDownloadsAgain() const
+{
+    m_downloads.reset();
+    return downloads();
 }
 
 const fs::path& Paths::fonts() const

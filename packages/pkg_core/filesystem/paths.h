@@ -10,7 +10,8 @@ namespace ks
 // and logged then at CONFIG on the logger "Paths" ("downloads: <path>"), so a folder nobody asks
 // for neither blocks anything nor gets made. A folder that cannot be found or made throws an
 // Exception whose message names the folder and the reason (a FileSystemException with the system's
-// error, for one that cannot be made); the next read tries again.
+// error, and the link's target when a link is the cause, for one that cannot be made); the next
+// read tries again.
 class Paths
 {
 public:
@@ -28,6 +29,10 @@ public:
     // The desktop's Downloads folder (on Linux as the user-folder settings say, XDG_DOWNLOAD_DIR
     // in user-dirs.dirs; on macOS ~/Downloads), made when it is missing.
     const std::filesystem::path& downloads() const;
+    // Works the Downloads folder out anew, as the first read of downloads() does: the user-folder
+    // settings read again, the folder checked on disk and made when missing. The user may have
+    // removed or moved it since it was last worked out. A failure keeps nothing, as for a first read.
+    const std::filesystem::path& findDownloadsAgain() const;
     // <home>/.fonts, made when missing.
     const std::filesystem::path& fonts() const;
     // The folder of the running program; needs the application object.

@@ -15,6 +15,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <thread>
 
@@ -178,6 +179,118 @@ TEST_F(PathsTest, ADownloadsFolderThatCannotBeMadeIsNamedWithTheReason)
     EXPECT_EQ(failureOf(&ks::Paths::downloads),
               "The Downloads folder /nonexistent-drive/Downloads cannot be made: No such file or directory.");
 #endif
+}
+
+// What stands where Downloads was once found, when it is found again (at a press of Start): each
+// row changes the home after a first read, then asks again on the same thread.
+TEST_F(PathsTest, DownloadsIsFoundAgainAndWhatStandsInItsWayIsNamed)
+{
+    ks::testing::TempDir elsewhere;
+    const fs::path downloads = home.downloads();
+    const fs::path gone = elsewhere.path() / "Unplugged";
+    const fs::path aFile = elsewhere.path() / "notes.txt";
+    std::ofstream(aFile) << "a file";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        // The folder found, or else the reason told, the system's error and the link's target.
+        std::optional<fs::path> found;
+        std::string reason;
+        std::errc error{};
+        std::optional<std::string> target;
+    };
+    const Case cases[] = {
+        {"removed", [&] { fs::remove(downloads); }, downloads, "", {}, std::nullopt},
+        {"moved by the user-folder settings",
+         [&] { writeUserDirs(home.path() / ".config", "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n"); },
+         home.path() / "Fetched",
+         "",
+         {},
+         std::nullopt},
+        {"a link to a folder",
+         [&] {
+             fs::remove(downloads);
+             fs::create_directory_symlink(elsewhere.path(), downloads);
+         },
+         downloads,
+         "",
+         {},
+         std::nullopt},
+        {"a link that leads nowhere",
+         [&] {
+             fs::remove(downloads);
+             fs::create_directory_symlink(gone, downloads);
+         },
+         std::nullopt, "it is a link to " + gone.string() + ", which does not exist",
+         std::errc::no_such_file_or_directory, gone.string()},
+        {"a relative link that leads nowhere",
+         [&] {
+             fs::remove(downloads);
+             fs::create_directory_symlink("../Gone", downloads);
+         },
+         std::nullopt, "it is a link to " + (home.path().parent_path() / "Gone").string() + ", which does not exist",
+         std::errc::no_such_file_or_directory, (home.path().parent_path() / "Gone").string()},
+        {"a link to a file",
+         [&] {
+             fs::remove(downloads);
+             fs::create_symlink(aFile, downloads);
+         },
+         std::nullopt, "it is a link to " + aFile.string() + ", which is not a folder", std::errc::not_a_directory,
+         aFile.string()},
+        {"a link to itself",
+         [&] {
+             fs::remove(downloads);
+             fs::create_symlink(downloads, downloads);
+         },
+         std::nullopt, "Too many levels of symbolic links", std::errc::too_many_symbolic_link_levels, std::nullopt},
+        {"a file in the way",
+         [&] {
+             fs::remove(downloads);
+             std::ofstream(downloads) << "a file, not a folder";
+         },
+         std::nullopt, "File exists", std::errc::file_exists, std::nullopt},
+        {"a home that may not be written",
+         [&] {
+             fs::remove(downloads);
+             fs::permissions(home.path(), fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         std::nullopt, "Permission denied", std::errc::permission_denied, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "a home that may not be written" && geteuid() == 0) {
+            std::cout << "The row \"" << c.name << "\" is left out: root writes in any folder.\n";
+            continue;
+        }
+        onANewThread([&] {
+            const ks::Paths& paths = ks::Paths::instance();
+            ASSERT_EQ(paths.downloads(), downloads);
+            c.change();
+            if (c.found) {
+                EXPECT_EQ(paths.findDownloadsAgain(), *c.found);
+                EXPECT_TRUE(fs::is_directory(*c.found));
+                EXPECT_EQ(paths.downloads(), *c.found) << "kept for the reads after it";
+                return;
+            }
+            try {
+                paths.findDownloadsAgain();
+                ADD_FAILURE() << "found";
+            } catch (const ks::FileSystemException& failure) {
+                EXPECT_EQ(failure.message(),
+                          "The Downloads folder " + downloads.string() + " cannot be made: " + c.reason + ".");
+                EXPECT_EQ(failure.path(), downloads.string());
+                EXPECT_EQ(failure.osError(), c.error);
+                EXPECT_EQ(failure.linkTarget(), c.target);
+            }
+            EXPECT_THROW(paths.downloads(), ks::FileSystemException) << "the folder once found is not kept";
+        });
+        EXPECT_FALSE(fs::exists(gone)) << "nothing is made where a link leads";
+        fs::permissions(home.path(), fs::perms::owner_all);
+        fs::remove(home.path() / ".config" / "user-dirs.dirs");
+        fs::remove_all(downloads);
+        fs::create_directory(downloads);
+    }
 }
 
 TEST_F(PathsTest, WithoutAUsableHomeTheWorkingDirectoryServes)

@@ -3,6 +3,8 @@
 #include "pkg_simple_runner/l10n/simple_runner_text_en.h"
 #include "pkg_simple_runner/l10n/simple_runner_text_nl.h"
 
+#include "pkg_core/exceptions/file_system_exception.h"
+
 #include "ks_platform_qt/localizations.h"
 
 #include <cerrno>
@@ -60,6 +62,18 @@ QString SimpleRunnerText::fileFailure(std::error_code code, const QString& syste
 {
     const FileFailure failure = fileFailureOf(code);
     return failure == FileFailure::other ? systemWords : fileFailureText(failure);
+}
+
+QString SimpleRunnerText::fileFailure(const FileSystemException& failure) const
+{
+    const std::error_code code = failure.osError();
+    if (const auto& target = failure.linkTarget()) {
+        if (code == std::errc::no_such_file_or_directory)
+            return linkLeadsNowhere(QString::fromStdString(*target));
+        if (code == std::errc::not_a_directory)
+            return linkLeadsToNoFolder(QString::fromStdString(*target));
+    }
+    return fileFailure(code, QString::fromStdString(code.message()));
 }
 
 } // namespace ks

@@ -12,6 +12,7 @@ class QObject;
 namespace ks
 {
 
+class FileSystemException;
 class LocalizationsDelegate;
 
 // What stopped a feedback mail, in the words a user can act on.
@@ -72,6 +73,8 @@ public:
     // Why a file or folder could not be written or made: a common reason in this language, any
     // other in the system's words, `systemWords`.
     QString fileFailure(std::error_code code, const QString& systemWords) const;
+    // The same for a failed file-system operation; a link in the way is told with where it leads.
+    QString fileFailure(const FileSystemException& failure) const;
     static FileFailure fileFailureOf(std::error_code code);
     virtual QString brewOutdated() const = 0;
     virtual QString sqlServiceAddressInUse() const = 0;
@@ -111,6 +114,9 @@ public:
 protected:
     // A common reason of fileFailure() in this language.
     virtual QString fileFailureText(FileFailure failure) const = 0;
+    // The link in the way leads to `target`, which does not exist, or which is not a folder.
+    virtual QString linkLeadsNowhere(const QString& target) const = 0;
+    virtual QString linkLeadsToNoFolder(const QString& target) const = 0;
 };
 
 } // namespace ks

@@ -249,4 +249,14 @@ QString SimpleRunnerTextEn::fileFailureText(FileFailure failure) const
     return {};
 }
 
+QString SimpleRunnerTextEn::linkLeadsNowhere(const QString& target) const
+{
+    return QStringLiteral("it is a link to %1, which does not exist").arg(target);
+}
+
+QString SimpleRunnerTextEn::linkLeadsToNoFolder(const QString& target) const
+{
+    return QStringLiteral("it is a link to %1, which is not a folder").arg(target);
+}
+
 } // namespace ks

@@ -45,6 +45,8 @@ public:
 
 protected:
     QString fileFailureText(FileFailure failure) const override;
+    QString linkLeadsNowhere(const QString& target) const override;
+    QString linkLeadsToNoFolder(const QString& target) const override;
 };
 
 } // namespace ks

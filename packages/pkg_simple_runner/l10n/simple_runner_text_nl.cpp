@@ -248,4 +248,14 @@ QString SimpleRunnerTextNl::fileFailureText(FileFailure failure) const
     return {};
 }
 
+QString SimpleRunnerTextNl::linkLeadsNowhere(const QString& target) const
+{
+    return QStringLiteral("het is een koppeling naar %1, maar dat bestaat niet").arg(target);
+}
+
+QString SimpleRunnerTextNl::linkLeadsToNoFolder(const QString& target) const
+{
+    return QStringLiteral("het is een koppeling naar %1, maar dat is geen map").arg(target);
+}
+
 } // namespace ks

@@ -1,5 +1,7 @@
 #include "pkg_simple_runner/l10n/simple_runner_text.h"
 
+#include "pkg_core/exceptions/file_system_exception.h"
+
 #include "ks_platform/exception.h"
 #include "ks_platform_qt/localizations.h"
 
@@ -48,6 +50,38 @@ TEST(SimpleRunnerText, EnglishAndDutchTexts)
          [](const SimpleRunnerText& t) { return t.reportNotSaved("/d/r %1.log", "No space left on device"); },
          "The report was not saved: \"/d/r %1.log\" cannot be written: No space left on device",
          "Het rapport is niet opgeslagen: \"/d/r %1.log\" kan niet worden geschreven: No space left on device"},
+        // Why a folder cannot be made: a link in the way with where it leads, the rest as for any file.
+        {"fileFailure",
+         [](const SimpleRunnerText& t) {
+             return t.fileFailure(FileSystemException(
+                 "m", "/h/Downloads", make_error_code(std::errc::no_such_file_or_directory), "/mnt/usb/Downloads"));
+         },
+         "it is a link to /mnt/usb/Downloads, which does not exist",
+         "het is een koppeling naar /mnt/usb/Downloads, maar dat bestaat niet"},
+        {"fileFailure",
+         [](const SimpleRunnerText& t) {
+             return t.fileFailure(
+                 FileSystemException("m", "/h/Downloads", make_error_code(std::errc::not_a_directory), "/h/notes.txt"));
+         },
+         "it is a link to /h/notes.txt, which is not a folder",
+         "het is een koppeling naar /h/notes.txt, maar dat is geen map"},
+        {"fileFailure",
+         [](const SimpleRunnerText& t) {
+             return t.fileFailure(FileSystemException(
+                 "m", "/h/Downloads", make_error_code(std::errc::too_many_symbolic_link_levels), "/h/Downloads"));
+         },
+         "Too many levels of symbolic links", "Too many levels of symbolic links"},
+        {"fileFailure",
+         [](const SimpleRunnerText& t) {
+             return t.fileFailure(
+                 FileSystemException("m", "/nowhere/Downloads", make_error_code(std::errc::no_such_file_or_directory)));
+         },
+         "No such file or directory", "Bestand of map bestaat niet"},
+        {"fileFailure",
+         [](const SimpleRunnerText& t) {
+             return t.fileFailure(FileSystemException("m", "/h/Downloads", make_error_code(std::errc::file_exists)));
+         },
+         "File exists", "Bestand bestaat al"},
         {"brewOutdated", &SimpleRunnerText::brewOutdated,
          "Please consider updating your brew dependencies in a terminal with the `brew upgrade` command...",
          "Overweeg het updaten van uw brew-afhankelijkheden door in een terminal het commando `brew upgrade` uit te "
