@@ -280,7 +280,7 @@ TEST_F(PathsTest, DownloadsIsFoundAgainAndWhatStandsInItsWayIsNamed)
                 EXPECT_EQ(failure.message(),
                           "The Downloads folder " + downloads.string() + " cannot be made: " + c.reason + ".");
                 EXPECT_EQ(failure.path(), downloads.string());
-                EXPECT_EQ(failure.osError(), c.error);
+                EXPECT_EQ(failure.osError(), std::make_error_code(c.error));
                 EXPECT_EQ(failure.linkTarget(), c.target);
             }
             EXPECT_THROW(paths.downloads(), ks::FileSystemException) << "the folder once found is not kept";
