@@ -22,6 +22,7 @@
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_local_services/services/brew_service.h"
 #include "pkg_locale/models/ks_locale_model.h"
+#include "pkg_locale/widgets/ks_locale_picker.h"
 #include "pkg_simple_runner/application/simple_runner_app.h"
 #include "pkg_simple_runner/application/simple_runner_window.h"
 #include "pkg_simple_runner/models/worker_runner_model.h"
@@ -91,6 +92,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -917,6 +919,46 @@ TEST_F(ApplicationEndToEnd, TheFirstChoiceOfAFreshHomeIsStoredInTheUsersPreferen
         << QSettings().fileName().toStdString();
 }
 
+// The user's own store, not the test run's file, keeps a file that a write would change as it is:
+// the stored mode applies at start and the toggle holds for the session.
+TEST_F(ApplicationEndToEnd, TheUsersOwnPreferenceFileKeepsTheLinesThatAWriteWouldChange)
+{
+    const QString testFile = ks::PreferenceStore::testFile();
+    ks::PreferenceStore::useTestFile(QString());
+    // The names the program gives its store, before its first start in this process; the run
+    // confirms them below.
+    QCoreApplication::setOrganizationName("Kestrane");
+    QCoreApplication::setApplicationName("korvel_shop_duplicates_report");
+    const std::filesystem::path file = QSettings().fileName().toStdString();
+    ASSERT_TRUE(file.string().starts_with(home().path().string())) << file;
+    const std::string text = "[General]\r\ntheme.mode=dark\r\n";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    // The next test finds a fresh home again.
+    const std::shared_ptr<void> restore(nullptr, [testFile, file](void*) {
+        std::filesystem::remove(file);
+        ks::PreferenceStore::useTestFile(testFile);
+    });
+    std::optional<ks::ThemeMode> atStart;
+    std::optional<ks::ThemeMode> afterToggle;
+    Script script;
+    script
+        .then(
+            "the login page", [] { return darkModeToggle() && ks::currentRouteName() == "/sample"; },
+            [&] {
+                atStart = windowMode();
+                QTest::mouseClick(darkModeToggle(), Qt::LeftButton);
+            })
+        .wait(100ms, [&] { afterToggle = windowMode(); });
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(QSettings().fileName().toStdString(), file.string()) << "the program's own store";
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
+    EXPECT_EQ(atStart, ks::ThemeMode::dark);
+    EXPECT_EQ(afterToggle, ks::ThemeMode::light);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == text) << "the file changed";
+}
+
 // Whatever the user's preference file holds, the real start-up brings the window up: with the
 // defaults where a value cannot be read, with no error of the program's own, and with the user's
 // choices holding for the session where they cannot be stored, which is logged once.
@@ -926,7 +968,8 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
     {
         const char* name;
         std::function<void(const std::filesystem::path&)> make;
-        // Whether the store can be read as a whole, and written.
+        // Whether the store can be read as a whole, and the choice stored in it (not in a file whose
+        // other lines a write would change).
         bool readable;
         bool writable;
         // Lines of the dark-mode model's log: a stored mode it could not use.
@@ -940,7 +983,7 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
         {"unknown value", withText("[General]\ntheme.mode=bogus\n"), true, true, 1},
         {"wrong type", withText("[General]\ntheme.mode=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nuserlocale=dark, light\n"),
          true, true, 1},
-        {"garbage", withText(std::string("\0\xff\xfe[[[=\n====\n[General\ntheme.mode\n\x01\x02", 30)), false, true, 0},
+        {"garbage", withText(std::string("\0\xff\xfe[[[=\n====\n[General\ntheme.mode\n\x01\x02", 30)), false, false, 0},
         {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directory(file); }, false, false,
          0},
         {"unreadable",
@@ -1005,29 +1048,38 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
     }
 }
 
-// Starting the program reads the user's preferences and writes none of them back: a file with lines
-// the program cannot read (or writes otherwise) keeps its every byte, whatever mode it stores; only
-// the user's own choice writes.
-TEST_F(ApplicationEndToEnd, StartingReadsThePreferencesAndLeavesTheirFileAsItIs)
+// Start-up applies the stored mode by toggling to it, which stores it again, and the user's toggle
+// and language choice store theirs. Each write changes its own line of the preference file and no
+// other: a file with lines that a write would not keep as they are is not written at all, keeps its
+// every byte, and the choices hold for the session, which is logged once.
+TEST_F(ApplicationEndToEnd, StartToggleAndLanguageChoiceWriteOnlyTheirOwnLinesOfThePreferenceFile)
 {
     struct Case
     {
         const char* name;
         std::string text;
         ks::ThemeMode mode;
-        // The language the file names, if any.
-        std::optional<QString> locale;
+        // The file after the start, the toggle and the language choice; none for a file that must
+        // keep its text throughout.
+        std::optional<std::array<std::string, 3>> written;
+    };
+    const auto good = [](const char* mode, const char* locale) {
+        return std::string("[General]\ntheme.mode=") + mode + "\nuserlocale=" + locale + "\n";
     };
     const auto binary = [](const char* text, std::size_t size) { return std::string(text, size); };
     static constexpr char kBinaryPrefix[] = "\0\xff\xfe\x01garbage\n[General]\ntheme.mode=dark\n";
     static constexpr char kTrailingGarbage[] = "[General]\ntheme.mode=dark\n\x01\x02\xff garbage";
     const Case cases[] = {
-        {"good, dark", "[General]\ntheme.mode=dark\nuserlocale=nl_NL\n", ks::ThemeMode::dark, "nl_NL"},
-        {"good, system", "[General]\ntheme.mode=system\nuserlocale=en_US\n", ks::ThemeMode::dark, "en_US"},
-        {"CRLF", "[General]\r\ntheme.mode=dark\r\nuserlocale=en_US\r\n", ks::ThemeMode::dark, "en_US"},
+        {"good, system", good("system", "en_US"), ks::ThemeMode::dark,
+         std::array{good("dark", "en_US"), good("light", "en_US"), good("light", "nl_NL")}},
+        // Its line as the user typed it shows the write of the mode it already stores.
+        {"good, dark, typed by hand", "[General]\ntheme.mode = dark\nuserlocale=nl_NL\n", ks::ThemeMode::dark,
+         std::array{good("dark", "nl_NL"), good("light", "nl_NL"), good("light", "en_US")}},
+        {"CRLF", "[General]\r\ntheme.mode=dark\r\nuserlocale=en_US\r\n", ks::ThemeMode::dark, {}},
         {"a broken group line", "[General]\ntheme.mode=dark\n[Broken\nkey=value\n", ks::ThemeMode::dark, {}},
         {"a binary prefix", binary(kBinaryPrefix, sizeof kBinaryPrefix - 1), ks::ThemeMode::dark, {}},
         {"trailing garbage", binary(kTrailingGarbage, sizeof kTrailingGarbage - 1), ks::ThemeMode::dark, {}},
+        {"a comment", "[General]\n; chosen for the night shift\ntheme.mode=dark\n", ks::ThemeMode::dark, {}},
         {"a 50 MB line",
          "[General]\ntheme.mode=dark\nnote=" + std::string(50 << 20, 'x') + "\n",
          ks::ThemeMode::dark,
@@ -1044,11 +1096,13 @@ TEST_F(ApplicationEndToEnd, StartingReadsThePreferencesAndLeavesTheirFileAsItIs)
         };
         const PreferenceFileInUse preferences(file);
         const CrashLines rowCrashes;
+        ks::testing::LogCapture log;
 
         std::optional<ks::ThemeMode> atStart;
         std::optional<ks::ThemeMode> afterToggle;
-        bool unchanged = false;
         QString locale;
+        QString pickedLocale;
+        std::array<std::string, 3> seen;
         Script script;
         script
             .then(
@@ -1056,21 +1110,45 @@ TEST_F(ApplicationEndToEnd, StartingReadsThePreferencesAndLeavesTheirFileAsItIs)
                 [&] {
                     atStart = windowMode();
                     locale = ks::LocaleServices::currentLocale();
-                    unchanged = bytes() == c.text;
+                    seen[0] = bytes();
                     QTest::mouseClick(darkModeToggle(), Qt::LeftButton);
                 })
-            .wait(100ms, [&] { afterToggle = windowMode(); });
+            .wait(100ms,
+                  [&] {
+                      afterToggle = windowMode();
+                      seen[1] = bytes();
+                      // The other language, by the keyboard: Dutch comes first in the box.
+                      auto* languages = mainWindow()->findChild<ks::KSLocalePicker*>()->findChild<QComboBox*>();
+                      languages->setFocus();
+                      QTest::keyClick(languages, locale == "nl_NL" ? Qt::Key_Down : Qt::Key_Up);
+                  })
+            .wait(100ms, [&] {
+                pickedLocale = ks::LocaleServices::currentLocale();
+                seen[2] = bytes();
+            });
         EXPECT_EQ(run(script), 0);
 
         EXPECT_EQ(rowCrashes.text(), "") << "no error of the program's own";
-        EXPECT_TRUE(unchanged) << "the file was written at start";
         EXPECT_EQ(atStart, c.mode) << "the stored mode applied";
-        if (c.locale) {
-            EXPECT_EQ(locale, *c.locale) << "the stored language applied";
+        EXPECT_EQ(afterToggle, ks::ThemeMode::light) << "the toggle holds";
+        EXPECT_EQ(pickedLocale, locale == "nl_NL" ? "en_US" : "nl_NL") << "the language choice holds";
+        if (c.written) {
+            EXPECT_EQ(locale, c.text.find("nl_NL") != std::string::npos ? "nl_NL" : "en_US")
+                << "the stored language applied";
+            EXPECT_EQ(seen, *c.written);
+        } else {
+            for (const std::string& text : seen)
+                EXPECT_TRUE(text == c.text) << "the file changed";
+            EXPECT_TRUE(bytes() == c.text) << "the file changed";
         }
-        EXPECT_EQ(afterToggle, ks::ThemeMode::light);
-        EXPECT_EQ(ks::PreferenceStore::value("theme.mode"), std::optional<QVariant>(QStringLiteral("light")))
-            << "the user's choice is stored";
+        EXPECT_EQ(ks::PreferenceStore::value("theme.mode"),
+                  std::optional<QVariant>(QString::fromLatin1(c.written ? "light" : "dark")));
+        const auto stored = log.lines("Preferences");
+        EXPECT_EQ(
+            std::count_if(stored.begin(), stored.end(),
+                          [](const std::string& line) { return line.find("the choice holds") != std::string::npos; }),
+            c.written ? 0 : 1)
+            << ::testing::PrintToString(stored);
     }
 }
 

@@ -31,7 +31,11 @@ public:
     static std::optional<QVariant> value(const QString& key);
 
     // Stores `value` under `key` and writes the store out; fails with a ks::Exception naming the
-    // key and the reason when the store cannot be written.
+    // key and the reason when the store cannot be written. A store kept in an INI file (Linux, the
+    // test file) is written only when that changes no line of it but the key's own (and adds the
+    // key's group header where it is new): QSettings rewrites the whole file from what it
+    // understood of it, and a file with lines it does not keep (written by hand, by another
+    // program, damaged) would lose them. Such a write fails, and the file keeps every byte.
     static void setValue(const QString& key, const QVariant& value);
 
     // For a caller whose write failed and whose user keeps the choice for this session only: logs

@@ -47,16 +47,13 @@ KSDarkModeModel::KSDarkModeModel(QObject* parent)
 
 void KSDarkModeModel::load(std::function<void()> done)
 {
-    // The value is read now and applied after the current step. Applying it writes nothing: a
-    // write would put back only what the store could read, and drop or re-encode the rest of the
-    // user's file at every start. A toggle in between is the user's choice, and stays.
+    // Read now, applied after the current step: it is compared with the mode at that moment, so a
+    // toggle pressed in between is flipped back when the stored mode differs from it.
     const std::optional<QVariant> stored = KSPreferences::get(QString::fromLatin1(kPreferenceKey));
-    Microtasks::post([self = QPointer<KSDarkModeModel>(this), toggles = m_toggles, stored, done = std::move(done)] {
-        if (self && stored && self->m_toggles == toggles) {
-            if (const auto mode = storedMode(*stored)) {
-                if (*mode != self->m_mode)
-                    self->flip();
-            }
+    Microtasks::post([self = QPointer<KSDarkModeModel>(this), stored, done = std::move(done)] {
+        if (self && stored) {
+            if (const auto mode = storedMode(*stored); mode && *mode != self->m_mode)
+                self->toggleMode();
         }
         if (done)
             done();
@@ -65,18 +62,12 @@ void KSDarkModeModel::load(std::function<void()> done)
 
 void KSDarkModeModel::toggleMode()
 {
-    ++m_toggles;
-    flip();
+    m_mode = m_mode == ThemeMode::light ? ThemeMode::dark : ThemeMode::light;
     try {
         KSPreferences::set(QString::fromLatin1(kPreferenceKey), QString::fromStdString(nameOf(m_mode)));
     } catch (...) {
         PreferenceStore::logUnsaved(std::current_exception());
     }
-}
-
-void KSDarkModeModel::flip()
-{
-    m_mode = m_mode == ThemeMode::light ? ThemeMode::dark : ThemeMode::light;
     notifyListeners();
 }
 

@@ -10,8 +10,7 @@ namespace ks
 
 // Light or dark mode of the window, remembered across runs in the preference "theme.mode"
 // ("light" or "dark"). Starts light; load() applies the stored mode once after creation; from then
-// on the toggle button flips it. Only the user's toggle writes the preference: the load reads it and
-// leaves the file as it is. User-interface thread.
+// on the toggle button flips it. Every change is stored at once. User-interface thread.
 class KSDarkModeModel : public KSChangeNotifier
 {
     Q_OBJECT
@@ -23,12 +22,12 @@ public:
 
     ThemeMode mode() const { return m_mode; }
 
-    // Reads the stored mode and, after the current step (nobody needs to wait for it), flips the
-    // mode as the toggle would when the stored one differs from it, so a stored "dark" or "system"
-    // gives dark; it writes nothing. A toggle of the user's made meanwhile wins: the load then
-    // changes nothing. Nothing stored changes nothing; nor does a stored value that is not a text
-    // naming a mode, which is logged (a WARNING of the logger "KSDarkModeModel") and left as it is.
-    // `done` is called once the stored mode has been applied.
+    // Reads the stored mode and, after the current step (nobody needs to wait for it), toggles when
+    // the mode of that name differs from the mode at that moment: a stored "dark" or "system" gives
+    // dark and stores "dark", and a stored "light" flips a window toggled to dark meanwhile back.
+    // Nothing stored changes nothing; nor does a stored value that is not a text naming a mode,
+    // which is logged (a WARNING of the logger "KSDarkModeModel") and left as it is. `done` is
+    // called once the stored mode has been applied.
     void load(std::function<void()> done = {});
 
     // Dark from light, light from dark or system; stores the new mode's name under "theme.mode"
@@ -37,12 +36,7 @@ public:
     void toggleMode();
 
 private:
-    // Dark from light, light from dark or system; notifies.
-    void flip();
-
     ThemeMode m_mode = ThemeMode::light;
-    // Toggles of the user's so far: a load that finds one made since it began leaves the mode.
-    unsigned m_toggles = 0;
 };
 
 } // namespace ks

@@ -41,11 +41,14 @@ protected:
 
     static std::optional<QString> stored() { return KSPreferences::getString("theme.mode"); }
 
-    std::filesystem::path file() const { return dir.path() / "prefs.ini"; }
-    void writeFile(const std::string& text) const { std::ofstream(file(), std::ios::binary) << text; }
-    std::string fileBytes() const
+    std::filesystem::path file(const std::string& name = "prefs") const { return dir.path() / (name + ".ini"); }
+    void writeFile(const std::string& text, const std::string& name = "prefs") const
     {
-        std::ifstream in(file(), std::ios::binary);
+        std::ofstream(file(name), std::ios::binary) << text;
+    }
+    std::string fileBytes(const std::string& name = "prefs") const
+    {
+        std::ifstream in(file(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
@@ -89,27 +92,28 @@ TEST_F(KSDarkModeModelTest, ToggleFlipsStoresAndNotifies)
     EXPECT_EQ(notified, 2);
 }
 
-// The load applies the stored mode and writes nothing: the preference file keeps its every byte.
-TEST_F(KSDarkModeModelTest, LoadAppliesTheStoredModeAndLeavesTheFileAsItIs)
+// The load toggles to the stored mode where it differs from the window's, which stores it again:
+// a file written by hand gets the program's own line for the key and keeps every other line.
+TEST_F(KSDarkModeModelTest, LoadTogglesToTheStoredModeWhichStoresIt)
 {
     struct Case
     {
         const char* stored;
         ThemeMode mode;
         int notifications;
+        // The file after the load: the mode's line as the program writes it, or as it was.
+        const char* file;
     };
     const Case cases[] = {
-        {"dark", ThemeMode::dark, 1},
-        {"light", ThemeMode::light, 0},
-        // A stored "system" differs from light: the mode flips, to dark, and "system" stays stored.
-        {"system", ThemeMode::dark, 1},
+        {"dark", ThemeMode::dark, 1, "[General]\ntheme.mode=dark\nuserlocale=nl_NL\n"},
+        {"light", ThemeMode::light, 0, "[General]\ntheme.mode = light\nuserlocale=nl_NL\n"},
+        // "system" differs from light: the toggle makes it dark, which replaces "system".
+        {"system", ThemeMode::dark, 1, "[General]\ntheme.mode=dark\nuserlocale=nl_NL\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        // Written by hand, as no write of the program's would be: line ends, a comment-like line and
-        // spacing that a rewrite would change.
-        const std::string text = std::string("[General]\r\ntheme.mode = ") + c.stored + "\r\n;kept\r\n";
-        writeFile(text);
+        PreferenceStore::useTestFile(QString::fromStdString((dir.path() / (std::string(c.stored) + ".ini")).string()));
+        writeFile(std::string("[General]\ntheme.mode = ") + c.stored + "\nuserlocale=nl_NL\n", c.stored);
         KSDarkModeModel fresh;
         int heard = 0;
         fresh.addListener(&context, [&] { ++heard; });
@@ -118,18 +122,50 @@ TEST_F(KSDarkModeModelTest, LoadAppliesTheStoredModeAndLeavesTheFileAsItIs)
         Microtasks::drain();
         EXPECT_EQ(fresh.mode(), c.mode);
         EXPECT_EQ(heard, c.notifications);
-        EXPECT_EQ(fileBytes(), text);
-        EXPECT_EQ(stored(), c.stored);
+        EXPECT_EQ(fileBytes(c.stored), c.file);
+        EXPECT_EQ(stored(), nameOf(c.mode).c_str());
     }
 }
 
-// A press of the toggle before the load completes is the user's choice: it is stored, and the mode
-// that was read does not turn the window back.
-TEST_F(KSDarkModeModelTest, AToggleBeforeTheLoadCompletesStays)
+// A file that a write would take lines from is not written: the stored mode applies for the
+// session, the file keeps its every byte, and the failed write is logged once.
+TEST_F(KSDarkModeModelTest, LoadFromAFileThatCannotBeWrittenWithoutLossAppliesTheModeAndKeepsTheFile)
 {
-    for (const char* storedMode : {"light", "system"}) {
-        SCOPED_TRACE(storedMode);
-        KSPreferences::set("theme.mode", storedMode);
+    const std::string text = "[General]\r\ntheme.mode=dark\r\n; the user's note\r\n";
+    writeFile(text);
+    ks::testing::UncaughtCapture uncaught;
+    ks::testing::LogCapture log;
+    model.load();
+    Microtasks::drain();
+    EXPECT_EQ(model.mode(), ThemeMode::dark);
+    EXPECT_EQ(notified, 1);
+    model.toggleMode();
+    Microtasks::drain();
+    EXPECT_EQ(model.mode(), ThemeMode::light) << "the toggle holds for the session";
+    EXPECT_TRUE(fileBytes() == text) << "the file changed";
+    EXPECT_EQ(stored(), "dark");
+    EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
+    EXPECT_EQ(log.lines("Preferences").size(), 1u) << ::testing::PrintToString(log.lines("Preferences"));
+}
+
+// A press of the toggle before the load completes is compared with: the load toggles again where
+// the stored mode differs from the one the press gave.
+TEST_F(KSDarkModeModelTest, AToggleBeforeTheLoadCompletesIsComparedWithTheStoredMode)
+{
+    struct Case
+    {
+        const char* stored;
+        ThemeMode mode;
+        int notifications;
+    };
+    const Case cases[] = {
+        {"light", ThemeMode::light, 2},
+        {"system", ThemeMode::light, 2},
+        {"dark", ThemeMode::dark, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        KSPreferences::set("theme.mode", c.stored);
         KSDarkModeModel fresh;
         int heard = 0;
         fresh.addListener(&context, [&] { ++heard; });
@@ -137,9 +173,9 @@ TEST_F(KSDarkModeModelTest, AToggleBeforeTheLoadCompletesStays)
         fresh.toggleMode();
         EXPECT_EQ(stored(), "dark");
         Microtasks::drain();
-        EXPECT_EQ(fresh.mode(), ThemeMode::dark);
-        EXPECT_EQ(stored(), "dark");
-        EXPECT_EQ(heard, 1);
+        EXPECT_EQ(fresh.mode(), c.mode);
+        EXPECT_EQ(stored(), nameOf(c.mode).c_str());
+        EXPECT_EQ(heard, c.notifications);
     }
 }
 
