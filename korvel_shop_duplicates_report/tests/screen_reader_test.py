@@ -4,10 +4,12 @@
 Starts the program on a virtual X screen (Xvfb) with Qt's accessibility bridge switched on, on a
 D-Bus session and an accessibility bus of its own, against the stand-in back-end serving the demo
 shop, and reads and drives it only through the accessibility bus (AT-SPI) and the screen's keyboard,
-as a screen reader user does: the controls of the login page, a failed login, Dutch chosen before
-the login and English after it, a run with its steps, its busy log and its end, the about box with
-its licences and the focus it gives back, and the feedback overlay, in English and in Dutch. Prints
-what the reader found.
+as a screen reader user does: the controls of the login page, a failed login, a login the back-end
+answers slowly (the dialog busy meanwhile), Dutch chosen before the login and English after it, a
+run with its steps, its busy log and its end, a run whose back-end goes away, the about box with
+its licences and the focus it gives back, and the feedback overlay, in English and in Dutch. The
+back-end is reached through a proxy in the reader's process, which slows it down or cuts it off.
+Prints what the reader found.
 
     screen_reader_test.py PROGRAM TESSEL_STUB FIXTURE
 
@@ -28,9 +30,11 @@ import os
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SKIPPED = 77
@@ -40,6 +44,7 @@ WHOLE = 240  # seconds, for the whole test
 RUNS = 3  # runs started, at most, to read the runner page while one is under way
 READ = "--read"  # the argument that makes this script the reader
 EXITING = 5  # seconds a process has to end after being asked to
+SLOW_LOGIN = 4  # seconds the back-end takes to answer the login that the reader finds busy
 STOPPING = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 
 
@@ -48,7 +53,7 @@ class Failure(Exception):
 
 
 # A part as one walk read it.
-Part = collections.namedtuple("Part", "accessible role name states")
+Seen = collections.namedtuple("Seen", "accessible role name states")
 
 
 def libexec(name):
@@ -269,6 +274,9 @@ class Reader:
         pyatspi.setTimeout(WAIT * 1000, WAIT * 1000)
         self.context = GLib.MainContext.default()
         self.heard = []
+        # What was told as showing, by its place in `heard`: when it was heard and the part, to be read
+        # again later.
+        self.shown = {}
         for kind in ("object:state-changed", "object:property-change:accessible-name", "window:"):
             pyatspi.Registry.registerEventListener(self.hear, kind)
         self.app = None
@@ -276,6 +284,8 @@ class Reader:
     def hear(self, event):
         try:
             self.heard.append((event.type, event.source.getRoleName(), event.source.name or "", event.detail1))
+            if event.type == "object:state-changed:showing" and event.detail1:
+                self.shown[len(self.heard) - 1] = (time.monotonic(), event.source)
         except Exception:  # the source went meanwhile
             pass
 
@@ -327,7 +337,7 @@ class Reader:
                 if part is not root and "showing" not in states:
                     continue
                 role = part.getRoleName()
-                parts.append(Part(part, role, part.name, states))
+                parts.append(Seen(part, role, part.name, states))
                 if role == "list" and not into_lists:
                     continue
                 pending.extend(part.getChildAtIndex(i) for i in reversed(range(part.childCount)))
@@ -392,6 +402,100 @@ class Reader:
         return line
 
 
+class Proxy:
+    """Stands between the program and the stand-in back-end, in the reader's process, so that the
+    reader decides what the back-end does: pass what either side sends, hold what the program sends
+    for a while (a slow back-end), or cut every connection and close new ones at once (a back-end
+    that went away)."""
+
+    def __init__(self, listener, back_end_port):
+        self.listener = listener
+        self.back_end_port = back_end_port
+        self.lock = threading.Lock()
+        self.hold = 0  # seconds
+        self.cut_off = False
+        self.cut_at = None  # the piece the program sends that cuts the back-end off
+        self.connections = set()
+        self.sent = 0  # what the program sent, in pieces as they arrived
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while True:
+            try:
+                program, _ = self.listener.accept()
+            except OSError:
+                return
+            with self.lock:
+                cut_off = self.cut_off
+            if cut_off:
+                program.close()
+                continue
+            try:
+                back_end = socket.create_connection(("127.0.0.1", self.back_end_port), timeout=WAIT)
+                back_end.settimeout(None)
+            except OSError:
+                program.close()
+                continue
+            with self.lock:
+                self.connections.update((program, back_end))
+            threading.Thread(target=self.pump, args=(program, back_end, True), daemon=True).start()
+            threading.Thread(target=self.pump, args=(back_end, program, False), daemon=True).start()
+
+    def pump(self, source, target, from_program):
+        try:
+            while True:
+                data = source.recv(65536)
+                if not data:
+                    break
+                if from_program:
+                    with self.lock:
+                        self.sent += 1
+                        hold = self.hold
+                        cut = self.cut_at is not None and self.sent >= self.cut_at
+                    if cut:
+                        self.cut()
+                        break
+                    time.sleep(hold)
+                target.sendall(data)
+        except OSError:
+            pass
+        finally:
+            for end in (source, target):
+                self.drop(end)
+
+    def drop(self, end):
+        with self.lock:
+            self.connections.discard(end)
+        try:
+            end.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        end.close()
+
+    def slow(self, seconds):
+        with self.lock:
+            self.hold = seconds
+
+    def cut_after(self, pieces):
+        """Cuts the back-end off once the program has sent `pieces` more pieces, when it sends the
+        next one: at once, whatever the reader is doing meanwhile."""
+        with self.lock:
+            self.cut_at = self.sent + pieces + 1
+
+    def cut(self):
+        with self.lock:
+            self.cut_off = True
+            self.cut_at = None
+            connections = list(self.connections)
+        for end in connections:
+            self.drop(end)
+
+    def mend(self):
+        with self.lock:
+            self.cut_off = False
+            self.cut_at = None
+
+
 CONTROL_ROLES = {"push button", "check box", "radio button", "toggle button", "combo box", "text", "password text",
                  "list", "list item", "separator", "image", "notification", "alert", "dialog", "frame", "progress bar",
                  "document frame"}
@@ -451,13 +555,17 @@ def run(program, stub, fixture):
         environment["DISPLAY"] = machine.x_screen(environment)
         environment["DBUS_SESSION_BUS_ADDRESS"] = machine.dbus_session(environment)
         machine.accessibility_bus(environment)
-        rest = machine.back_end(stub, fixture, environment)
-        with open(log_file, "wb") as log:
+        back_end = machine.back_end(stub, fixture, environment)
+        # The program talks to the back-end through the reader's proxy, which accepts on this.
+        listener = socket.create_server(("127.0.0.1", 0))
+        with listener, open(log_file, "wb") as log:
+            rest = f"http://127.0.0.1:{listener.getsockname()[1]}"
             started = machine.start([program, "--rest", rest], stdout=log, stderr=subprocess.STDOUT, env=dict(
                 environment, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LANG="en_US.UTF-8",
                 LC_ALL="en_US.UTF-8"))
-        sys.stdout.flush()
-        reader = machine.start([sys.executable, "-u", os.path.abspath(__file__), READ], env=environment)
+            sys.stdout.flush()
+            reader = machine.start([sys.executable, "-u", os.path.abspath(__file__), READ, str(listener.fileno()),
+                                    back_end.rsplit(":", 1)[1]], env=environment, pass_fds=(listener.fileno(),))
         try:
             code = reader.wait(max(deadline - time.monotonic(), 0))
         except subprocess.TimeoutExpired:
@@ -479,10 +587,12 @@ def run(program, stub, fixture):
     return 1
 
 
-def read():
-    """What the reader does, in a process of its own, on the screen and buses its environment names:
-    prints what it found, returns 0 when every check held and 1 when one failed."""
+def read(listener, back_end_port):
+    """What the reader does, in a process of its own, on the screen and buses its environment names,
+    the program's back-end behind a proxy that accepts on `listener` (a descriptor): prints what it
+    found, returns 0 when every check held and 1 when one failed."""
     try:
+        proxy = Proxy(socket.socket(fileno=int(listener)), int(back_end_port))
         reader = Reader()
         checks = Checks(reader)
         reader.app = reader.wait_for("the program on the accessibility bus", reader.application)
@@ -509,6 +619,25 @@ def read():
         reader.press(reader.find("push button", "Login"))
         reader.wait_for("the failed login told",
                         lambda: reader.told("notification", "Supply valid credentials..."))
+
+        # A login that the back-end answers only after a while: the dialog is busy meanwhile, as its
+        # spinner shows, and no longer once the answer is in.
+        dialog = reader.find("dialog", "Login")
+        checks.expect(dialog is not None and "busy" not in reader.states(dialog), "no idle dialog named 'Login'")
+        since = len(reader.heard)
+        proxy.slow(SLOW_LOGIN)
+        pressed = time.monotonic()
+        reader.type_into(reader.find("password text", "Password"), "wrong")
+        reader.press(reader.find("push button", "Login"))
+        reader.wait_for("the dialog busy while the back-end is slow", lambda: "busy" in reader.states(dialog))
+        reader.wait_for("the slow login's answer told",
+                        lambda: reader.told("notification", "Supply valid credentials...", since),
+                        seconds=WAIT + SLOW_LOGIN)
+        answered = time.monotonic() - pressed
+        proxy.slow(0)
+        checks.expect(answered >= SLOW_LOGIN, f"the slow login was answered after {answered:.1f} s")
+        reader.wait_for("the dialog no longer busy", lambda: "busy" not in reader.states(dialog))
+        print(f"--- the login answered after {answered:.1f} s: the dialog was busy meanwhile, and is no longer")
 
         # Dutch chosen on the login page with the keys, then the login: the runner page, built after
         # the switch, names everything in Dutch.
@@ -579,6 +708,9 @@ def read():
         check_trail(checks, read_trail(reader, reader.find("list", "Steps")), "Start", last="Ready")
         check_log(checks, reader, reader.find("list", "Log"))
 
+        # A run whose back-end goes away while it is under way is heard as aborted.
+        check_failed_run(checks, reader, proxy, english)
+
         # The about box, opened from the keyboard and closed with Escape, gives the focus back to its
         # logo, from where Tab goes on.
         check_about(checks, reader, english, keys=True)
@@ -592,6 +724,7 @@ def read():
         # Dutch again, after the login: the overlay and the about box follow.
         choose_language(reader, english, UP)
         reader.wait_for("the runner page in Dutch", lambda: reader.find("push button", "Start verwerking"))
+        check_failed_run(checks, reader, proxy, dutch)
         reader.press(reader.find("push button", "Feedback"))
         reader.wait_for("the feedback overlay in Dutch", lambda: reader.find("push button", "Versturen"))
         checks.controls("the feedback overlay in Dutch", reader.details(frame), dutch.overlay())
@@ -692,6 +825,52 @@ def check_about(checks, reader, language, keys):
     reader.wait_for("Tab going on from the logo", lambda: "focused" in reader.states(package_page))
 
 
+def check_failed_run(checks, reader, proxy, language):
+    """Starts a run and cuts the back-end off once the run's first request has reached it. After
+    Start, the reader is to hear a notification named with the aborted text in `language` show,
+    before the ready notice that follows every run, and to read its name still a while after it
+    heard it. Prints what it heard from Start on."""
+    say = language.say
+    aborted = say("Processing is aborted, output may be incomplete (or removed)!",
+                  "Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of verwijderd)!")
+    ready = say("Ready...", "Klaar...")
+    start = reader.wait_for("Start", lambda: reader.find("push button", say("Start processing", "Start verwerking")))
+    reader.wait_for("Start takes input", lambda: "sensitive" in reader.states(start))
+    since = len(reader.heard)
+    proxy.cut_after(1)
+    try:
+        reader.press(start)
+        reader.wait_for("the end of the failed run told", lambda: reader.told("notification", ready, since),
+                        seconds=90)
+    finally:
+        proxy.mend()
+    print(f"--- a run whose back-end went away, {say('in English', 'in Dutch')}: what a reader speaks of what it "
+          "was told from Start on (the focus, notifications showing, busy, windows)")
+    for kind, role, name, on in reader.heard[since:]:
+        if (kind == "object:state-changed:showing" and role in ("notification", "alert") and on) or (
+                kind == "object:state-changed:focused" and on) or kind == "object:state-changed:busy" or (
+                kind.startswith("window:")):
+            print(f"    {kind} {role} '{name}' {on}")
+    shown = [(i, name) for i, (kind, role, name, on) in enumerate(reader.heard) if i >= since
+             and kind == "object:state-changed:showing" and role == "notification" and on]
+    told_aborted = next((i for i, name in shown if name == aborted), None)
+    told_ready = next((i for i, name in shown if name.startswith(ready)), None)
+    checks.expect(told_aborted is not None and told_aborted < told_ready,
+                  f"'{aborted}' was not told before '{ready}': {[name for _, name in shown]}")
+    if told_aborted is None:
+        return
+    # Read again a while after it was heard, as a reader that is behind does.
+    heard_at, notification = reader.shown[told_aborted]
+    time.sleep(max(0.0, heard_at + 1.5 - time.monotonic()))
+    try:
+        name, states = notification.name, reader.states(notification)
+    except Exception as error:  # the part is gone
+        name, states = f"(gone: {error})", set()
+    print(f"    {time.monotonic() - heard_at:.1f} s later: notification '{name}' {sorted(states)}")
+    checks.expect(name == aborted and "showing" in states,
+                  f"'{aborted}' could not be read {time.monotonic() - heard_at:.1f} s after it was heard")
+
+
 def read_trail(reader, steps):
     """Each step's role, name, states and description, read in one go."""
     def read():
@@ -733,8 +912,8 @@ def check_log(checks, reader, log):
 
 
 def main():
-    if sys.argv[1:] == [READ]:
-        return read()
+    if sys.argv[1:2] == [READ]:
+        return read(*sys.argv[2:])
     if len(sys.argv) != 4:
         print(__doc__)
         return 2

@@ -3,11 +3,13 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QString>
+#include <QWidget>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace ks::testing
@@ -57,14 +59,32 @@ public:
         });
     }
 
-    // Whether the reader was told to read out at once (an alert) a notification whose text begins
-    // with `text`.
+    // Whether the reader was told of a notification whose text begins with `text` as it showed,
+    // which is what Qt's Linux bridge passes on of a notification (an alert it drops).
     bool announced(const QString& text) const
     {
         return std::any_of(m_events.begin(), m_events.end(), [&](const Event& event) {
-            return event.type == QAccessible::Alert && event.role == QAccessible::Notification
+            return event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification
                 && event.name.startsWith(text);
         });
+    }
+
+    // The names of the notifications that show in the tree of `window` now, as a reader finds them.
+    static std::vector<std::string> notificationsIn(QWidget* window)
+    {
+        std::vector<std::string> names;
+        std::vector<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(window)};
+        while (!pending.empty()) {
+            QAccessibleInterface* part = pending.back();
+            pending.pop_back();
+            if (!part || part->state().invisible)
+                continue;
+            if (part->role() == QAccessible::Notification)
+                names.push_back(part->text(QAccessible::Name).toStdString());
+            for (int i = 0; i < part->childCount(); ++i)
+                pending.push_back(part->child(i));
+        }
+        return names;
     }
 
 private:

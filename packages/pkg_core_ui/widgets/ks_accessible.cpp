@@ -2,10 +2,9 @@
 
 #include "ks_platform/uncaught.h"
 
-#include <QAccessibleObject>
-#include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <mutex>
 
 namespace ks
@@ -39,33 +38,28 @@ TraitsHolder* holderOf(QObject* object)
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// A message read out once: a notification that stands for nothing on the screen, told to the reader
-// as an alert about itself, since this Qt has no announcements of text.
-class Announcement : public QAccessibleObject
+// A message for readers alone: a notification in the window with no size, no focus and no place in
+// any layout, named with the message. Qt's Linux bridge passes on a notification that shows, not an
+// alert, so it is shown; it goes, hidden first, once its time is up.
+class Announcement : public QWidget
 {
 public:
-    Announcement(QObject* object, QWidget* anchor, QString text)
-        : QAccessibleObject(object)
-        , m_anchor(anchor)
-        , m_text(std::move(text))
-    { }
-
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_anchor.data()); }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override
+    Announcement(QWidget* window, const QString& text, const TimerFactory& timers)
+        : QWidget(window)
     {
-        QAccessible::State state;
-        state.invisible = true;
-        return state;
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Sized, so that showing it does not give it the size it would like.
+        setGeometry(0, 0, 0, 0);
+        KSAccessible::attach(this, {.role = QAccessible::Notification, .name = [text] { return text; }});
+        m_timer = timers(KSAccessible::kAnnouncementKept, [this] {
+            hide();
+            deleteLater();
+        });
     }
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? m_text : QString(); }
 
 private:
-    QPointer<QWidget> m_anchor;
-    QString m_text;
+    std::unique_ptr<TimerHandle> m_timer;
 };
 #endif
 
@@ -106,7 +100,7 @@ void KSAccessible::announce(QWidget* widget)
     QAccessible::updateAccessibility(&event);
 }
 
-void KSAccessible::announce(QWidget* anchor, const QString& text)
+void KSAccessible::announce(QWidget* anchor, const QString& text, [[maybe_unused]] const TimerFactory& timers)
 {
     if (!anchor || !QAccessible::isActive())
         return;
@@ -115,13 +109,9 @@ void KSAccessible::announce(QWidget* anchor, const QString& text)
     event.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
     QAccessible::updateAccessibility(&event);
 #else
-    // The interface goes with its object, which goes once the reader has been told.
-    auto* object = new QObject(anchor);
-    auto* iface = new Announcement(object, anchor, text);
-    QAccessible::registerAccessibleInterface(iface);
-    QAccessibleEvent event(iface, QAccessible::Alert);
-    QAccessible::updateAccessibility(&event);
-    object->deleteLater();
+    auto* announcement = new Announcement(anchor->window(), text, timers);
+    announcement->show();
+    announce(announcement);
 #endif
 }
 
@@ -150,6 +140,8 @@ QAccessible::State KSAccessible::state() const
         state.checkable = true;
         state.checked = m_traits.checked();
     }
+    if (m_traits.busy)
+        state.busy = m_traits.busy();
     return state;
 }
 

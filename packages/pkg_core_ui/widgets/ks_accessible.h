@@ -1,7 +1,10 @@
 #pragma once
 
+#include "pkg_rate_limit/timer_factory.h"
+
 #include <QAccessibleWidget>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 
@@ -20,6 +23,8 @@ struct KSAccessibleTraits
     std::function<bool()> checked{};
     // The name, read whenever it is asked for, in place of the widget's accessible name.
     std::function<QString()> name{};
+    // Busy while this answers true (waiting for an answer, say); none: never busy.
+    std::function<bool()> busy{};
 };
 
 // The interface that gives a widget such traits. Everything else (description, focus, the parts
@@ -36,8 +41,16 @@ public:
     // Tells a listening screen reader that `widget` shows a message to be read out at once.
     static void announce(QWidget* widget);
     // Tells a listening screen reader to read out `text` at once, as a notification about `anchor`
-    // that nothing on the screen shows as such (the end of a run, say).
-    static void announce(QWidget* anchor, const QString& text);
+    // that nothing on the screen shows as such (the end of a run, say). Where Qt has no
+    // announcements of text, the notification is a part of the anchor's window that shows nothing
+    // and takes no room or focus, named with the text: readers hear it as it shows, and can ask for
+    // its text for kAnnouncementKept (counted by `timers`), after which it goes. It stays with the
+    // window when the anchor goes.
+    static void announce(QWidget* anchor, const QString& text, const TimerFactory& timers = qtTimerFactory());
+    // A reader asks for what it heard of only once it gets to the event, which at the end of a run
+    // (the log, the trail and the focus changing at once) can be seconds behind: long enough for
+    // that, not so long that stale news stays in the window.
+    static constexpr std::chrono::seconds kAnnouncementKept{10};
     // Tells a listening screen reader that the states set in `changed` of `iface` changed.
     static void stateChanged(QAccessibleInterface* iface, QAccessible::State changed);
     // Tells a listening screen reader that the toggle `widget` was checked or unchecked.

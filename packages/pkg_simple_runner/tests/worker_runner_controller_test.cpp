@@ -17,6 +17,7 @@
 #include "pkg_core/vo/ks_build_version.h"
 #include "pkg_core_ui/flux/ks_log_viewer_store.h"
 #include "pkg_core_ui/utils/platform_util.h"
+#include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_simple_runner/providers/busy_provider.h"
 #include "pkg_simple_runner/providers/my_form_is_valid_provider.h"
 
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -503,7 +505,8 @@ TEST_F(WorkerRunnerControllerTest, AReportThatCannotBeWrittenFailsTheRunAndLeave
 
 // Whatever failed, a run ends in one way: the failure lines and the trail's Error step, a screen
 // reader told that processing is aborted, then the busy flag off and the ready notice of every run,
-// all in the window's language.
+// all in the window's language. The reader hears of the failure as a notification showing, which
+// stays in the window for a reader that gets to it seconds later, and then goes.
 TEST_F(WorkerRunnerControllerTest, EveryFailedRunEndsAlikeAndAReaderHearsItFailedBeforeTheReadyNotice)
 {
     struct Case
@@ -532,6 +535,9 @@ TEST_F(WorkerRunnerControllerTest, EveryFailedRunEndsAlikeAndAReaderHearsItFaile
                                           : "Processing is aborted, output may be incomplete (or removed)!";
         fileCalls = c.calls;
         make(c.job, QLocale(c.locale));
+        FakeTimers timers;
+        controller->setTimerFactory(timers.factory());
+        host->window().show();
         SimpleRunnerPageController page(host->context());
         page.setUp();
         ScreenReaderEvents heard;
@@ -568,6 +574,16 @@ TEST_F(WorkerRunnerControllerTest, EveryFailedRunEndsAlikeAndAReaderHearsItFaile
             << row;
         EXPECT_EQ(heardBeforeReady, true) << row;
         EXPECT_FALSE(std::filesystem::exists(reportFile())) << row;
+
+        const auto told = [&] {
+            const auto names = ScreenReaderEvents::notificationsIn(&host->window());
+            return std::count(names.begin(), names.end(), aborted);
+        };
+        timers.advance(KSAccessible::kAnnouncementKept - 1ms);
+        QApplication::processEvents();
+        EXPECT_EQ(told(), 1) << row << ": still in the window, named, for a reader that is behind";
+        timers.advance(1ms);
+        EXPECT_TRUE(waitUntil([&] { return told() == 0; })) << row << ": gone after its time";
         ready.cancel();
         controller.reset();
         WorkerRunnerController::closeBackgroundWorker();

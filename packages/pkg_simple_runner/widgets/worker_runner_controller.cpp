@@ -79,6 +79,7 @@ public:
         , m_text(std::move(text))
         , m_port(new ReceivePort(this))
         , m_fileCalls(controller.m_fileCalls)
+        , m_timers(controller.m_timers)
     { }
 
     void start();
@@ -103,6 +104,7 @@ private:
     ReceivePort* m_port;
     std::unique_ptr<WorkerParameters> m_parameters;
     WholeFileCalls m_fileCalls;
+    TimerFactory m_timers;
     // The report of this run, named when it starts: a later Start may have fixed another name by
     // the time this run ends.
     std::filesystem::path m_reportFile;
@@ -250,7 +252,7 @@ void WorkerRunnerController::Run::ON_Error(const WorkerError& error)
     // In the log before the busy flag goes off, as at the end of a completed run.
     m_port->deliverQueued();
     // A reader hears that the run failed before the ready notice that follows every run.
-    KSAccessible::announce(m_context, m_text->processingAborted());
+    KSAccessible::announce(m_context, m_text->processingAborted(), m_timers);
     m_bus->fire(ReadyEvent());
     end(false);
 }

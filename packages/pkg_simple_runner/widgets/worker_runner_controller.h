@@ -4,6 +4,8 @@
 #include "pkg_simple_runner/vo/port_message.h"
 #include "pkg_simple_runner/vo/worker_error.h"
 
+#include "pkg_rate_limit/timer_factory.h"
+
 #include "ks_platform/event_bus.h"
 #include "ks_platform/write_file_whole.h"
 
@@ -48,6 +50,10 @@ public:
     const FormParametersReader& readForm() const { return m_readForm; }
     // The current model; none before setUp().
     const std::shared_ptr<WorkerRunnerModel>& model() const { return m_model; }
+
+    // The timers of what a run leaves for a while after it ended (the system's, but in tests): the
+    // notification that tells screen readers of a failure. Taken by the runs started after this.
+    void setTimerFactory(TimerFactory timers) { m_timers = std::move(timers); }
 
     // The dependency step: reads the event bus and the build version, makes a new model and
     // subscribes again to the runner's six events.
@@ -96,6 +102,7 @@ private:
     QWidget* m_widget;
     FormParametersReader m_readForm;
     WholeFileCalls m_fileCalls;
+    TimerFactory m_timers = qtTimerFactory();
     std::shared_ptr<WorkerRunnerModel> m_model;
     std::shared_ptr<EventBus> m_bus;
     std::vector<EventBus::Subscription> m_subscriptions;

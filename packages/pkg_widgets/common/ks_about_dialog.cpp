@@ -115,6 +115,9 @@ KSAboutDialog::KSAboutDialog(QString title, const KSBuildVersion& buildVersion, 
         .header = new KSDialogHeader([this] { return PkgWidgetsText::of(this)->about(m_title); }),
     });
 
+    // To readers the window is the dialog, named by the same title: its frame is only its content.
+    KSAccessible::attach(m_frame, {.role = QAccessible::Client});
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

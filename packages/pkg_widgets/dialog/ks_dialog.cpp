@@ -2,6 +2,7 @@
 
 #include "pkg_widgets/animations/ks_animation_wrapper.h"
 #include "pkg_widgets/animations/ks_circular_progress_indicator.h"
+#include "pkg_widgets/common/ks_heading.h"
 #include "pkg_widgets/decorations/ks_border_decoration.h"
 #include "pkg_widgets/decorations/ks_decorated_box.h"
 #include "pkg_widgets/dialog/ks_dialog_body.h"
@@ -10,6 +11,7 @@
 
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QEvent>
@@ -110,6 +112,12 @@ KSDialog::KSDialog(Options options, QWidget* parent)
 
     refresh();
     applyBusy();
+    // Readers meet a dialog named by its title, busy while it waits (the spinner, which they do not
+    // see).
+    KSAccessible::attach(this,
+                         {.role = QAccessible::Dialog,
+                          .name = [this] { return header() ? header()->heading()->text() : QString(); },
+                          .busy = [this] { return busy(); }});
 }
 
 void KSDialog::setBusy(bool busy)
@@ -118,6 +126,11 @@ void KSDialog::setBusy(bool busy)
         return;
     m_options.busy = busy;
     applyBusy();
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.busy = true;
+        KSAccessible::stateChanged(QAccessible::queryAccessibleInterface(this), changed);
+    }
 }
 
 void KSDialog::applyBusy()

@@ -30,7 +30,9 @@ struct KSDialogOptions
 // shadow, `width` wide and `height` + 22 high, holding the header, the body and the footer one below
 // the other (each only when given). While busy the content shows at 0.8 opacity under a green
 // spinner and mouse input to the frame is swallowed; the keyboard still reaches a focused field.
-// Comes in with the kit's appear animation when first shown. Takes ownership of the parts.
+// Screen readers meet it as a dialog named by its header's title, busy while busy (and told when
+// that changes). Comes in with the kit's appear animation when first shown. Takes ownership of the
+// parts.
 class KSDialog : public QWidget
 {
     Q_OBJECT

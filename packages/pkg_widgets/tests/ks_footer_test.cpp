@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace ks;
@@ -319,6 +320,19 @@ TEST_F(FooterTest, AboutOpensTheDialogWithTheBuildAndTheLegalLine)
 
     // Without entries in the licence list there is nothing to show.
     EXPECT_FALSE(dialog->licencesButton()->isVisible());
+
+    // A reader meets one dialog, the window, named by the title: its frame is no second one.
+    std::vector<std::string> dialogs;
+    std::vector<QAccessibleInterface*> parts{QAccessible::queryAccessibleInterface(dialog)};
+    while (!parts.empty()) {
+        QAccessibleInterface* part = parts.back();
+        parts.pop_back();
+        if (part->role() == QAccessible::Dialog)
+            dialogs.push_back(part->text(QAccessible::Name).toStdString());
+        for (int i = 0; i < part->childCount(); ++i)
+            parts.push_back(part->child(i));
+    }
+    EXPECT_EQ(dialogs, std::vector<std::string>{"About KORVEL - shop duplicates (Tessel 3.0)"});
 
     // A second click raises the same dialog.
     about->onTap();

@@ -208,6 +208,64 @@ TEST_F(LoginDialogTest, TheLoginButtonSendsTheTypedTextsWhileTheFrameIsBusy)
     EXPECT_EQ(dialog->passwordInput()->lineEdit()->text(), "s3cr3t");
 }
 
+// While the dialog waits for the back-end (which may take up to the stall limit) its spinner says
+// so on the screen; a reader, who does not see it, finds the dialog, named by its title in the
+// window's language, busy, and is told when that starts and when it ends. In either view.
+TEST_F(LoginDialogTest, AReaderFindsTheDialogBusyWhileItWaitsForTheBackEnd)
+{
+    struct Case
+    {
+        const char* view;
+        bool restore;
+        const char* locale;
+        QString title;
+    };
+    const Case cases[] = {
+        {"login", false, "en_US", "Login"},
+        {"restore", true, "nl_NL", "Wachtwoord herstellen"},
+    };
+    show();
+    FakeTimers timers;
+    dialog->state().setTimerFactory(timers.factory());
+    type(dialog->userNameInput()->field()->lineEdit(), QStringLiteral("jan"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        switchLanguage(c.locale);
+        if (c.restore) {
+            click(dialog->forgotPasswordButton());
+            settleView();
+            type(dialog->emailInput()->lineEdit(), QStringLiteral("jan@example.com"));
+        } else {
+            type(dialog->passwordInput()->lineEdit(), QStringLiteral("s3cr3t"));
+        }
+        ScreenReaderEvents heard;
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(dialog->dialog());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->role(), QAccessible::Dialog);
+        EXPECT_EQ(frame->text(QAccessible::Name), c.title);
+        EXPECT_FALSE(frame->state().busy);
+        const auto busyChanges = [&] {
+            return std::count_if(heard.events().begin(), heard.events().end(), [&](const auto& event) {
+                return event.type == QAccessible::StateChanged && event.changed.busy
+                    && event.role == QAccessible::Dialog && event.name == c.title;
+            });
+        };
+
+        HeldReply reply(server, StubReply::json(R"({"status":"nok"})"));
+        click(c.restore ? dialog->restoreButton() : dialog->loginButton());
+        timers.advance(KSLoginDialogState::requestDelay());
+        ASSERT_TRUE(reply.waitForRequest());
+        QApplication::processEvents();
+        EXPECT_TRUE(frame->state().busy) << "busy while the back-end has not answered";
+        EXPECT_EQ(busyChanges(), 1) << "told when it began";
+        reply.release();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(frame, QAccessible::queryAccessibleInterface(dialog->dialog())) << "the same dialog";
+        EXPECT_FALSE(frame->state().busy);
+        EXPECT_EQ(busyChanges(), 2) << "told when it ended";
+    }
+}
+
 TEST_F(LoginDialogTest, EnterInEitherFieldLogsInAndSuccessEmptiesThePasswordField)
 {
     show();
