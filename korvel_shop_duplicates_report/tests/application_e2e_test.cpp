@@ -1665,17 +1665,18 @@ INSTANTIATE_TEST_SUITE_P(LightAndDark, FocusMarkEndToEnd, ::testing::Values("lig
 namespace
 {
 
-// What a reading must reach, and why.
+// What a reading must reach, and why. A disabled control, which the guidelines leave out, is read
+// and shown with no floor.
 struct Floor
 {
-    double ratio;
+    std::optional<double> ratio;
     const char* what;
 };
 
 constexpr Floor kTextFloor{ks::kTextContrast, "text"};
 constexpr Floor kLargeTextFloor{ks::kLargeTextContrast, "large text"};
 constexpr Floor kGraphicFloor{ks::kGraphicContrast, "graphic"};
-constexpr Floor kDisabledFloor{ks::kDisabledContrast, "disabled"};
+constexpr Floor kDisabled{std::nullopt, "disabled"};
 
 // One thing a user reads or must see, as the screen shows it, and how well it stands out from what
 // is around it.
@@ -1705,17 +1706,17 @@ std::string describe(const QWidget* widget)
     return text.isEmpty() ? name : name + " \"" + text.toStdString() + "\"";
 }
 
-// Text reads at 4.5 to 1, large text at 3 to 1; a disabled control's at what the program keeps.
+// Text reads at 4.5 to 1, large text at 3 to 1; a disabled control's is only shown.
 Floor textFloor(const QWidget* widget)
 {
     if (!widget->isEnabled())
-        return kDisabledFloor;
+        return kDisabled;
     return ks::testing::InkContrast::isLargeText(widget->font()) ? kLargeTextFloor : kTextFloor;
 }
 
 Floor graphicFloor(const QWidget* widget)
 {
-    return widget->isEnabled() ? kGraphicFloor : kDisabledFloor;
+    return widget->isEnabled() ? kGraphicFloor : kDisabled;
 }
 
 // Where a widget draws a text, an icon or a border that a user must make out, in its own
@@ -2155,12 +2156,17 @@ void expectLegible(const std::vector<Legibility>& readings)
     std::ostringstream table;
     table << "view | text, icon or mark | ink | ground | contrast | floor\n";
     for (const Legibility& entry : readings) {
-        const bool below = entry.reading.ratio < entry.floor.ratio;
         table << entry.view << " | " << entry.element << " | " << hexOf(entry.reading.ink) << " | "
               << hexOf(entry.reading.ground) << " | " << std::fixed << std::setprecision(2) << entry.reading.ratio
-              << " | " << std::setprecision(1) << entry.floor.ratio << " " << entry.floor.what
-              << (below ? "  BELOW" : "") << "\n";
-        EXPECT_GE(entry.reading.ratio, entry.floor.ratio)
+              << " | ";
+        if (!entry.floor.ratio) {
+            table << "none, " << entry.floor.what << "\n";
+            continue;
+        }
+        const bool below = entry.reading.ratio < *entry.floor.ratio;
+        table << std::setprecision(1) << *entry.floor.ratio << " " << entry.floor.what << (below ? "  BELOW" : "")
+              << "\n";
+        EXPECT_GE(entry.reading.ratio, *entry.floor.ratio)
             << entry.view << ": " << entry.element << " (" << entry.floor.what << ") reads at " << entry.reading.ratio
             << " to 1 (" << hexOf(entry.reading.ink) << " on " << hexOf(entry.reading.ground) << ", at "
             << entry.reading.piece.x() << "," << entry.reading.piece.y() << ")";
@@ -2176,7 +2182,7 @@ class LegibilityEndToEnd : public EachModeEndToEnd
 // Every page a user meets, in light and in dark mode, in each of its states, with the pointer on each
 // control and the focus on each, its tooltips included: every text reads at 4.5 to 1 or more
 // against the pixels around it (large text at 3 to 1), every icon, bar fill, field border and focus
-// mark at 3 to 1.
+// mark at 3 to 1. A disabled control is read with no floor.
 TEST_P(LegibilityEndToEnd, EveryTextIconAndMarkReadsAtTheGuidelinesContrast)
 {
     const std::string mode = GetParam();
@@ -2359,6 +2365,13 @@ TEST_P(LegibilityEndToEnd, EveryTextIconAndMarkReadsAtTheGuidelinesContrast)
                                 "Supply valid credentials...", "START PROCESSING"}) {
         EXPECT_TRUE(std::ranges::any_of(readings, [element](const Legibility& entry) {
             return entry.element.find(element) != std::string::npos;
+        })) << element;
+    }
+    // Disabled controls are read and shown too, with no floor: the language picker while a run is
+    // busy, RESTORE before an address is whole.
+    for (const char* element : {"QComboBox \"Language\"", "ks::KSText \"RESTORE\""}) {
+        EXPECT_TRUE(std::ranges::any_of(readings, [element](const Legibility& entry) {
+            return entry.element == element && !entry.floor.ratio;
         })) << element;
     }
     // The feedback panel before the login and after it (the window's theme then is the customer's),
