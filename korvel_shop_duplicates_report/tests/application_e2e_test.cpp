@@ -20,6 +20,7 @@
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
 #include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
 #include "pkg_icons/widgets/ks_icon.h"
+#include "pkg_icons/widgets/ks_icon_theme.h"
 #include "pkg_local_services/services/brew_service.h"
 #include "pkg_locale/models/ks_locale_model.h"
 #include "pkg_simple_runner/application/simple_runner_app.h"
@@ -38,6 +39,8 @@
 #include "pkg_state_management/extensions/read_context.h"
 #include "pkg_state_management/ks_provider.h"
 #include "pkg_tessel_api/events/user_logged_out_event.h"
+#include "pkg_themes/extensions/ks_button_theme_extension.h"
+#include "pkg_themes/utils/theme.h"
 #include "pkg_widgets/animations/ks_animation_wrapper.h"
 #include "pkg_widgets/buttons/ks_icon_button.h"
 #include "pkg_widgets/common/ks_about.h"
@@ -2531,7 +2534,7 @@ enum class PagePart
 PagePart partOf(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (qobject_cast<const ks::KSAppBar*>(w))
+        if (qobject_cast<const ks::AppBar*>(w))
             return PagePart::header;
         if (qobject_cast<const ks::FooterBar*>(w))
             return PagePart::footer;
@@ -3004,4 +3007,214 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
     // The failed login was told in the window's language, not in another.
     EXPECT_FALSE(heard.announced("Supply valid credentials..."));
+}
+
+namespace
+{
+
+// Every text the window shows or gives screen readers, once each, sorted: what its labels, field
+// hints, tooltips, language picker and notices read, and the names and descriptions of what is
+// visible.
+QStringList textsShown()
+{
+    ks::SimpleRunnerWindow* window = mainWindow();
+    QStringList texts;
+    const auto add = [&texts](const QString& text) {
+        if (!text.trimmed().isEmpty() && !texts.contains(text))
+            texts << text;
+    };
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            add(label->text());
+        if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+            add(edit->placeholderText());
+        if (const auto* box = qobject_cast<const QComboBox*>(widget))
+            add(box->currentText());
+        if (const auto* tooltip = qobject_cast<const ks::KSTooltip*>(widget))
+            add(tooltip->message());
+        add(widget->accessibleName());
+        add(widget->accessibleDescription());
+    }
+    texts.sort();
+    return texts;
+}
+
+// The window shows the texts `expected` and no other: each one missing and each one too many fails.
+void expectTexts(const std::string& view, const QStringList& expected)
+{
+    const QStringList shown = textsShown();
+    for (const QString& text : expected)
+        EXPECT_TRUE(shown.contains(text)) << view << ": \"" << text.toStdString() << "\" is missing";
+    for (const QString& text : shown)
+        EXPECT_TRUE(expected.contains(text)) << view << ": \"" << text.toStdString() << "\" shows too";
+}
+
+// The app bar of the page the window shows.
+ks::AppBar* pageBar()
+{
+    QWidget* page = ks::navigatorKey->currentWidget();
+    return page ? page->findChild<ks::AppBar*>() : nullptr;
+}
+
+// The language picker of the page's header.
+QComboBox* headerPicker()
+{
+    return pageBar() ? pageBar()->findChild<QComboBox*>() : nullptr;
+}
+
+// What the page's bar shows: the title row of three (the header icon of the title, a gap of 20, the
+// title), the dark-mode toggle at its end, `endPadding` in from the bar's edge, and whether the
+// header's views stand in the page's own theme.
+void expectTheBar(const char* page, int endPadding, bool inThePagesTheme)
+{
+    SCOPED_TRACE(page);
+    const QString title = QStringLiteral("KORVEL - shop duplicates (Tessel 3.0)");
+    ks::AppBar* bar = pageBar();
+    ASSERT_NE(bar, nullptr);
+    const auto* icon = bar->title()->findChild<ks::HeaderIcon*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto* text = bar->title()->findChild<ks::KSText*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(icon && text);
+    EXPECT_EQ(icon->title(), title);
+    EXPECT_EQ(text->text(), title);
+    EXPECT_EQ(text->geometry().left() - icon->geometry().right() - 1, 20);
+    EXPECT_EQ(bar->title()->mapTo(bar, QPoint(0, 0)).x(), 16);
+
+    const auto* toggle = bar->findChild<ks::KSDarkModeToggleButton*>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->mapTo(bar, QPoint(toggle->width(), 0)).x(), bar->width() - endPadding);
+    // The toggle's own padding of 12 keeps its icon off the edge.
+    const auto* moon = toggle->findChild<ks::KSIcon*>();
+    EXPECT_EQ(moon->mapTo(bar, QPoint(moon->width(), 0)).x(), bar->width() - endPadding - 12);
+
+    const ks::ThemeData& pageTheme = ks::Theme::of(ks::navigatorKey->currentWidget());
+    const ks::KSButtonThemeExtension barButtons(std::nullopt, std::nullopt, std::nullopt, std::nullopt, true, true,
+                                                true);
+    ASSERT_NE(pageTheme.ext<ks::KSButtonThemeExtension>(), nullptr);
+    ASSERT_NE(*pageTheme.ext<ks::KSButtonThemeExtension>(), barButtons);
+    for (const QWidget* view : {static_cast<const QWidget*>(headerPicker()), static_cast<const QWidget*>(toggle)}) {
+        const ks::ThemeData& seen = ks::Theme::of(view);
+        EXPECT_EQ(seen == pageTheme, inThePagesTheme) << view->metaObject()->className();
+        ASSERT_NE(seen.ext<ks::KSButtonThemeExtension>(), nullptr);
+        EXPECT_EQ(*seen.ext<ks::KSButtonThemeExtension>() == barButtons, !inThePagesTheme)
+            << view->metaObject()->className();
+        // Icons in the bar's foreground either way.
+        EXPECT_EQ(ks::KSIconTheme::of(view).color, bar->foregroundColor());
+    }
+}
+
+} // namespace
+
+// The login page frames its dialog in the toolkit's plain scaffold and bar: the header's views end
+// at the bar's edge and stand in the page's theme. The runner page keeps the kit's bar, which
+// pads its end by 16 and gives the header a button theme of its own.
+TEST_F(ApplicationEndToEnd, TheLoginPageHasThePlainBarAndTheRunnerPageTheKits)
+{
+    Script script;
+    script.then(
+        "the login page", [] { return named<QLineEdit>("Username") && dialogsInPlace(); },
+        [] { expectTheBar("the login page", 0, true); });
+    logIn(script, "anna", "secret");
+    script.then(
+        "the runner page", [] { return onRunnerPage() && startButton(); },
+        [] { expectTheBar("the runner page", ks::KSAppBar::kEndPadding, false); });
+    run(script);
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
+}
+
+// Every text of the login page (its title, header, dialog, footer and notices, as shown and as
+// screen readers get them) follows the language picked in its header: before the first login, and
+// on the login page a logout brings back after a login.
+TEST_F(ApplicationEndToEnd, EveryTextOfTheLoginPageFollowsTheLanguagePickedInItsHeader)
+{
+    // The texts that differ in Dutch; every other one reads the same in both.
+    const std::map<QString, QString> dutch{
+        {"About KORVEL - shop duplicates (Tessel 3.0)", "Over KORVEL - shop duplicates (Tessel 3.0)"},
+        {"Dark mode", "Donkere modus"},
+        {"English", "Nederlands"},
+        {"Forgot password?", "Wachtwoord vergeten?"},
+        {"LOGIN", "INLOGGEN"},
+        {"Language", "Taal"},
+        {"Login", "Inloggen"},
+        {"Network configuration", "Netwerkconfiguratie"},
+        {"Opens the program's page on the package server in your browser",
+         "Opent de pagina van het programma op de pakketserver in uw browser"},
+        {"Package page", "Pakketpagina"},
+        {"Password", "Wachtwoord"},
+        {"password", "wachtwoord"},
+        {"Shows the program's version, build and licences",
+         "Toont de versie, de build en de licenties van het programma"},
+        {"Switches the window between its light and its dark colours",
+         "Wisselt het venster tussen zijn lichte en zijn donkere kleuren"},
+        {"Username", "Gebruikersnaam"},
+        {"username", "gebruikersnaam"},
+        {"Write a note and mark up a screenshot, and send them to the maker",
+         "Schrijf een notitie, markeer een schermafdruk en stuur ze naar de maker"},
+    };
+    const auto inDutch = [&dutch](QStringList texts) {
+        for (QString& text : texts) {
+            if (const auto found = dutch.find(text); found != dutch.end())
+                text = found->second;
+        }
+        texts.sort();
+        return texts;
+    };
+    // Picks a language in the header as a user does with the keyboard: Dutch is above English.
+    const auto pick = [](Qt::Key key) {
+        return [key] {
+            QComboBox* picker = headerPicker();
+            ASSERT_NE(picker, nullptr);
+            picker->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(picker, key);
+        };
+    };
+    const auto loginPage
+        = [] { return ks::currentRouteName() == "/sample" && named<QLineEdit>("Username") && dialogsInPlace(); };
+    QStringList english;
+    Script script;
+    script
+        .then("the login page in English", loginPage,
+              [&english] {
+                  english = textsShown();
+                  for (const char* text : {"Login", "Username", "Dark mode", "Language", "Package page"})
+                      EXPECT_TRUE(english.contains(text)) << text;
+              })
+        .then(
+            "Dutch picked", [] { return true; }, pick(Qt::Key_Up))
+        .then("the login page in Dutch", [] { return named<QLineEdit>("Gebruikersnaam") != nullptr; })
+        .wait(200ms,
+              [&] {
+                  expectTexts("the login page in Dutch", inDutch(english));
+                  auto* password = named<QLineEdit>("Wachtwoord");
+                  ASSERT_NE(password, nullptr);
+                  named<QLineEdit>("Gebruikersnaam")->setFocus();
+                  QTest::keyClicks(named<QLineEdit>("Gebruikersnaam"), "anna");
+                  QTest::keyClicks(password, "wrong");
+                  QTest::mouseClick(named<QAbstractButton>("Inloggen"), Qt::LeftButton);
+              })
+        .then(
+            "the failure notice in Dutch", [] { return showsText("Voer valide inlog gegevens in..."); },
+            [] {
+                named<QLineEdit>("Wachtwoord")->clear();
+                QTest::keyClicks(named<QLineEdit>("Wachtwoord"), "secret");
+                QTest::mouseClick(named<QAbstractButton>("Inloggen"), Qt::LeftButton);
+            })
+        .then(
+            "the runner page in Dutch",
+            [] { return ks::currentRouteName() == "/runner" && named("Logboek") && headerPicker(); },
+            pick(Qt::Key_Down))
+        .then(
+            "English again, logged out", [] { return startButton() && named<QAbstractButton>("Start processing"); },
+            [] { ks::ServiceLocator::instance().get<ks::LocalEventBus>()->fire(ks::UserLoggedOutEvent()); })
+        .then("the login page again", loginPage)
+        .wait(200ms,
+              [&english, pick] {
+                  expectTexts("the login page again", english);
+                  pick(Qt::Key_Up)();
+              })
+        .then("the login page again in Dutch", [] { return named<QLineEdit>("Gebruikersnaam") != nullptr; })
+        .wait(200ms, [&] { expectTexts("the login page again in Dutch", inDutch(english)); });
+    run(script);
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 }
