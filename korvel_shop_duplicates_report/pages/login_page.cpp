@@ -1,7 +1,7 @@
 #include "korvel_shop_duplicates_report/pages/login_page.h"
 
-#include "pkg_application_scaffold/widgets/scaffold/ks_app_bar.h"
-#include "pkg_application_scaffold/widgets/scaffold/ks_scaffold.h"
+#include "pkg_application_scaffold/widgets/scaffold/app_bar.h"
+#include "pkg_application_scaffold/widgets/scaffold/scaffold.h"
 #include "pkg_simple_runner/navigation/navigate_to.h"
 #include "pkg_simple_runner/widgets/header_widgets.h"
 #include "pkg_simple_runner/widgets/positioned_stack.h"
@@ -72,9 +72,10 @@ void LoginPage::build()
     ks::KSProvider<ks::KSUserModel>([userModel](QObject*) { return userModel; }, false).attachTo(this);
 
     // Built from the outside in: each view is in the tree, below the localisation scope and the
-    // providers, before the views that read them are made.
+    // providers, before the views that read them are made. The toolkit's plain scaffold and bar:
+    // the header's views stand in the page's own theme, up to the bar's end.
     auto* body = new ks::PositionedStack;
-    auto* scaffold = new ks::KSScaffold(new ks::KSAppBar(ks::appBarTitle(m_title), ks::headerWidgets()), body);
+    auto* scaffold = new ks::Scaffold(new ks::AppBar(ks::appBarTitle(m_title), ks::headerWidgets()), body);
     layout()->addWidget(scaffold);
 
     // One configuration model per page, disposed with it.

@@ -20,6 +20,7 @@
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
 #include "pkg_dark_mode/widgets/ks_dark_mode_toggle_button.h"
 #include "pkg_icons/widgets/ks_icon.h"
+#include "pkg_icons/widgets/ks_icon_theme.h"
 #include "pkg_local_services/services/brew_service.h"
 #include "pkg_locale/models/ks_locale_model.h"
 #include "pkg_locale/widgets/ks_locale_picker.h"
@@ -39,6 +40,8 @@
 #include "pkg_state_management/extensions/read_context.h"
 #include "pkg_state_management/ks_provider.h"
 #include "pkg_tessel_api/events/user_logged_out_event.h"
+#include "pkg_themes/extensions/ks_button_theme_extension.h"
+#include "pkg_themes/utils/theme.h"
 #include "pkg_widgets/animations/ks_animation_wrapper.h"
 #include "pkg_widgets/buttons/ks_icon_button.h"
 #include "pkg_widgets/common/ks_about.h"
@@ -1806,17 +1809,18 @@ INSTANTIATE_TEST_SUITE_P(LightAndDark, FocusMarkEndToEnd, ::testing::Values("lig
 namespace
 {
 
-// What a reading must reach, and why.
+// What a reading must reach, and why. A disabled control, which the guidelines leave out, is read
+// and shown with no floor.
 struct Floor
 {
-    double ratio;
+    std::optional<double> ratio;
     const char* what;
 };
 
 constexpr Floor kTextFloor{ks::kTextContrast, "text"};
 constexpr Floor kLargeTextFloor{ks::kLargeTextContrast, "large text"};
 constexpr Floor kGraphicFloor{ks::kGraphicContrast, "graphic"};
-constexpr Floor kDisabledFloor{ks::kDisabledContrast, "disabled"};
+constexpr Floor kDisabled{std::nullopt, "disabled"};
 
 // One thing a user reads or must see, as the screen shows it, and how well it stands out from what
 // is around it.
@@ -1846,17 +1850,17 @@ std::string describe(const QWidget* widget)
     return text.isEmpty() ? name : name + " \"" + text.toStdString() + "\"";
 }
 
-// Text reads at 4.5 to 1, large text at 3 to 1; a disabled control's at what the program keeps.
+// Text reads at 4.5 to 1, large text at 3 to 1; a disabled control's is only shown.
 Floor textFloor(const QWidget* widget)
 {
     if (!widget->isEnabled())
-        return kDisabledFloor;
+        return kDisabled;
     return ks::testing::InkContrast::isLargeText(widget->font()) ? kLargeTextFloor : kTextFloor;
 }
 
 Floor graphicFloor(const QWidget* widget)
 {
-    return widget->isEnabled() ? kGraphicFloor : kDisabledFloor;
+    return widget->isEnabled() ? kGraphicFloor : kDisabled;
 }
 
 // Where a widget draws a text, an icon or a border that a user must make out, in its own
@@ -2296,12 +2300,17 @@ void expectLegible(const std::vector<Legibility>& readings)
     std::ostringstream table;
     table << "view | text, icon or mark | ink | ground | contrast | floor\n";
     for (const Legibility& entry : readings) {
-        const bool below = entry.reading.ratio < entry.floor.ratio;
         table << entry.view << " | " << entry.element << " | " << hexOf(entry.reading.ink) << " | "
               << hexOf(entry.reading.ground) << " | " << std::fixed << std::setprecision(2) << entry.reading.ratio
-              << " | " << std::setprecision(1) << entry.floor.ratio << " " << entry.floor.what
-              << (below ? "  BELOW" : "") << "\n";
-        EXPECT_GE(entry.reading.ratio, entry.floor.ratio)
+              << " | ";
+        if (!entry.floor.ratio) {
+            table << "none, " << entry.floor.what << "\n";
+            continue;
+        }
+        const bool below = entry.reading.ratio < *entry.floor.ratio;
+        table << std::setprecision(1) << *entry.floor.ratio << " " << entry.floor.what << (below ? "  BELOW" : "")
+              << "\n";
+        EXPECT_GE(entry.reading.ratio, *entry.floor.ratio)
             << entry.view << ": " << entry.element << " (" << entry.floor.what << ") reads at " << entry.reading.ratio
             << " to 1 (" << hexOf(entry.reading.ink) << " on " << hexOf(entry.reading.ground) << ", at "
             << entry.reading.piece.x() << "," << entry.reading.piece.y() << ")";
@@ -2317,7 +2326,7 @@ class LegibilityEndToEnd : public EachModeEndToEnd
 // Every page a user meets, in light and in dark mode, in each of its states, with the pointer on each
 // control and the focus on each, its tooltips included: every text reads at 4.5 to 1 or more
 // against the pixels around it (large text at 3 to 1), every icon, bar fill, field border and focus
-// mark at 3 to 1.
+// mark at 3 to 1. A disabled control is read with no floor.
 TEST_P(LegibilityEndToEnd, EveryTextIconAndMarkReadsAtTheGuidelinesContrast)
 {
     const std::string mode = GetParam();
@@ -2502,6 +2511,13 @@ TEST_P(LegibilityEndToEnd, EveryTextIconAndMarkReadsAtTheGuidelinesContrast)
             return entry.element.find(element) != std::string::npos;
         })) << element;
     }
+    // Disabled controls are read and shown too, with no floor: the language picker while a run is
+    // busy, RESTORE before an address is whole.
+    for (const char* element : {"QComboBox \"Language\"", "ks::KSText \"RESTORE\""}) {
+        EXPECT_TRUE(std::ranges::any_of(readings, [element](const Legibility& entry) {
+            return entry.element == element && !entry.floor.ratio;
+        })) << element;
+    }
     // The feedback panel before the login and after it (the window's theme then is the customer's),
     // its bar, and the scroll bars' thumbs: of the log and of the licences. A pen is a button
     // without a text, read by its edge and its ring.
@@ -2659,7 +2675,7 @@ enum class PagePart
 PagePart partOf(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (qobject_cast<const ks::KSAppBar*>(w))
+        if (qobject_cast<const ks::AppBar*>(w))
             return PagePart::header;
         if (qobject_cast<const ks::FooterBar*>(w))
             return PagePart::footer;
@@ -3132,4 +3148,214 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
     // The failed login was told in the window's language, not in another.
     EXPECT_FALSE(heard.announced("Supply valid credentials..."));
+}
+
+namespace
+{
+
+// Every text the window shows or gives screen readers, once each, sorted: what its labels, field
+// hints, tooltips, language picker and notices read, and the names and descriptions of what is
+// visible.
+QStringList textsShown()
+{
+    ks::SimpleRunnerWindow* window = mainWindow();
+    QStringList texts;
+    const auto add = [&texts](const QString& text) {
+        if (!text.trimmed().isEmpty() && !texts.contains(text))
+            texts << text;
+    };
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            add(label->text());
+        if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+            add(edit->placeholderText());
+        if (const auto* box = qobject_cast<const QComboBox*>(widget))
+            add(box->currentText());
+        if (const auto* tooltip = qobject_cast<const ks::KSTooltip*>(widget))
+            add(tooltip->message());
+        add(widget->accessibleName());
+        add(widget->accessibleDescription());
+    }
+    texts.sort();
+    return texts;
+}
+
+// The window shows the texts `expected` and no other: each one missing and each one too many fails.
+void expectTexts(const std::string& view, const QStringList& expected)
+{
+    const QStringList shown = textsShown();
+    for (const QString& text : expected)
+        EXPECT_TRUE(shown.contains(text)) << view << ": \"" << text.toStdString() << "\" is missing";
+    for (const QString& text : shown)
+        EXPECT_TRUE(expected.contains(text)) << view << ": \"" << text.toStdString() << "\" shows too";
+}
+
+// The app bar of the page the window shows.
+ks::AppBar* pageBar()
+{
+    QWidget* page = ks::navigatorKey->currentWidget();
+    return page ? page->findChild<ks::AppBar*>() : nullptr;
+}
+
+// The language picker of the page's header.
+QComboBox* headerPicker()
+{
+    return pageBar() ? pageBar()->findChild<QComboBox*>() : nullptr;
+}
+
+// What the page's bar shows: the title row of three (the header icon of the title, a gap of 20, the
+// title), the dark-mode toggle at its end, `endPadding` in from the bar's edge, and whether the
+// header's views stand in the page's own theme.
+void expectTheBar(const char* page, int endPadding, bool inThePagesTheme)
+{
+    SCOPED_TRACE(page);
+    const QString title = QStringLiteral("KORVEL - shop duplicates (Tessel 3.0)");
+    ks::AppBar* bar = pageBar();
+    ASSERT_NE(bar, nullptr);
+    const auto* icon = bar->title()->findChild<ks::HeaderIcon*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto* text = bar->title()->findChild<ks::KSText*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(icon && text);
+    EXPECT_EQ(icon->title(), title);
+    EXPECT_EQ(text->text(), title);
+    EXPECT_EQ(text->geometry().left() - icon->geometry().right() - 1, 20);
+    EXPECT_EQ(bar->title()->mapTo(bar, QPoint(0, 0)).x(), 16);
+
+    const auto* toggle = bar->findChild<ks::KSDarkModeToggleButton*>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->mapTo(bar, QPoint(toggle->width(), 0)).x(), bar->width() - endPadding);
+    // The toggle's own padding of 12 keeps its icon off the edge.
+    const auto* moon = toggle->findChild<ks::KSIcon*>();
+    EXPECT_EQ(moon->mapTo(bar, QPoint(moon->width(), 0)).x(), bar->width() - endPadding - 12);
+
+    const ks::ThemeData& pageTheme = ks::Theme::of(ks::navigatorKey->currentWidget());
+    const ks::KSButtonThemeExtension barButtons(std::nullopt, std::nullopt, std::nullopt, std::nullopt, true, true,
+                                                true);
+    ASSERT_NE(pageTheme.ext<ks::KSButtonThemeExtension>(), nullptr);
+    ASSERT_NE(*pageTheme.ext<ks::KSButtonThemeExtension>(), barButtons);
+    for (const QWidget* view : {static_cast<const QWidget*>(headerPicker()), static_cast<const QWidget*>(toggle)}) {
+        const ks::ThemeData& seen = ks::Theme::of(view);
+        EXPECT_EQ(seen == pageTheme, inThePagesTheme) << view->metaObject()->className();
+        ASSERT_NE(seen.ext<ks::KSButtonThemeExtension>(), nullptr);
+        EXPECT_EQ(*seen.ext<ks::KSButtonThemeExtension>() == barButtons, !inThePagesTheme)
+            << view->metaObject()->className();
+        // Icons in the bar's foreground either way.
+        EXPECT_EQ(ks::KSIconTheme::of(view).color, bar->foregroundColor());
+    }
+}
+
+} // namespace
+
+// The login page frames its dialog in the toolkit's plain scaffold and bar: the header's views end
+// at the bar's edge and stand in the page's theme. The runner page keeps the kit's bar, which
+// pads its end by 16 and gives the header a button theme of its own.
+TEST_F(ApplicationEndToEnd, TheLoginPageHasThePlainBarAndTheRunnerPageTheKits)
+{
+    Script script;
+    script.then(
+        "the login page", [] { return named<QLineEdit>("Username") && dialogsInPlace(); },
+        [] { expectTheBar("the login page", 0, true); });
+    logIn(script, "anna", "secret");
+    script.then(
+        "the runner page", [] { return onRunnerPage() && startButton(); },
+        [] { expectTheBar("the runner page", ks::KSAppBar::kEndPadding, false); });
+    run(script);
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
+}
+
+// Every text of the login page (its title, header, dialog, footer and notices, as shown and as
+// screen readers get them) follows the language picked in its header: before the first login, and
+// on the login page a logout brings back after a login.
+TEST_F(ApplicationEndToEnd, EveryTextOfTheLoginPageFollowsTheLanguagePickedInItsHeader)
+{
+    // The texts that differ in Dutch; every other one reads the same in both.
+    const std::map<QString, QString> dutch{
+        {"About KORVEL - shop duplicates (Tessel 3.0)", "Over KORVEL - shop duplicates (Tessel 3.0)"},
+        {"Dark mode", "Donkere modus"},
+        {"English", "Nederlands"},
+        {"Forgot password?", "Wachtwoord vergeten?"},
+        {"LOGIN", "INLOGGEN"},
+        {"Language", "Taal"},
+        {"Login", "Inloggen"},
+        {"Network configuration", "Netwerkconfiguratie"},
+        {"Opens the program's page on the package server in your browser",
+         "Opent de pagina van het programma op de pakketserver in uw browser"},
+        {"Package page", "Pakketpagina"},
+        {"Password", "Wachtwoord"},
+        {"password", "wachtwoord"},
+        {"Shows the program's version, build and licences",
+         "Toont de versie, de build en de licenties van het programma"},
+        {"Switches the window between its light and its dark colours",
+         "Wisselt het venster tussen zijn lichte en zijn donkere kleuren"},
+        {"Username", "Gebruikersnaam"},
+        {"username", "gebruikersnaam"},
+        {"Write a note and mark up a screenshot, and send them to the maker",
+         "Schrijf een notitie, markeer een schermafdruk en stuur ze naar de maker"},
+    };
+    const auto inDutch = [&dutch](QStringList texts) {
+        for (QString& text : texts) {
+            if (const auto found = dutch.find(text); found != dutch.end())
+                text = found->second;
+        }
+        texts.sort();
+        return texts;
+    };
+    // Picks a language in the header as a user does with the keyboard: Dutch is above English.
+    const auto pick = [](Qt::Key key) {
+        return [key] {
+            QComboBox* picker = headerPicker();
+            ASSERT_NE(picker, nullptr);
+            picker->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(picker, key);
+        };
+    };
+    const auto loginPage
+        = [] { return ks::currentRouteName() == "/sample" && named<QLineEdit>("Username") && dialogsInPlace(); };
+    QStringList english;
+    Script script;
+    script
+        .then("the login page in English", loginPage,
+              [&english] {
+                  english = textsShown();
+                  for (const char* text : {"Login", "Username", "Dark mode", "Language", "Package page"})
+                      EXPECT_TRUE(english.contains(text)) << text;
+              })
+        .then(
+            "Dutch picked", [] { return true; }, pick(Qt::Key_Up))
+        .then("the login page in Dutch", [] { return named<QLineEdit>("Gebruikersnaam") != nullptr; })
+        .wait(200ms,
+              [&] {
+                  expectTexts("the login page in Dutch", inDutch(english));
+                  auto* password = named<QLineEdit>("Wachtwoord");
+                  ASSERT_NE(password, nullptr);
+                  named<QLineEdit>("Gebruikersnaam")->setFocus();
+                  QTest::keyClicks(named<QLineEdit>("Gebruikersnaam"), "anna");
+                  QTest::keyClicks(password, "wrong");
+                  QTest::mouseClick(named<QAbstractButton>("Inloggen"), Qt::LeftButton);
+              })
+        .then(
+            "the failure notice in Dutch", [] { return showsText("Voer valide inlog gegevens in..."); },
+            [] {
+                named<QLineEdit>("Wachtwoord")->clear();
+                QTest::keyClicks(named<QLineEdit>("Wachtwoord"), "secret");
+                QTest::mouseClick(named<QAbstractButton>("Inloggen"), Qt::LeftButton);
+            })
+        .then(
+            "the runner page in Dutch",
+            [] { return ks::currentRouteName() == "/runner" && named("Logboek") && headerPicker(); },
+            pick(Qt::Key_Down))
+        .then(
+            "English again, logged out", [] { return startButton() && named<QAbstractButton>("Start processing"); },
+            [] { ks::ServiceLocator::instance().get<ks::LocalEventBus>()->fire(ks::UserLoggedOutEvent()); })
+        .then("the login page again", loginPage)
+        .wait(200ms,
+              [&english, pick] {
+                  expectTexts("the login page again", english);
+                  pick(Qt::Key_Up)();
+              })
+        .then("the login page again in Dutch", [] { return named<QLineEdit>("Gebruikersnaam") != nullptr; })
+        .wait(200ms, [&] { expectTexts("the login page again in Dutch", inDutch(english)); });
+    run(script);
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 }

@@ -41,9 +41,9 @@ VioletRed; VioletRed:1-4; wheat; wheat:1-4; white; WhiteSmoke; yellow:1-4; Yello
 ALIASES = {"light": "LightGoldenrod"}
 
 
-def expand(spec):
+def expand(groups):
     names = []
-    for item in (part.strip() for part in spec.split(";")):
+    for item in (part.strip() for part in groups.split(";")):
         if not item:
             continue
         word, _, numbers = item.partition(":")

@@ -8,13 +8,10 @@ namespace ks
 // The least contrast against the ground it is drawn on, in every theme, mode and state, as the
 // accessibility guidelines ask at level AA: text 4.5 to 1; large text (24 px and up, or bold from
 // 18.66 px) 3 to 1; what must be seen but is not text (an icon, a bar's fill, a field's border, a
-// focus mark) 3 to 1.
+// focus mark) 3 to 1. A disabled control is left out by the guidelines and asks for none.
 inline constexpr double kTextContrast = 4.5;
 inline constexpr double kLargeTextContrast = 3.0;
 inline constexpr double kGraphicContrast = 3.0;
-// A disabled control needs no contrast by the guidelines; ours still keep their dimmed text and
-// icons at this much.
-inline constexpr double kDisabledContrast = 3.0;
 
 // The relative luminance of the colour's red, green and blue (sRGB), from 0 (black) to 1 (white),
 // as contrast ratios for accessibility count it; the alpha is not looked at.

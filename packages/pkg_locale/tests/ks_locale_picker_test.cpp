@@ -66,6 +66,21 @@ protected:
         return image.pixelColor(box->width() - 12, (box->height() - 24) / 2 + 11);
     }
 
+    // The darkest pixel of the selection's text, right of its flag and left of the arrow: where the
+    // strokes show their own colour.
+    static QColor darkestTextInk(QComboBox* box)
+    {
+        const QImage image = box->grab().toImage();
+        QColor darkest = Qt::white;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 50; x < image.width() - 24; ++x) {
+                if (image.pixelColor(x, y).lightness() < darkest.lightness())
+                    darkest = image.pixelColor(x, y);
+            }
+        }
+        return darkest;
+    }
+
     std::shared_ptr<KSLocaleModel> model = std::make_shared<KSLocaleModel>();
     Localizations* scope = nullptr;
     int notified = 0;
@@ -170,12 +185,12 @@ TEST_F(KSLocalePickerTest, WhileBusyItTakesNoInputAndShowsItsSelectionInGrey)
     auto* box = dropdown(picker);
     EXPECT_TRUE(picker->disabled());
     EXPECT_FALSE(box->isEnabled());
-    // The grey, where it reads on the ground; on this light page the nearest grey that does.
-    const QColor ground = KSFocusMark::groundOf(box);
-    ASSERT_LT(contrastRatio(QColor::fromRgba(0xFFDCDCDC), ground), 3.0);
-    EXPECT_EQ(arrowColor(box), readableOn(QColor::fromRgba(0xFFDCDCDC), ground, ks::kDisabledContrast));
-    EXPECT_EQ(arrowColor(box).red(), arrowColor(box).blue());
-    EXPECT_GE(contrastRatio(arrowColor(box), ground), 3.0);
+    // The selection's text and the arrow in the pale grey of an inactive control, as it is, though
+    // it stands out little from this light page.
+    const QColor grey = QColor::fromRgba(0xFFDCDCDC);
+    ASSERT_LT(contrastRatio(grey, KSFocusMark::groundOf(box)), 1.5);
+    EXPECT_EQ(arrowColor(box), grey);
+    EXPECT_EQ(darkestTextInk(box), grey);
     EXPECT_EQ(box->currentIndex(), 0); // the selection stays visible
 
     QTest::mouseClick(box, Qt::LeftButton);

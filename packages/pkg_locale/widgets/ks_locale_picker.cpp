@@ -177,13 +177,12 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        // The selection and the arrow read on the ground in every state, on the shade of the
-        // pointer and the focus too: the theme's colour where it does, else the nearest shade of it
-        // that does. Disabled, the grey keeps a lesser contrast.
-        const QColor ground = KSFocusMark::groundOf(this);
+        // The selection and the arrow read on the ground, on the shade of the pointer and the focus
+        // too: the theme's colour where it does, else the nearest shade of it that does. Disabled
+        // (while a run is busy) they are the pale grey of an inactive control, as it is.
         const QColor color = isEnabled()
-            ? readableOnTint(iconColor(), ground, kShade, kTextContrast)
-            : readableOn(QColor::fromRgba(KSLocalePicker::disabledColor), ground, kDisabledContrast);
+            ? readableOnTint(iconColor(), KSFocusMark::groundOf(this), kShade, kTextContrast)
+            : QColor::fromRgba(KSLocalePicker::disabledColor);
         if (isEnabled() && (underMouse() || hasFocus())) {
             QColor shade = color;
             shade.setAlphaF(kShade);

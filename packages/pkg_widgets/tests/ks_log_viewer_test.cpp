@@ -5,8 +5,10 @@
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 
+#include "ks_platform/date_time.h"
 #include "ks_platform/microtasks.h"
 #include "ks_testing/log_capture.h"
+#include "ks_testing/test_clock.h"
 #include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/fake_timers.h"
 #include "ks_testing_qt/screen_reader_events.h"
@@ -132,6 +134,8 @@ TEST_F(LogViewerTest, ShowsTimeAndMessageColouredBySeverityWithTheTimeAlwaysRed)
 
 TEST_F(LogViewerTest, BoldEntriesShowTheirMessageBoldAndTheirTimeNormal)
 {
+    // Both entries made in the same millisecond: their times read the same.
+    const ks::testing::TestClock clock(ks::DateTime::local(2025, 1, 7, 10, 56, 9, 123).timePoint());
     auto viewer = makeViewer(kAll);
     store.actions().add(KSLogInfo(ErrorSeverity::info, "Bold and plain", true));
     store.actions().add(KSLogInfo(ErrorSeverity::info, "Bold and plain", false));
@@ -148,9 +152,11 @@ TEST_F(LogViewerTest, BoldEntriesShowTheirMessageBoldAndTheirTimeNormal)
             : QRect(rect.left(), rect.top(), ks::KSLogViewerList::kTimeWidth, rect.height());
         return pixelsNear(image, cell, message ? blue : red);
     };
+    ASSERT_EQ(list.entry(0).time(), list.entry(1).time());
     EXPECT_GT(ink(0, true), ink(1, true) * 5 / 4);
-    // The times differ by at most a digit or two: their ink is about the same.
-    EXPECT_LT(std::abs(ink(0, false) - ink(1, false)), ink(1, false) / 4);
+    // The same time in the same weight: the same ink.
+    EXPECT_GT(ink(1, false), 0);
+    EXPECT_EQ(ink(0, false), ink(1, false));
 }
 
 TEST_F(LogViewerTest, ALongMessageWrapsInsideItsCellAndTheRowGrows)

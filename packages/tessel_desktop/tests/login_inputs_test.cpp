@@ -8,6 +8,7 @@
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_themes/utils/theme.h"
+#include "pkg_themes/utils/theme_colors.h"
 
 #include "ks_platform_qt/localizations.h"
 
@@ -282,6 +283,27 @@ TEST(KSFlatButton, ADisabledButtonIgnoresClicksAndIsDimmed)
     parent.setEnabled(false);
     EXPECT_FALSE(inner->disabled());
     EXPECT_EQ(inner->label()->opacity(), 1.0);
+}
+
+// A disabled button's label is the theme's disabled colour, as it is, at half opacity: the pale
+// grey of the login's theme, faint on white, is no shade darker.
+TEST(KSFlatButton, ADisabledLabelIsTheThemesDisabledColourAtHalfOpacity)
+{
+    QWidget page;
+    ThemeData theme = ThemeData::standardLight();
+    theme.scaffoldBackgroundColor = argb(0xFFFFFFFF);
+    theme.textButtonStyle
+        = ButtonStyle{.foregroundColor = StateColor{argb(0xFF00639B), std::nullopt, argb(0xFFDCDCDC)}};
+    Theme::override(&page, theme);
+    auto* button = new KSFlatButton(fixedText("Restore"), {}, {.disabled = true}, &page);
+    page.show();
+    const QColor grey = QColor::fromRgba(0xFFDCDCDC);
+    EXPECT_EQ(button->label()->options().style.color, argb(0xFFDCDCDC));
+    EXPECT_EQ(button->label()->findChild<QLabel*>()->palette().color(QPalette::WindowText), grey);
+    EXPECT_EQ(button->label()->opacity(), 0.5);
+
+    button->setDisabledFlag(false);
+    EXPECT_EQ(button->label()->options().style.color, argb(0xFF00639B));
 }
 
 TEST(KSFlatButton, TheLabelFollowsTheOptions)

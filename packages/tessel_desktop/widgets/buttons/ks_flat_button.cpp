@@ -74,8 +74,6 @@ void KSFlatButton::refreshStyle()
     style.color = buttonStyle && buttonStyle->foregroundColor
         ? buttonStyle->foregroundColor->resolve(false, m_options.disabled)
         : theme.colorScheme.primary;
-    if (m_options.disabled)
-        style.color = toRGB(readableWhenDimmed(toColor(*style.color)));
     m_label->setTextStyle(style);
     m_labelColor = toColor(*style.color);
 
@@ -83,26 +81,6 @@ void KSFlatButton::refreshStyle()
     layout()->setContentsMargins(qRound(padding.left), qRound(padding.top), qRound(padding.right),
                                  qRound(padding.bottom));
     update();
-}
-
-QColor KSFlatButton::readableWhenDimmed(const QColor& color) const
-{
-    // The label of a disabled button shows at half opacity over the button. Where that does not
-    // read (a light grey at half on white), it is drawn in the colour whose half shows as the
-    // nearest shade that does: still dimmed, still readable.
-    const auto& style = Theme::of(this).textButtonStyle;
-    const QColor ground = KSFocusMark::groundOf(this);
-    const QColor fill = style && style->backgroundColor
-        ? toColor(blendOver(style->backgroundColor->resolve(false, true), toRGB(ground)))
-        : ground;
-    QColor dimmed = color;
-    dimmed.setAlphaF(dimmed.alphaF() * 0.5f);
-    const QColor seen = readableOn(dimmed, fill, kDisabledContrast);
-    if (seen == dimmed)
-        return color;
-    const auto undimmed = [](int shown, int under) { return std::clamp(2 * shown - under, 0, 255); };
-    return QColor(undimmed(seen.red(), fill.red()), undimmed(seen.green(), fill.green()),
-                  undimmed(seen.blue(), fill.blue()));
 }
 
 QSize KSFlatButton::sizeHint() const

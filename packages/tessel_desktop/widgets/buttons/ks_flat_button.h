@@ -51,8 +51,6 @@ protected:
 
 private:
     void refreshStyle();
-    // The label colour of a disabled button: `color`, or what reads once dimmed to half.
-    QColor readableWhenDimmed(const QColor& color) const;
 
     std::function<void()> m_onPressed;
     // Read again for the accessible name on a change of language.
