@@ -2220,9 +2220,17 @@ boundaryReading(const QImage& picture, const QWidget* top, const QWidget* contro
     return Legibility{view, describe(control) + " boundary", *strongest, graphicFloor(control)};
 }
 
+// A pen of the feedback overlay, round in its box: its edge against the panel, all the way round.
+Legibility penEdgeReading(const QImage& picture, const QWidget* top, const QWidget* pen, const std::string& view)
+{
+    const auto edge = ks::testing::InkContrast::edge(picture, inPicture(placeIn(top, pen, pen->rect())));
+    return {view, describe(pen) + " edge", edge.value_or(ks::testing::InkContrast::Reading{}), kGraphicFloor};
+}
+
 // A part of the feedback overlay (its side panel or its bar) as the main window shows it: its
-// texts, the edge of each control that takes the keyboard, and what tells each selected control
-// (a tool, a pen) from the same control not selected.
+// texts, the edge of each control that takes the keyboard, the edge of each pen (read where it is
+// not the pen in use, whose ring would stand for it), and what tells each selected control (a
+// tool, a pen) from the same control not selected.
 std::vector<Legibility> overlayReadings(QWidget* part, const std::string& view)
 {
     QWidget* window = mainWindow();
@@ -2246,6 +2254,8 @@ std::vector<Legibility> overlayReadings(QWidget* part, const std::string& view)
         const QImage other = pictureOf(window, view + " " + describe(button) + " toggled");
         button->setChecked(checked);
         button->setAutoExclusive(exclusive);
+        if (button->objectName().startsWith("feedbackPen"))
+            found.push_back(penEdgeReading(checked ? other : picture, window, button, view));
         const QRect place = inPicture(placeIn(window, button, button->rect()));
         if (const auto reading = changeReading(checked ? picture : other, checked ? other : picture, place))
             found.push_back({view, describe(button) + " selected against not", *reading, kGraphicFloor});
@@ -2960,9 +2970,9 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
         {QAccessible::Button, "Start processing", "Start verwerking"},
     });
     const std::vector<Control> overlay{
-        {QAccessible::Button, "Navigate", "Navigeren", true},
-        // A checkable push button is a check box to Qt.
-        {QAccessible::CheckBox, "Draw", "Tekenen", true, true},
+        // One choice of two: radio buttons, the mode in use checked.
+        {QAccessible::RadioButton, "Navigate", "Navigeren", true, false},
+        {QAccessible::RadioButton, "Draw", "Tekenen", true, true},
         // The pens by their colours, the one in use checked; described by their codes.
         {QAccessible::RadioButton, "Red", "Rood", true, true},
         {QAccessible::RadioButton, "Green", "Groen", true, false},
@@ -3080,7 +3090,7 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
             [&] {
                 expectControls("the feedback overlay", mainWindow(), overlay);
                 // Draw, toggled by the reader as Qt offers it, goes on drawing and says so.
-                QAccessibleInterface* draw = accessible(QAccessible::CheckBox, "Draw");
+                QAccessibleInterface* draw = accessible(QAccessible::RadioButton, "Draw");
                 ASSERT_NE(draw, nullptr);
                 draw->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
                 EXPECT_TRUE(draw->state().checked);

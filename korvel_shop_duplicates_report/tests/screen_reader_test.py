@@ -718,6 +718,27 @@ def read(listener, back_end_port):
         reader.press(reader.find("push button", "Feedback"))
         reader.wait_for("the feedback overlay", lambda: reader.find("push button", "Submit"))
         checks.controls("the feedback overlay", reader.details(frame), english.overlay())
+
+        # Navigating, chosen by the reader: Tab from a page control reaches the bar's Draw, and Escape
+        # from a page control brings the panel back with the focus in it.
+        reader.press(reader.find("radio button", "Navigate"))
+        bar_draw = reader.wait_for("the navigate bar", lambda: reader.find("push button", "Draw"))
+        reader.wait_for("the panel gone", lambda: reader.find("push button", "Submit") is None)
+        reader.focus(reader.find("push button", "Feedback"))
+        for _ in range(30):
+            since = len(reader.heard)
+            reader.key(TAB)
+            reader.wait_for("the focus moved by Tab", lambda: any(
+                kind == "object:state-changed:focused" and on for kind, _, _, on in reader.heard[since:]))
+            if "focused" in reader.states(bar_draw):
+                break
+        else:
+            checks.failures.append("navigating: 30 presses of Tab from the page never reached the bar's Draw")
+        reader.focus(reader.find("push button", "Feedback"))
+        reader.key(ESCAPE)
+        note = reader.wait_for("the panel back after Escape", lambda: reader.find("push button", "Submit") and reader.find(
+            "text", "What would you like to tell us?"))
+        reader.wait_for("the focus in the panel after Escape", lambda: "focused" in reader.states(note))
         reader.press(reader.find("push button", "Close"))
         reader.wait_for("the feedback overlay closed", lambda: reader.find("push button", "Submit") is None)
 
@@ -772,8 +793,8 @@ class Language:
         say = self.say
         pens = [say("Red", "Rood"), say("Green", "Groen"), say("Blue", "Blauw"), say("Yellow", "Geel"),
                 say("Black", "Zwart")]
-        return [("push button", say("Navigate", "Navigeren"), True, None),
-                ("check box", say("Draw", "Tekenen"), True, True)] + [
+        return [("radio button", say("Navigate", "Navigeren"), True, False),
+                ("radio button", say("Draw", "Tekenen"), True, True)] + [
             ("radio button", pen, True, i == 0) for i, pen in enumerate(pens)] + [
             ("push button", say("Undo", "Ongedaan maken"), False, None),
             ("text", say("What would you like to tell us?", "Wat wilt u ons vertellen?"), False, None),

@@ -12,6 +12,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,49 @@ public:
         Reading reading = strongest(image, area, ground);
         reading.blank = reading.ink == ground;
         return reading;
+    }
+
+    // The edge of a round mark in the middle of `box` (a colour swatch) against the ground around it
+    // (the colour most of the box shows): on each of many rays from the box's side in to its centre,
+    // the pixel that stands out most from the ground in the first two pixels (logical pixels, in the
+    // image's own ratio) of the mark that the ray meets. A mark that stands out from the ground in its
+    // own colour is its own edge; one in almost the ground's colour needs a ring. The reading is the
+    // weakest ray's; a ray that meets no mark reads blank.
+    static std::optional<Reading> edge(const QImage& image, const QRect& box)
+    {
+        const QRect area = box & image.rect();
+        if (area.isEmpty())
+            return std::nullopt;
+        const QColor ground = groundOf(image, area);
+        const int band = std::max(1, static_cast<int>(std::lround(2 * image.devicePixelRatio())));
+        const QPointF centre = QRectF(area).center();
+        const double reach = std::min(area.width(), area.height()) / 2.0 - 0.5;
+        constexpr int kRays = 64;
+        std::optional<Reading> weakest;
+        for (int ray = 0; ray < kRays; ++ray) {
+            const double angle = 2 * 3.14159265358979323846 * ray / kRays;
+            const QPointF step(std::cos(angle), std::sin(angle));
+            Reading reading{ground, ground, 1, {}, true};
+            int inMark = 0;
+            QPoint last(-1, -1);
+            for (double r = reach; r >= 0 && inMark < band; r -= 0.25) {
+                const QPointF point = centre + step * r;
+                const QPoint at(static_cast<int>(std::floor(point.x())), static_cast<int>(std::floor(point.y())));
+                if (at == last || !area.contains(at))
+                    continue;
+                last = at;
+                const QColor color = pixel(image, at.x(), at.y());
+                if (inMark == 0 && !isInk(color, ground))
+                    continue;
+                ++inMark;
+                const double value = ratio(color, ground);
+                if (reading.blank || value > reading.ratio)
+                    reading = Reading{ground, color, value, QRect(at, QSize(1, 1)), false};
+            }
+            if (!weakest || reading.ratio < weakest->ratio)
+                weakest = reading;
+        }
+        return weakest;
     }
 
 private:

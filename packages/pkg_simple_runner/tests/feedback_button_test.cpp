@@ -15,6 +15,7 @@
 #include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/ink_contrast.h"
 #include "ks_testing_qt/keys.h"
+#include "ks_testing_qt/screen_reader_events.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -93,6 +94,39 @@ std::shared_ptr<const SimpleRunnerText> lookupSimpleRunnerText(const char* local
 bool isPenRed(const QColor& color)
 {
     return color.red() > 200 && color.green() < 120 && color.blue() < 120;
+}
+
+// The overlay's colours as the window shows them: the light colours of every theme (a theme's
+// surface and primary colour make the panel and the accent), and the standard dark set in dark
+// mode.
+struct ColourSet
+{
+    std::string name;
+    UserFeedbackOverlay::Colors colors;
+    bool dark = false;
+};
+
+std::vector<ColourSet> colourSets()
+{
+    std::vector<ColourSet> sets{{"standard light", UserFeedbackOverlay::Colors::light()},
+                                {"standard dark", UserFeedbackOverlay::Colors::dark(), true}};
+    KSThemeModel themes;
+    for (const KSTheme theme : {KSTheme::Default, KSTheme::Korvel, KSTheme::QD, KSTheme::Ruvo, KSTheme::Kestrane,
+                                KSTheme::Grelstad, KSTheme::Tarv}) {
+        themes.setTheme(theme);
+        sets.push_back({nameOf(theme), UserFeedbackOverlay::Colors::fromColorScheme(themes.light().colorScheme)});
+    }
+    return sets;
+}
+
+// Shows `set` in the overlay.
+void show(UserFeedbackOverlay& overlay, const ColourSet& set)
+{
+    if (set.dark)
+        overlay.setDarkColors(set.colors);
+    else
+        overlay.setLightColors(set.colors);
+    overlay.setDarkMode(set.dark);
 }
 
 } // namespace
@@ -268,16 +302,6 @@ TEST(UserFeedbackOverlay, ColoursChosenBeforeTheFirstOpenAreTheOnesItShows)
 // the panel and carries a mark beside its name: more than a shade tells it from a tool not selected.
 TEST(UserFeedbackOverlay, InEveryThemeSubmitReadsAndTheSelectedToolIsMarked)
 {
-    std::vector<std::pair<std::string, UserFeedbackOverlay::Colors>> sets{
-        {"standard light", UserFeedbackOverlay::Colors::light()},
-        {"standard dark", UserFeedbackOverlay::Colors::dark()},
-    };
-    KSThemeModel themes;
-    for (const KSTheme theme : {KSTheme::Default, KSTheme::Korvel, KSTheme::QD, KSTheme::Ruvo, KSTheme::Kestrane,
-                                KSTheme::Grelstad, KSTheme::Tarv}) {
-        themes.setTheme(theme);
-        sets.emplace_back(nameOf(theme), UserFeedbackOverlay::Colors::fromColorScheme(themes.light().colorScheme));
-    }
     Window window;
     window.overlay.open({});
     auto* draw = window.part<QPushButton>("feedbackDraw");
@@ -296,8 +320,9 @@ TEST(UserFeedbackOverlay, InEveryThemeSubmitReadsAndTheSelectedToolIsMarked)
         }
         return right - left + 1;
     };
-    for (const auto& [name, colors] : sets) {
-        window.overlay.setLightColors(colors);
+    for (const ColourSet& set : colourSets()) {
+        const std::string& name = set.name;
+        show(window.overlay, set);
         const QImage submit = window.part<QPushButton>("feedbackSubmit")->grab().toImage();
         const auto label = InkContrast::read(submit, submit.rect().adjusted(4, 4, -4, -4));
         ASSERT_TRUE(label) << name;
@@ -314,6 +339,119 @@ TEST(UserFeedbackOverlay, InEveryThemeSubmitReadsAndTheSelectedToolIsMarked)
             << name << ": " << fill.name().toStdString() << " on " << panel.name().toStdString();
         EXPECT_GE(inkWidth(selected), inkWidth(plain) + 8) << name << ": no mark beside the selected tool's name";
     }
+}
+
+// Every pen stands out from the panel (3 to 1) by its edge, in its own ink, in the light colours of
+// every theme and in dark mode: by its ink alone a yellow pen all but vanishes on a white panel.
+TEST(UserFeedbackOverlay, EveryPenHasAnEdgeThatStandsOutFromThePanel)
+{
+    Window window;
+    window.overlay.open({});
+    QWidget* side = window.part("feedbackSide");
+    for (const ColourSet& set : colourSets()) {
+        show(window.overlay, set);
+        for (std::size_t i = 0; i < set.colors.pens.size(); ++i) {
+            const std::string name = "feedbackPen" + std::to_string(i);
+            SCOPED_TRACE(set.name + ", " + name);
+            // Not the pen in use, whose ring around it would stand for its edge.
+            QTest::mouseClick(window.part<QAbstractButton>(("feedbackPen" + std::to_string((i + 1) % 5)).c_str()),
+                              Qt::LeftButton);
+            const QWidget* pen = window.part(name.c_str());
+            const QImage picture = side->grab().toImage();
+            const QRect box(pen->mapTo(side, QPoint(0, 0)), pen->size());
+            EXPECT_EQ(picture.pixelColor(box.center()), set.colors.pens[i]) << "the pen's ink";
+            const auto edge = InkContrast::edge(picture, box);
+            ASSERT_TRUE(edge);
+            EXPECT_GE(edge->ratio, kGraphicContrast)
+                << edge->ink.name().toStdString() << " on " << edge->ground.name().toStdString() << " at "
+                << edge->piece.x() << "," << edge->piece.y();
+        }
+    }
+}
+
+// Return, keypad Enter and Space each press every button of the panel and of the bar.
+TEST(UserFeedbackOverlay, ReturnEnterAndSpacePressEveryButton)
+{
+    using Mode = UserFeedbackOverlay::Mode;
+    struct Row
+    {
+        const char* button;
+        // On the bar: pressed while navigating.
+        bool onBar;
+        // What the press did, besides the click.
+        std::function<bool(const Window&, const QPoint& marked, int submitted)> did;
+    };
+    const auto marked = [](const Window& w, const QPoint& at) {
+        return isPenRed(QImage::fromData(w.overlay.screenshotPng()).pixelColor(at));
+    };
+    const Row rows[] = {
+        {"feedbackNavigate", false, [](const Window& w, auto, int) { return w.overlay.mode() == Mode::navigate; }},
+        // The mode in use, chosen again, stays chosen.
+        {"feedbackDraw", false,
+         [](const Window& w, auto, int) {
+             return w.overlay.mode() == Mode::draw && w.part<QPushButton>("feedbackDraw")->isChecked();
+         }},
+        {"feedbackPen3", false,
+         [](const Window& w, auto, int) { return w.part<QAbstractButton>("feedbackPen3")->isChecked(); }},
+        {"feedbackUndo", false, [&](const Window& w, const QPoint& at, int) { return !marked(w, at); }},
+        {"feedbackClear", false, [&](const Window& w, const QPoint& at, int) { return !marked(w, at); }},
+        {"feedbackClose", false,
+         [](const Window& w, auto, int submitted) { return !w.overlay.isOpen() && submitted == 0; }},
+        {"feedbackSubmit", false,
+         [](const Window& w, auto, int submitted) { return !w.overlay.isOpen() && submitted == 1; }},
+        {"feedbackBarDraw", true,
+         [](const Window& w, auto, int) {
+             return w.overlay.mode() == Mode::draw && w.part("feedbackPanel")->isVisible();
+         }},
+        {"feedbackBarClose", true,
+         [](const Window& w, auto, int submitted) { return !w.overlay.isOpen() && submitted == 0; }},
+    };
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[]
+        = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, Qt::NoModifier}};
+    for (const Row& row : rows) {
+        for (const auto& [key, modifiers] : keys) {
+            SCOPED_TRACE(std::string(row.button) + ", " + QKeySequence(key).toString().toStdString());
+            Window window;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window.overlay));
+            int submitted = 0;
+            window.overlay.open([&](const QString&, const QByteArray&, quint64) { ++submitted; });
+            const QPoint at = window.drawStroke();
+            if (row.onBar)
+                QTest::mouseClick(window.part<QPushButton>("feedbackNavigate"), Qt::LeftButton);
+            auto* button = window.part<QAbstractButton>(row.button);
+            int clicks = 0;
+            QObject::connect(button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), button);
+            press(key, modifiers);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1 && row.did(window, at, submitted); }, 2000))
+                << clicks << " clicks";
+        }
+    }
+}
+
+// While navigating, Escape is the application's first: a tooltip that the keyboard's focus shows
+// hides with it, as such a tooltip must, and only then does Escape bring the panel back.
+TEST(UserFeedbackOverlay, WhileNavigatingEscapeHidesATooltipShownWithTheFocusFirst)
+{
+    Window window;
+    auto* addresses = new QPushButton("Network");
+    auto* tooltip = new KSTooltip(fixedText("Web-services: http://127.0.0.1"), addresses);
+    tooltip->setShownOnFocus(true);
+    window.root->layout()->addWidget(tooltip);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.overlay));
+    window.overlay.open({});
+    QTest::mouseClick(window.part<QPushButton>("feedbackNavigate"), Qt::LeftButton);
+
+    addresses->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tooltip->popup() && tooltip->popup()->isVisible(); }, 5000));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(!tooltip->popup() || !tooltip->popup()->isVisible());
+    EXPECT_EQ(window.overlay.mode(), UserFeedbackOverlay::Mode::navigate);
+    EXPECT_EQ(QApplication::focusWidget(), addresses);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(window.overlay.mode(), UserFeedbackOverlay::Mode::draw);
+    EXPECT_EQ(QApplication::focusWidget(), window.part("feedbackNote"));
 }
 
 // Closing keeps the draft; only a send of the draft as submitted clears it.
@@ -408,8 +546,9 @@ TEST(UserFeedbackOverlay, ItsTextsAndNamesFollowTheLanguage)
     }
 }
 
-// A screen reader finds the tools in the state they show: the pen in use checked, Draw checked
-// while drawing, however it was pressed.
+// A screen reader finds the tools in the state they show: the pen in use checked; Navigate and Draw
+// one choice of two, radio buttons named as they show in the window's language, the mode in use
+// checked, however it was pressed.
 TEST(UserFeedbackOverlay, TheToolsTellScreenReadersTheStateTheyShow)
 {
     Window window;
@@ -430,23 +569,54 @@ TEST(UserFeedbackOverlay, TheToolsTellScreenReadersTheStateTheyShow)
     QTest::mouseClick(window.part<QAbstractButton>("feedbackPen2"), Qt::LeftButton);
     expectPenInUse(2);
 
-    // Draw, pressed or toggled as a reader does, stays the mode in use, checked as it looks.
-    QAccessibleInterface* draw = iface("feedbackDraw");
-    EXPECT_EQ(draw->role(), QAccessible::CheckBox);
-    EXPECT_EQ(draw->text(QAccessible::Name), "Draw");
-    const QStringList actions = draw->actionInterface()->actionNames();
-    for (const QString& action :
-         {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
-        ASSERT_TRUE(actions.contains(action)) << action.toStdString();
-        draw->actionInterface()->doAction(action);
-        EXPECT_EQ(window.overlay.mode(), UserFeedbackOverlay::Mode::draw) << action.toStdString();
-        EXPECT_TRUE(draw->state().checked) << action.toStdString();
-        EXPECT_TRUE(window.part<QPushButton>("feedbackDraw")->isChecked()) << action.toStdString();
+    window.overlay.close();
+
+    auto* scope = new Localizations(&window.overlay, QLocale("en_US"), {SimpleRunnerText::delegate()});
+    for (const char* locale : {"en_US", "nl_NL"}) {
+        SCOPED_TRACE(locale);
+        scope->setLocale(QLocale(locale));
+        const auto texts = lookupSimpleRunnerText(locale);
+        window.overlay.open({});
+        QAccessibleInterface* navigate = iface("feedbackNavigate");
+        QAccessibleInterface* draw = iface("feedbackDraw");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return draw->text(QAccessible::Name) == texts->feedbackDraw(); }, 5000));
+        EXPECT_EQ(navigate->text(QAccessible::Name), texts->feedbackNavigate());
+        const auto expectMode = [&](UserFeedbackOverlay::Mode mode, const std::string& after) {
+            const bool drawing = mode == UserFeedbackOverlay::Mode::draw;
+            EXPECT_EQ(window.overlay.mode(), mode) << after;
+            EXPECT_EQ(navigate->role(), QAccessible::RadioButton) << after;
+            EXPECT_EQ(draw->role(), QAccessible::RadioButton) << after;
+            EXPECT_EQ(bool(navigate->state().checked), !drawing) << after;
+            EXPECT_EQ(bool(draw->state().checked), drawing) << after;
+            EXPECT_EQ(window.part<QPushButton>("feedbackDraw")->isChecked(), drawing) << after << ": as it looks";
+        };
+        expectMode(UserFeedbackOverlay::Mode::draw, "opened");
+
+        // Draw, pressed or toggled as a reader does while it is the mode, stays the mode, and the
+        // reader hears of no change.
+        std::optional<ScreenReaderEvents> told(std::in_place);
+        for (const QString& action :
+             {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+            ASSERT_TRUE(draw->actionInterface()->actionNames().contains(action)) << action.toStdString();
+            draw->actionInterface()->doAction(action);
+            expectMode(UserFeedbackOverlay::Mode::draw, "Draw: " + action.toStdString());
+        }
+        QTest::keyClick(window.part("feedbackDraw"), Qt::Key_Space);
+        expectMode(UserFeedbackOverlay::Mode::draw, "Space on Draw");
+        EXPECT_EQ(told->checkedChanges(texts->feedbackDraw()), 0);
+        // Navigate pressed is a click: the overlay navigates, and the reader hears both change; again,
+        // it stays so.
+        for (int time = 0; time < 2; ++time) {
+            navigate->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            expectMode(UserFeedbackOverlay::Mode::navigate, "Navigate pressed");
+        }
+        EXPECT_GE(told->checkedChanges(texts->feedbackNavigate()), 1);
+        EXPECT_GE(told->checkedChanges(texts->feedbackDraw()), 1);
+        told.reset();
+        draw->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        expectMode(UserFeedbackOverlay::Mode::draw, "Draw pressed");
+        window.overlay.close();
     }
-    // Navigating, it is not checked.
-    QTest::mouseClick(window.part<QPushButton>("feedbackNavigate"), Qt::LeftButton);
-    EXPECT_FALSE(draw->state().checked);
-    EXPECT_FALSE(window.part<QPushButton>("feedbackDraw")->isChecked());
 }
 
 TEST(UserFeedbackOverlay, HoldsTheKeyboardWhileItsPanelShowsAndGivesTheFocusBack)

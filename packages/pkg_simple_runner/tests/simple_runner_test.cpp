@@ -13,6 +13,7 @@
 #include "pkg_simple_runner/services/crash_mailer.h"
 #include "pkg_simple_runner/services/receive_port.h"
 #include "pkg_simple_runner/vo/simple_runner_timings.h"
+#include "pkg_simple_runner/widgets/feedback_button.h"
 #include "pkg_simple_runner/widgets/header_icon.h"
 #include "pkg_simple_runner/widgets/user_feedback_overlay.h"
 #include "pkg_simple_runner/widgets/worker_runner_controller.h"
@@ -21,6 +22,7 @@
 #include "runner_test_support.h"
 
 #include "pkg_application_scaffold/models/ks_scaffold_model.h"
+#include "pkg_application_scaffold/widgets/scaffold/ks_app_bar.h"
 #include "pkg_application_scaffold/widgets/scaffold/ks_notice_area.h"
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/navigation/navigator_key.h"
@@ -45,9 +47,12 @@
 #include "ks_testing/log_capture.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/uncaught_capture.h"
+#include "ks_testing_qt/keys.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
@@ -433,6 +438,200 @@ TEST_F(SimpleRunnerTest, DisposingTheRootStopsAndClosesTheBackgroundWorker)
     ASSERT_TRUE(waitUntil([&] { return running.load(); }));
     window.reset();
     EXPECT_TRUE(stopped);
+}
+
+namespace
+{
+
+// The runner page of a started frame, with the feedback overlay around it opened from the page's
+// Feedback button and navigating.
+class FeedbackOverlayOnTheRunnerPage : public SimpleRunnerTest
+{
+protected:
+    void SetUp() override
+    {
+        start();
+        ASSERT_TRUE(waitUntil([] { return currentRouteName() == "/sample"; }));
+        navigateTo(navigatorKey, "/runner");
+        ASSERT_TRUE(waitUntil([this] {
+            const auto* button = shown<FeedbackButton>();
+            return button && appBar();
+        }));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        overlay = shown<UserFeedbackOverlay>();
+        ASSERT_NE(overlay, nullptr);
+        QTest::mouseClick(feedback(), Qt::LeftButton);
+        ASSERT_TRUE(overlay->isOpen());
+        navigate();
+    }
+
+    // The widget of class T that shows (neither class has a meta-object of its own).
+    template <class T>
+    T* shown() const
+    {
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (auto* found = dynamic_cast<T*>(widget); found && widget->isVisible())
+                return found;
+        }
+        return nullptr;
+    }
+
+    QAbstractButton* feedback() const { return shown<FeedbackButton>()->button(); }
+
+    const KSAppBar* appBar() const
+    {
+        for (const KSAppBar* bar : window->findChildren<KSAppBar*>()) {
+            if (bar->isVisible())
+                return bar;
+        }
+        return nullptr;
+    }
+
+    QWidget* part(const char* name) const
+    {
+        auto* found = overlay->findChild<QWidget*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void navigate() const
+    {
+        QTest::mouseClick(static_cast<QAbstractButton*>(part("feedbackNavigate")), Qt::LeftButton);
+        ASSERT_EQ(overlay->mode(), UserFeedbackOverlay::Mode::navigate);
+        ASSERT_TRUE(part("feedbackNavigateBar")->isVisible());
+    }
+
+    // The drawing panel shows, with the keyboard focus inside it.
+    bool panelHoldsTheFocus() const
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return overlay->isOpen() && overlay->mode() == UserFeedbackOverlay::Mode::draw
+            && part("feedbackPanel")->isVisible() && focus && part("feedbackPanel")->isAncestorOf(focus);
+    }
+
+    // Where `key` takes the focus from where it is, press by press, until it is back (at most 60).
+    static std::vector<QWidget*> lap(Qt::Key key)
+    {
+        QWidget* from = QApplication::focusWidget();
+        std::vector<QWidget*> stops;
+        for (int i = 0; i < 60; ++i) {
+            press(key);
+            stops.push_back(QApplication::focusWidget());
+            if (stops.back() == from)
+                return stops;
+        }
+        ADD_FAILURE() << "the focus never came back";
+        return stops;
+    }
+
+    static std::string nameOf(const QWidget* widget)
+    {
+        if (!widget)
+            return "nothing";
+        const QString name = widget->accessibleName().isEmpty() ? widget->objectName() : widget->accessibleName();
+        return name.toStdString() + " (" + widget->metaObject()->className() + ")";
+    }
+
+    UserFeedbackOverlay* overlay = nullptr;
+};
+
+} // namespace
+
+// While navigating, Tab and Backtab go round the bar's controls with the page's, the bar's where it
+// shows: after the app bar's controls, before the rest of the page. (The page's own round keeps to
+// the page.)
+TEST_F(FeedbackOverlayOnTheRunnerPage, TabAndBacktabGoRoundTheBarWithThePage)
+{
+    feedback()->setFocus(Qt::TabFocusReason);
+    const std::vector<QWidget*> forward = lap(Qt::Key_Tab);
+    std::string seen;
+    for (const QWidget* stop : forward)
+        seen += "\n  " + nameOf(stop);
+    const auto at = std::find(forward.begin(), forward.end(), part("feedbackBarDraw"));
+    ASSERT_NE(at, forward.end()) << "Tab never reaches the bar's Draw:" << seen;
+    ASSERT_NE(at + 1, forward.end()) << seen;
+    EXPECT_EQ(*(at + 1), part("feedbackBarClose")) << seen;
+    ASSERT_NE(at, forward.begin()) << seen;
+    EXPECT_TRUE(appBar()->isAncestorOf(*(at - 1))) << "before the bar: " << nameOf(*(at - 1)) << seen;
+    EXPECT_GE(std::count_if(forward.begin(), forward.end(), [this](QWidget* w) { return appBar()->isAncestorOf(w); }),
+              2)
+        << "the header's language and dark mode" << seen;
+
+    // Backtab goes the same round the other way.
+    std::vector<QWidget*> backward = lap(Qt::Key_Backtab);
+    std::reverse(backward.begin(), backward.end() - 1);
+    EXPECT_EQ(backward, forward);
+}
+
+// While navigating, Escape brings the panel back from wherever the focus is in the window, with the
+// focus inside it; so does the Feedback button, pressed again.
+TEST_F(FeedbackOverlayOnTheRunnerPage, EscapeOrFeedbackBringsThePanelBack)
+{
+    feedback()->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> stops = lap(Qt::Key_Tab);
+    ASSERT_GE(stops.size(), 5u);
+    for (QWidget* stop : stops) {
+        SCOPED_TRACE(nameOf(stop));
+        if (overlay->mode() != UserFeedbackOverlay::Mode::navigate)
+            navigate();
+        stop->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), stop);
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(panelHoldsTheFocus()) << "the focus on " << nameOf(QApplication::focusWidget());
+    }
+
+    navigate();
+    QTest::mouseClick(feedback(), Qt::LeftButton);
+    EXPECT_TRUE(panelHoldsTheFocus()) << "clicked";
+    navigate();
+    feedback()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    EXPECT_TRUE(panelHoldsTheFocus()) << "Space";
+
+    // Closed, the overlay gives the focus back where the user had navigated to.
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(overlay->isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), feedback());
+}
+
+// At the window's own size and at the least it is laid out for, in English and in Dutch, the bar
+// leaves the app bar's title and its controls in view, and lies inside the window.
+TEST_F(FeedbackOverlayOnTheRunnerPage, TheBarLiesClearOfTheAppBarsTitleAndControls)
+{
+    window->setMinimumSize(0, 0);
+    for (const QSize size : {QSize(1280, 720), QSize(1024, 600)}) {
+        window->resize(size);
+        for (const char* locale : {"en_US", "nl_NL"}) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + ", " + locale);
+            provided<KSLocaleModel>()->setLocale(locale);
+            const QString hint
+                = std::static_pointer_cast<const SimpleRunnerText>(SimpleRunnerText::delegate()->load(QLocale(locale)))
+                      ->feedbackNavigateHint();
+            ASSERT_TRUE(waitUntil([&] {
+                return part("feedbackNavigateBar")->findChild<QLabel*>()->text() == hint && window->size() == size;
+            }));
+            QApplication::processEvents();
+            const auto place = [this](const QWidget* widget) {
+                return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+            };
+            const QRect bar = place(part("feedbackNavigateBar"));
+            const auto text = [](const QRect& rect) {
+                return QString("%1,%2 %3x%4")
+                    .arg(rect.x())
+                    .arg(rect.y())
+                    .arg(rect.width())
+                    .arg(rect.height())
+                    .toStdString();
+            };
+            EXPECT_TRUE(window->rect().contains(bar)) << text(bar);
+            EXPECT_FALSE(bar.intersects(place(appBar()->title())))
+                << "the bar " << text(bar) << " over the title " << text(place(appBar()->title()));
+            for (const QWidget* control : appBar()->trailing()) {
+                EXPECT_FALSE(bar.intersects(place(control)))
+                    << "the bar " << text(bar) << " over " << nameOf(control) << " " << text(place(control));
+            }
+        }
+    }
 }
 
 TEST(SimpleRunnerStartUp, LogsOnlyWarningsAndAboveFormattedIntoTheDiscardedDebugOutput)

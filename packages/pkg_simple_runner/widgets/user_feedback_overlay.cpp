@@ -2,6 +2,7 @@
 
 #include "pkg_simple_runner/l10n/simple_runner_text.h"
 
+#include "pkg_application_scaffold/widgets/scaffold/ks_app_bar.h"
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_accessible.h"
@@ -9,10 +10,13 @@
 #include "pkg_core_ui/widgets/ks_painted_ground.h"
 #include "pkg_themes/vo/color_scheme.h"
 #include "pkg_widgets/common/ks_scrollbar.h"
+#include "pkg_widgets/focus/ks_focus_group.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -183,12 +187,30 @@ private:
 namespace
 {
 
-// A panel with rounded corners in the palette's window colour.
+// Below the page's app bar, this far from it.
+constexpr int kBarGap = 8;
+
+// Return and keypad Enter press a button as Space does: Qt's push buttons take them only inside a
+// dialog. True when the key was one of them.
+bool pressOnReturn(QAbstractButton* button, QKeyEvent* event)
+{
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (!event->isAutoRepeat())
+        button->animateClick();
+    event->accept();
+    return true;
+}
+
+// A panel with rounded corners in the palette's window colour; outlined, it stands out from a page
+// in the same colour (the bar over the application).
 class RoundedPanel : public QWidget, public KSPaintedGround
 {
 public:
-    explicit RoundedPanel(QWidget* parent)
+    explicit RoundedPanel(QWidget* parent, bool outlined = false)
         : QWidget(parent)
+        , m_outlined(outlined)
     { }
     std::optional<QColor> groundColor() const override { return palette().color(QPalette::Window); }
 
@@ -197,10 +219,13 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
+        painter.setPen(m_outlined ? QPen(palette().color(QPalette::Mid), 1) : QPen(Qt::NoPen));
         painter.setBrush(palette().color(QPalette::Window));
-        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     }
+
+private:
+    bool m_outlined;
 };
 
 // The shade over the application while the overlay is open.
@@ -216,9 +241,10 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color); }
 };
 
-// A round swatch of one pen colour, ringed while it is the pen. Screen readers read it as a radio
-// button named by its colour in the window's language ("Red", checked while it is the pen), its
-// code the description that the tooltip shows.
+// A round swatch of one pen colour, edged in the panel's text colour so that a pen as light as the
+// panel (yellow on white) still stands out from it, and ringed while it is the pen. Screen readers
+// read it as a radio button named by its colour in the window's language ("Red", checked while it
+// is the pen), its code the description that the tooltip shows.
 class PenSwatch : public QAbstractButton
 {
 public:
@@ -259,12 +285,22 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
         }
-        painter.setPen(QPen(palette().color(QPalette::WindowText).lighter(150), 0.5));
+        // The edge lies inside the swatch's circle, so the ink keeps its size.
+        painter.setPen(QPen(palette().color(QPalette::WindowText), kEdge));
         painter.setBrush(m_color);
-        painter.drawEllipse(QRectF(rect()).adjusted(5, 5, -5, -5));
+        const qreal inset = 5 + kEdge / 2;
+        painter.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!pressOnReturn(this, event))
+            QAbstractButton::keyPressEvent(event);
     }
 
 private:
+    static constexpr qreal kEdge = 1.5;
+
     void nameForScreenReaders()
     {
         setAccessibleName(SimpleRunnerText::ofOrEnglish(this)->feedbackPen(colorFamilyOf(toRGB(m_color))));
@@ -294,7 +330,23 @@ public:
         return size;
     }
 
+    // A choice whose check its owner keeps (a mode): a click or Space leaves it as it is and only
+    // tells the owner, so the mode in use stays checked when chosen again.
+    void setCheckKeptByOwner(bool kept) { m_checkKeptByOwner = kept; }
+
 protected:
+    void nextCheckState() override
+    {
+        if (!m_checkKeptByOwner)
+            QPushButton::nextCheckState();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!pressOnReturn(this, event))
+            QPushButton::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         const bool selected = isCheckable() && isChecked();
@@ -326,6 +378,7 @@ protected:
 private:
     static constexpr int kMark = 10;
     static constexpr int kMarkGap = 6;
+    bool m_checkKeptByOwner = false;
 
     // The fill under the pointer or pressed: `alpha` of the text's colour over it where the text
     // still reads on that (4.5 to 1), else as much of black or white, whichever stands out from the
@@ -360,7 +413,7 @@ public:
 };
 
 // A push button whose text the overlay sets with its other texts.
-QPushButton* textButton(const char* name, QWidget* parent)
+PanelButton* textButton(const char* name, QWidget* parent)
 {
     auto* button = new PanelButton(parent);
     button->setObjectName(name);
@@ -440,7 +493,10 @@ UserFeedbackOverlay::UserFeedbackOverlay(QWidget* child, QWidget* parent)
     setChild(child);
 }
 
-UserFeedbackOverlay::~UserFeedbackOverlay() = default;
+UserFeedbackOverlay::~UserFeedbackOverlay()
+{
+    hearKeys(false);
+}
 
 void UserFeedbackOverlay::ensurePanel()
 {
@@ -485,16 +541,23 @@ void UserFeedbackOverlay::buildPanel()
 
     auto* modes = new QHBoxLayout();
     m_navigateButton = textButton("feedbackNavigate", side);
-    m_drawButton = textButton("feedbackDraw", side);
-    m_drawButton->setCheckable(true);
-    // Checked while the overlay draws, which is also when it looks chosen. Pressed, by a reader's
-    // Press or Toggle as by a click, it chooses drawing; it is left by choosing Navigate. (Qt's own
-    // Toggle would uncheck it while the overlay goes on drawing.)
-    KSAccessible::attach(m_drawButton,
-                         {.role = QAccessible::CheckBox,
-                          .press = [this] { setMode(Mode::draw); },
-                          .checked = [this] { return m_mode == Mode::draw; },
-                          .name = [this] { return m_drawButton->text(); }});
+    PanelButton* draw = textButton("feedbackDraw", side);
+    m_drawButton = draw;
+    // Draw shows itself chosen (checked) while the overlay draws; Navigate is never seen chosen, as
+    // the panel gives way to the bar.
+    draw->setCheckable(true);
+    draw->setCheckKeptByOwner(true);
+    // One choice of two, read as such: radio buttons named by their texts, each checked while it is
+    // the mode, a reader's Press (or Toggle) a click. (Qt would read Draw as a toggle that Toggle
+    // unchecks while the overlay goes on drawing, and Navigate as a plain button.)
+    for (const auto& [button, mode] :
+         {std::pair{m_navigateButton, Mode::navigate}, std::pair{m_drawButton, Mode::draw}}) {
+        KSAccessible::attach(button,
+                             {.role = QAccessible::RadioButton,
+                              .press = [button] { button->click(); },
+                              .checked = [this, mode] { return m_mode == mode; },
+                              .name = [button] { return button->text(); }});
+    }
     modes->addWidget(m_navigateButton);
     modes->addWidget(m_drawButton);
     modes->addStretch(1);
@@ -544,7 +607,7 @@ void UserFeedbackOverlay::buildPanel()
     actions->addWidget(m_submitButton);
     column->addLayout(actions);
 
-    m_navigateBar = new RoundedPanel(this);
+    m_navigateBar = new RoundedPanel(this, true);
     m_navigateBar->setObjectName("feedbackNavigateBar");
     m_navigateBar->hide();
     auto* bar = new QHBoxLayout(m_navigateBar);
@@ -566,11 +629,10 @@ void UserFeedbackOverlay::buildPanel()
     connect(m_closeButton, &QPushButton::clicked, this, [this] { close(); });
     connect(m_barCloseButton, &QPushButton::clicked, this, [this] { close(); });
     connect(m_submitButton, &QPushButton::clicked, this, [this] { submit(); });
-    for (QWidget* scope : {m_panel, m_navigateBar}) {
-        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), scope);
-        escape->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(escape, &QShortcut::activated, this, [this] { close(); });
-    }
+    // Escape closes from the panel; while navigating it brings the panel back (see eventFilter).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_panel);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { close(); });
     retranslate();
 }
 
@@ -633,8 +695,11 @@ UserFeedbackOverlay* UserFeedbackOverlay::of(const QObject* context)
 void UserFeedbackOverlay::open(OnSubmit onSubmit)
 {
     m_onSubmit = std::move(onSubmit);
-    if (m_open)
+    if (m_open) {
+        // Asked again while navigating (the Feedback button pressed): the panel comes back.
+        setMode(Mode::draw);
         return;
+    }
     ensurePanel();
     m_open = true;
     m_focusBefore = window()->focusWidget();
@@ -648,6 +713,7 @@ void UserFeedbackOverlay::close()
 {
     m_open = false;
     m_onSubmit = {};
+    hearKeys(false);
     applyModality();
     returnFocus();
     if (m_panel) {
@@ -676,7 +742,12 @@ void UserFeedbackOverlay::setMode(Mode mode)
     }
     m_mode = mode;
     m_drawButton->setChecked(m_mode == Mode::draw);
+    KSAccessible::checkedChanged(m_navigateButton);
     if (m_mode == Mode::draw) {
+        hearKeys(false);
+        // Closed later, the overlay gives the focus back where the user navigated to.
+        if (QWidget* focus = window()->focusWidget(); focus && m_child && m_child->isAncestorOf(focus))
+            m_focusBefore = focus;
         m_navigateBar->hide();
         showPanel(true);
     } else {
@@ -687,6 +758,7 @@ void UserFeedbackOverlay::setMode(Mode mode)
         layoutParts();
         m_navigateBar->show();
         m_navigateBar->raise();
+        hearKeys(true);
     }
 }
 
@@ -716,6 +788,75 @@ void UserFeedbackOverlay::returnFocus()
     const bool heldHere = !focus || (m_panel && (m_panel->isAncestorOf(focus) || m_navigateBar->isAncestorOf(focus)));
     if (heldHere && m_focusBefore && m_focusBefore->isEnabled() && m_focusBefore->isVisible())
         m_focusBefore->setFocus(Qt::OtherFocusReason);
+}
+
+void UserFeedbackOverlay::hearKeys(bool on)
+{
+    if (on == m_hearingKeys)
+        return;
+    m_hearingKeys = on;
+    // Heard by the application, not by a widget: the page's own Tab round (its scaffold's) keeps to
+    // the page, and a key reaches a widget's handler only after the controls it passes.
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool UserFeedbackOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !m_open || m_mode != Mode::navigate)
+        return QWidget::eventFilter(watched, event);
+    const auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || target->window() != window())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        // Last, once it has passed the focused control and those around it unused on its way to the
+        // window: a control that uses Escape keeps it (a tooltip shown with the focus hides first).
+        if (target != window())
+            return false;
+        setMode(Mode::draw);
+        return true;
+    }
+    if (key->key() == Qt::Key_Tab && modifiers == Qt::NoModifier)
+        return focusNextWhileNavigating(true);
+    if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier))
+        return focusNextWhileNavigating(false);
+    return false;
+}
+
+bool UserFeedbackOverlay::focusNextWhileNavigating(bool next)
+{
+    // The page's controls in the order they show, which is the order the page's own Tab takes, with
+    // the bar's where it shows: after the app bar's, before the rest of the page.
+    QList<QWidget*> stops;
+    const auto stop = [&stops](QWidget* widget) {
+        if (widget->isVisible() && widget->isEnabled() && !widget->focusProxy()
+            && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            stops << widget;
+    };
+    const KSAppBar* above = appBarAbove();
+    bool barDone = false;
+    const auto stopAtBar = [&] {
+        stop(m_barDrawButton);
+        stop(m_barCloseButton);
+        barDone = true;
+    };
+    for (QWidget* widget : m_child ? KSFocusGroup::focusOrderOf(m_child) : QList<QWidget*>()) {
+        if (!barDone && !(above && above->isAncestorOf(widget)))
+            stopAtBar();
+        stop(widget);
+    }
+    if (!barDone)
+        stopAtBar();
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    if (at < 0)
+        return false;
+    stops.at((at + (next ? 1 : stops.size() - 1)) % stops.size())
+        ->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool UserFeedbackOverlay::focusNextPrevChild(bool next)
@@ -812,8 +953,23 @@ void UserFeedbackOverlay::layoutParts()
     if (!m_panel)
         return;
     m_panel->setGeometry(rect());
+    // Below the page's app bar, clear of its title and its controls, which a user may need while
+    // navigating; at the top of a page without one.
+    const KSAppBar* above = appBarAbove();
+    const int top = (above ? above->mapTo(this, QPoint(0, above->height())).y() : 0) + kBarGap;
     const QSize bar = m_navigateBar->sizeHint();
-    m_navigateBar->setGeometry((width() - bar.width()) / 2, 12, bar.width(), bar.height());
+    m_navigateBar->setGeometry((width() - bar.width()) / 2, top, bar.width(), bar.height());
+}
+
+const KSAppBar* UserFeedbackOverlay::appBarAbove() const
+{
+    if (!m_child)
+        return nullptr;
+    for (const KSAppBar* appBar : m_child->findChildren<KSAppBar*>()) {
+        if (appBar->isVisible())
+            return appBar;
+    }
+    return nullptr;
 }
 
 void UserFeedbackOverlay::submit()

@@ -18,6 +18,7 @@ namespace ks
 {
 
 struct ColorScheme;
+class KSAppBar;
 
 namespace detail
 {
@@ -39,7 +40,13 @@ class FeedbackCanvas;
 //
 // While the drawing panel shows, the overlay is modal: the keyboard focus is inside it, Tab and
 // Backtab go round its controls, and the wrapped view takes no keys or clicks (it is disabled). On
-// closing, the focus goes back to the control that had it before the overlay opened.
+// closing, the focus goes back to the control that had it before the overlay opened (or, after
+// navigating, the one that had it when the panel came back).
+//
+// While navigating, the bar lies below the page's app bar, clear of its title and controls; Tab and
+// Backtab go round the bar's controls and the page's, and Escape from wherever the focus is in the
+// window (unless the control there uses it), or open() again (the Feedback button pressed), brings
+// the panel back.
 class UserFeedbackOverlay : public QWidget
 {
 public:
@@ -112,6 +119,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -123,6 +131,12 @@ private:
     // Gives the focus back to the control that had it before the overlay opened, when the overlay
     // holds it.
     void returnFocus();
+    // Hears the window's keys while navigating: Tab and Backtab before its controls, Escape after
+    // them.
+    void hearKeys(bool on);
+    // Tab or Backtab while navigating: the next of the bar's controls and the page's, round again at
+    // the end. False when the focus is on none of them.
+    bool focusNextWhileNavigating(bool next);
     void ensurePanel();
     void buildPanel();
     // Reads the texts of the current locale.
@@ -131,6 +145,9 @@ private:
     void showPanel(bool freshScreenshot);
     void applyColors();
     void layoutParts();
+    // The app bar of the page the wrapped view shows, which the navigate bar lies below; none
+    // without one.
+    const KSAppBar* appBarAbove() const;
     void submit();
 
     QWidget* m_child = nullptr;
@@ -151,6 +168,7 @@ private:
     QPushButton* m_barDrawButton = nullptr;
     QPushButton* m_barCloseButton = nullptr;
     std::vector<QAbstractButton*> m_penButtons;
+    bool m_hearingKeys = false;
     QPointer<QWidget> m_focusBefore;
     OnSubmit m_onSubmit;
     Colors m_lightColors = Colors::light();
