@@ -3274,6 +3274,48 @@ TEST_F(ApplicationEndToEnd, TheLoginPageHasThePlainBarAndTheRunnerPageTheKits)
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 }
 
+// While the feedback overlay navigates, its bar leaves the title and the header of either page in
+// view, whichever bar the page stands in.
+TEST_F(ApplicationEndToEnd, TheFeedbackBarLeavesEachPagesTitleAndHeaderInView)
+{
+    const auto navigate = [] {
+        QTest::mouseClick(named("Feedback"), Qt::LeftButton);
+        QTest::mouseClick(mainWindow()->findChild<QPushButton*>("feedbackNavigate"), Qt::LeftButton);
+    };
+    const auto barShows = [] {
+        const QWidget* bar = mainWindow()->findChild<QWidget*>("feedbackNavigateBar");
+        return bar && bar->isVisible();
+    };
+    const auto expectClear = [](const char* page) {
+        return [page] {
+            SCOPED_TRACE(page);
+            const auto place = [](const QWidget* widget) {
+                return QRect(widget->mapTo(mainWindow(), QPoint(0, 0)), widget->size());
+            };
+            const QRect bar = place(mainWindow()->findChild<QWidget*>("feedbackNavigateBar"));
+            const ks::AppBar* appBar = pageBar();
+            ASSERT_NE(appBar, nullptr);
+            EXPECT_FALSE(bar.intersects(place(appBar->title()))) << "over the title";
+            for (const QWidget* control : appBar->actions())
+                EXPECT_FALSE(bar.intersects(place(control))) << "over " << control->metaObject()->className();
+            mainWindow()->findChild<ks::SimpleRunnerApp*>()->feedbackOverlay()->close();
+        };
+    };
+    Script script;
+    script
+        .then(
+            "the login page", [] { return named<QLineEdit>("Username") && dialogsInPlace() && named("Feedback"); },
+            navigate)
+        .then("the bar on the login page", barShows, expectClear("the login page"));
+    logIn(script, "anna", "secret");
+    script
+        .then(
+            "the runner page", [] { return onRunnerPage() && startButton() && named("Feedback"); }, navigate)
+        .then("the bar on the runner page", barShows, expectClear("the runner page"));
+    run(script);
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
+}
+
 // Every text of the login page (its title, header, dialog, footer and notices, as shown and as
 // screen readers get them) follows the language picked in its header: before the first login, and
 // on the login page a logout brings back after a login.

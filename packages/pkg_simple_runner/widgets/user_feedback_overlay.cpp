@@ -2,7 +2,7 @@
 
 #include "pkg_simple_runner/l10n/simple_runner_text.h"
 
-#include "pkg_application_scaffold/widgets/scaffold/ks_app_bar.h"
+#include "pkg_application_scaffold/widgets/scaffold/app_bar.h"
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_accessible.h"
@@ -837,7 +837,7 @@ bool UserFeedbackOverlay::focusNextWhileNavigating(bool next)
             && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
             stops << widget;
     };
-    const KSAppBar* above = appBarAbove();
+    const AppBar* above = appBarAbove();
     bool barDone = false;
     const auto stopAtBar = [&] {
         stop(m_barDrawButton);
@@ -955,17 +955,17 @@ void UserFeedbackOverlay::layoutParts()
     m_panel->setGeometry(rect());
     // Below the page's app bar, clear of its title and its controls, which a user may need while
     // navigating; at the top of a page without one.
-    const KSAppBar* above = appBarAbove();
+    const AppBar* above = appBarAbove();
     const int top = (above ? above->mapTo(this, QPoint(0, above->height())).y() : 0) + kBarGap;
     const QSize bar = m_navigateBar->sizeHint();
     m_navigateBar->setGeometry((width() - bar.width()) / 2, top, bar.width(), bar.height());
 }
 
-const KSAppBar* UserFeedbackOverlay::appBarAbove() const
+const AppBar* UserFeedbackOverlay::appBarAbove() const
 {
     if (!m_child)
         return nullptr;
-    for (const KSAppBar* appBar : m_child->findChildren<KSAppBar*>()) {
+    for (const AppBar* appBar : m_child->findChildren<AppBar*>()) {
         if (appBar->isVisible())
             return appBar;
     }

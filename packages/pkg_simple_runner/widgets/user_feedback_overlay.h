@@ -18,7 +18,7 @@ namespace ks
 {
 
 struct ColorScheme;
-class KSAppBar;
+class AppBar;
 
 namespace detail
 {
@@ -147,7 +147,7 @@ private:
     void layoutParts();
     // The app bar of the page the wrapped view shows, which the navigate bar lies below; none
     // without one.
-    const KSAppBar* appBarAbove() const;
+    const AppBar* appBarAbove() const;
     void submit();
 
     QWidget* m_child = nullptr;
