@@ -583,7 +583,9 @@ def read():
         # logo, from where Tab goes on.
         check_about(checks, reader, english, keys=True)
 
-        reader.press(reader.find("push button", "Feedback"))
+        # The feedback overlay opened from the keyboard: Return on the focused Feedback button.
+        reader.focus(reader.find("push button", "Feedback"))
+        reader.key(RETURN)
         reader.wait_for("the feedback overlay", lambda: reader.find("push button", "Submit"))
         checks.controls("the feedback overlay", reader.details(frame), english.overlay())
         reader.press(reader.find("push button", "Close"))

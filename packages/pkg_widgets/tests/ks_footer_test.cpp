@@ -29,6 +29,7 @@
 #include "ks_platform_qt/localizations.h"
 #include "ks_platform_qt/window_system.h"
 
+#include "ks_testing_qt/keys.h"
 #include "ks_testing_qt/pictures.h"
 
 #include <QAccessible>
@@ -44,6 +45,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -195,6 +197,51 @@ TEST_F(FooterTest, BuildLineThenABlinkingDownloadLinkThatOpensThePackagePage)
     EXPECT_EQ(button->text(QAccessible::Description), "Opens the page of the newer version in your browser");
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(opened, (std::vector<std::string>{baseUrl + "/packages/korvel_shop_duplicates_report"}));
+    ASSERT_TRUE(checkEnded(footer->depotVersion(), 3));
+}
+
+// Return, keypad Enter and Space, each held until it repeats, press each button of the footer once.
+TEST_F(FooterTest, EachFooterButtonActsOnceForReturnKeypadEnterAndSpace)
+{
+    depot.replies[kVersionQuery] = StubReply::json(versionAnswer("0.0.13"));
+    depot.replies[kInstaller13] = StubReply::json("{}");
+    auto* about = place(new KSAbout(kTitle));
+    auto* page = place(new KSDepotPage);
+    auto* footer = place(new KSBuildVersionText);
+    ASSERT_TRUE(runUntil([&] { return footer->depotVersion()->link() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    const std::string packagePage = baseUrl + "/packages/korvel_shop_duplicates_report";
+    struct Button
+    {
+        const char* name;
+        QWidget* control;
+        // What shows once it acted; undone after.
+        std::function<bool()> acted;
+        std::function<void()> undo;
+    };
+    const std::vector<Button> buttons{
+        {"about", about->inkWell(), [&] { return about->dialog() && about->dialog()->isVisible(); },
+         [&] {
+             about->dialog()->close();
+             runUntil([&] { return about->dialog() == nullptr; });
+         }},
+        {"package page", page->findChild<KSInkWell*>(), [&] { return opened == std::vector<std::string>{packagePage}; },
+         [&] { opened.clear(); }},
+        {"download link", footer->depotVersion()->findChild<KSInkWell*>(),
+         [&] { return opened == std::vector<std::string>{packagePage}; }, [&] { opened.clear(); }},
+    };
+    for (const Button& button : buttons) {
+        for (const auto& key : kPressKeys) {
+            SCOPED_TRACE(std::string(button.name) + ", " + key.name);
+            ASSERT_NE(button.control, nullptr);
+            root.activateWindow();
+            ASSERT_TRUE(runUntil([&] { return QApplication::activeWindow() == &root; }));
+            button.control->setFocus(Qt::TabFocusReason);
+            hold(key.key, 3, key.modifiers);
+            EXPECT_TRUE(button.acted());
+            button.undo();
+        }
+    }
     ASSERT_TRUE(checkEnded(footer->depotVersion(), 3));
 }
 
