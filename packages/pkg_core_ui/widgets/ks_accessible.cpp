@@ -138,6 +138,13 @@ void KSAccessible::checkedChanged(QWidget* widget)
     stateChanged(QAccessible::queryAccessibleInterface(widget), changed);
 }
 
+void KSAccessible::expandedChanged(QWidget* widget)
+{
+    QAccessible::State changed;
+    changed.expanded = true;
+    stateChanged(QAccessible::queryAccessibleInterface(widget), changed);
+}
+
 QAccessible::Role KSAccessible::role() const
 {
     return m_traits.role;
@@ -149,6 +156,10 @@ QAccessible::State KSAccessible::state() const
     if (m_traits.checked) {
         state.checkable = true;
         state.checked = m_traits.checked();
+    }
+    if (m_traits.expanded) {
+        state.expandable = true;
+        state.expanded = m_traits.expanded();
     }
     return state;
 }

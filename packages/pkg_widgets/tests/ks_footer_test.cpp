@@ -31,7 +31,9 @@
 
 #include "ks_testing_qt/keys.h"
 #include "ks_testing_qt/pictures.h"
+#include "ks_testing_qt/screen_reader_events.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -420,6 +422,67 @@ TEST_F(FooterTest, TheAboutDialogShowsTheLicenceList)
     QTest::mouseClick(dialog->licencesButton()->button(), Qt::LeftButton);
     EXPECT_FALSE(dialog->showsLicences());
     dialog->close();
+    LicenseRegistry::reset();
+}
+
+// The licences button shows and hides the licence texts however it is pressed, and tells screen
+// readers so in either language: expandable, expanded while the texts show, each change told.
+TEST_F(FooterTest, TheLicencesButtonTellsScreenReadersWhetherTheTextsShow)
+{
+    LicenseRegistry::reset();
+    LicenseRegistry::addLicense({{"korvel_shop_duplicates_report"}, "© 2025 Kestrane. All rights reserved."});
+    ScreenReaderEvents heard;
+    auto* about = place(new KSAbout(kTitle));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    const std::vector<std::pair<const char*, std::function<void(QAbstractButton*)>>> presses{
+        {"a click", [](QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }},
+        {"Return", [](QAbstractButton*) { hold(Qt::Key_Return, 2); }},
+        {"keypad Enter", [](QAbstractButton*) { hold(Qt::Key_Enter, 2, Qt::KeypadModifier); }},
+        {"Space", [](QAbstractButton*) { hold(Qt::Key_Space, 2); }},
+        {"the reader's Press",
+         [](QAbstractButton* button) {
+             QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+                 QAccessibleActionInterface::pressAction());
+         }},
+    };
+    for (const auto& [locale, name] : {std::pair{"en_US", "Licences"}, std::pair{"nl_NL", "Licenties"}}) {
+        SCOPED_TRACE(locale);
+        Localizations::find(&root)->setLocale(QLocale(locale));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        about->onTap();
+        KSAboutDialog* dialog = about->dialog();
+        ASSERT_TRUE(dialog);
+        // The box takes the keyboard (its window being transient for the window, the window's being
+        // active would do for Qt's own wait).
+        ASSERT_TRUE(runUntil([dialog] { return QApplication::activeWindow() == dialog; }));
+        QAbstractButton* button = dialog->licencesButton()->button();
+        button->setFocus(Qt::TabFocusReason);
+        const auto told = [&heard, name] {
+            return std::count_if(heard.events().begin(), heard.events().end(), [name](const auto& event) {
+                return event.type == QAccessible::StateChanged && event.changed.expanded && event.name == name;
+            });
+        };
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::Button);
+        EXPECT_EQ(iface->text(QAccessible::Name), name);
+        EXPECT_TRUE(iface->state().expandable);
+        EXPECT_FALSE(iface->state().expanded);
+        bool shown = false;
+        for (const auto& [how, press] : presses) {
+            SCOPED_TRACE(how);
+            const auto before = told();
+            press(button);
+            shown = !shown;
+            EXPECT_EQ(dialog->showsLicences(), shown);
+            iface = QAccessible::queryAccessibleInterface(button);
+            EXPECT_TRUE(iface->state().expandable);
+            EXPECT_EQ(bool(iface->state().expanded), shown);
+            EXPECT_EQ(told(), before + 1) << "the change is told once";
+        }
+        dialog->close();
+        ASSERT_TRUE(runUntil([&] { return about->dialog() == nullptr; }));
+    }
     LicenseRegistry::reset();
 }
 
