@@ -51,6 +51,7 @@
 #include "pkg_widgets/common/ks_text.h"
 #include "pkg_widgets/common/ks_tooltip.h"
 #include "pkg_widgets/common/ks_tooltip_popup.h"
+#include "pkg_widgets/dialog/ks_dialog.h"
 #include "pkg_widgets/input/ks_input_field.h"
 #include "tessel_desktop/base/dialogs/ks_login_dialog_state.h"
 #include "tessel_desktop/core/io/local_event_bus.h"
@@ -72,6 +73,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -79,6 +81,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -3255,6 +3258,54 @@ void expectTheBar(const char* page, int endPadding, bool inThePagesTheme)
     }
 }
 
+// A button of the real pages as the table below presses it.
+struct KeyedButton
+{
+    std::string name;
+    // Typed or chosen before, in a step of its own.
+    std::function<void()> setUp;
+    // The control, once it shows and takes input in the window that has the keyboard; else null.
+    std::function<QWidget*()> control;
+    // Noted just before the press, for `acted` to compare with.
+    std::function<void()> before;
+    // What shows once it acted.
+    std::function<bool()> acted;
+    // Back to where the next press starts.
+    std::function<void()> after;
+};
+
+// `control` while the main window has the keyboard and `control` takes input, else null.
+QWidget* inputIn(QWidget* window, QWidget* control)
+{
+    return control && QApplication::activeWindow() == window && control->isEnabled() && control->isVisibleTo(window)
+        ? control
+        : nullptr;
+}
+
+// Whether the login dialog shows and waits for no request.
+bool loginIdle()
+{
+    for (const ks::KSDialog* frame : mainWindow()->findChildren<ks::KSDialog*>()) {
+        if (frame->window() == mainWindow() && frame->isVisible())
+            return !frame->busy();
+    }
+    return false;
+}
+
+ks::UserFeedbackOverlay* feedbackOverlay()
+{
+    return mainWindow()->findChild<ks::SimpleRunnerApp*>()->feedbackOverlay();
+}
+
+// Sends a key press and its release straight to `control`, which has no focus to take them.
+void keyTo(QWidget* control, const ks::testing::PressKey& key)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key.key, key.modifiers);
+        QApplication::sendEvent(control, &event);
+    }
+}
+
 } // namespace
 
 // The login page frames its dialog in the toolkit's plain scaffold and bar: the header's views end
@@ -3408,6 +3459,159 @@ TEST_F(ApplicationEndToEnd, EveryTextOfTheLoginPageFollowsTheLanguagePickedInIts
               })
         .then("the login page again in Dutch", [] { return named<QLineEdit>("Gebruikersnaam") != nullptr; })
         .wait(200ms, [&] { expectTexts("the login page again in Dutch", inDutch(english)); });
+    run(script);
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
+}
+
+// Every button of the login dialog, the header, the footer, the about box and Start, pressed as a
+// keyboard user does with Return, keypad Enter and Space (each held until it repeats), acts once per
+// press. A disabled one takes no key: Restore without an e-mail address, the language picker during
+// a run.
+TEST_F(ApplicationEndToEnd, EveryButtonActsOnceOnReturnKeypadEnterAndSpace)
+{
+    auto requests = std::make_shared<std::size_t>(0);
+    auto mode = std::make_shared<ks::ThemeMode>();
+    auto licencesShown = std::make_shared<bool>(false);
+    const auto countRequests = [this, requests] { *requests = backEnd->requestCount(); };
+    const auto oneRequestDone = [this, requests] { return backEnd->requestCount() == *requests + 1 && loginIdle(); };
+    const auto namedButton = [](const char* name) { return [name] { return inputIn(mainWindow(), named(name)); }; };
+    const auto retype = [](const char* field, const char* text) {
+        return [field, text] {
+            auto* edit = named<QLineEdit>(field);
+            ASSERT_NE(edit, nullptr) << field;
+            edit->clear();
+            QTest::keyClicks(edit, text);
+        };
+    };
+    const auto inAbout = [](auto part) {
+        return [part]() -> QWidget* { return aboutDialog() ? inputIn(aboutDialog(), part(aboutDialog())) : nullptr; };
+    };
+    const auto picker = [] { return named<QComboBox>("Language"); };
+
+    const std::vector<KeyedButton> loginPage{
+        {"Forgot password?",
+         {},
+         namedButton("Forgot password?"),
+         {},
+         [] { return named<QLineEdit>("E-Mail") && dialogsInPlace(); },
+         {}},
+        {"Restore", retype("E-Mail", "anna@example.com"), namedButton("Restore"), countRequests, oneRequestDone, {}},
+        {"Cancel", {}, namedButton("Cancel"), {}, [] { return named<QLineEdit>("Password") && dialogsInPlace(); }, {}},
+        {"Login", retype("Password", "wrong"), namedButton("Login"), countRequests, oneRequestDone, {}},
+    };
+    const std::vector<KeyedButton> runnerPage{
+        {"Language",
+         {},
+         [picker] { return inputIn(mainWindow(), picker()); },
+         {},
+         // The list open and told it has the keyboard, which comes after it shows; were it told so
+         // once it had closed again, the window would stay without the keyboard.
+         [picker] {
+             QWidget* list = picker()->view()->window();
+             return list->isVisible() && QGuiApplication::focusWindow() == list->windowHandle();
+         },
+         [picker] { picker()->hidePopup(); }},
+        {"Dark mode",
+         {},
+         namedButton("Dark mode"),
+         [mode] { *mode = windowMode(); },
+         [mode] { return windowMode() != *mode; },
+         {}},
+        {"About",
+         {},
+         namedButton("About KORVEL - shop duplicates (Tessel 3.0)"),
+         {},
+         [] { return aboutDialog() && QApplication::activeWindow() == aboutDialog(); },
+         {}},
+        {"Licences",
+         {},
+         inAbout([](ks::KSAboutDialog* box) { return box->licencesButton()->button(); }),
+         [licencesShown] { *licencesShown = aboutDialog()->showsLicences(); },
+         [licencesShown] { return aboutDialog()->showsLicences() != *licencesShown; },
+         {}},
+        {"Close",
+         {},
+         inAbout([](ks::KSAboutDialog* box) { return box->closeButton()->button(); }),
+         {},
+         [] { return !aboutDialog() && QApplication::activeWindow() == mainWindow(); },
+         {}},
+        {"Feedback",
+         {},
+         namedButton("Feedback"),
+         {},
+         [] { return feedbackOverlay()->isOpen(); },
+         [] { press(Qt::Key_Escape); }},
+        {"Start processing",
+         {},
+         [] { return inputIn(mainWindow(), startButton()); },
+         {},
+         [] { return named("Progress") != nullptr; },
+         [picker] {
+             // During the run the picker takes no key.
+             for (const auto& key : ks::testing::kPressKeys)
+                 keyTo(picker(), key);
+             EXPECT_FALSE(picker()->view()->isVisible()) << "the picker opened during a run";
+         }},
+    };
+    Script script;
+    const auto pressEach = [&script](const std::vector<KeyedButton>& buttons) {
+        for (const auto& key : ks::testing::kPressKeys) {
+            for (const KeyedButton& button : buttons) {
+                const std::string what = button.name + " with " + key.name;
+                if (button.setUp)
+                    script.then(
+                        what + ": set up", [] { return true; }, button.setUp);
+                script
+                    .then(
+                        what + ": ready", [button] { return button.control() != nullptr; },
+                        [button, key] {
+                            if (button.before)
+                                button.before();
+                            button.control()->setFocus(Qt::TabFocusReason);
+                            ks::testing::hold(key.key, 3, key.modifiers);
+                        })
+                    .then(what + ": acted", button.acted, button.after);
+            }
+        }
+    };
+
+    script.then(
+        "the login page in the active window",
+        [] { return named<QLineEdit>("Username") && QApplication::activeWindow() == mainWindow() && dialogsInPlace(); },
+        [] { QTest::keyClicks(named<QLineEdit>("Username"), "anna"); });
+    // Restore stays disabled without an e-mail address: keys sent to it send nothing.
+    script
+        .then(
+            "the restore view", [] { return named<QAbstractButton>("Forgot password?") != nullptr; },
+            [] { named<QAbstractButton>("Forgot password?")->click(); })
+        .then(
+            "Restore disabled", [] { return named<QAbstractButton>("Restore") && dialogsInPlace(); },
+            [countRequests] {
+                countRequests();
+                ASSERT_FALSE(named<QAbstractButton>("Restore")->isEnabled());
+                for (const auto& key : ks::testing::kPressKeys)
+                    keyTo(named<QAbstractButton>("Restore"), key);
+            })
+        .wait(200ms,
+              [this, requests] {
+                  EXPECT_EQ(backEnd->requestCount(), *requests) << "a disabled Restore sent a request";
+                  EXPECT_TRUE(loginIdle());
+                  named<QAbstractButton>("Cancel")->click();
+              })
+        .then("the login view again", [] { return named<QLineEdit>("Password") && dialogsInPlace(); });
+    pressEach(loginPage);
+    script
+        .then(
+            "the right password", [] { return true; }, retype("Password", "secret"))
+        .then(
+            "Login for the runner page", [namedButton] { return namedButton("Login")() != nullptr; },
+            [] {
+                named("Login")->setFocus(Qt::TabFocusReason);
+                ks::testing::hold(Qt::Key_Return, 3);
+            })
+        .then("the runner page", [] { return onRunnerPage() && startButton(); });
+    pressEach(runnerPage);
+    script.then("the end of the last run", [] { return startButton() && filesIn(downloads()).size() == 3; });
     run(script);
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 }

@@ -715,7 +715,9 @@ def read(listener, back_end_port):
         # logo, from where Tab goes on.
         check_about(checks, reader, english, keys=True)
 
-        reader.press(reader.find("push button", "Feedback"))
+        # The feedback overlay opened from the keyboard: Return on the focused Feedback button.
+        reader.focus(reader.find("push button", "Feedback"))
+        reader.key(RETURN)
         reader.wait_for("the feedback overlay", lambda: reader.find("push button", "Submit"))
         checks.controls("the feedback overlay", reader.details(frame), english.overlay())
 
@@ -829,10 +831,15 @@ def check_about(checks, reader, language, keys):
     checks.controls("the about box", reader.details(about), [("dialog", language.about, False, None),
                                                              ("push button", close, True, None),
                                                              ("push button", licences, True, None)])
+    # The licences button shows and hides the licence texts: expandable, expanded while they show.
+    licences_button = reader.find("push button", licences, about)
+    shown = {"expandable", "expanded"} & reader.states(licences_button)
+    checks.expect(shown == {"expandable"}, f"{licences} before it is pressed: {sorted(shown)}")
     # The licence texts: a stop of the Tab key, where the keys scroll them.
-    reader.press(reader.find("push button", licences, about))
+    reader.press(licences_button)
     texts = say("Licence texts", "Licentieteksten")
     view = reader.wait_for("the licences", lambda: reader.find("document frame", texts, about))
+    reader.wait_for(f"{licences} expanded", lambda: {"expandable", "expanded"} <= reader.states(licences_button))
     checks.controls("the about box's licences", reader.details(about), [("document frame", texts, False, None)])
     checks.expect("focusable" in reader.states(view), f"the {texts} are no stop of the Tab key")
     if keys:

@@ -128,6 +128,13 @@ void KSAccessible::checkedChanged(QWidget* widget)
     stateChanged(QAccessible::queryAccessibleInterface(widget), changed);
 }
 
+void KSAccessible::expandedChanged(QWidget* widget)
+{
+    QAccessible::State changed;
+    changed.expanded = true;
+    stateChanged(QAccessible::queryAccessibleInterface(widget), changed);
+}
+
 QAccessible::Role KSAccessible::role() const
 {
     return m_traits.role;
@@ -142,6 +149,10 @@ QAccessible::State KSAccessible::state() const
     }
     if (m_traits.busy)
         state.busy = m_traits.busy();
+    if (m_traits.expanded) {
+        state.expandable = true;
+        state.expanded = m_traits.expanded();
+    }
     return state;
 }
 

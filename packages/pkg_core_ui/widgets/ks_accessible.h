@@ -12,7 +12,7 @@ namespace ks
 {
 
 // What a screen reader is to make of a widget whose class does not say it: a painted toggle, a
-// tappable area around a picture, the window, a notice.
+// tappable area around a picture, a button that shows and hides a part, the window, a notice.
 struct KSAccessibleTraits
 {
     QAccessible::Role role = QAccessible::Button;
@@ -21,6 +21,8 @@ struct KSAccessibleTraits
     std::function<void()> press{};
     // A toggle: checkable, and checked while this answers true.
     std::function<bool()> checked{};
+    // A control that shows and hides a part: expandable, and expanded while this answers true.
+    std::function<bool()> expanded{};
     // The name, read whenever it is asked for, in place of the widget's accessible name.
     std::function<QString()> name{};
     // Busy while this answers true (waiting for an answer, say); none: never busy.
@@ -55,6 +57,8 @@ public:
     static void stateChanged(QAccessibleInterface* iface, QAccessible::State changed);
     // Tells a listening screen reader that the toggle `widget` was checked or unchecked.
     static void checkedChanged(QWidget* widget);
+    // Tells a listening screen reader that the part `widget` shows was shown or hidden.
+    static void expandedChanged(QWidget* widget);
 
     // Installs, once per process, the factory that gives every widget of class W the interface
     // `new I(widget)`. Factories installed here come before Qt's own, so W may be a subclass of one

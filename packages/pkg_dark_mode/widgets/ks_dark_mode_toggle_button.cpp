@@ -3,12 +3,12 @@
 #include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
+#include "pkg_core_ui/widgets/ks_press_keys.h"
 #include "pkg_dark_mode/l10n/pkg_dark_mode_text.h"
 #include "pkg_dark_mode/models/ks_dark_mode_model.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_state_management/ks_consumer.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -28,6 +28,12 @@ KSDarkModeToggleButton::KSDarkModeToggleButton(double size, QMarginsF padding, Q
     nameForScreenReaders();
     // A toggle to screen readers, checked while the window is dark; their Press action flips it.
     KSAccessible::attach(this, {.press = [this] { ON_Tap(); }, .checked = [this] { return m_dark; }});
+    KSPressKeys::attach(
+        this, [this] { ON_Tap(); },
+        [this](bool down) {
+            m_pressed = down;
+            update();
+        });
     setAttribute(Qt::WA_Hover);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_icon->move(iconRect().topLeft());
@@ -109,13 +115,6 @@ void KSDarkModeToggleButton::mouseReleaseEvent(QMouseEvent* event)
     update();
     if (rect().contains(event->position().toPoint()))
         ON_Tap();
-}
-
-void KSDarkModeToggleButton::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return ON_Tap();
-    QWidget::keyPressEvent(event);
 }
 
 void KSDarkModeToggleButton::enterEvent(QEnterEvent* event)

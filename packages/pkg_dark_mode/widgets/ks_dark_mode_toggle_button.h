@@ -14,9 +14,10 @@ class KSIcon;
 // The header button that flips the window between light and dark: a moon while the window is
 // light, a sun while it is dark. It reads the KSDarkModeModel provided above it (from its first
 // polish on) and shows the icon in the ambient icon colour (inside the app bar, the bar's
-// foreground). Clicking it, or Space or Enter while it has focus, toggles the mode. Screen readers
-// know it as a toggle button "Dark mode", checked while the window is dark, with what it does as
-// its description, in the window's language; their Press action toggles it too.
+// foreground). Clicking it, or Return, keypad Enter or Space while it has focus (KSPressKeys),
+// toggles the mode. Screen readers know it as a toggle button "Dark mode", checked while the
+// window is dark, with what it does as its description, in the window's language; their Press
+// action toggles it too.
 class KSDarkModeToggleButton : public QWidget
 {
     Q_OBJECT
@@ -38,7 +39,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

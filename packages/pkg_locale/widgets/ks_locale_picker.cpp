@@ -9,6 +9,7 @@
 #include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
+#include "pkg_core_ui/widgets/ks_press_keys.h"
 #include "pkg_icons/widgets/ks_icon_theme.h"
 #include "pkg_state_management/ks_consumer.h"
 #include "pkg_state_management/ks_provider.h"
@@ -139,6 +140,7 @@ public:
 };
 
 // The closed dropdown: the selected entry and the dropdown arrow, as wide as its widest entry.
+// Return, keypad Enter and Space open its list alike (the box's own Space would, the others not).
 class LocaleDropdown final : public QComboBox
 {
 public:
@@ -153,6 +155,7 @@ public:
             return KSFocusMark::Shape{
                 .color = iconColor(), .radius = kShadeRadius, .inset = {0, kShadeInset, 0, kShadeInset}};
         });
+        KSPressKeys::attach(this, [this] { showPopup(); });
     }
 
     QSize sizeHint() const override

@@ -17,9 +17,9 @@ class KSLocaleModel;
 // The flag dropdown with which the user switches between Dutch (the Netherlands' flag) and
 // English (the United States' flag). It shows the country of the provided KSLocaleModel and
 // follows it; a pick sets that model's locale and stores the choice as the application's cookie
-// `cookieName`. While disabled (the runner's busy flag) it takes no input and shows its selection
-// and arrow in light grey. Needs a KSLocaleModel provider and a localisation scope with
-// PkgLocaleText above it.
+// `cookieName`. Return, keypad Enter and Space open its list alike. While disabled (the runner's
+// busy flag) it takes no input and shows its selection and arrow in light grey. Needs a
+// KSLocaleModel provider and a localisation scope with PkgLocaleText above it.
 class KSLocalePicker : public QWidget, public KSTracerMixin
 {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "pkg_core_ui/navigation/notice_host.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
+#include "pkg_core_ui/widgets/ks_press_keys.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_state_management/extensions/read_context.h"
 #include "pkg_widgets/common/ks_tooltip.h"
@@ -82,7 +83,7 @@ void sendFeedback(QPointer<QWidget> button,
 }
 
 // An icon button around the bug icon: a round ink in the icon's colour while the pointer is over it
-// (alpha 0.08) or presses it (alpha 0.01).
+// (alpha 0.08) or presses it (alpha 0.01). Return, keypad Enter and Space press it as a click does.
 class FeedbackIconButton : public QAbstractButton
 {
 public:
@@ -103,6 +104,7 @@ public:
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         KSFocusMark::attach(this,
                             [this] { return KSFocusMark::Shape{.color = m_icon->effectiveColor(), .round = true}; });
+        KSPressKeys::attach(this);
     }
 
     QSize sizeHint() const override { return m_icon->sizeHint(); }

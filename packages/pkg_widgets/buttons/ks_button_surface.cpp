@@ -1,9 +1,9 @@
 #include "pkg_widgets/buttons/ks_button_surface.h"
 
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_press_keys.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 
 namespace ks
 {
@@ -18,6 +18,7 @@ KSButtonSurface::KSButtonSurface(QWidget* parent)
     setForegroundRole(QPalette::WindowText);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     KSFocusMark::attach(this, [this] { return focusMarkShape(); });
+    KSPressKeys::attach(this);
 }
 
 KSFocusMark::Shape KSButtonSurface::focusMarkShape() const
@@ -58,15 +59,6 @@ void KSButtonSurface::focusInEvent(QFocusEvent* event)
     m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
         || event->reason() == Qt::ShortcutFocusReason;
     QAbstractButton::focusInEvent(event);
-}
-
-void KSButtonSurface::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        animateClick();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace ks

@@ -10,9 +10,9 @@ namespace ks
 {
 
 // The clickable part of the kit's buttons, which paint it themselves: it follows the pointer, the
-// texts inside keep their own colour, Enter presses it as Space does, it knows whether the keyboard
-// brought the focus and shows the kit's focus mark (KSFocusMark) in the shape its owner gives, and
-// its label names it for screen readers.
+// texts inside keep their own colour, Return, keypad Enter and Space press it alike (KSPressKeys),
+// it knows whether the keyboard brought the focus and shows the kit's focus mark (KSFocusMark) in
+// the shape its owner gives, and its label names it for screen readers.
 class KSButtonSurface : public QAbstractButton
 {
 public:
@@ -34,7 +34,6 @@ protected:
     virtual KSFocusMark::Shape focusMarkShape() const;
 
     void focusInEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refreshName();

@@ -21,6 +21,7 @@
 #include "ks_platform_qt/license_registry.h"
 #include "ks_platform_qt/window_system.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -102,10 +103,13 @@ KSAboutDialog::KSAboutDialog(QString title, const KSBuildVersion& buildVersion, 
                                              - KSDialogFooter::kHeight - 2 * KSDialogBody::kPadding));
 
     m_close = new KSIconButton(KSIcons::close, KSIconButton::Options{.onTap = [this] { close(); }});
-    m_licences = new KSIconButton(KSIcons::fileContent, KSIconButton::Options{.onTap = [this] {
-                                      m_pages->setCurrentIndex(showsLicences() ? 0 : 1);
-                                  }});
+    m_licences = new KSIconButton(KSIcons::fileContent,
+                                  KSIconButton::Options{.onTap = [this] { showLicences(!showsLicences()); }});
     m_licences->setVisible(!LicenseRegistry::licenses().empty());
+    // To screen readers a button that shows and hides the licence texts: expanded while they show.
+    QAbstractButton* licences = m_licences->button();
+    KSAccessible::attach(licences,
+                         {.press = [licences] { licences->click(); }, .expanded = [this] { return showsLicences(); }});
 
     m_frame = new KSDialog(KSDialog::Options{
         .width = kWidth,
@@ -198,6 +202,14 @@ void KSAboutDialog::giveTheFocusBack()
     window->activateWindow();
     if (target)
         target->setFocus(Qt::OtherFocusReason);
+}
+
+void KSAboutDialog::showLicences(bool show)
+{
+    if (show == showsLicences())
+        return;
+    m_pages->setCurrentWidget(show ? m_licencesView : m_pages->widget(0));
+    KSAccessible::expandedChanged(m_licences->button());
 }
 
 bool KSAboutDialog::showsLicences() const

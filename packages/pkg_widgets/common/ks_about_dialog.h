@@ -55,7 +55,8 @@ public:
     KSText* legalText() const { return m_legal; }
     KSIconButton* closeButton() const { return m_close; }
     KSIconButton* licencesButton() const { return m_licences; }
-    // True while the body shows the licence list.
+    // True while the body shows the licence list. Screen readers know the licences button as
+    // expandable, expanded while the list shows.
     bool showsLicences() const;
     // The licence list's view: one part per entry, its packages joined by ", " above its text.
     QWidget* licencesView() const { return m_licencesView; }
@@ -67,6 +68,8 @@ protected:
 
 private:
     void refresh();
+    // Shows the licence list in the body, or the rest.
+    void showLicences(bool show);
     void giveTheFocusBack();
     void nameButtons();
     QWidget* makeLicencesView();

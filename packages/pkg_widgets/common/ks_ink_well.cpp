@@ -3,10 +3,10 @@
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
+#include "pkg_core_ui/widgets/ks_press_keys.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QEnterEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,6 +34,7 @@ KSInkWell::KSInkWell(QWidget* child, std::function<void()> onTap, QWidget* paren
     });
     // A button to screen readers, which can press it; its owner names it.
     KSAccessible::attach(this, {.press = [this] { tap(); }});
+    KSPressKeys::attach(this, [this] { tap(); });
 }
 
 void KSInkWell::setRadius(double radius)
@@ -95,20 +96,6 @@ void KSInkWell::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QWidget::mouseReleaseEvent(event);
-}
-
-void KSInkWell::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        tap();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-    }
 }
 
 void KSInkWell::focusInEvent(QFocusEvent* event)

@@ -7,11 +7,11 @@
 namespace ks
 {
 
-// A tappable area around a child: a click (press and release inside) or Space/Enter while it has
-// the keyboard focus runs `onTap`. Under the pointer, or with the focus, it is laid over with the
-// theme's highlight colour; with a focus the keyboard brought it shows the kit's focus mark in the
-// colour of text on the page. It shows the pointing-hand cursor. Screen readers know it as a button
-// that their Press action taps.
+// A tappable area around a child: a click (press and release inside), or Return, keypad Enter or
+// Space while it has the keyboard focus (KSPressKeys), runs `onTap`. Under the pointer, or with
+// the focus, it is laid over with the theme's highlight colour; with a focus the keyboard brought
+// it shows the kit's focus mark in the colour of text on the page. It shows the pointing-hand
+// cursor. Screen readers know it as a button that their Press action taps.
 class KSInkWell : public QWidget
 {
     Q_OBJECT
@@ -33,7 +33,6 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

@@ -401,7 +401,7 @@ TEST(KitButtons, EnterAndReturnPressAFocusedButtonOfEitherKind)
             const int before = presses;
             surface->setFocus();
             QTest::keyClick(surface, key);
-            // The press is animated: the click comes when the button comes up again.
+            // The click comes when the key comes up again.
             for (QDeadlineTimer deadline(5000); presses == before && !deadline.hasExpired();)
                 QTest::qWait(10);
             EXPECT_EQ(presses, before + 1) << key;

@@ -29,8 +29,11 @@
 #include "ks_platform_qt/localizations.h"
 #include "ks_platform_qt/window_system.h"
 
+#include "ks_testing_qt/keys.h"
 #include "ks_testing_qt/pictures.h"
+#include "ks_testing_qt/screen_reader_events.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -44,6 +47,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +200,51 @@ TEST_F(FooterTest, BuildLineThenABlinkingDownloadLinkThatOpensThePackagePage)
     EXPECT_EQ(button->text(QAccessible::Description), "Opens the page of the newer version in your browser");
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(opened, (std::vector<std::string>{baseUrl + "/packages/korvel_shop_duplicates_report"}));
+    ASSERT_TRUE(checkEnded(footer->depotVersion(), 3));
+}
+
+// Return, keypad Enter and Space, each held until it repeats, press each button of the footer once.
+TEST_F(FooterTest, EachFooterButtonActsOnceForReturnKeypadEnterAndSpace)
+{
+    depot.replies[kVersionQuery] = StubReply::json(versionAnswer("0.0.13"));
+    depot.replies[kInstaller13] = StubReply::json("{}");
+    auto* about = place(new KSAbout(kTitle));
+    auto* page = place(new KSDepotPage);
+    auto* footer = place(new KSBuildVersionText);
+    ASSERT_TRUE(runUntil([&] { return footer->depotVersion()->link() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    const std::string packagePage = baseUrl + "/packages/korvel_shop_duplicates_report";
+    struct Button
+    {
+        const char* name;
+        QWidget* control;
+        // What shows once it acted; undone after.
+        std::function<bool()> acted;
+        std::function<void()> undo;
+    };
+    const std::vector<Button> buttons{
+        {"about", about->inkWell(), [&] { return about->dialog() && about->dialog()->isVisible(); },
+         [&] {
+             about->dialog()->close();
+             runUntil([&] { return about->dialog() == nullptr; });
+         }},
+        {"package page", page->findChild<KSInkWell*>(), [&] { return opened == std::vector<std::string>{packagePage}; },
+         [&] { opened.clear(); }},
+        {"download link", footer->depotVersion()->findChild<KSInkWell*>(),
+         [&] { return opened == std::vector<std::string>{packagePage}; }, [&] { opened.clear(); }},
+    };
+    for (const Button& button : buttons) {
+        for (const auto& key : kPressKeys) {
+            SCOPED_TRACE(std::string(button.name) + ", " + key.name);
+            ASSERT_NE(button.control, nullptr);
+            root.activateWindow();
+            ASSERT_TRUE(runUntil([&] { return QApplication::activeWindow() == &root; }));
+            button.control->setFocus(Qt::TabFocusReason);
+            hold(key.key, 3, key.modifiers);
+            EXPECT_TRUE(button.acted());
+            button.undo();
+        }
+    }
     ASSERT_TRUE(checkEnded(footer->depotVersion(), 3));
 }
 
@@ -387,6 +436,67 @@ TEST_F(FooterTest, TheAboutDialogShowsTheLicenceList)
     QTest::mouseClick(dialog->licencesButton()->button(), Qt::LeftButton);
     EXPECT_FALSE(dialog->showsLicences());
     dialog->close();
+    LicenseRegistry::reset();
+}
+
+// The licences button shows and hides the licence texts however it is pressed, and tells screen
+// readers so in either language: expandable, expanded while the texts show, each change told.
+TEST_F(FooterTest, TheLicencesButtonTellsScreenReadersWhetherTheTextsShow)
+{
+    LicenseRegistry::reset();
+    LicenseRegistry::addLicense({{"korvel_shop_duplicates_report"}, "© 2025 Kestrane. All rights reserved."});
+    ScreenReaderEvents heard;
+    auto* about = place(new KSAbout(kTitle));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    const std::vector<std::pair<const char*, std::function<void(QAbstractButton*)>>> presses{
+        {"a click", [](QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }},
+        {"Return", [](QAbstractButton*) { hold(Qt::Key_Return, 2); }},
+        {"keypad Enter", [](QAbstractButton*) { hold(Qt::Key_Enter, 2, Qt::KeypadModifier); }},
+        {"Space", [](QAbstractButton*) { hold(Qt::Key_Space, 2); }},
+        {"the reader's Press",
+         [](QAbstractButton* button) {
+             QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+                 QAccessibleActionInterface::pressAction());
+         }},
+    };
+    for (const auto& [locale, name] : {std::pair{"en_US", "Licences"}, std::pair{"nl_NL", "Licenties"}}) {
+        SCOPED_TRACE(locale);
+        Localizations::find(&root)->setLocale(QLocale(locale));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        about->onTap();
+        KSAboutDialog* dialog = about->dialog();
+        ASSERT_TRUE(dialog);
+        // The box takes the keyboard (its window being transient for the window, the window's being
+        // active would do for Qt's own wait).
+        ASSERT_TRUE(runUntil([dialog] { return QApplication::activeWindow() == dialog; }));
+        QAbstractButton* button = dialog->licencesButton()->button();
+        button->setFocus(Qt::TabFocusReason);
+        const auto told = [&heard, name] {
+            return std::count_if(heard.events().begin(), heard.events().end(), [name](const auto& event) {
+                return event.type == QAccessible::StateChanged && event.changed.expanded && event.name == name;
+            });
+        };
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::Button);
+        EXPECT_EQ(iface->text(QAccessible::Name), name);
+        EXPECT_TRUE(iface->state().expandable);
+        EXPECT_FALSE(iface->state().expanded);
+        bool shown = false;
+        for (const auto& [how, press] : presses) {
+            SCOPED_TRACE(how);
+            const auto before = told();
+            press(button);
+            shown = !shown;
+            EXPECT_EQ(dialog->showsLicences(), shown);
+            iface = QAccessible::queryAccessibleInterface(button);
+            EXPECT_TRUE(iface->state().expandable);
+            EXPECT_EQ(bool(iface->state().expanded), shown);
+            EXPECT_EQ(told(), before + 1) << "the change is told once";
+        }
+        dialog->close();
+        ASSERT_TRUE(runUntil([&] { return about->dialog() == nullptr; }));
+    }
     LicenseRegistry::reset();
 }
 

@@ -5,6 +5,7 @@
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
+#include "pkg_core_ui/widgets/ks_press_keys.h"
 #include "pkg_themes/utils/theme.h"
 
 #include "ks_platform/uncaught.h"
@@ -45,6 +46,7 @@ KSFlatButton::KSFlatButton(KSTextGetter label, std::function<void()> onPressed, 
                 if (m_onPressed)
                     m_onPressed();
             }));
+    KSPressKeys::attach(this);
     setDisabledFlag(options.disabled);
     setAccessibleName(m_labelText ? m_labelText() : QString());
     // In the colour of the label, along the button's shape.

@@ -22,9 +22,10 @@ struct KSFlatButtonOptions
     std::optional<double> fontSize{};
 };
 
-// A flat text button whose content is a kit label (read again on a change of language). While
-// disabled it ignores clicks, shows its text at half opacity and the plain arrow cursor; enabled
-// it shows the pointing hand. Colours and shape follow the theme's text-button style; the kit's
+// A flat text button whose content is a kit label (read again on a change of language). Return,
+// keypad Enter and Space press it as a click does (KSPressKeys). While disabled it ignores clicks
+// and keys, shows its text at half opacity and the plain arrow cursor; enabled it shows the
+// pointing hand. Colours and shape follow the theme's text-button style; the kit's
 // focus mark is drawn in the label's colour.
 class KSFlatButton : public QAbstractButton
 {
