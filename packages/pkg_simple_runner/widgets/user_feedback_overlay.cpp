@@ -8,6 +8,7 @@
 #include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_core_ui/widgets/ks_painted_ground.h"
+#include "pkg_core_ui/widgets/ks_press_keys.h"
 #include "pkg_themes/vo/color_scheme.h"
 #include "pkg_widgets/common/ks_scrollbar.h"
 #include "pkg_widgets/focus/ks_focus_group.h"
@@ -190,19 +191,6 @@ namespace
 // Below the page's app bar, this far from it.
 constexpr int kBarGap = 8;
 
-// Return and keypad Enter press a button as Space does: Qt's push buttons take them only inside a
-// dialog. True when the key was one of them.
-bool pressOnReturn(QAbstractButton* button, QKeyEvent* event)
-{
-    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-        || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    if (!event->isAutoRepeat())
-        button->animateClick();
-    event->accept();
-    return true;
-}
-
 // A panel with rounded corners in the palette's window colour; outlined, it stands out from a page
 // in the same colour (the bar over the application).
 class RoundedPanel : public QWidget, public KSPaintedGround
@@ -255,6 +243,7 @@ public:
         setAutoExclusive(true);
         setFixedSize(26, 26);
         setCursor(Qt::PointingHandCursor);
+        KSPressKeys::attach(this);
         KSFocusMark::attach(
             this, [this] { return KSFocusMark::Shape{.color = palette().color(QPalette::WindowText), .round = true}; });
         setColor(color);
@@ -290,12 +279,6 @@ protected:
         painter.setBrush(m_color);
         const qreal inset = 5 + kEdge / 2;
         painter.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (!pressOnReturn(this, event))
-            QAbstractButton::keyPressEvent(event);
     }
 
 private:
@@ -339,12 +322,6 @@ protected:
     {
         if (!m_checkKeptByOwner)
             QPushButton::nextCheckState();
-    }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (!pressOnReturn(this, event))
-            QPushButton::keyPressEvent(event);
     }
 
     void paintEvent(QPaintEvent*) override
@@ -418,7 +395,9 @@ PanelButton* textButton(const char* name, QWidget* parent)
     auto* button = new PanelButton(parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    // The style's own focus frame is a faint line; the kit's mark shows where Space acts.
+    // Return and keypad Enter as Space: Qt's push buttons take them only inside a dialog.
+    KSPressKeys::attach(button);
+    // The style's own focus frame is a faint line; the kit's mark shows where the keys act.
     KSFocusMark::attach(button, [button] {
         return KSFocusMark::Shape{.color = button->palette().color(QPalette::ButtonText), .radius = 3};
     });
