@@ -501,7 +501,7 @@ CONTROL_ROLES = {"push button", "check box", "radio button", "toggle button", "c
                  "document frame"}
 
 # Keys, as X names them.
-TAB, RETURN, ESCAPE, UP, DOWN = 0xFF09, 0xFF0D, 0xFF1B, 0xFF52, 0xFF54
+TAB, RETURN, KP_ENTER, ESCAPE, UP, DOWN = 0xFF09, 0xFF0D, 0xFF8D, 0xFF1B, 0xFF52, 0xFF54
 
 
 class Checks:
@@ -622,29 +622,16 @@ def read(listener, back_end_port):
 
         # A login that the back-end answers only after a while: the dialog is busy meanwhile, as its
         # spinner shows, and no longer once the answer is in.
-        dialog = reader.find("dialog", "Login")
-        checks.expect(dialog is not None and "busy" not in reader.states(dialog), "no idle dialog named 'Login'")
         since = len(reader.heard)
-        proxy.slow(SLOW_LOGIN)
-        pressed = time.monotonic()
-        reader.type_into(reader.find("password text", "Password"), "wrong")
-        reader.press(reader.find("push button", "Login"))
-        reader.wait_for("the dialog busy while the back-end is slow", lambda: "busy" in reader.states(dialog))
-        reader.wait_for("the slow login's answer told",
-                        lambda: reader.told("notification", "Supply valid credentials...", since),
-                        seconds=WAIT + SLOW_LOGIN)
-        answered = time.monotonic() - pressed
-        proxy.slow(0)
-        checks.expect(answered >= SLOW_LOGIN, f"the slow login was answered after {answered:.1f} s")
-        reader.wait_for("the dialog no longer busy", lambda: "busy" not in reader.states(dialog))
-        print(f"--- the login answered after {answered:.1f} s: the dialog was busy meanwhile, and is no longer")
+        check_slow_login(checks, reader, proxy, english, "wrong",
+                         lambda: reader.told("notification", "Supply valid credentials...", since))
 
         # Dutch chosen on the login page with the keys, then the login: the runner page, built after
         # the switch, names everything in Dutch.
         choose_language(reader, english, UP)
         reader.wait_for("the login page in Dutch", lambda: reader.find("push button", "Inloggen"))
-        reader.type_into(reader.find("password text", "Wachtwoord"), "demo")
-        reader.press(reader.find("push button", "Inloggen"))
+        check_slow_login(checks, reader, proxy, dutch, "demo",
+                         lambda: reader.find("push button", "Start verwerking"))
         start = reader.wait_for("the runner page in Dutch", lambda: reader.find("push button", "Start verwerking"))
         reader.wait_for("Start takes input", lambda: "sensitive" in reader.states(start))
         checks.controls("the runner page, logged in in Dutch", reader.details(frame), dutch.page([
@@ -715,44 +702,15 @@ def read(listener, back_end_port):
         # logo, from where Tab goes on.
         check_about(checks, reader, english, keys=True)
 
-        # The feedback overlay opened from the keyboard: Return on the focused Feedback button.
-        reader.focus(reader.find("push button", "Feedback"))
-        reader.key(RETURN)
-        reader.wait_for("the feedback overlay", lambda: reader.find("push button", "Submit"))
-        checks.controls("the feedback overlay", reader.details(frame), english.overlay())
-
-        # Navigating, chosen by the reader: Tab from a page control reaches the bar's Draw, and Escape
-        # from a page control brings the panel back with the focus in it.
-        reader.press(reader.find("radio button", "Navigate"))
-        bar_draw = reader.wait_for("the navigate bar", lambda: reader.find("push button", "Draw"))
-        reader.wait_for("the panel gone", lambda: reader.find("push button", "Submit") is None)
-        reader.focus(reader.find("push button", "Feedback"))
-        for _ in range(30):
-            since = len(reader.heard)
-            reader.key(TAB)
-            reader.wait_for("the focus moved by Tab", lambda: any(
-                kind == "object:state-changed:focused" and on for kind, _, _, on in reader.heard[since:]))
-            if "focused" in reader.states(bar_draw):
-                break
-        else:
-            checks.failures.append("navigating: 30 presses of Tab from the page never reached the bar's Draw")
-        reader.focus(reader.find("push button", "Feedback"))
-        reader.key(ESCAPE)
-        note = reader.wait_for("the panel back after Escape", lambda: reader.find("push button", "Submit") and reader.find(
-            "text", "What would you like to tell us?"))
-        reader.wait_for("the focus in the panel after Escape", lambda: "focused" in reader.states(note))
-        reader.press(reader.find("push button", "Close"))
-        reader.wait_for("the feedback overlay closed", lambda: reader.find("push button", "Submit") is None)
+        # The feedback overlay opened from the keyboard (Return on the focused Feedback button), left
+        # for the page and brought back with the keys alone.
+        check_navigating(checks, reader, frame, english, RETURN)
 
         # Dutch again, after the login: the overlay and the about box follow.
         choose_language(reader, english, UP)
         reader.wait_for("the runner page in Dutch", lambda: reader.find("push button", "Start verwerking"))
         check_failed_run(checks, reader, proxy, dutch)
-        reader.press(reader.find("push button", "Feedback"))
-        reader.wait_for("the feedback overlay in Dutch", lambda: reader.find("push button", "Versturen"))
-        checks.controls("the feedback overlay in Dutch", reader.details(frame), dutch.overlay())
-        reader.press(reader.find("push button", "Sluiten"))
-        reader.wait_for("the feedback overlay closed", lambda: reader.find("push button", "Versturen") is None)
+        check_navigating(checks, reader, frame, dutch, KP_ENTER)
         check_about(checks, reader, dutch, keys=False)
 
         print("--- told while the test listened (notifications, toggles and busy)")
@@ -851,6 +809,69 @@ def check_about(checks, reader, language, keys):
     reader.key(TAB)
     package_page = reader.find("push button", say("Package page", "Pakketpagina"))
     reader.wait_for("Tab going on from the logo", lambda: "focused" in reader.states(package_page))
+
+
+def check_slow_login(checks, reader, proxy, language, password, answered):
+    """Logs in with `password` while the back-end holds the request SLOW_LOGIN seconds: the dialog,
+    named by its title in `language`, is busy meanwhile and no longer once `answered` holds."""
+    say = language.say
+    title = say("Login", "Inloggen")
+    dialog = reader.find("dialog", title)
+    checks.expect(dialog is not None and "busy" not in reader.states(dialog), f"no idle dialog named '{title}'")
+    if dialog is None:
+        return
+    proxy.slow(SLOW_LOGIN)
+    try:
+        pressed = time.monotonic()
+        reader.type_into(reader.find("password text", say("Password", "Wachtwoord")), password)
+        reader.press(reader.find("push button", title))
+        reader.wait_for(f"the dialog '{title}' busy while the back-end is slow", lambda: "busy" in reader.states(dialog))
+        reader.wait_for(f"the slow login's answer ({title})", answered, seconds=WAIT + SLOW_LOGIN)
+        took = time.monotonic() - pressed
+    finally:
+        proxy.slow(0)
+    checks.expect(took >= SLOW_LOGIN, f"the slow login was answered after {took:.1f} s")
+
+    def idle():
+        try:
+            return "busy" not in reader.states(dialog)
+        except Exception:  # the dialog went with the login page
+            return True
+    reader.wait_for(f"the dialog '{title}' no longer busy", idle)
+    print(f"--- the login ({title}) answered after {took:.1f} s: the dialog was busy meanwhile, and is no longer")
+
+
+def check_navigating(checks, reader, frame, language, key):
+    """Opens the feedback overlay with `key` on the focused Feedback button and reads it in
+    `language`; then, navigating, chosen by the reader: Tab from a page control reaches the bar's
+    Draw, and Escape from a page control brings the panel back with the focus in it; Close ends."""
+    say = language.say
+    submit, draw, close = say("Submit", "Versturen"), say("Draw", "Tekenen"), say("Close", "Sluiten")
+    reader.focus(reader.find("push button", "Feedback"))
+    reader.key(key)
+    reader.wait_for("the feedback overlay", lambda: reader.find("push button", submit))
+    checks.controls(say("the feedback overlay", "the feedback overlay in Dutch"), reader.details(frame),
+                    language.overlay())
+    reader.press(reader.find("radio button", say("Navigate", "Navigeren")))
+    bar_draw = reader.wait_for("the navigate bar", lambda: reader.find("push button", draw))
+    reader.wait_for("the panel gone", lambda: reader.find("push button", submit) is None)
+    reader.focus(reader.find("push button", "Feedback"))
+    for _ in range(30):
+        since = len(reader.heard)
+        reader.key(TAB)
+        reader.wait_for("the focus moved by Tab", lambda: any(
+            kind == "object:state-changed:focused" and on for kind, _, _, on in reader.heard[since:]))
+        if "focused" in reader.states(bar_draw):
+            break
+    else:
+        checks.failures.append(f"navigating: 30 presses of Tab from the page never reached the bar's {draw}")
+    reader.focus(reader.find("push button", "Feedback"))
+    reader.key(ESCAPE)
+    note = reader.wait_for("the panel back after Escape", lambda: reader.find("push button", submit) and reader.find(
+        "text", say("What would you like to tell us?", "Wat wilt u ons vertellen?")))
+    reader.wait_for("the focus in the panel after Escape", lambda: "focused" in reader.states(note))
+    reader.press(reader.find("push button", close))
+    reader.wait_for("the feedback overlay closed", lambda: reader.find("push button", submit) is None)
 
 
 def check_failed_run(checks, reader, proxy, language):
