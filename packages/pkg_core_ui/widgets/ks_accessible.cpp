@@ -135,6 +135,16 @@ void KSAccessible::expandedChanged(QWidget* widget)
     stateChanged(QAccessible::queryAccessibleInterface(widget), changed);
 }
 
+void KSAccessible::busyChanged(QWidget* widget)
+{
+    // Asked only while a reader listens: the question makes the interface.
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.busy = true;
+    stateChanged(QAccessible::queryAccessibleInterface(widget), changed);
+}
+
 QAccessible::Role KSAccessible::role() const
 {
     return m_traits.role;

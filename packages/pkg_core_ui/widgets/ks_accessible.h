@@ -59,6 +59,8 @@ public:
     static void checkedChanged(QWidget* widget);
     // Tells a listening screen reader that the part `widget` shows was shown or hidden.
     static void expandedChanged(QWidget* widget);
+    // Tells a listening screen reader that `widget` began or ended being busy.
+    static void busyChanged(QWidget* widget);
 
     // Installs, once per process, the factory that gives every widget of class W the interface
     // `new I(widget)`. Factories installed here come before Qt's own, so W may be a subclass of one

@@ -810,32 +810,14 @@ bool UserFeedbackOverlay::focusNextWhileNavigating(bool next)
 {
     // The page's controls in the order they show, which is the order the page's own Tab takes, with
     // the bar's where it shows: after the app bar's, before the rest of the page.
-    QList<QWidget*> stops;
-    const auto stop = [&stops](QWidget* widget) {
-        if (widget->isVisible() && widget->isEnabled() && !widget->focusProxy()
-            && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
-            stops << widget;
-    };
+    QList<QWidget*> stops = m_child ? KSFocusGroup::focusOrderOf(m_child) : QList<QWidget*>();
     const AppBar* above = appBarAbove();
-    bool barDone = false;
-    const auto stopAtBar = [&] {
-        stop(m_barDrawButton);
-        stop(m_barCloseButton);
-        barDone = true;
-    };
-    for (QWidget* widget : m_child ? KSFocusGroup::focusOrderOf(m_child) : QList<QWidget*>()) {
-        if (!barDone && !(above && above->isAncestorOf(widget)))
-            stopAtBar();
-        stop(widget);
-    }
-    if (!barDone)
-        stopAtBar();
-    const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    if (at < 0)
-        return false;
-    stops.at((at + (next ? 1 : stops.size() - 1)) % stops.size())
-        ->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    const auto afterBar = std::find_if(
+        stops.begin(), stops.end(), [above](const QWidget* widget) { return !(above && above->isAncestorOf(widget)); });
+    const qsizetype at = afterBar - stops.begin();
+    stops.insert(at, m_barCloseButton);
+    stops.insert(at, m_barDrawButton);
+    return KSFocusGroup::moveFocusAmong(stops, next);
 }
 
 bool UserFeedbackOverlay::focusNextPrevChild(bool next)

@@ -131,15 +131,6 @@ void KSLogViewerListAccessible::rowsChanged(KSLogViewerList* list, int firstNew,
     childrenChanged(iface, firstNew, reordered || list->rowCount() - firstNew > kRowsToldOneByOne);
 }
 
-void KSLogViewerListAccessible::busyChanged(KSLogViewerList* list)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessible::State changed;
-    changed.busy = true;
-    KSAccessible::stateChanged(QAccessible::queryAccessibleInterface(list), changed);
-}
-
 QAccessible::State KSLogViewerListAccessible::state() const
 {
     QAccessible::State state = KSPaintedListAccessible::state();

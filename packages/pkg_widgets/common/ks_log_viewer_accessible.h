@@ -26,8 +26,6 @@ public:
     // Tells an active screen reader that the rows changed: rows from `firstNew` (a row number) on
     // are new, or, with `reordered`, every row may be another.
     static void rowsChanged(KSLogViewerList* list, int firstNew, bool reordered);
-    // Tells an active screen reader that the list became busy, or no longer is.
-    static void busyChanged(KSLogViewerList* list);
 
     QAccessible::State state() const override;
 

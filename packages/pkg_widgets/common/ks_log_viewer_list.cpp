@@ -6,6 +6,7 @@
 
 #include "pkg_core/exceptions/range_error.h"
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 
 #include <QFontMetricsF>
@@ -194,7 +195,7 @@ void KSLogViewerList::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
-    KSLogViewerListAccessible::busyChanged(this);
+    KSAccessible::busyChanged(this);
 }
 
 void KSLogViewerList::setLimit(double limit)

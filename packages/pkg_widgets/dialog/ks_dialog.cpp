@@ -126,11 +126,7 @@ void KSDialog::setBusy(bool busy)
         return;
     m_options.busy = busy;
     applyBusy();
-    if (QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.busy = true;
-        KSAccessible::stateChanged(QAccessible::queryAccessibleInterface(this), changed);
-    }
+    KSAccessible::busyChanged(this);
 }
 
 void KSDialog::applyBusy()

@@ -2,6 +2,7 @@
 
 #include "ks_platform/uncaught.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QLayout>
 #include <QTimer>
@@ -81,6 +82,22 @@ QList<QWidget*> KSFocusGroup::focusOrderOf(const QWidget* root)
     QList<QWidget*> widgets;
     collect(root, widgets);
     return widgets;
+}
+
+bool KSFocusGroup::moveFocusAmong(const QList<QWidget*>& widgets, bool next)
+{
+    QList<QWidget*> stops;
+    for (QWidget* widget : widgets) {
+        if (widget->isVisible() && widget->isEnabled() && !widget->focusProxy()
+            && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            stops << widget;
+    }
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    if (at < 0 || stops.size() < 2)
+        return false;
+    stops.at((at + (next ? 1 : stops.size() - 1)) % stops.size())
+        ->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void KSFocusGroup::applyFocusOrder()

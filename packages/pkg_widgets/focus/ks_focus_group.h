@@ -22,6 +22,10 @@ public:
     // The same for any subtree: the widgets under `root` that take the focus with Tab, in the
     // order they are shown (as their layouts place them, then the others in the order added).
     static QList<QWidget*> focusOrderOf(const QWidget* root);
+    // Moves the keyboard focus from the widget that has it to the next (or, with `next` false, the
+    // previous) of `widgets` that can take it with Tab now, round again at the end. False, with the
+    // focus left where it is, when the focus is on none of them or fewer than two can take it.
+    static bool moveFocusAmong(const QList<QWidget*>& widgets, bool next);
 
     // Rewrites the focus chain for the group (done by itself when the subtree changes).
     void applyFocusOrder();

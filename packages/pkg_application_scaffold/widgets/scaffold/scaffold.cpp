@@ -7,7 +7,6 @@
 #include "pkg_themes/utils/theme.h"
 #include "pkg_widgets/focus/ks_focus_group.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -35,17 +34,7 @@ bool Scaffold::focusNextPrevChild(bool next)
     // order it places its parts (the content before the footer), round again at the end. Qt's own
     // chain follows the order in which the widgets joined the window, which a page rebuilt in part
     // (a dialog's other view) leaves scattered.
-    QList<QWidget*> stops;
-    for (QWidget* widget : KSFocusGroup::focusOrderOf(this)) {
-        if (widget->isVisible() && widget->isEnabled() && !widget->focusProxy())
-            stops << widget;
-    }
-    const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    if (at < 0 || stops.size() < 2)
-        return QWidget::focusNextPrevChild(next);
-    QWidget* target = stops.at((at + (next ? 1 : stops.size() - 1)) % stops.size());
-    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    return KSFocusGroup::moveFocusAmong(KSFocusGroup::focusOrderOf(this), next) || QWidget::focusNextPrevChild(next);
 }
 
 void Scaffold::paintEvent(QPaintEvent*)
