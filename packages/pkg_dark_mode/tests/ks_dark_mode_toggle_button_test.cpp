@@ -15,11 +15,17 @@
 
 #include "ks_testing/temp_home.h"
 #include "ks_testing/uncaught_capture.h"
+#include "ks_testing_qt/screen_reader_events.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace ks;
 
@@ -96,6 +102,42 @@ TEST_F(KSDarkModeToggleButtonTest, AClickOrTheSpaceKeyToggles)
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(100, 5));
     Microtasks::drain();
     EXPECT_EQ(model->mode(), ThemeMode::light);
+}
+
+// To screen readers a check box, checked while the window is dark: Qt's Linux bridge tells a reader
+// that a push button is checkable no more than that its state changed, and readers speak the new
+// state of a check box ("checked", "not checked"), not of a push button. Each change is told once,
+// however it was made.
+TEST_F(KSDarkModeToggleButtonTest, ScreenReadersKnowItAsACheckBoxAndHearEachChange)
+{
+    ks::testing::ScreenReaderEvents heard;
+    KSDarkModeToggleButton* button = addButton();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::CheckBox);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Dark mode");
+    EXPECT_TRUE(iface->state().checkable);
+    EXPECT_FALSE(iface->state().checked);
+    const std::vector<std::pair<const char*, std::function<void()>>> presses{
+        {"the reader's Toggle",
+         [button] {
+             QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+                 QAccessibleActionInterface::toggleAction());
+         }},
+        {"Space", [button] { QTest::keyClick(button, Qt::Key_Space); }},
+        {"a click", [button] { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); }},
+    };
+    bool dark = false;
+    for (const auto& [how, press] : presses) {
+        SCOPED_TRACE(how);
+        const long before = heard.checkedChanges("Dark mode");
+        press();
+        Microtasks::drain();
+        dark = !dark;
+        EXPECT_EQ(model->mode() == ThemeMode::dark, dark);
+        EXPECT_EQ(bool(QAccessible::queryAccessibleInterface(button)->state().checked), dark);
+        EXPECT_EQ(heard.checkedChanges("Dark mode"), before + 1);
+    }
 }
 
 TEST_F(KSDarkModeToggleButtonTest, TheIconTakesTheAmbientIconColour)

@@ -26,8 +26,11 @@ KSDarkModeToggleButton::KSDarkModeToggleButton(double size, QMarginsF padding, Q
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     nameForScreenReaders();
-    // A toggle to screen readers, checked while the window is dark; their Press action flips it.
-    KSAccessible::attach(this, {.press = [this] { ON_Tap(); }, .checked = [this] { return m_dark; }});
+    // A toggle to screen readers, checked while the window is dark; their Press action flips it. A
+    // check box: Qt's Linux bridge does not pass on a button's being checkable, and readers speak
+    // the new state of a check box when it changes, not that of a push button.
+    KSAccessible::attach(
+        this, {.role = QAccessible::CheckBox, .press = [this] { ON_Tap(); }, .checked = [this] { return m_dark; }});
     KSPressKeys::attach(
         this, [this] { ON_Tap(); },
         [this](bool down) {

@@ -15,8 +15,8 @@ class KSIcon;
 // light, a sun while it is dark. It reads the KSDarkModeModel provided above it (from its first
 // polish on) and shows the icon in the ambient icon colour (inside the app bar, the bar's
 // foreground). Clicking it, or Return, keypad Enter or Space while it has focus (KSPressKeys),
-// toggles the mode. Screen readers know it as a toggle button "Dark mode", checked while the
-// window is dark, with what it does as its description, in the window's language; their Press
+// toggles the mode. Screen readers know it as a check box "Dark mode", checked while the window
+// is dark, with what it does as its description, in the window's language; their Press
 // action toggles it too.
 class KSDarkModeToggleButton : public QWidget
 {
