@@ -12,14 +12,20 @@
 #include "ks_platform_qt/localizations.h"
 #include "ks_testing/log_capture.h"
 #include "ks_testing/uncaught_capture.h"
+#include "ks_testing_qt/screen_reader_events.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
 
 using namespace ks;
 using ks::testing::LocaleTest;
@@ -127,6 +133,45 @@ TEST_F(KSLocalePickerTest, ItsNameFollowsTheLanguage)
     EXPECT_TRUE(QTest::qWaitFor([&] { return picker->accessibleName() == "Taal"; }, 5000))
         << picker->accessibleName().toStdString();
     EXPECT_EQ(dropdown(picker)->accessibleName(), "Taal");
+}
+
+// Screen readers read the language in use as the picker's value, also as its text (where Qt's Linux
+// bridge offers no selection of the list, a reader takes a closed box's value from its text, and
+// without it said only "Language combo box"), and hear the new one after a pick, in words of the
+// language picked.
+TEST_F(KSLocalePickerTest, ScreenReadersReadTheLanguageInUseAndHearTheNewOne)
+{
+    ks::testing::ScreenReaderEvents heard;
+    auto* box = dropdown(makePicker(false));
+    const auto value = [box] {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+        QAccessibleTextInterface* text = iface->textInterface();
+        return std::pair{iface->text(QAccessible::Value), text ? text->text(0, text->characterCount()) : "(no text)"};
+    };
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::ComboBox);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Language");
+    EXPECT_EQ(value(), (std::pair<QString, QString>{"Nederlands", "Nederlands"}));
+
+    box->setFocus();
+    for (const auto& [key, language, words] : {std::tuple{Qt::Key_Down, "English", "Language: English"},
+                                               std::tuple{Qt::Key_Up, "Nederlands", "Taal: Nederlands"}}) {
+        SCOPED_TRACE(language);
+        QTest::keyClick(box, key);
+        Microtasks::drain();
+        EXPECT_EQ(value(), (std::pair<QString, QString>{language, language}));
+        EXPECT_TRUE(heard.announced(words));
+    }
+    // A change that no pick made (another window, the start-up) is not told.
+    const auto told = std::count_if(heard.events().begin(), heard.events().end(),
+                                    [](const auto& event) { return event.role == QAccessible::Notification; });
+    model->setLocale("en_US");
+    Microtasks::drain();
+    EXPECT_EQ(value().first, "English");
+    EXPECT_EQ(std::count_if(heard.events().begin(), heard.events().end(),
+                            [](const auto& event) { return event.role == QAccessible::Notification; }),
+              told);
 }
 
 TEST_F(KSLocalePickerTest, APickSwitchesTheLocaleAndStoresItEachTime)

@@ -24,12 +24,14 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ks
@@ -210,18 +212,27 @@ protected:
 
 // What screen readers see of the dropdown: a combo box named "Language" (the name the picker gives
 // it) whose value is the language shown, holding the list it opens. Qt names a combo box after its
-// value on this desktop, which leaves the box without a name of its own.
-class LocaleDropdownAccessible final : public QAccessibleWidget
+// value on this desktop, which leaves the box without a name of its own. The value is its text as
+// well: Qt's Linux bridge offers no selection of the list, and readers take a closed box's value
+// from its text.
+class LocaleDropdownAccessible final : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit LocaleDropdownAccessible(QComboBox* dropdown)
         : QAccessibleWidget(dropdown, QAccessible::ComboBox)
     { }
 
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return dropdown()->currentText();
+            return value();
         return QAccessibleWidget::text(t);
     }
 
@@ -260,8 +271,36 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
+    // The value as a text that cannot be edited or selected, the caret before it.
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString shown = value();
+        startOffset = std::clamp(startOffset, 0, static_cast<int>(shown.size()));
+        endOffset = endOffset < 0 ? static_cast<int>(shown.size())
+                                  : std::clamp(endOffset, startOffset, static_cast<int>(shown.size()));
+        return shown.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(value().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    int selectionCount() const override { return 0; }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
 private:
     QComboBox* dropdown() const { return static_cast<QComboBox*>(widget()); }
+    QString value() const { return dropdown()->currentText(); }
 };
 
 } // namespace
@@ -350,6 +389,11 @@ void KSLocalePicker::ON_ValuePicked(const QString& country)
     }
     if (m_model)
         m_model->setLocale(locale);
+    // Readers hear nothing of a box's new value on their own (Qt's Linux bridge passes no change of
+    // its selection on): told in words of the language chosen, as the window now speaks it.
+    const auto texts = lookupPkgLocaleText(QLocale(locale));
+    KSAccessible::announce(
+        m_dropdown, texts->language() + QStringLiteral(": ") + (country == u"NL" ? texts->dutch() : texts->english()));
 }
 
 } // namespace ks
