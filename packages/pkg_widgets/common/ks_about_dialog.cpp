@@ -9,6 +9,7 @@
 #include "pkg_widgets/dialog/ks_dialog_body.h"
 #include "pkg_widgets/dialog/ks_dialog_footer.h"
 #include "pkg_widgets/dialog/ks_dialog_header.h"
+#include "pkg_widgets/extensions/text_style_extension.h"
 #include "pkg_widgets/l10n/pkg_widgets_text.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
@@ -26,8 +27,10 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
-#include <QScrollArea>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -142,38 +145,43 @@ void KSAboutDialog::nameButtons()
     m_licencesView->setAccessibleName(texts->licenceTexts());
 }
 
-QWidget* KSAboutDialog::makeLicencesView()
+QPlainTextEdit* KSAboutDialog::makeLicencesView()
 {
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 12, 0);
-    column->setSpacing(4);
+    auto* view = new QPlainTextEdit;
+    view->setReadOnly(true);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A caret that the arrow, page, Home and End keys move: screen readers read the line it comes
+    // to (a view that only scrolls gives them nothing to follow).
+    view->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    // Each entry: its packages in bold, its text below in the body's small size, a blank line after.
+    QTextCharFormat heading;
+    heading.setFontWeight(QFont::Bold);
+    QTextCharFormat body;
+    body.setFont(fontOver(view->font(), TextStyle{.fontSize = 12}), QTextCharFormat::FontPropertiesSpecifiedOnly);
+    QTextCursor cursor(view->document());
+    bool first = true;
     for (const LicenseEntry& entry : LicenseRegistry::licenses()) {
-        column->addWidget(new KSText(entry.packages.join(QStringLiteral(", ")),
-                                     KSText::Options{.style = TextStyle{.fontWeight = 700}}));
-        column->addWidget(new KSText(entry.text, KSText::Options{.style = TextStyle{.fontSize = 12}}));
-        column->addSpacing(12);
+        if (!first)
+            cursor.insertBlock(QTextBlockFormat(), body);
+        first = false;
+        cursor.insertText(entry.packages.join(QStringLiteral(", ")), heading);
+        cursor.insertBlock(QTextBlockFormat(), body);
+        cursor.insertText(entry.text, body);
+        cursor.insertBlock(QTextBlockFormat(), body);
     }
-    column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(list);
+    view->moveCursor(QTextCursor::Start);
     // The kit's bar, always shown, whose thumb stands out from its track (the style's own hardly
     // does).
-    new KSScrollbar(scroll);
-    // The body's colour shows through (setWidget turns the list's own ground on).
-    scroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
-    // A stop of the Tab key, as a scroll area is, where the arrow and page keys scroll the texts: to
-    // screen readers a document named for what it holds (not a nameless filler), marked as every
-    // control of the kit is while it has the focus.
-    KSAccessible::attach(scroll, {.role = QAccessible::Document});
-    KSFocusMark::attach(scroll, [scroll] {
-        return KSFocusMark::Shape{.color = toColor(Theme::of(scroll).colorScheme.onSurface), .radius = 2};
+    new KSScrollbar(view);
+    // The body's colour shows through.
+    view->viewport()->setAutoFillBackground(false);
+    // Marked as every control of the kit is while it has the focus.
+    KSFocusMark::attach(view, [view] {
+        return KSFocusMark::Shape{.color = toColor(Theme::of(view).colorScheme.onSurface), .radius = 2};
     });
-    return scroll;
+    return view;
 }
 
 void KSAboutDialog::done(int result)
@@ -210,6 +218,9 @@ void KSAboutDialog::showLicences(bool show)
         return;
     m_pages->setCurrentWidget(show ? m_licencesView : m_pages->widget(0));
     KSAccessible::expandedChanged(m_licences->button());
+    // Qt's Linux bridge passes no change of the expanded state on: said in words as well.
+    const auto texts = PkgWidgetsText::ofOrEnglish(this);
+    KSAccessible::announce(m_licences->button(), show ? texts->licenceTextsShown() : texts->licenceTextsHidden());
 }
 
 bool KSAboutDialog::showsLicences() const
@@ -261,6 +272,12 @@ void KSAboutDialog::refresh()
     for (KSIconButton* button : {m_close, m_licences})
         if (button->options().color != color)
             button->setColor(color);
+    // The licence texts in the body's own text colour (a text box's would be the style's), on the
+    // body.
+    QPalette licences = m_licencesView->palette();
+    licences.setColor(QPalette::Text, m_name->palette().color(QPalette::WindowText));
+    licences.setColor(QPalette::Base, Qt::transparent);
+    m_licencesView->setPalette(licences);
     // The copyright's grey, or the nearest grey that reads on the body (it does not on white).
     m_legal->setTextStyle(TextStyle{
         .fontSize = 12, .color = toRGB(readableOn(toColor(kGrey), m_frame->body()->backgroundColor(), kTextContrast))});

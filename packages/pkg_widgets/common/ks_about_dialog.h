@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPixmap>
 
+class QPlainTextEdit;
 class QStackedWidget;
 
 #include <optional>
@@ -58,8 +59,9 @@ public:
     // True while the body shows the licence list. Screen readers know the licences button as
     // expandable, expanded while the list shows.
     bool showsLicences() const;
-    // The licence list's view: one part per entry, its packages joined by ", " above its text.
-    QWidget* licencesView() const { return m_licencesView; }
+    // The licence list's view: a read-only text that the keys move a caret through, each entry its
+    // packages joined by ", " (in bold) above its text, a blank line between entries.
+    QPlainTextEdit* licencesView() const { return m_licencesView; }
 
     void done(int result) override;
 
@@ -72,7 +74,7 @@ private:
     void showLicences(bool show);
     void giveTheFocusBack();
     void nameButtons();
-    QWidget* makeLicencesView();
+    QPlainTextEdit* makeLicencesView();
 
     QString m_title;
     KSDialog* m_frame;
@@ -83,7 +85,7 @@ private:
     KSIconButton* m_close;
     KSIconButton* m_licences;
     QStackedWidget* m_pages;
-    QWidget* m_licencesView;
+    QPlainTextEdit* m_licencesView;
 };
 
 } // namespace ks

@@ -41,6 +41,10 @@ public:
     virtual QString licences() const = 0;
     // The licence texts that the second one shows: "Licence texts" / "Licentieteksten".
     virtual QString licenceTexts() const = 0;
+    // Told to screen readers when the licences button shows or hides them: "Licence texts shown" /
+    // "Licentieteksten getoond", "Licence texts hidden" / "Licentieteksten verborgen".
+    virtual QString licenceTextsShown() const = 0;
+    virtual QString licenceTextsHidden() const = 0;
     // What they do, read after their names.
     virtual QString closeDescription() const = 0;
     virtual QString licencesDescription() const = 0;

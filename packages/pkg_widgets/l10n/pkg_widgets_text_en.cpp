@@ -38,6 +38,16 @@ QString PkgWidgetsTextEn::licenceTexts() const
     return QStringLiteral("Licence texts");
 }
 
+QString PkgWidgetsTextEn::licenceTextsShown() const
+{
+    return QStringLiteral("Licence texts shown");
+}
+
+QString PkgWidgetsTextEn::licenceTextsHidden() const
+{
+    return QStringLiteral("Licence texts hidden");
+}
+
 QString PkgWidgetsTextEn::closeDescription() const
 {
     return QStringLiteral("Closes this window");

@@ -15,6 +15,8 @@ public:
     QString close() const override;
     QString licences() const override;
     QString licenceTexts() const override;
+    QString licenceTextsShown() const override;
+    QString licenceTextsHidden() const override;
     QString closeDescription() const override;
     QString licencesDescription() const override;
     QString aboutDescription() const override;

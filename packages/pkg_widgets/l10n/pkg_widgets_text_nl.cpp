@@ -38,6 +38,16 @@ QString PkgWidgetsTextNl::licenceTexts() const
     return QStringLiteral("Licentieteksten");
 }
 
+QString PkgWidgetsTextNl::licenceTextsShown() const
+{
+    return QStringLiteral("Licentieteksten getoond");
+}
+
+QString PkgWidgetsTextNl::licenceTextsHidden() const
+{
+    return QStringLiteral("Licentieteksten verborgen");
+}
+
 QString PkgWidgetsTextNl::closeDescription() const
 {
     return QStringLiteral("Sluit dit venster");

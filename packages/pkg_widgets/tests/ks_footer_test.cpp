@@ -39,8 +39,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -408,29 +411,34 @@ TEST_F(FooterTest, TheAboutDialogShowsTheLicenceList)
 
     QTest::mouseClick(dialog->licencesButton()->button(), Qt::LeftButton);
     EXPECT_TRUE(dialog->showsLicences());
-    QStringList texts;
-    for (const KSText* text : dialog->licencesView()->findChildren<KSText*>())
-        texts << text->text();
-    EXPECT_EQ(texts,
-              (QStringList{"korvel_shop_duplicates_report", "© 2025 Kestrane. All rights reserved.",
-                           "RobotoMono, roboto-mono",
-                           "Copyright 2015 The Roboto Mono Project Authors.\n\nThis Font Software is licensed "
-                           "under the SIL Open Font License, Version 1.1."}));
+    // One text: each entry its packages in bold above its text, a blank line between entries.
+    QPlainTextEdit* view = dialog->licencesView();
+    EXPECT_EQ(view->toPlainText(),
+              "korvel_shop_duplicates_report\n© 2025 Kestrane. All rights reserved.\n\n"
+              "RobotoMono, roboto-mono\nCopyright 2015 The Roboto Mono Project Authors.\n\n"
+              "This Font Software is licensed under the SIL Open Font License, Version 1.1.\n");
+    const auto bold = [view](int block) {
+        return view->document()->findBlockByNumber(block).begin().fragment().charFormat().fontWeight() >= QFont::Bold;
+    };
+    EXPECT_TRUE(bold(0) && bold(3));
+    EXPECT_FALSE(bold(1) || bold(4));
+    EXPECT_TRUE(view->isReadOnly());
     dialog->frame()->wrapper()->animation()->setCurrentTime(KSAnimationWrapper::kDurationMs);
     grab(dialog, "about_licences");
-    // A stop of the Tab key, where the keys scroll the texts: a document named for screen readers.
-    EXPECT_EQ(dialog->licencesView()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
-    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(dialog->licencesView());
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->role(), QAccessible::Document);
-    EXPECT_EQ(view->text(QAccessible::Name), "Licence texts");
+    // A stop of the Tab key: a read-only text named for screen readers.
+    EXPECT_EQ(view->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::EditableText);
+    EXPECT_TRUE(iface->state().readOnly);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Licence texts");
     const auto marked = [dialog] {
         const auto marks = dialog->findChildren<KSFocusMark*>();
         return std::count_if(marks.begin(), marks.end(), [](const KSFocusMark* mark) { return mark->isShown(); });
     };
     EXPECT_EQ(marked(), 0);
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    dialog->licencesView()->setFocus(Qt::TabFocusReason);
+    view->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(marked(), 1) << "its focus shows";
 
     QTest::mouseClick(dialog->licencesButton()->button(), Qt::LeftButton);
@@ -439,8 +447,54 @@ TEST_F(FooterTest, TheAboutDialogShowsTheLicenceList)
     LicenseRegistry::reset();
 }
 
+// A screen reader reads the licence texts line by line: Down and Up move a caret from line to line,
+// each move is told, and the reader is given the line the caret is on (a view that only scrolls
+// tells it nothing, and it says nothing).
+TEST_F(FooterTest, TheLicenceTextsAreReadLineByLine)
+{
+    LicenseRegistry::reset();
+    LicenseRegistry::addLicense({{"korvel_shop_duplicates_report"}, "© 2025 Kestrane. All rights reserved."});
+    LicenseRegistry::addLicense(
+        {{"yaml-cpp"}, "Copyright (c) 2008-2015 Jesse Beder.\n\nPermission is hereby granted."});
+    ScreenReaderEvents heard;
+    auto* about = place(new KSAbout(kTitle));
+    about->onTap();
+    KSAboutDialog* dialog = about->dialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(runUntil([dialog] { return QApplication::activeWindow() == dialog; }));
+    QTest::mouseClick(dialog->licencesButton()->button(), Qt::LeftButton);
+    QPlainTextEdit* view = dialog->licencesView();
+    view->setFocus(Qt::TabFocusReason);
+    const auto lineAtCaret = [view] {
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(view)->textInterface();
+        int start = 0;
+        int end = 0;
+        return text ? text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed()
+                    : QString();
+    };
+    const auto caretMoves = [&heard] {
+        return std::count_if(heard.events().begin(), heard.events().end(), [](const auto& event) {
+            return event.type == QAccessible::TextCaretMoved && event.name == "Licence texts";
+        });
+    };
+    EXPECT_EQ(lineAtCaret(), "korvel_shop_duplicates_report");
+    const std::vector<std::pair<Qt::Key, QString>> keys{
+        {Qt::Key_Down, "© 2025 Kestrane. All rights reserved."}, {Qt::Key_Down, ""},       {Qt::Key_Down, "yaml-cpp"},
+        {Qt::Key_Down, "Copyright (c) 2008-2015 Jesse Beder."},  {Qt::Key_Up, "yaml-cpp"},
+    };
+    for (const auto& [key, line] : keys) {
+        const auto before = caretMoves();
+        QTest::keyClick(view, key);
+        EXPECT_EQ(lineAtCaret(), line);
+        EXPECT_EQ(caretMoves(), before + 1) << "each move is told";
+    }
+    dialog->close();
+    LicenseRegistry::reset();
+}
+
 // The licences button shows and hides the licence texts however it is pressed, and tells screen
-// readers so in either language: expandable, expanded while the texts show, each change told.
+// readers so in either language: expandable, expanded while the texts show, each change told, as a
+// state and in words.
 TEST_F(FooterTest, TheLicencesButtonTellsScreenReadersWhetherTheTextsShow)
 {
     LicenseRegistry::reset();
@@ -459,7 +513,25 @@ TEST_F(FooterTest, TheLicencesButtonTellsScreenReadersWhetherTheTextsShow)
                  QAccessibleActionInterface::pressAction());
          }},
     };
-    for (const auto& [locale, name] : {std::pair{"en_US", "Licences"}, std::pair{"nl_NL", "Licenties"}}) {
+    struct Language
+    {
+        const char* locale;
+        QString name;
+        QString shownWords;
+        QString hiddenWords;
+    };
+    const Language languages[] = {
+        {"en_US", "Licences", "Licence texts shown", "Licence texts hidden"},
+        {"nl_NL", "Licenties", "Licentieteksten getoond", "Licentieteksten verborgen"},
+    };
+    // Qt's Linux bridge passes no change of the expanded state on: readers hear it in words.
+    const auto saidInWords = [&heard](const QString& words) {
+        return std::count_if(heard.events().begin(), heard.events().end(), [&words](const auto& event) {
+            return event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification
+                && event.name == words;
+        });
+    };
+    for (const auto& [locale, name, shownWords, hiddenWords] : languages) {
         SCOPED_TRACE(locale);
         Localizations::find(&root)->setLocale(QLocale(locale));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
@@ -486,6 +558,7 @@ TEST_F(FooterTest, TheLicencesButtonTellsScreenReadersWhetherTheTextsShow)
         for (const auto& [how, press] : presses) {
             SCOPED_TRACE(how);
             const auto before = told();
+            const auto wordsBefore = saidInWords(shown ? hiddenWords : shownWords);
             press(button);
             shown = !shown;
             EXPECT_EQ(dialog->showsLicences(), shown);
@@ -493,6 +566,7 @@ TEST_F(FooterTest, TheLicencesButtonTellsScreenReadersWhetherTheTextsShow)
             EXPECT_TRUE(iface->state().expandable);
             EXPECT_EQ(bool(iface->state().expanded), shown);
             EXPECT_EQ(told(), before + 1) << "the change is told once";
+            EXPECT_EQ(saidInWords(shown ? shownWords : hiddenWords), wordsBefore + 1) << "and said once";
         }
         dialog->close();
         ASSERT_TRUE(runUntil([&] { return about->dialog() == nullptr; }));

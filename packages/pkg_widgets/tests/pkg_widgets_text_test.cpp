@@ -39,6 +39,8 @@ TEST(PkgWidgetsText, NamesForScreenReadersInEnglishAndDutch)
         {&PkgWidgetsText::close, "Close", "Sluiten"},
         {&PkgWidgetsText::licences, "Licences", "Licenties"},
         {&PkgWidgetsText::licenceTexts, "Licence texts", "Licentieteksten"},
+        {&PkgWidgetsText::licenceTextsShown, "Licence texts shown", "Licentieteksten getoond"},
+        {&PkgWidgetsText::licenceTextsHidden, "Licence texts hidden", "Licentieteksten verborgen"},
     };
     for (const auto& [text, english, dutch] : cases) {
         EXPECT_EQ((*lookupPkgWidgetsText(QLocale("en_US")).*text)(), english);
