@@ -94,6 +94,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 
@@ -1508,6 +1510,25 @@ std::vector<ReadLine> readTheLog()
     return lines;
 }
 
+// The licence page as it reads: each entry's names (its bold line) and its text (the lines up to the
+// next entry's names, the blank line between them left out).
+QStringList licencePage(const QPlainTextEdit* view)
+{
+    QStringList page;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        const bool names
+            = block.begin() != block.end() && block.begin().fragment().charFormat().fontWeight() >= QFont::Bold;
+        if (names || page.isEmpty())
+            page << block.text() << QString();
+        else
+            page.back() += (page.back().isEmpty() ? QString() : QStringLiteral("\n")) + block.text();
+    }
+    for (QString& part : page)
+        while (part.endsWith(u'\n'))
+            part.chop(1);
+    return page;
+}
+
 bool hasLine(const std::vector<ReadLine>& lines, const QString& text)
 {
     return std::any_of(lines.begin(), lines.end(), [&](const ReadLine& line) { return line.text == text; });
@@ -1536,8 +1557,7 @@ TEST_F(ApplicationEndToEnd, TheAboutBoxListsTheNoticesOfWhatTheProgramShipsAndLi
                 EXPECT_EQ(dialog->licencesButton()->button()->accessibleName(), "Licences");
                 QTest::mouseClick(dialog->licencesButton()->button(), Qt::LeftButton);
                 EXPECT_TRUE(dialog->showsLicences());
-                for (const ks::KSText* text : dialog->licencesView()->findChildren<ks::KSText*>())
-                    page << text->text();
+                page = licencePage(dialog->licencesView());
                 QTest::keyClick(dialog, Qt::Key_Escape);
             })
         .then("the about box closed", [] { return aboutDialog() == nullptr; });
@@ -2927,7 +2947,7 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
     const std::vector<Control> header{
         {QAccessible::Window, title},
         {QAccessible::ComboBox, "Language", "Taal"},
-        {QAccessible::Button, "Dark mode", "Donkere modus", true, false},
+        {QAccessible::CheckBox, "Dark mode", "Donkere modus", true, false},
     };
     const std::vector<Control> footer{
         {QAccessible::Button, "About " + title, "Over " + title, true},
@@ -2976,12 +2996,12 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
         // One choice of two: radio buttons, the mode in use checked.
         {QAccessible::RadioButton, "Navigate", "Navigeren", true, false},
         {QAccessible::RadioButton, "Draw", "Tekenen", true, true},
-        // The pens by their colours, the one in use checked; described by their codes.
-        {QAccessible::RadioButton, "Red", "Rood", true, true},
-        {QAccessible::RadioButton, "Green", "Groen", true, false},
-        {QAccessible::RadioButton, "Blue", "Blauw", true, false},
-        {QAccessible::RadioButton, "Yellow", "Geel", true, false},
-        {QAccessible::RadioButton, "Black", "Zwart", true, false},
+        // The pens by their colours alone, the one in use checked.
+        {QAccessible::RadioButton, "Red", "Rood", false, true},
+        {QAccessible::RadioButton, "Green", "Groen", false, false},
+        {QAccessible::RadioButton, "Blue", "Blauw", false, false},
+        {QAccessible::RadioButton, "Yellow", "Geel", false, false},
+        {QAccessible::RadioButton, "Black", "Zwart", false, false},
         {QAccessible::Button, "Undo", "Ongedaan maken"},
         {QAccessible::Button, "Clear", "Wissen"},
         {QAccessible::EditableText, "What would you like to tell us?", "Wat wilt u ons vertellen?"},
@@ -2994,14 +3014,14 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
         {QAccessible::Button, "Close", "Sluiten", true},
         {QAccessible::Button, "Licences", "Licenties", true},
     };
-    // The licences shown: a stop of the Tab key where the keys scroll them.
+    // The licences shown: a stop of the Tab key, a read-only text whose lines the keys go through.
     std::vector<Control> licences = about;
-    licences.push_back({QAccessible::Document, "Licence texts", "Licentieteksten"});
+    licences.push_back({QAccessible::EditableText, "Licence texts", "Licentieteksten"});
     const auto speak = [](const char* language) {
         return
             [language] { ks::read<ks::KSLocaleModel>(mainWindow()->findChild<ks::KSAbout*>())->setLocale(language); };
     };
-    const auto darkMode = [] { return accessible(QAccessible::Button, "Dark mode"); };
+    const auto darkMode = [] { return accessible(QAccessible::CheckBox, "Dark mode"); };
     const auto checkedEvents = [&heard] { return heard.checkedChanges("Dark mode"); };
     const auto logBusy = [] {
         QAccessibleInterface* log = accessible(QAccessible::List, "Log");

@@ -83,6 +83,9 @@ public:
     virtual QString progress() const = 0;
     virtual QString overallProgress() const = 0;
     virtual QString stepProgress() const = 0;
+    // What screen readers are told of a bar: "3 of 12" / "3 van 12", "25 percent" / "25 procent".
+    virtual QString progressCount(int current, int total) const = 0;
+    virtual QString progressPercent(int percent) const = 0;
     // The step trail under the log, named for screen readers, and the words read with its last step.
     virtual QString steps() const = 0;
     virtual QString currentStep() const = 0;
@@ -97,6 +100,9 @@ public:
     virtual QString feedbackNavigate() const = 0;
     virtual QString feedbackNavigateTip() const = 0;
     virtual QString feedbackNavigateHint() const = 0;
+    // Told to screen readers as the panel gives way to the bar: what became of it, and how it comes
+    // back.
+    virtual QString feedbackNavigating() const = 0;
     virtual QString feedbackDraw() const = 0;
     virtual QString feedbackDrawTip() const = 0;
     // The name of a pen button: its colour, "Red" / "Rood".

@@ -74,6 +74,16 @@ QString SimpleRunnerTextEn::stepProgress() const
     return QStringLiteral("Step progress");
 }
 
+QString SimpleRunnerTextEn::progressCount(int current, int total) const
+{
+    return QStringLiteral("%1 of %2").arg(current).arg(total);
+}
+
+QString SimpleRunnerTextEn::progressPercent(int percent) const
+{
+    return QStringLiteral("%1 percent").arg(percent);
+}
+
 QString SimpleRunnerTextEn::feedbackTitle() const
 {
     return QStringLiteral("Feedback");
@@ -94,6 +104,12 @@ QString SimpleRunnerTextEn::feedbackNavigateHint() const
     return QStringLiteral("Go to the screen you want to show, then draw on it.");
 }
 
+QString SimpleRunnerTextEn::feedbackNavigating() const
+{
+    return QStringLiteral(
+        "The feedback panel is now a bar below the header. Escape or the Feedback button brings it back.");
+}
+
 QString SimpleRunnerTextEn::feedbackDraw() const
 {
     return QStringLiteral("Draw");
@@ -101,7 +117,7 @@ QString SimpleRunnerTextEn::feedbackDraw() const
 
 QString SimpleRunnerTextEn::feedbackDrawTip() const
 {
-    return QStringLiteral("Draw on the screenshot");
+    return QStringLiteral("Draw on the screenshot: drawing needs a mouse or another pointer");
 }
 
 QString SimpleRunnerTextEn::feedbackPen(ColorFamily colour) const

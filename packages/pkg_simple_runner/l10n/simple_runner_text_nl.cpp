@@ -74,6 +74,16 @@ QString SimpleRunnerTextNl::stepProgress() const
     return QStringLiteral("Voortgang van de stap");
 }
 
+QString SimpleRunnerTextNl::progressCount(int current, int total) const
+{
+    return QStringLiteral("%1 van %2").arg(current).arg(total);
+}
+
+QString SimpleRunnerTextNl::progressPercent(int percent) const
+{
+    return QStringLiteral("%1 procent").arg(percent);
+}
+
 QString SimpleRunnerTextNl::feedbackTitle() const
 {
     return QStringLiteral("Feedback");
@@ -94,6 +104,12 @@ QString SimpleRunnerTextNl::feedbackNavigateHint() const
     return QStringLiteral("Ga naar het scherm dat u wilt laten zien en teken er dan op.");
 }
 
+QString SimpleRunnerTextNl::feedbackNavigating() const
+{
+    return QStringLiteral(
+        "Het feedbackpaneel is nu een balk onder de kop. Escape of de knop Feedback haalt het terug.");
+}
+
 QString SimpleRunnerTextNl::feedbackDraw() const
 {
     return QStringLiteral("Tekenen");
@@ -101,7 +117,7 @@ QString SimpleRunnerTextNl::feedbackDraw() const
 
 QString SimpleRunnerTextNl::feedbackDrawTip() const
 {
-    return QStringLiteral("Teken op de schermafbeelding");
+    return QStringLiteral("Teken op de schermafdruk: tekenen gaat met een muis of een ander aanwijsapparaat");
 }
 
 QString SimpleRunnerTextNl::feedbackPen(ColorFamily colour) const

@@ -22,10 +22,13 @@ public:
     QString progress() const override;
     QString overallProgress() const override;
     QString stepProgress() const override;
+    QString progressCount(int current, int total) const override;
+    QString progressPercent(int percent) const override;
     QString feedbackTitle() const override;
     QString feedbackNavigate() const override;
     QString feedbackNavigateTip() const override;
     QString feedbackNavigateHint() const override;
+    QString feedbackNavigating() const override;
     QString feedbackDraw() const override;
     QString feedbackDrawTip() const override;
     QString feedbackPen(ColorFamily colour) const override;

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -564,8 +565,9 @@ TEST(UserFeedbackOverlay, TheToolsTellScreenReadersTheStateTheyShow)
         }
     };
     expectPenInUse(0);
+    // Named by its colour alone: no code read out after it.
     EXPECT_EQ(iface("feedbackPen0")->text(QAccessible::Name), "Red");
-    EXPECT_EQ(iface("feedbackPen0")->text(QAccessible::Description), "#f44336");
+    EXPECT_EQ(iface("feedbackPen0")->text(QAccessible::Description), "");
     QTest::mouseClick(window.part<QAbstractButton>("feedbackPen2"), Qt::LeftButton);
     expectPenInUse(2);
 
@@ -615,6 +617,77 @@ TEST(UserFeedbackOverlay, TheToolsTellScreenReadersTheStateTheyShow)
         told.reset();
         draw->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         expectMode(UserFeedbackOverlay::Mode::draw, "Draw pressed");
+        window.overlay.close();
+    }
+}
+
+// Tab and Backtab into the pens land on the pen in use, as on the checked one of a group of radio
+// buttons, from either side and whichever pen is in use, however it was chosen; the arrow keys go
+// from pen to pen. (Backtab landed on the last pen, one not in use.)
+TEST(UserFeedbackOverlay, TabIntoThePensLandsOnThePenInUse)
+{
+    Window window;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.overlay));
+    window.overlay.open({});
+    const auto landsOn = [&](const char* from, Qt::Key key, const char* pen) {
+        window.part(from)->setFocus(Qt::OtherFocusReason);
+        press(key);
+        EXPECT_EQ(QApplication::focusWidget(), window.part(pen))
+            << (key == Qt::Key_Tab ? "Tab" : "Backtab") << " from " << from << ": " << focusName();
+    };
+    landsOn("feedbackUndo", Qt::Key_Backtab, "feedbackPen0");
+    landsOn("feedbackDraw", Qt::Key_Tab, "feedbackPen0");
+    // Chosen with the arrow keys, which move the focus along.
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    EXPECT_TRUE(window.part<QAbstractButton>("feedbackPen2")->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), window.part("feedbackPen2")) << focusName();
+    landsOn("feedbackUndo", Qt::Key_Backtab, "feedbackPen2");
+    landsOn("feedbackDraw", Qt::Key_Tab, "feedbackPen2");
+    // Chosen by the program, the focus elsewhere.
+    window.part<QAbstractButton>("feedbackPen4")->setChecked(true);
+    landsOn("feedbackUndo", Qt::Key_Backtab, "feedbackPen4");
+    landsOn("feedbackDraw", Qt::Key_Tab, "feedbackPen4");
+    window.overlay.close();
+}
+
+// As the panel gives way to the bar, the focus goes back to the page, whose control tells nothing of
+// the panel: readers are told, after the control, that the panel is now a bar and that Escape or
+// the Feedback button brings it back, in the window's language.
+TEST(UserFeedbackOverlay, ReadersHearThatThePanelBecameABarAndHowItComesBack)
+{
+    Window window;
+    auto* underneath = new QPushButton("Feedback");
+    window.root->layout()->addWidget(underneath);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.overlay));
+    auto* scope = new Localizations(&window.overlay, QLocale("en_US"), {SimpleRunnerText::delegate()});
+    for (const char* locale : {"en_US", "nl_NL"}) {
+        SCOPED_TRACE(locale);
+        scope->setLocale(QLocale(locale));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        const QString words = lookupSimpleRunnerText(locale)->feedbackNavigating();
+        underneath->setFocus();
+        window.overlay.open({});
+        ScreenReaderEvents heard;
+        QTest::mouseClick(window.part<QPushButton>("feedbackNavigate"), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), underneath);
+        const auto& events = heard.events();
+        const auto told = std::find_if(events.begin(), events.end(), [&words](const auto& event) {
+            return event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification
+                && event.name == words;
+        });
+        ASSERT_NE(told, events.end()) << words.toStdString();
+        const auto focused = std::find_if(events.begin(), events.end(), [](const auto& event) {
+            return event.type == QAccessible::Focus && event.name == "Feedback";
+        });
+        EXPECT_LT(focused, told) << "told after the control the focus went to";
+        // Back to drawing, nothing more is told.
+        const auto shown = std::count_if(events.begin(), events.end(),
+                                         [](const auto& event) { return event.role == QAccessible::Notification; });
+        QTest::mouseClick(window.part<QPushButton>("feedbackBarDraw"), Qt::LeftButton);
+        EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                                [](const auto& event) { return event.role == QAccessible::Notification; }),
+                  shown);
         window.overlay.close();
     }
 }

@@ -19,6 +19,8 @@
 
 #include "ks_platform/microtasks.h"
 #include "ks_platform_qt/localizations.h"
+#include "ks_testing_qt/fake_timers.h"
+#include "ks_testing_qt/screen_reader_events.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,9 @@
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
 
 using namespace ks;
 
@@ -110,6 +115,70 @@ TEST(WorkerProgress, ScreenReadersReadItsTextsAndTheBarsValues)
     EXPECT_TRUE(QTest::qWaitFor([&] { return group->text(QAccessible::Name) == "Voortgang"; }, 5000))
         << group->text(QAccessible::Name).toStdString();
     EXPECT_EQ(main->text(QAccessible::Name), "Totale voortgang");
+}
+
+// While the card shows, screen readers are told in words how far the run is and what each bar
+// counts, in the window's language: as soon as something is counted, then at most every
+// kSpokenEvery, the latest count, and only when it changed. The bars' values are read when asked
+// for, each change not told by itself (a reader spoke it as a bare share, the two bars in turn).
+TEST(WorkerProgress, ReadersAreToldWhatEachBarCountsAtAReadersPace)
+{
+    ks::testing::ScreenReaderEvents heard;
+    ks::testing::FakeTimers timers;
+    QWidget window;
+    auto* scope = new Localizations(&window, QLocale("en_US"), {SimpleRunnerText::delegate()});
+    auto* card = new WorkerProgress(&window);
+    card->setTimers(timers.factory());
+    window.show();
+    const auto told = [&heard] {
+        QStringList names;
+        for (const auto& event : heard.events())
+            if (event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification)
+                names << event.name;
+        return names;
+    };
+    // Nothing counted yet.
+    card->setProgress(1, 1, 1, 1, std::nullopt);
+    EXPECT_EQ(told(), QStringList());
+
+    card->setProgress(12, 3, 20, 5, std::string("a.pdf"));
+    QStringList expected{"Overall progress: 3 of 12, 25 percent. Step progress: 5 of 20, 25 percent"};
+    EXPECT_EQ(told(), expected);
+    card->setProgress(12, 4, 20, 6, std::string("b.pdf"));
+    card->setProgress(12, 4, 20, 7, std::string("c.pdf"));
+    EXPECT_EQ(told(), expected) << "not before its time";
+    timers.advance(WorkerProgress::kSpokenEvery - std::chrono::milliseconds(1));
+    EXPECT_EQ(told(), expected);
+    timers.advance(std::chrono::milliseconds(1));
+    expected << "Overall progress: 4 of 12, 33 percent. Step progress: 7 of 20, 35 percent";
+    EXPECT_EQ(told(), expected) << "the latest, once its time came";
+    timers.advance(WorkerProgress::kSpokenEvery * 3);
+    EXPECT_EQ(told(), expected) << "nothing changed, nothing told";
+
+    // A step too long to count on the card: its share alone; no step: the overall count alone.
+    card->setProgress(12, 5, 5000, 2000, std::nullopt);
+    expected << "Overall progress: 5 of 12, 41 percent. Step progress: 40 percent";
+    EXPECT_EQ(told(), expected);
+    timers.advance(WorkerProgress::kSpokenEvery);
+    card->setProgress(12, 6, 0, 0, std::nullopt);
+    expected << "Overall progress: 6 of 12, 50 percent";
+    EXPECT_EQ(told(), expected);
+
+    // Hidden between runs, nothing is told; shown again, the next run is told from its start.
+    card->hide();
+    card->setProgress(12, 7, 0, 0, std::nullopt);
+    timers.advance(WorkerProgress::kSpokenEvery);
+    EXPECT_EQ(told(), expected);
+    scope->setLocale(QLocale("nl_NL"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    card->setProgress(4, 1, 8, 2, std::nullopt);
+    card->show();
+    expected << "Totale voortgang: 1 van 4, 25 procent. Voortgang van de stap: 2 van 8, 25 procent";
+    EXPECT_EQ(told(), expected);
+
+    const bool valuesTold = std::any_of(heard.events().begin(), heard.events().end(),
+                                        [](const auto& event) { return event.type == QAccessible::ValueChanged; });
+    EXPECT_FALSE(valuesTold);
 }
 
 // A run sends a progress message for every file: the card takes each as new texts and bars, and

@@ -252,7 +252,6 @@ public:
     void setColor(const QColor& color)
     {
         m_color = color;
-        setToolTip(color.name(QColor::HexRgb));
         nameForScreenReaders();
         update();
     }
@@ -284,6 +283,8 @@ protected:
 private:
     static constexpr qreal kEdge = 1.5;
 
+    // Named by its colour alone, without a description (its code, "#F44336", was read out after
+    // the name and told nobody what the pen draws).
     void nameForScreenReaders()
     {
         setAccessibleName(SimpleRunnerText::ofOrEnglish(this)->feedbackPen(colorFamilyOf(toRGB(m_color))));
@@ -738,6 +739,9 @@ void UserFeedbackOverlay::setMode(Mode mode)
         m_navigateBar->show();
         m_navigateBar->raise();
         hearKeys(true);
+        // The focus lands on a page control, which tells nothing of the panel: readers hear where
+        // it went and how it comes back, after the control.
+        KSAccessible::announce(this, SimpleRunnerText::ofOrEnglish(this)->feedbackNavigating());
     }
 }
 
@@ -820,6 +824,19 @@ bool UserFeedbackOverlay::focusNextWhileNavigating(bool next)
     return KSFocusGroup::moveFocusAmong(stops, next);
 }
 
+bool UserFeedbackOverlay::isTabStop(const QWidget* widget) const
+{
+    // The pens are one choice, as radio buttons are: Tab stops at the one in use, and the arrow
+    // keys go from pen to pen. (Qt keeps Tab for the pen that last had the focus, and before that
+    // for every pen, so Backtab met the last pen first.)
+    const auto pen = std::find(m_penButtons.begin(), m_penButtons.end(), widget);
+    if (pen != m_penButtons.end()
+        && std::any_of(m_penButtons.begin(), m_penButtons.end(),
+                       [](const QAbstractButton* b) { return b->isChecked(); }))
+        return (*pen)->isChecked();
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
 bool UserFeedbackOverlay::focusNextPrevChild(bool next)
 {
     if (!isModal())
@@ -832,8 +849,8 @@ bool UserFeedbackOverlay::focusNextPrevChild(bool next)
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
         if (!candidate || candidate == from)
             return true;
-        if (m_panel->isAncestorOf(candidate) && (candidate->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
-            && !candidate->focusProxy() && candidate->isVisible() && candidate->isEnabled()) {
+        if (m_panel->isAncestorOf(candidate) && isTabStop(candidate) && !candidate->focusProxy()
+            && candidate->isVisible() && candidate->isEnabled()) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -137,6 +137,8 @@ private:
     // Tab or Backtab while navigating: the next of the bar's controls and the page's, round again at
     // the end. False when the focus is on none of them.
     bool focusNextWhileNavigating(bool next);
+    // Whether Tab stops at `widget` in the panel's round: of the pens, only the one in use.
+    bool isTabStop(const QWidget* widget) const;
     void ensurePanel();
     void buildPanel();
     // Reads the texts of the current locale.

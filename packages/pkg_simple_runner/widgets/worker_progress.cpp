@@ -5,6 +5,7 @@
 
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_themes/utils/theme.h"
 #include "pkg_widgets/animations/ks_processing_animation.h"
 
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace ks
 {
@@ -149,6 +151,64 @@ void WorkerProgress::setProgress(
         layout()->activate();
         adjustSize();
     }
+    speakProgress();
+}
+
+QString WorkerProgress::spokenProgress() const
+{
+    // A reader hears a bar's value change as a bare share, the two bars' shares in turn, without
+    // what either counts: told here in words instead.
+    const auto texts = SimpleRunnerText::ofOrEnglish(this);
+    QStringList parts;
+    const auto tell = [&](const QString& name, const ProgressLine* bar, bool counted) {
+        const auto share = bar->share();
+        if (!share)
+            return;
+        QString words = name + QStringLiteral(": ");
+        if (counted)
+            words += texts->progressCount(bar->current(), bar->total()) + QStringLiteral(", ");
+        parts << words + texts->progressPercent(static_cast<int>(*share * 100));
+    };
+    if (!m_mainCounter->isHidden())
+        tell(texts->overallProgress(), m_mainBar, true);
+    if (!m_secondaryBar->isHidden())
+        tell(texts->stepProgress(), m_secondaryBar, !m_secondaryCounter->isHidden());
+    return parts.join(QStringLiteral(". "));
+}
+
+void WorkerProgress::speakProgress()
+{
+    if (!isVisible())
+        return;
+    if (m_pace) {
+        m_spokenDue = true;
+        return;
+    }
+    const QString text = spokenProgress();
+    if (text.isEmpty() || text == m_spoken)
+        return;
+    m_spoken = text;
+    KSAccessible::announce(this, text, m_timers);
+    m_pace = m_timers(kSpokenEvery, [this] {
+        m_pace.reset();
+        if (std::exchange(m_spokenDue, false))
+            speakProgress();
+    });
+}
+
+void WorkerProgress::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    speakProgress();
+}
+
+void WorkerProgress::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // The next run is told from its start.
+    m_pace.reset();
+    m_spokenDue = false;
+    m_spoken.clear();
 }
 
 void WorkerProgress::changeEvent(QEvent* event)
@@ -213,7 +273,6 @@ void ProgressLine::setValues(int current, int total)
         return;
     m_current = current;
     m_total = total;
-    ProgressLineAccessible::valueChanged(this);
     const bool moving = !share().has_value();
     if (moving && !m_timer)
         m_timer = startTimer(16);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "pkg_rate_limit/timer_factory.h"
+
 #include <QColor>
 #include <QPainterPath>
 #include <QWidget>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,7 +21,8 @@ class ProgressLine;
 // The progress card that the runner page lays over the page while a run is busy: the processing
 // animation beside the name of the item being worked on, the secondary counter and bar, and the
 // main bar and counter. A part that is hidden takes no room. Screen readers read it through
-// WorkerProgressAccessible.
+// WorkerProgressAccessible, and are told how far the run is while the card shows (spokenProgress),
+// as it starts counting and then at most every kSpokenEvery.
 class WorkerProgress : public QWidget
 {
     Q_OBJECT
@@ -39,6 +44,17 @@ public:
     // A counter's text, "<current> / <total>": on the card and as a bar's value for screen readers.
     static QString counter(int current, int total);
 
+    // What screen readers are told of the progress, in the texts of the current locale: each bar
+    // that counts, named for what it counts, with its count where the card shows one and its share
+    // ("Overall progress: 3 of 12, 25 percent. Step progress: 5 of 20, 25 percent"); empty while
+    // nothing is counted.
+    QString spokenProgress() const;
+    // Readers hear of the progress no more often than this (a reader's own pace for progress bars).
+    static constexpr std::chrono::seconds kSpokenEvery{10};
+    // The timers that pace what readers are told, and that keep each telling (tests use a fake
+    // clock).
+    void setTimers(TimerFactory timers) { m_timers = std::move(timers); }
+
     QLabel* messageLabel() const { return m_message; }
     QLabel* secondaryCounter() const { return m_secondaryCounter; }
     ProgressLine* secondaryBar() const { return m_secondaryBar; }
@@ -50,8 +66,13 @@ protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Tells screen readers how far the run is, now or once the pace allows; nothing while hidden or
+    // when it would tell what it told last.
+    void speakProgress();
     QPainterPath outline() const;
     // The card's ground (the theme's primary container colour, darkened) and the size of its texts.
     void applyTheme();
@@ -63,6 +84,10 @@ private:
     ProgressLine* m_secondaryBar;
     ProgressLine* m_mainBar;
     QLabel* m_mainCounter;
+    TimerFactory m_timers = qtTimerFactory();
+    std::unique_ptr<TimerHandle> m_pace;
+    bool m_spokenDue = false;
+    QString m_spoken;
 };
 
 // A bar 358 by 10 with rounded ends, filled to current / total; both values negative show a

@@ -37,14 +37,6 @@ ProgressLineAccessible::ProgressLineAccessible(ProgressLine* line)
     : QAccessibleWidget(line, QAccessible::ProgressBar)
 { }
 
-void ProgressLineAccessible::valueChanged(ProgressLine* line)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleValueChangeEvent event(line, line->current());
-    QAccessible::updateAccessibility(&event);
-}
-
 ProgressLine* ProgressLineAccessible::line() const
 {
     return static_cast<ProgressLine*>(widget());

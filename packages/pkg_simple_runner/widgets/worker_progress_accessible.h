@@ -10,7 +10,9 @@ class WorkerProgress;
 
 // What screen readers see of the progress card: a group named "Progress" whose description is
 // the texts the card shows (the item worked on and the counters), holding those texts and the two
-// bars. A bar is a progress bar with its value, from 0 to its total (none while it only moves).
+// bars. A bar is a progress bar with its value, from 0 to its total (none while it only moves),
+// read when asked for: its changes are not told one by one (a reader would speak each as a bare
+// share), the card tells them in words (WorkerProgress::spokenProgress).
 class WorkerProgressAccessible : public QAccessibleWidget
 {
 public:
@@ -26,9 +28,6 @@ class ProgressLineAccessible : public QAccessibleWidget, public QAccessibleValue
 {
 public:
     explicit ProgressLineAccessible(ProgressLine* line);
-
-    // Tells an active screen reader that the bar's value changed.
-    static void valueChanged(ProgressLine* line);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text t) const override;
