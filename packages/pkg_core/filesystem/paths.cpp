@@ -140,6 +140,11 @@ void makeWhenMissing(const fs::path& folder, const std::string& label)
         // A loop of links, or a target that may not be looked at: the system's words say it.
         cannotBeMade(folder, label, statusError, statusError.message());
     }
+    // Said as what it is: the system's "File exists" reads as if the folder were there.
+    if (!statusError && fs::exists(status))
+        throw FileSystemException::fileInPlaceOfFolder("The " + label + " folder " + folder.string()
+                                                           + " cannot be made: it is a file, not a folder.",
+                                                       folder.string());
     std::error_code error;
     fs::create_directory(folder, error);
     if (!error && !isFolder(folder))
