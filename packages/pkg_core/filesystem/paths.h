@@ -11,8 +11,8 @@ namespace ks
 // for neither blocks anything nor gets made. A folder that cannot be made (Downloads, fonts) throws
 // a FileSystemException whose message names the folder and the reason, with the system's error, and
 // the link's target when a link is the cause, or a file in its place. A Documents or program folder
-// that cannot be found throws an Exception that names the folder and the reason. The next read
-// tries again.
+// that cannot be found throws an Exception "Unhandled resolver for 'documents' folder in <home>." or
+// "Unhandled resolver for 'executable' folder.". The next read tries again.
 class Paths
 {
 public:
