@@ -604,8 +604,9 @@ def read(listener, back_end_port):
             ("text", "Username", False, None), ("password text", "Password", False, None),
             ("push button", "Forgot password?", False, None), ("push button", "Login", False, None)]))
 
-        # The toggle, pressed by the reader, is checked while the window is dark, and says so.
-        dark = reader.find("push button", "Dark mode")
+        # The toggle, a check box, pressed by the reader, is checked while the window is dark, and
+        # says so.
+        dark = reader.find("check box", "Dark mode")
         reader.press(dark)
         reader.wait_for("dark mode checked", lambda: "checked" in reader.states(dark))
         reader.wait_for("the change of dark mode told", lambda: any(
@@ -739,7 +740,7 @@ class Language:
         self.about = say("About ", "Over ") + title
         self.network = say("Network configuration", "Netwerkconfiguratie")
         self.header = [("combo box", self.language, False, None),
-                       ("push button", say("Dark mode", "Donkere modus"), True, False)]
+                       ("check box", say("Dark mode", "Donkere modus"), True, False)]
         self.footer = [("push button", self.about, True, None),
                        ("push button", say("Package page", "Pakketpagina"), True, None),
                        ("push button", "Feedback", True, None), ("image", self.network, True, None)]
@@ -755,7 +756,7 @@ class Language:
                 say("Black", "Zwart")]
         return [("radio button", say("Navigate", "Navigeren"), True, False),
                 ("radio button", say("Draw", "Tekenen"), True, True)] + [
-            ("radio button", pen, True, i == 0) for i, pen in enumerate(pens)] + [
+            ("radio button", pen, False, i == 0) for i, pen in enumerate(pens)] + [
             ("push button", say("Undo", "Ongedaan maken"), False, None),
             ("text", say("What would you like to tell us?", "Wat wilt u ons vertellen?"), False, None),
             ("image", say("Screenshot", "Schermafdruk"), True, None),
@@ -765,10 +766,25 @@ class Language:
 
 def choose_language(reader, language, key):
     """Chooses the other language with the keys, as a keyboard user does: the focus on the header's
-    picker (named in `language`), then the arrow `key` (Dutch stands above English)."""
+    picker (named in `language`), then the arrow `key` (Dutch stands above English). The picker's
+    text is the language in use, before and after; the new one is told."""
     picker = reader.wait_for("the language picker", lambda: reader.find("combo box", language.language))
+    shown = language.say("English", "Nederlands")
+    if picker_text(picker) != shown:
+        raise Failure(f"the language picker reads '{picker_text(picker)}', not '{shown}'")
     reader.focus(picker)
+    since = len(reader.heard)
     reader.key(key)
+    chosen = language.say("Taal: Nederlands", "Language: English")
+    reader.wait_for(f"'{chosen}' told", lambda: reader.told("notification", chosen, since))
+    reader.wait_for("the language picked read as the picker's text",
+                    lambda: picker_text(picker) == language.say("Nederlands", "English"))
+
+
+def picker_text(picker):
+    """The language picker's text, which a reader takes as its value."""
+    text = picker.queryText()
+    return text.getText(0, text.characterCount)
 
 
 def check_about(checks, reader, language, keys):
@@ -793,13 +809,16 @@ def check_about(checks, reader, language, keys):
     licences_button = reader.find("push button", licences, about)
     shown = {"expandable", "expanded"} & reader.states(licences_button)
     checks.expect(shown == {"expandable"}, f"{licences} before it is pressed: {sorted(shown)}")
-    # The licence texts: a stop of the Tab key, where the keys scroll them.
+    # The licence texts: a stop of the Tab key, a read-only text whose lines the keys go through.
+    since = len(reader.heard)
     reader.press(licences_button)
     texts = say("Licence texts", "Licentieteksten")
-    view = reader.wait_for("the licences", lambda: reader.find("document frame", texts, about))
+    view = reader.wait_for("the licences", lambda: reader.find("text", texts, about))
     reader.wait_for(f"{licences} expanded", lambda: {"expandable", "expanded"} <= reader.states(licences_button))
-    checks.controls("the about box's licences", reader.details(about), [("document frame", texts, False, None)])
-    checks.expect("focusable" in reader.states(view), f"the {texts} are no stop of the Tab key")
+    shown_words = say("Licence texts shown", "Licentieteksten getoond")
+    reader.wait_for(f"'{shown_words}' told", lambda: reader.told("notification", shown_words, since))
+    checks.controls("the about box's licences", reader.details(about), [("text", texts, False, None)])
+    checks.expect({"focusable", "read only"} <= reader.states(view), f"the {texts}: {sorted(reader.states(view))}")
     if keys:
         reader.key(ESCAPE)
     else:
@@ -852,8 +871,11 @@ def check_navigating(checks, reader, frame, language, key):
     reader.wait_for("the feedback overlay", lambda: reader.find("push button", submit))
     checks.controls(say("the feedback overlay", "the feedback overlay in Dutch"), reader.details(frame),
                     language.overlay())
+    since = len(reader.heard)
     reader.press(reader.find("radio button", say("Navigate", "Navigeren")))
     bar_draw = reader.wait_for("the navigate bar", lambda: reader.find("push button", draw))
+    navigating = say("The feedback panel is now a bar below the header.", "Het feedbackpaneel is nu een balk onder de kop.")
+    reader.wait_for("navigating told", lambda: reader.told("notification", navigating, since))
     reader.wait_for("the panel gone", lambda: reader.find("push button", submit) is None)
     reader.focus(reader.find("push button", "Feedback"))
     for _ in range(30):

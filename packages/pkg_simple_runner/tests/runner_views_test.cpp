@@ -164,10 +164,11 @@ TEST(WorkerProgress, ReadersAreToldWhatEachBarCountsAtAReadersPace)
     expected << "Overall progress: 6 of 12, 50 percent";
     EXPECT_EQ(told(), expected);
 
-    // Hidden between runs, nothing is told; shown again, the next run is told from its start.
+    // Hidden between runs, nothing is told; shown again, the next run is told from its start, at
+    // once.
     card->hide();
     card->setProgress(12, 7, 0, 0, std::nullopt);
-    timers.advance(WorkerProgress::kSpokenEvery);
+    timers.advance(std::chrono::milliseconds(1));
     EXPECT_EQ(told(), expected);
     scope->setLocale(QLocale("nl_NL"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
