@@ -1660,9 +1660,11 @@ TEST_F(ApplicationEndToEnd, TheAboutBoxListsTheNoticesOfWhatTheProgramShipsAndLi
 }
 
 // A screen reader walking the runner page finds the log's lines with their times and kinds, and,
-// while the run is under way, the progress card with the item worked on and the bars' values.
+// while the run is under way, the progress card with the item worked on and the bars' values; it is
+// told how far the run is as each step begins, the step named as the trail names it.
 TEST_F(ApplicationEndToEnd, AScreenReaderReadsTheLogAndTheProgressDuringAndAfterARun)
 {
+    ks::testing::ScreenReaderEvents heard;
     fixture = TesselFixture::readDocument(KORVEL_DEMO_FIXTURE);
     // Slow enough for the run to be read while it is under way, on any machine.
     replyDelay = 60ms;
@@ -1728,6 +1730,8 @@ TEST_F(ApplicationEndToEnd, AScreenReaderReadsTheLogAndTheProgressDuringAndAfter
                              })->description.contains(","));
             });
     EXPECT_EQ(run(script), 0);
+    EXPECT_TRUE(heard.announced("Metadata. Overall progress: 1 of "));
+    EXPECT_TRUE(heard.announced("Validate. Overall progress: 1 of "));
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 }
 

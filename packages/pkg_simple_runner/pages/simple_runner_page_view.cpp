@@ -5,8 +5,10 @@
 #include "pkg_simple_runner/providers/busy_provider.h"
 #include "pkg_simple_runner/widgets/header_widgets.h"
 #include "pkg_simple_runner/widgets/positioned_stack.h"
+#include "pkg_simple_runner/widgets/step_trail.h"
 #include "pkg_simple_runner/widgets/worker_progress.h"
 #include "pkg_simple_runner/widgets/worker_runner.h"
+#include "pkg_simple_runner/widgets/worker_runner_view.h"
 
 #include "pkg_application_scaffold/widgets/scaffold/ks_app_bar.h"
 #include "pkg_application_scaffold/widgets/scaffold/ks_scaffold.h"
@@ -40,6 +42,13 @@ SimpleRunnerPageView::SimpleRunnerPageView(SimpleRunnerPageController& controlle
     body->addChild(content, StackPosition::fill());
 
     m_progress = new WorkerProgress;
+    // Told with the progress: the step the trail shows last.
+    m_progress->setStepReader([this]() -> QString {
+        const WorkerRunnerView* view = m_runner->view();
+        if (!view || view->trail()->items().empty())
+            return {};
+        return QString::fromStdString(view->trail()->items().back().label);
+    });
     body->addChild(m_progress, StackPosition::centred());
 
     for (const FooterWidget& footer : footerWidgets(page))

@@ -118,8 +118,8 @@ TEST(WorkerProgress, ScreenReadersReadItsTextsAndTheBarsValues)
 }
 
 // While the card shows, screen readers are told in words how far the run is and what each bar
-// counts, in the window's language: as soon as something is counted, then at most every
-// kSpokenEvery, the latest count, and only when it changed. The bars' values are read when asked
+// counts, in the window's language: as soon as something is counted or a new step begins, then at
+// most every kSpokenEvery, the latest count, and only when it changed. The bars' values are read when asked
 // for, each change not told by itself (a reader spoke it as a bare share, the two bars in turn).
 TEST(WorkerProgress, ReadersAreToldWhatEachBarCountsAtAReadersPace)
 {
@@ -164,6 +164,16 @@ TEST(WorkerProgress, ReadersAreToldWhatEachBarCountsAtAReadersPace)
     expected << "Overall progress: 6 of 12, 50 percent";
     EXPECT_EQ(told(), expected);
 
+    // A new step, named as the trail shows it, is told at once, whatever the pace; within it, the
+    // pace holds.
+    QString step = "Validate";
+    card->setStepReader([&step] { return step; });
+    card->setProgress(6, 1, 0, 0, std::nullopt);
+    expected << "Validate. Overall progress: 1 of 6, 16 percent";
+    EXPECT_EQ(told(), expected);
+    card->setProgress(6, 2, 0, 0, std::nullopt);
+    EXPECT_EQ(told(), expected);
+
     // Hidden between runs, nothing is told; shown again, the next run is told from its start, at
     // once.
     card->hide();
@@ -172,9 +182,10 @@ TEST(WorkerProgress, ReadersAreToldWhatEachBarCountsAtAReadersPace)
     EXPECT_EQ(told(), expected);
     scope->setLocale(QLocale("nl_NL"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    step = "Metadata";
     card->setProgress(4, 1, 8, 2, std::nullopt);
     card->show();
-    expected << "Totale voortgang: 1 van 4, 25 procent. Voortgang van de stap: 2 van 8, 25 procent";
+    expected << "Metadata. Totale voortgang: 1 van 4, 25 procent. Voortgang van de stap: 2 van 8, 25 procent";
     EXPECT_EQ(told(), expected);
 
     const bool valuesTold = std::any_of(heard.events().begin(), heard.events().end(),

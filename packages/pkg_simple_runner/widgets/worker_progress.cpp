@@ -173,6 +173,10 @@ QString WorkerProgress::spokenProgress() const
         tell(texts->overallProgress(), m_mainBar, true);
     if (!m_secondaryBar->isHidden())
         tell(texts->stepProgress(), m_secondaryBar, !m_secondaryCounter->isHidden());
+    // The overall bar counts what the step counts (folders, then names): the step says which.
+    if (!parts.isEmpty() && m_step)
+        if (const QString step = m_step(); !step.isEmpty())
+            parts.prepend(step);
     return parts.join(QStringLiteral(". "));
 }
 
@@ -180,7 +184,9 @@ void WorkerProgress::speakProgress()
 {
     if (!isVisible())
         return;
-    if (m_pace) {
+    // A new step is told at once; within a step, the pace holds.
+    const QString step = m_step ? m_step() : QString();
+    if (m_pace && step == m_spokenStep) {
         m_spokenDue = true;
         return;
     }
@@ -188,6 +194,8 @@ void WorkerProgress::speakProgress()
     if (text.isEmpty() || text == m_spoken)
         return;
     m_spoken = text;
+    m_spokenStep = step;
+    m_spokenDue = false;
     KSAccessible::announce(this, text, m_timers);
     m_pace = m_timers(kSpokenEvery, [this] {
         m_pace.reset();
@@ -209,6 +217,7 @@ void WorkerProgress::hideEvent(QHideEvent* event)
     m_pace.reset();
     m_spokenDue = false;
     m_spoken.clear();
+    m_spokenStep.clear();
 }
 
 void WorkerProgress::changeEvent(QEvent* event)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@ class ProgressLine;
 // animation beside the name of the item being worked on, the secondary counter and bar, and the
 // main bar and counter. A part that is hidden takes no room. Screen readers read it through
 // WorkerProgressAccessible, and are told how far the run is while the card shows (spokenProgress),
-// as it starts counting and then at most every kSpokenEvery.
+// as it starts counting or a new step begins, and otherwise at most every kSpokenEvery.
 class WorkerProgress : public QWidget
 {
     Q_OBJECT
@@ -44,11 +45,13 @@ public:
     // A counter's text, "<current> / <total>": on the card and as a bar's value for screen readers.
     static QString counter(int current, int total);
 
-    // What screen readers are told of the progress, in the texts of the current locale: each bar
-    // that counts, named for what it counts, with its count where the card shows one and its share
-    // ("Overall progress: 3 of 12, 25 percent. Step progress: 5 of 20, 25 percent"); empty while
-    // nothing is counted.
+    // What screen readers are told of the progress, in the texts of the current locale: the step
+    // the run is at, then each bar that counts, named for what it counts, with its count where the
+    // card shows one and its share ("Metadata. Overall progress: 3 of 12, 25 percent. Step
+    // progress: 5 of 20, 25 percent"); empty while nothing is counted.
     QString spokenProgress() const;
+    // The step the run is at, as the trail names it (none: not told).
+    void setStepReader(std::function<QString()> step) { m_step = std::move(step); }
     // Readers hear of the progress no more often than this (a reader's own pace for progress bars).
     static constexpr std::chrono::seconds kSpokenEvery{10};
     // The timers that pace what readers are told, and that keep each telling (tests use a fake
@@ -85,9 +88,11 @@ private:
     ProgressLine* m_mainBar;
     QLabel* m_mainCounter;
     TimerFactory m_timers = qtTimerFactory();
+    std::function<QString()> m_step;
     std::unique_ptr<TimerHandle> m_pace;
     bool m_spokenDue = false;
     QString m_spoken;
+    QString m_spokenStep;
 };
 
 // A bar 358 by 10 with rounded ends, filled to current / total; both values negative show a
