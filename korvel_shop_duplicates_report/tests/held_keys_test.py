@@ -187,6 +187,9 @@ class Held:
                     except Exception:  # a part went while it was read
                         pass
                 time.sleep(0.02)
+            reader.pump()
+            if self.acted_at is None and acted():
+                self.acted_at = time.monotonic()
         finally:
             self.up = time.monotonic()
             xdotool("keyup", key)
@@ -354,11 +357,14 @@ def about_box(reader, language):
             if window is not None and window.getRoleName() == "dialog" and window.name == language.about]
 
 
-def check_opens_once(checks, reader, language, what, control, opened, close):
+def check_opens_once(checks, reader, language, what, control, opened, close, opening=None):
     """Holds Return on `control`: `opened()` holds once the key came up, not before, and still a while
-    later (a second press would have closed it again, or opened a second one); `close` ends it."""
+    later (a second press would have closed it again, or opened a second one); `close` ends it.
+    `opening(heard)`, when given, tells from what was heard since `heard` whether it opened (what
+    opens and closes again between two looks)."""
     reader.focus(control)
-    held = Held(reader, "Return", opened)
+    heard = len(reader.heard)
+    held = Held(reader, "Return", lambda: opened() or (opening and opening(heard)))
     found = reader.wait_for(f"{what} opened", opened)
     reader.wait_a_while(SETTLE / 2)
     still = opened()
@@ -401,8 +407,12 @@ def check_picker(checks, reader, language, arrow):
         reader.key(screen.RETURN)
         reader.wait_for("the language chosen", lambda: reader.find("combo box", language.picker) is None)
 
+    def opening(heard):
+        return any(kind == "object:state-changed:showing" and role == "list" and not name and on
+                   for _, (kind, role, name, on) in reader.heard_since(heard))
+
     check_opens_once(checks, reader, language, language.picker, picker, lambda: "expanded" in reader.states(picker),
-                     choose)
+                     choose, opening)
 
 
 def read(phase, listener, back_end_port, downloads):
