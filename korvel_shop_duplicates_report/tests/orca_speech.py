@@ -81,6 +81,8 @@ def private_pid_namespace():
 
 def orcas_of_user():
     """The pids of this user's processes named orca, as Orca's launcher counts them."""
+    if not shutil.which("pgrep"):  # then the launcher finds none either
+        return []
     found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True,
                            timeout=WAIT)
     return [int(pid) for pid in found.stdout.split()]
@@ -250,7 +252,7 @@ ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d{6} - ")
 CONTINUED = " " * 18  # how Orca indents the further lines of one entry
 SPOKEN = "SPEECH OUTPUT: '"
 # What follows an utterance's closing quote: the voice it was given, if any.
-VOICE = re.compile(r"^(?: voice=\S+)? ?(?:\{.*\}|None)?\s*$", re.S)
+VOICE = re.compile(r"^(?: voice=\S+)? ?(?:\[?\{.*\}\]?|None)?\s*$", re.S)
 
 
 def utterance_of(entry):

@@ -534,7 +534,7 @@ CONTROL_ROLES = {"push button", "check box", "radio button", "toggle button", "c
 # Keys, as X names them, and the modifier masks.
 TAB, RETURN, KP_ENTER, ESCAPE, UP, DOWN = 0xFF09, 0xFF0D, 0xFF8D, 0xFF1B, 0xFF52, 0xFF54
 BACKSPACE, SPACE = 0xFF08, 0x20
-CONTROL = 1 << 2
+SHIFT, CONTROL = 1 << 0, 1 << 2
 # A password none of whose pairs of characters an utterance holds otherwise.
 SECRET = "Qz7xJ9"
 
@@ -853,10 +853,11 @@ def print_heard(speech, what, mark):
 
 def check_password_unspoken(checks, reader, speech, language):
     """Logs in by keyboard with SECRET, in `language`, as a reader user does: from the user name, Tab
-    into the password field, which Orca is to announce as that field; the password typed, sent
-    (the failed login told as its notice shows, and spoken), selected and deleted, pasted and undone
-    with the keys. Nothing Orca says meanwhile is to reveal it, and no change of the field's text
-    told over the bus is to carry a character of it."""
+    into the empty password field, the password typed and sent (the failed login told as its notice
+    shows, and spoken); then back to the user name and Tab again into the field, which selects the
+    password, deleted; pasted, selected and undone with the keys. Each Tab into the field is to be
+    announced as that field; nothing Orca says meanwhile is to reveal the password or any of its
+    characters, and no change of the field's text told over the bus is to carry one of them."""
     say = language.say
     user = reader.find("text", say("Username", "Gebruikersnaam"))
     password = reader.find("password text", say("Password", "Wachtwoord"))
@@ -864,6 +865,7 @@ def check_password_unspoken(checks, reader, speech, language):
     # The password goes onto the clipboard from the user name field, out of the reader's hearing
     # (the focus elsewhere), as a password manager would put it there.
     reader.focus(password)
+    reader.type_into(password, "")
     reader.type_into(user, SECRET)
     user.queryEditableText().copyText(0, len(SECRET))
     reader.type_into(user, "demo")
@@ -871,23 +873,41 @@ def check_password_unspoken(checks, reader, speech, language):
     speech.settle()
 
     mark, since, told = speech.mark(), len(reader.heard), len(reader.texts)
-    reader.key(TAB)
-    announced = speech.wait_for(f"the {password.name} field on Tab", lambda said: "password text" in said, since=mark)
-    checks.expect(announced.startswith(password.name), f"Tab into the password field said '{announced}'")
+
+    def tab_in():
+        before = speech.mark()
+        reader.key(TAB)
+        reader.wait_for("the password field focused by Tab", lambda: "focused" in reader.states(password))
+        try:
+            announced = speech.wait_for(f"the {password.name} field on Tab", lambda said: "password text" in said,
+                                        since=before)
+            checks.expect(announced.startswith(password.name), f"Tab into the password field said '{announced}'")
+        except Failure as failure:
+            checks.failures.append(str(failure))
+
+    def key(what, keysym, modifiers, characters):
+        reader.key(keysym, modifiers)
+        reader.wait_for(f"the password {what}", lambda: reader.characters(password) == characters)
+
+    tab_in()
     reader.type_keys(SECRET)
     reader.wait_for("the password typed", lambda: reader.characters(password) == len(SECRET))
     reader.key(RETURN)
     reader.wait_for(f"the failed login told ({failed})", lambda: reader.told("notification", failed, since))
     speech.wait_for(f"'{failed}'", lambda said: failed in said, since=mark)
     reader.focus(password)
-    for what, key, modifiers, characters in (("selected", ord("a"), CONTROL, None), ("deleted", BACKSPACE, 0, 0),
-                                             ("pasted", ord("v"), CONTROL, len(SECRET)),
-                                             ("undone", ord("z"), CONTROL, 0)):
-        reader.key(key, modifiers)
-        if characters is None:
-            reader.wait_for(f"the password {what}", lambda: password.queryText().getNSelections() == 1)
-        else:
-            reader.wait_for(f"the password {what}", lambda: reader.characters(password) == characters)
+    # Back to the user name, as a user does who hears it before going on (a reader that has not yet
+    # heard of a focus when the next comes skips the first).
+    before = speech.mark()
+    reader.key(TAB, SHIFT)
+    speech.wait_for(f"the {user.name} field on Shift+Tab", lambda said: said.startswith(user.name), since=before)
+    tab_in()
+    reader.wait_for("the password selected by Tab", lambda: password.queryText().getNSelections() == 1)
+    key("deleted", BACKSPACE, 0, 0)
+    key("pasted", ord("v"), CONTROL, len(SECRET))
+    reader.key(ord("a"), CONTROL)
+    reader.wait_for("the password selected", lambda: password.queryText().getNSelections() == 1)
+    key("undone", ord("z"), CONTROL, 0)
     print_heard(speech, f"the password typed, sent, selected, deleted, pasted and undone by keyboard "
                         f"({say('English', 'Dutch')})", mark)
     try:
