@@ -20,7 +20,9 @@ Adding a check, in the driving process (`speech` is the test's `Speech`):
 `wait_for` returns the first matching utterance after the mark and fails, when none comes within
 its time, with a `Failure` that lists what Orca said after the mark; `never` fails likewise when an
 utterance matches. Every wait is bounded. Utterances are the texts Orca speaks, without its voice
-settings; a key Orca echoes is its name ("Tab", "Return").
+settings; a key Orca echoes is its name ("tab", "space"). To see why Orca said what it said, set
+KS_ORCA_DEBUG to a file name: Orca's whole debug output (every event it got and what it made of it)
+is copied there when Orca ends.
 
 Orca's launcher refuses to start while another process named orca of the same user exists (a
 zombie too). `Orca` therefore runs it in a PID namespace of its own where the system allows that
@@ -233,6 +235,8 @@ class Orca:
                 os.close(descriptor)
             self.copier.join(EXITING)
             self.pty = None
+            if os.environ.get("KS_ORCA_DEBUG") and os.path.exists(self.debug_file):
+                shutil.copyfile(self.debug_file, os.environ["KS_ORCA_DEBUG"])
         if self.lock is not None:
             self.lock.close()
             self.lock = None

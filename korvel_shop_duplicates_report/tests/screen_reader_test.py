@@ -1073,16 +1073,6 @@ def check_failed_run(checks, reader, speech, proxy, language):
     told_ready = next((i for i, name in shown if name.startswith(ready)), None)
     checks.expect(told_aborted is not None and told_aborted < told_ready,
                   f"'{aborted}' was not told before '{ready}': {[name for _, name in shown]}")
-    # What Orca speaks: the aborted text in full, before the ready text.
-    try:
-        for text in (aborted, ready):
-            speech.wait_for(f"'{text}'", lambda said: text in said, since=mark)
-        said = speech.since(mark)
-        spoken = [next(i for i, utterance in enumerate(said) if text in utterance) for text in (aborted, ready)]
-        checks.expect(spoken[0] < spoken[1], f"Orca spoke '{ready}' before '{aborted}':\n" + speech.transcript(mark))
-    except Failure as failure:
-        checks.failures.append(str(failure))
-    print_heard(speech, f"a run whose back-end went away ({say('English', 'Dutch')})", mark)
     if told_aborted is None:
         return
     # Read again a while after it was heard, as a reader that is behind does.
@@ -1095,6 +1085,16 @@ def check_failed_run(checks, reader, speech, proxy, language):
     print(f"    {time.monotonic() - heard_at:.1f} s later: notification '{name}' {sorted(states)}")
     checks.expect(name == aborted and "showing" in states,
                   f"'{aborted}' could not be read {time.monotonic() - heard_at:.1f} s after it was heard")
+    # What Orca speaks: the aborted text in full, before the ready text.
+    try:
+        for text in (aborted, ready):
+            speech.wait_for(f"'{text}'", lambda said: text in said, since=mark)
+        said = speech.since(mark)
+        spoken = [next(i for i, utterance in enumerate(said) if text in utterance) for text in (aborted, ready)]
+        checks.expect(spoken[0] < spoken[1], f"Orca spoke '{ready}' before '{aborted}':\n" + speech.transcript(mark))
+    except Failure as failure:
+        checks.failures.append(str(failure))
+    print_heard(speech, f"a run whose back-end went away ({say('English', 'Dutch')})", mark)
 
 
 def read_trail(reader, steps):
