@@ -1052,6 +1052,9 @@ def check_failed_run(checks, reader, speech, proxy, language):
     start = reader.wait_for("Start", lambda: reader.find("push button", say("Start processing", "Start verwerking")))
     reader.wait_for("Start takes input", lambda: "sensitive" in reader.states(start))
     since = len(reader.heard)
+    # As a user does, who hears where the focus is before pressing Start: a reader still busy with
+    # what came before meets the run's news late.
+    speech.settle()
     mark = speech.mark()
     proxy.cut_after(1)
     try:
