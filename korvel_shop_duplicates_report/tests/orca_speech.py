@@ -2,10 +2,12 @@
 
 The screen-reader test starts Orca on its own X screen, session bus and accessibility bus (`Orca`,
 in the test's process) and reads what Orca speaks from Orca's debug file (`Speech`, in the process
-that drives the program). Orca writes each utterance there as it hands it to its speech back-end
-(speech-dispatcher, which it starts itself; with no sound device it speaks into the void, and
-without it Orca still writes what it would say), so an utterance in the file is one a user hears.
-Orca speaks its own words in English ("push button", "selected"), whatever the program's language.
+that drives the program, made with the reader's `pump` and `wait_ready` before the first check).
+Orca writes each utterance there as it hands it to its speech back-end (speech-dispatcher, which it
+starts itself and which is set here to speak with espeak-ng into libao's null device; without a
+back-end Orca would still write what it would say), so an utterance in the file is one a user
+hears. Orca speaks its own words in English ("push button", "selected"), whatever the program's
+language, and uses its laptop keyboard layout, which leaves the keypad to the program.
 
 Adding a check, in the driving process (`speech` is the test's `Speech`):
 
@@ -23,6 +25,10 @@ utterance matches. Every wait is bounded. Utterances are the texts Orca speaks, 
 settings; a key Orca echoes is its name ("tab", "space"). To see why Orca said what it said, set
 KS_ORCA_DEBUG to a file name: Orca's whole debug output (every event it got and what it made of it)
 is copied there when Orca ends.
+
+Orca drops an event when a newer one of its kind is waiting, and says nothing of a focus it has
+not got to before the focus moves on: press the next key once Orca has said what the last one
+brought (`wait_for` it, or `settle`), as a user who listens does.
 
 Orca's launcher refuses to start while another process named orca of the same user exists (a
 zombie too). `Orca` therefore runs it in a PID namespace of its own where the system allows that
