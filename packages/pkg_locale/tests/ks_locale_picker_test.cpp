@@ -161,7 +161,8 @@ TEST_F(KSLocalePickerTest, ScreenReadersReadTheLanguageInUseAndHearTheNewOne)
         QTest::keyClick(box, key);
         Microtasks::drain();
         EXPECT_EQ(value(), (std::pair<QString, QString>{language, language}));
-        EXPECT_TRUE(heard.announced(words));
+        // No switch of the window's language follows here: told after a while.
+        EXPECT_TRUE(QTest::qWaitFor([&heard, &words] { return heard.announced(words); }, 5000));
     }
     // A change that no pick made (another window, the start-up) is not told.
     const auto told = std::count_if(heard.events().begin(), heard.events().end(),
@@ -172,6 +173,37 @@ TEST_F(KSLocalePickerTest, ScreenReadersReadTheLanguageInUseAndHearTheNewOne)
     EXPECT_EQ(std::count_if(heard.events().begin(), heard.events().end(),
                             [](const auto& event) { return event.role == QAccessible::Notification; }),
               told);
+}
+
+// The window renames every control as it switches its language, a burst of news in which a reader
+// drops a notification (Orca skips what shows while fifty events wait): the language picked is told
+// after the switch has reached the picker, once.
+TEST_F(KSLocalePickerTest, TheLanguagePickedIsToldAfterTheWindowSwitched)
+{
+    // The window follows the model, as the frame's does.
+    model->addListener(&root, [this] { scope->setLocale(QLocale(model->locale())); });
+    auto* box = dropdown(makePicker(false));
+    ks::testing::ScreenReaderEvents heard;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    Microtasks::drain();
+    ASSERT_TRUE(QTest::qWaitFor([&heard] { return heard.announced("Language: English"); }, 5000));
+    const auto& events = heard.events();
+    const auto renamed = std::find_if(events.begin(), events.end(), [](const auto& event) {
+        return event.type == QAccessible::NameChanged && event.role == QAccessible::ComboBox;
+    });
+    const auto told = std::find_if(events.begin(), events.end(), [](const auto& event) {
+        return event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification;
+    });
+    ASSERT_NE(renamed, events.end()) << "the picker is renamed with the switch";
+    EXPECT_LT(renamed, told);
+    QTest::qWait(static_cast<int>(KSLocalePicker::kPickedToldAtTheLatest.count()) + 100);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const auto& event) {
+                                return event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification;
+                            }),
+              1)
+        << "told once";
 }
 
 TEST_F(KSLocalePickerTest, APickSwitchesTheLocaleAndStoresItEachTime)

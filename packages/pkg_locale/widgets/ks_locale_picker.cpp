@@ -30,9 +30,11 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QSvgRenderer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ks
 {
@@ -370,7 +372,18 @@ bool KSLocalePicker::event(QEvent* event)
     // The name is there from the start, in English until the picker is placed in a scope.
     if (isRefreshEvent(event, KSRefreshOn::themeAndLanguage))
         nameForScreenReaders();
+    // A language picked is told once the window has taken it in (see ON_ValuePicked).
+    if (isRefreshEvent(event, KSRefreshOn::language) && !m_picked.isEmpty())
+        QTimer::singleShot(kPickedToldAfterSwitch, this, [this] { tellPicked(); });
     return handled;
+}
+
+void KSLocalePicker::tellPicked()
+{
+    m_pickedFallback.reset();
+    if (m_picked.isEmpty())
+        return;
+    KSAccessible::announce(m_dropdown, std::exchange(m_picked, QString()));
 }
 
 void KSLocalePicker::ON_ValuePicked(const QString& country)
@@ -390,10 +403,13 @@ void KSLocalePicker::ON_ValuePicked(const QString& country)
     if (m_model)
         m_model->setLocale(locale);
     // Readers hear nothing of a box's new value on their own (Qt's Linux bridge passes no change of
-    // its selection on): told in words of the language chosen, as the window now speaks it.
+    // its selection on): told in words of the language chosen, as the window will speak it. Not at
+    // once: the window renames every control as it switches, and a reader that gets a burst of such
+    // news drops a notification among it (Orca skips what shows while fifty events wait). Told once
+    // the switch has reached this picker, or at the latest after a while (no switch came).
     const auto texts = lookupPkgLocaleText(QLocale(locale));
-    KSAccessible::announce(
-        m_dropdown, texts->language() + QStringLiteral(": ") + (country == u"NL" ? texts->dutch() : texts->english()));
+    m_picked = texts->language() + QStringLiteral(": ") + (country == u"NL" ? texts->dutch() : texts->english());
+    m_pickedFallback = qtTimerFactory()(kPickedToldAtTheLatest, [this] { tellPicked(); });
 }
 
 } // namespace ks

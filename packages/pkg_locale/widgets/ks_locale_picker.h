@@ -1,10 +1,12 @@
 #pragma once
 
 #include "pkg_core/mixins/ks_tracer_mixin.h"
+#include "pkg_rate_limit/timer_factory.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 class QComboBox;
@@ -37,6 +39,11 @@ public:
     // code fails with "Unhandled <code> isoCode".
     QString translateCountry(const QString& country) const;
 
+    // A pick is told to screen readers ("Taal: Nederlands") this long after the window's switch to
+    // the language reached the picker, or this long after the pick when no switch came.
+    static constexpr std::chrono::milliseconds kPickedToldAfterSwitch{50};
+    static constexpr std::chrono::milliseconds kPickedToldAtTheLatest{1000};
+
 protected:
     bool event(QEvent* event) override;
 
@@ -46,10 +53,15 @@ private:
     // The name screen readers read, "Language" in the texts of the current locale.
     void nameForScreenReaders();
     void ON_ValuePicked(const QString& country);
+    // Tells screen readers the language picked, once.
+    void tellPicked();
 
     QString m_cookieName;
     QComboBox* m_dropdown = nullptr;
     std::shared_ptr<KSLocaleModel> m_model;
+    // The words of a pick not told yet, and the timer that tells them at the latest.
+    QString m_picked;
+    std::unique_ptr<TimerHandle> m_pickedFallback;
 };
 
 } // namespace ks

@@ -31,6 +31,7 @@
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -156,11 +157,17 @@ QPlainTextEdit* KSAboutDialog::makeLicencesView()
     // to (a view that only scrolls gives them nothing to follow).
     view->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     // Each entry: its packages in bold, its text below in the body's small size, a blank line after.
+    // Written into a document of its own, then shown: written in the view, every piece would be
+    // news to a listening screen reader (text inserted, caret moved), a burst in which it drops
+    // what it is told next.
+    auto* document = new QTextDocument(view);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    document->setDefaultFont(view->font());
     QTextCharFormat heading;
     heading.setFontWeight(QFont::Bold);
     QTextCharFormat body;
     body.setFont(fontOver(view->font(), TextStyle{.fontSize = 12}), QTextCharFormat::FontPropertiesSpecifiedOnly);
-    QTextCursor cursor(view->document());
+    QTextCursor cursor(document);
     bool first = true;
     for (const LicenseEntry& entry : LicenseRegistry::licenses()) {
         if (!first)
@@ -171,7 +178,7 @@ QPlainTextEdit* KSAboutDialog::makeLicencesView()
         cursor.insertText(entry.text, body);
         cursor.insertBlock(QTextBlockFormat(), body);
     }
-    view->moveCursor(QTextCursor::Start);
+    view->setDocument(document);
     // The kit's bar, always shown, whose thumb stands out from its track (the style's own hardly
     // does).
     new KSScrollbar(view);

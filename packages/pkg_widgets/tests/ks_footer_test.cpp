@@ -478,6 +478,13 @@ TEST_F(FooterTest, TheLicenceTextsAreReadLineByLine)
         });
     };
     EXPECT_EQ(lineAtCaret(), "korvel_shop_duplicates_report");
+    // Opening the box wrote the texts without a word to the reader: a burst of such news (each piece
+    // inserted, the caret moved after it) makes a reader drop what it is told next.
+    const auto written = std::count_if(heard.events().begin(), heard.events().end(), [](const auto& event) {
+        return event.type == QAccessible::TextInserted || event.type == QAccessible::TextUpdated;
+    });
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(caretMoves(), 0);
     const std::vector<std::pair<Qt::Key, QString>> keys{
         {Qt::Key_Down, "© 2025 Kestrane. All rights reserved."}, {Qt::Key_Down, ""},       {Qt::Key_Down, "yaml-cpp"},
         {Qt::Key_Down, "Copyright (c) 2008-2015 Jesse Beder."},  {Qt::Key_Up, "yaml-cpp"},
