@@ -6,11 +6,15 @@
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_accessible.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
+#include "pkg_core_ui/widgets/ks_held_keys.h"
 #include "pkg_themes/utils/theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -71,6 +75,15 @@ public:
     }
 
     QWidget* content() const { return m_content; }
+
+    // Gives the content back to the window, out of sight, for a later turn.
+    QWidget* takeContent()
+    {
+        layout()->removeWidget(m_content);
+        m_content->hide();
+        m_content->setParent(parentWidget());
+        return m_content;
+    }
 
     int heightFor(int width) const
     {
@@ -172,6 +185,13 @@ KSNoticeArea::KSNoticeArea(QWidget* window)
 {
     setObjectName(QStringLiteral("KSNoticeArea"));
     window->installEventFilter(this);
+    // The notice moves out of the way of the control the focus goes to.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (!m_bar && m_waiting.empty())
+            return;
+        place();
+        showNext();
+    });
 }
 
 KSNoticeArea::~KSNoticeArea() = default;
@@ -228,8 +248,17 @@ void KSNoticeArea::showNext()
         m_waiting.pop_front();
         if (!notice.content)
             continue;
-        m_bar = new NoticeBar(notice.content, notice.background, m_window);
-        place();
+        auto* bar = new NoticeBar(notice.content, notice.background, m_window);
+        const std::optional<QRect> where = noticePlace(bar->heightFor(m_window->width()));
+        if (!where) {
+            // Its turn comes once the focus leaves room for it.
+            notice.content = bar->takeContent();
+            delete bar;
+            m_waiting.push_front(std::move(notice));
+            return;
+        }
+        m_bar = bar;
+        bar->setGeometry(*where);
         m_bar->show();
         m_bar->raise();
         KSAccessible::announce(m_bar);
@@ -317,18 +346,61 @@ std::vector<QWidget*> KSNoticeArea::toasts() const
 
 bool KSNoticeArea::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::Resize)
+    if (watched != m_window)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize) {
         place();
+        showNext();
+    } else if (event->type() == QEvent::KeyPress && m_bar) {
+        // Here only once it has passed the focused control and those around it unused: a control
+        // that uses Escape keeps it (a tooltip shown with the focus hides first).
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!KSHeldKeys::isRepeat(key)) {
+                hideCurrent();
+                showNext();
+            }
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
+}
+
+QRect KSNoticeArea::focusedArea() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != m_window || !focus->isVisible())
+        return {};
+    constexpr int reach = static_cast<int>(KSFocusMark::kGap + KSFocusMark::kWidth);
+    QRect area = QRect(focus->mapTo(m_window, QPoint(0, 0)), focus->size()).adjusted(-reach, -reach, reach, reach);
+    // A mark may run round a widget that holds the control (a field round its line edit).
+    for (const KSFocusMark* mark : m_window->findChildren<KSFocusMark*>()) {
+        if (mark->control() == focus && mark->isVisible())
+            area |= QRect(mark->mapTo(m_window, QPoint(0, 0)), mark->size());
+    }
+    return area;
+}
+
+std::optional<QRect> KSNoticeArea::noticePlace(int height) const
+{
+    QRect place(0, m_window->height() - height, m_window->width(), height);
+    const QRect focused = focusedArea();
+    if (!focused.intersects(place))
+        return place;
+    place.moveBottom(focused.top() - 1);
+    if (place.top() < 0)
+        return std::nullopt;
+    return place;
 }
 
 void KSNoticeArea::place()
 {
     if (m_bar) {
         auto* bar = static_cast<NoticeBar*>(m_bar.data());
-        const int width = m_window->width();
-        const int height = bar->heightFor(width);
-        bar->setGeometry(0, m_window->height() - height, width, height);
+        if (const std::optional<QRect> where = noticePlace(bar->heightFor(m_window->width())))
+            bar->setGeometry(*where);
+        else
+            hideCurrent();
     }
     for (auto& toast : m_toasts)
         placeToast(*toast);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <chrono>
@@ -50,6 +51,13 @@ struct KSToastOptions
 // text. Without a colour a notice takes the theme's notice colours. Toasts stand on their own,
 // each for its own time. A notice or toast is a notification to screen readers, named by its
 // texts, and announced to them when it shows. User-interface thread only.
+//
+// A notice never covers the control that has the keyboard focus: while that control, with its
+// focus mark, stands where the notice would, the notice stands just above it, and goes back down
+// once the focus has left; where the control leaves no room above it, the notice ends (the next
+// waits until there is room). Escape dismisses the notice on show, leaving the focus where it is,
+// once no control on its way to the window has used it; the repeats of Escape held down add
+// nothing.
 class KSNoticeArea : public QObject
 {
     Q_OBJECT
@@ -103,6 +111,12 @@ private:
     void showNext();
     void hideCurrent();
     void place();
+    // Where a notice `height` high stands: at the bottom, or just above the control with the focus
+    // while that stands there; none when that control leaves no room above it.
+    std::optional<QRect> noticePlace(int height) const;
+    // The control with the focus in this window, with its focus mark, in the window's coordinates;
+    // empty when the focus is elsewhere.
+    QRect focusedArea() const;
     void placeToast(Toast& toast);
 
     QWidget* m_window;
