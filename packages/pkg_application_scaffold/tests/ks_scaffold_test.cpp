@@ -241,7 +241,9 @@ TEST_F(NoticeFocusTest, EscapeDismissesTheNoticeOnShowAndLeavesTheFocusWhereItIs
     press(Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_EQ(noticeText(), "b") << "Shift+Escape is not Escape";
 
-    // Held down, Escape dismisses one notice, whether or not Qt marks its repeats as such.
+    // Held down, Escape dismisses one notice, whether or not Qt marks its repeats as such; a while
+    // after the Escape before, as a finger presses again.
+    QTest::qWait(80);
     ks::testing::hold(Qt::Key_Escape, 3);
     EXPECT_EQ(noticeText(), "c");
     const auto send = [](QEvent::Type type, unsigned long at) {

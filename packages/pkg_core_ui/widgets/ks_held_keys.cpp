@@ -2,13 +2,32 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 namespace ks
 {
+namespace
+{
+
+// A release and a press of a held key that a screen reader's round trips have delayed come this
+// close; a finger lifts and presses again more slowly.
+constexpr qint64 kRepeatGapMs = 50;
+// A key held down repeats well within this (the first repeat comes after the system's delay).
+constexpr qint64 kHeldMs = 2000;
+
+// Whether `receiver` is where a key event's delivery starts: the focused widget, else the window.
+bool startsDelivery(const QWidget* receiver)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? receiver == focus : receiver->isWindow();
+}
+
+} // namespace
 
 KSHeldKeys::KSHeldKeys()
     : QObject(qApp)
 {
+    m_clock.start();
     qApp->installEventFilter(this);
 }
 
@@ -20,27 +39,48 @@ KSHeldKeys& KSHeldKeys::instance()
 
 bool KSHeldKeys::isRepeat(const QKeyEvent* press)
 {
-    return instance().judge(press).repeat;
+    KSHeldKeys& keys = instance();
+    return press == keys.m_last.event ? keys.m_last.repeat : keys.judge(press).repeat;
 }
 
 const KSHeldKeys::Verdict& KSHeldKeys::judge(const QKeyEvent* press)
 {
-    if (m_last.event == press && m_last.key == press->key() && m_last.at == press->timestamp())
-        return m_last;
     Key& key = m_keys[press->key()];
-    // A time stamp of 0 is none: a press made by the program itself.
-    const bool atRelease = key.released && press->timestamp() != 0 && key.releasedAt == press->timestamp();
-    const bool repeat = press->isAutoRepeat() || key.down || atRelease;
+    const qint64 now = m_clock.elapsed();
+    // A key held down goes on repeating; one whose release never came here (a reader kept it) is
+    // down no longer after a while.
+    const bool down = key.down && now - key.pressedAtClock < kHeldMs;
+    bool repeat = press->isAutoRepeat() || down;
+    if (!repeat && key.released) {
+        // A time stamp of 0 is none: the copy a screen reader's bridge delivers (posted, so not
+        // spontaneous), or a key that a test sends.
+        if (press->timestamp() != 0)
+            repeat = press->timestamp() == key.releasedAt;
+        else if (!press->spontaneous())
+            repeat = now - key.releasedAtClock < kRepeatGapMs;
+    }
     key.down = true;
-    m_last = Verdict{press, press->key(), press->timestamp(), repeat};
+    key.pressedAtClock = now;
+    m_last = Verdict{press, repeat};
     return m_last;
 }
 
 bool KSHeldKeys::eventFilter(QObject* watched, QEvent* event)
 {
+    // What reaches a widget: a screen reader's bridge takes the system's key events at the window
+    // and hands on copies of its own.
+    if (event->type() == QEvent::ApplicationDeactivate) {
+        // A key let go in another program's window is never heard of here.
+        m_keys.clear();
+        m_last = {};
+    }
+    const auto* receiver = qobject_cast<const QWidget*>(watched);
+    if (!receiver)
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
-        judge(static_cast<const QKeyEvent*>(event));
+        if (event != m_last.event || startsDelivery(receiver))
+            judge(static_cast<const QKeyEvent*>(event));
         break;
     case QEvent::KeyRelease: {
         const auto* release = static_cast<const QKeyEvent*>(event);
@@ -48,14 +88,10 @@ bool KSHeldKeys::eventFilter(QObject* watched, QEvent* event)
         key.down = false;
         key.released = true;
         key.releasedAt = release->timestamp();
+        key.releasedAtClock = m_clock.elapsed();
         m_last = {};
         break;
     }
-    case QEvent::ApplicationDeactivate:
-        // A key let go in another program's window is never heard of here.
-        m_keys.clear();
-        m_last = {};
-        break;
     default:
         break;
     }

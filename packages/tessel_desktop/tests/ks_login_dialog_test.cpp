@@ -735,6 +735,8 @@ TEST_F(LoginDialogTest, EscapeInTheRestoreViewGoesBackToForgotPasswordOnceNoNoti
         return settle() && notices.currentNotice() != nullptr;
     };
     ASSERT_TRUE(failRestore());
+    // A while after the Escape before, as a finger presses again.
+    QTest::qWait(80);
     hold(Qt::Key_Escape, 3);
     EXPECT_EQ(notices.currentNotice(), nullptr);
     ASSERT_NE(dialog->emailInput(), nullptr) << "a repeat marked as such left the view";
