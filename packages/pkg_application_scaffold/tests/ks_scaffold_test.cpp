@@ -186,20 +186,26 @@ protected:
     QPushButton* low = nullptr;
 };
 
-TEST_F(NoticeFocusTest, ANoticeStandsAboveTheControlWithTheFocusAndGoesBackDownAfterIt)
+TEST_F(NoticeFocusTest, ANoticeLeavesTheControlWithTheFocusFreeAndTakesTheWholeWidthAgainAfterIt)
 {
     ks::testing::ScreenReaderEvents reader;
     KSScaffold::showNotice(page, "Ready...", std::nullopt, 15s);
     QWidget* bar = area().currentNotice();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->geometry().bottom(), 599);
+    const QRect whole = bar->geometry();
+    EXPECT_EQ(whole.bottom(), 599);
+    EXPECT_EQ(whole.width(), 800);
 
+    // Beside a control at the bottom, on its wider side.
     low->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(area().currentNotice(), bar);
-    EXPECT_EQ(bar->geometry().bottom(), marked(low).top() - 1);
-    EXPECT_EQ(bar->width(), 800);
+    EXPECT_EQ(bar->geometry(), QRect(QPoint(marked(low).right() + 1, whole.top()), whole.bottomRight()));
     high->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(bar->geometry().bottom(), 599);
+    EXPECT_EQ(bar->geometry(), whole);
+    // Above a control too wide to stand beside.
+    auto* wide = button("wide", QRect(100, 560, 600, 30));
+    wide->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(bar->geometry(), whole.translated(0, marked(wide).top() - 1 - whole.bottom()));
     // Moving tells a reader nothing new: the notice showed once, and is showing still.
     const auto told = std::count_if(reader.events().begin(), reader.events().end(), [](const auto& event) {
         return event.role == QAccessible::Notification
@@ -207,26 +213,24 @@ TEST_F(NoticeFocusTest, ANoticeStandsAboveTheControlWithTheFocusAndGoesBackDownA
     });
     EXPECT_EQ(told, 1);
 
-    // A notice that comes while the focus is down there shows above it from the start.
+    // A notice that comes while the focus is down there leaves it free from the start.
     low->setFocus(Qt::TabFocusReason);
     KSScaffold::clearNotices(page);
     KSScaffold::showNotice(page, "Your feedback was not sent", kRed, 15s);
     ASSERT_NE(area().currentNotice(), nullptr);
     EXPECT_FALSE(area().currentNotice()->geometry().intersects(marked(low)));
-    EXPECT_EQ(area().currentNotice()->geometry().bottom(), marked(low).top() - 1);
+    EXPECT_EQ(area().currentNotice()->geometry().bottom(), 599);
 }
 
-TEST_F(NoticeFocusTest, WhereTheFocusedControlLeavesNoRoomAboveItTheNoticeEndsAndTheNextWaits)
+TEST_F(NoticeFocusTest, ATallViewWithTheFocusKeepsTheNoticeAcrossTheBottom)
 {
-    auto* tall = button("tall", QRect(0, 30, 800, 560));
-    KSScaffold::showNotice(page, "first", std::nullopt, 15s);
-    KSScaffold::showNotice(page, "second", std::nullopt, 15s);
+    // A list that holds the focus: the notice covers its lower edge only, the rest stays in view.
+    auto* tall = button("tall", QRect(0, 300, 800, 290));
     tall->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(area().currentNotice(), nullptr);
-    EXPECT_EQ(area().waitingNotices(), 1);
-    high->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(noticeText(), "second");
+    KSScaffold::showNotice(page, "first", std::nullopt, 15s);
+    ASSERT_NE(area().currentNotice(), nullptr);
     EXPECT_EQ(area().currentNotice()->geometry().bottom(), 599);
+    EXPECT_EQ(area().currentNotice()->geometry().width(), 800);
 }
 
 TEST_F(NoticeFocusTest, EscapeDismissesTheNoticeOnShowAndLeavesTheFocusWhereItIs)

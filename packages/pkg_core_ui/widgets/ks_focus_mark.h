@@ -59,8 +59,6 @@ public:
 
     // Whether the mark is drawn now.
     bool isShown() const;
-    // The control whose focus it marks.
-    QWidget* control() const { return m_control; }
     // The colour the outline is drawn in now.
     QColor color() const;
 

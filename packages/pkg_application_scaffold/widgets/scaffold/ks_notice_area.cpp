@@ -76,15 +76,6 @@ public:
 
     QWidget* content() const { return m_content; }
 
-    // Gives the content back to the window, out of sight, for a later turn.
-    QWidget* takeContent()
-    {
-        layout()->removeWidget(m_content);
-        m_content->hide();
-        m_content->setParent(parentWidget());
-        return m_content;
-    }
-
     int heightFor(int width) const
     {
         const QLayout* box = layout();
@@ -187,10 +178,8 @@ KSNoticeArea::KSNoticeArea(QWidget* window)
     window->installEventFilter(this);
     // The notice moves out of the way of the control the focus goes to.
     connect(qApp, &QApplication::focusChanged, this, [this] {
-        if (!m_bar && m_waiting.empty())
-            return;
-        place();
-        showNext();
+        if (m_bar)
+            place();
     });
 }
 
@@ -248,17 +237,8 @@ void KSNoticeArea::showNext()
         m_waiting.pop_front();
         if (!notice.content)
             continue;
-        auto* bar = new NoticeBar(notice.content, notice.background, m_window);
-        const std::optional<QRect> where = noticePlace(bar->heightFor(m_window->width()));
-        if (!where) {
-            // Its turn comes once the focus leaves room for it.
-            notice.content = bar->takeContent();
-            delete bar;
-            m_waiting.push_front(std::move(notice));
-            return;
-        }
-        m_bar = bar;
-        bar->setGeometry(*where);
+        m_bar = new NoticeBar(notice.content, notice.background, m_window);
+        place();
         m_bar->show();
         m_bar->raise();
         KSAccessible::announce(m_bar);
@@ -350,7 +330,6 @@ bool KSNoticeArea::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Resize) {
         place();
-        showNext();
     } else if (event->type() == QEvent::KeyPress && m_bar) {
         // Here only once it has passed the focused control and those around it unused: a control
         // that uses Escape keeps it (a tooltip shown with the focus hides first).
@@ -372,35 +351,38 @@ QRect KSNoticeArea::focusedArea() const
     if (!focus || focus->window() != m_window || !focus->isVisible())
         return {};
     constexpr int reach = static_cast<int>(KSFocusMark::kGap + KSFocusMark::kWidth);
-    QRect area = QRect(focus->mapTo(m_window, QPoint(0, 0)), focus->size()).adjusted(-reach, -reach, reach, reach);
-    // A mark may run round a widget that holds the control (a field round its line edit).
-    for (const KSFocusMark* mark : m_window->findChildren<KSFocusMark*>()) {
-        if (mark->control() == focus && mark->isVisible())
-            area |= QRect(mark->mapTo(m_window, QPoint(0, 0)), mark->size());
-    }
-    return area;
+    return QRect(focus->mapTo(m_window, QPoint(0, 0)), focus->size()).adjusted(-reach, -reach, reach, reach);
 }
 
-std::optional<QRect> KSNoticeArea::noticePlace(int height) const
+QRect KSNoticeArea::noticePlace(const QWidget* bar) const
 {
-    QRect place(0, m_window->height() - height, m_window->width(), height);
+    const int width = m_window->width();
+    const int height = m_window->height();
+    const auto atBottom = [&](int left, int across) {
+        const int tall = static_cast<const NoticeBar*>(bar)->heightFor(across);
+        return QRect(left, height - tall, across, tall);
+    };
+    const QRect whole = atBottom(0, width);
     const QRect focused = focusedArea();
-    if (!focused.intersects(place))
-        return place;
-    place.moveBottom(focused.top() - 1);
-    if (place.top() < 0)
-        return std::nullopt;
-    return place;
+    // A tall view with the focus (a list, a page) keeps the notice over its lower edge, the rest of
+    // it in view: moved away, the notice would cover what the user reads first.
+    if (!focused.intersects(whole) || focused.height() > height / 3)
+        return whole;
+    // Beside the control, on its wider side, where that leaves the notice half the window's width:
+    // the notice stays at the bottom, and covers nothing that it did not cover before.
+    const int leftSide = std::clamp(focused.left(), 0, width);
+    const int rightStart = std::clamp(focused.right() + 1, 0, width);
+    const int rightSide = width - rightStart;
+    if (std::max(leftSide, rightSide) >= width / 2)
+        return leftSide >= rightSide ? atBottom(0, leftSide) : atBottom(rightStart, rightSide);
+    // Else above it (a control no taller than a third of the window leaves room there).
+    return whole.translated(0, focused.top() - whole.bottom() - 1);
 }
 
 void KSNoticeArea::place()
 {
     if (m_bar) {
-        auto* bar = static_cast<NoticeBar*>(m_bar.data());
-        if (const std::optional<QRect> where = noticePlace(bar->heightFor(m_window->width())))
-            bar->setGeometry(*where);
-        else
-            hideCurrent();
+        m_bar->setGeometry(noticePlace(m_bar));
     }
     for (auto& toast : m_toasts)
         placeToast(*toast);
