@@ -7,8 +7,10 @@ shop, and reads and drives it only through the accessibility bus (AT-SPI) and th
 as a screen reader user does: the controls of the login page, a failed login, a login the back-end
 answers slowly (the dialog busy meanwhile), Dutch chosen before the login and English after it, a
 run with its steps, its busy log and its end, a run whose back-end goes away, the about box with
-its licences and the focus it gives back, and the feedback overlay, in English and in Dutch. The
-back-end is reached through a proxy in the reader's process, which slows it down or cuts it off.
+its licences and the focus it gives back, and the feedback overlay, in English and in Dutch; the
+login dialog's views switched by keyboard, the focus going straight to its target; notices (an
+empty login, the package page without a package server, the end of a run) clear of the focused
+control and dismissed with Escape. The back-end is reached through a proxy in the reader's process, which slows it down or cuts it off.
 Prints what the reader found.
 
     screen_reader_test.py PROGRAM TESSEL_STUB FIXTURE
