@@ -66,6 +66,7 @@
 #include "ks_testing/loopback_listener.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/tls_front.h"
+#include "ks_testing_qt/focus_trail.h"
 #include "ks_testing_qt/ink_contrast.h"
 #include "ks_testing_qt/keys.h"
 #include "ks_testing_qt/pictures.h"
@@ -2708,6 +2709,60 @@ void expectAWholeLayout(const std::string& page)
     }
 }
 
+// The notice on show in the main window, or null.
+QWidget* noticeOnShow()
+{
+    return ks::KSNoticeArea::of(mainWindow()).currentNotice();
+}
+
+// The text of the notice on show, all its labels in a row; empty while none shows.
+QString noticeText()
+{
+    QWidget* notice = noticeOnShow();
+    if (!notice)
+        return {};
+    QStringList texts;
+    for (const QLabel* label : notice->findChildren<QLabel*>())
+        texts << label->text();
+    texts.removeAll(QString());
+    return texts.join(' ');
+}
+
+// Where the control with the focus shows, with its focus mark round it, in the window.
+QRect focusedPlace()
+{
+    const QWidget* shown = shownControl(QApplication::focusWidget());
+    return QRect(shown->mapTo(mainWindow(), QPoint(0, 0)), shown->size()).adjusted(-4, -4, 4, 4);
+}
+
+// The notice on show leaves the control with the focus, and its focus mark, in view.
+void expectTheFocusInView(const std::string& where)
+{
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << where;
+    ASSERT_NE(noticeOnShow(), nullptr) << where << ": the notice ended";
+    EXPECT_FALSE(noticeOnShow()->geometry().intersects(focusedPlace()))
+        << where << ": the notice " << ::testing::PrintToString(noticeOnShow()->geometry()) << " covers "
+        << QApplication::focusWidget()->accessibleName().toStdString() << " at "
+        << ::testing::PrintToString(focusedPlace());
+    EXPECT_TRUE(mainWindow()->rect().contains(noticeOnShow()->geometry())) << where;
+}
+
+// Tab from Start round the whole page while the notice after the run shows: it stays, and covers
+// no control as the focus reaches it.
+void expectTheReadyNoticeClearOfEveryTabStop(const std::string& page)
+{
+    ASSERT_EQ(noticeText(), "Ready...") << page;
+    QWidget* first = nullptr;
+    for (int tab = 0; tab < 40; ++tab) {
+        press(Qt::Key_Tab);
+        QWidget* control = QApplication::focusWidget();
+        if (!control || control == first)
+            break;
+        first = first ? first : control;
+        expectTheFocusInView(page + ", the focus on " + control->accessibleName().toStdString());
+    }
+}
+
 } // namespace
 
 // On the screen this run has (1920 by 1080, or the size KS_TEST_SCREEN gives), the login page and the
@@ -2732,6 +2787,7 @@ TEST_F(ApplicationEndToEnd, EveryControlStaysOnTheScreenApartFromTheOthers)
             expectAWholeLayout("runner, done");
             grab(("screen_" + std::to_string(mainWindow()->width()) + "x" + std::to_string(mainWindow()->height()))
                      .c_str());
+            expectTheReadyNoticeClearOfEveryTabStop("runner, done");
         });
     run(script);
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
@@ -3694,6 +3750,108 @@ TEST_F(ApplicationEndToEnd, EveryButtonActsOnceOnReturnKeypadEnterAndSpace)
         .then("the runner page", [] { return onRunnerPage() && startButton(); });
     pressEach(runnerPage);
     script.then("the end of the last run", [] { return startButton() && filesIn(downloads()).size() == 3; });
+    run(script);
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
+}
+
+// A keyboard user meets each notice clear of the control they are on, dismisses it with Escape, and
+// finds the focus where they left it, in English and in Dutch: the failed login's, the package
+// page's in a build without a package server, and the one after a run. Switching the login dialog's
+// views moves the focus straight to its target, and nothing in between has it.
+TEST_F(ApplicationEndToEnd, NoticesKeepClearOfTheFocusEscapeDismissesThemAndDialogsFocusTheirTarget)
+{
+    const auto field = [](const char* name) { return named<QLineEdit>(name); };
+    auto trail = std::make_shared<std::unique_ptr<ks::testing::FocusTrail>>();
+    const auto trailIs = [trail](std::vector<QString> names) {
+        std::vector<QString> went;
+        for (const QWidget* widget : (*trail)->take())
+            went.push_back(widget->accessibleName());
+        EXPECT_EQ(went, names);
+    };
+    const auto packagePageNotice = [](const char* text) {
+        return [text] {
+            EXPECT_EQ(noticeText(), text);
+            expectTheFocusInView(std::string("the package page's notice: ") + text);
+            EXPECT_TRUE(focusOn(text[0] == 'T' ? "Package page" : "Pakketpagina"));
+            press(Qt::Key_Escape);
+            EXPECT_EQ(noticeOnShow(), nullptr);
+            EXPECT_TRUE(focusOn(text[0] == 'T' ? "Package page" : "Pakketpagina"));
+        };
+    };
+
+    Script script;
+    script
+        .then(
+            "the login page with the keyboard",
+            [field] { return field("Username") && QApplication::activeWindow() == mainWindow() && dialogsInPlace(); },
+            // Both fields empty: the failure leads back to the user name, the first of them.
+            [] { press(Qt::Key_Return); })
+        .then(
+            "the failed login", [] { return loginIdle() && noticeOnShow(); },
+            [field, trail] {
+                EXPECT_EQ(QApplication::focusWidget(), field("Username"));
+                expectTheFocusInView("the failed login");
+                press(Qt::Key_Escape);
+                EXPECT_EQ(noticeOnShow(), nullptr);
+                EXPECT_EQ(QApplication::focusWidget(), field("Username"));
+                typeKeys("anna");
+                named("Forgot password?")->setFocus(Qt::TabFocusReason);
+                *trail = std::make_unique<ks::testing::FocusTrail>();
+                press(Qt::Key_Return);
+            })
+        .then(
+            "the restore view", [field] { return field("E-Mail") && dialogsInPlace(); },
+            [trailIs] {
+                trailIs({"Username"});
+                press(Qt::Key_Escape);
+            })
+        .then(
+            "back with Escape", [field] { return field("Password") && dialogsInPlace(); },
+            [field, trailIs] {
+                trailIs({"Forgot password?"});
+                field("Password")->setFocus(Qt::TabFocusReason);
+                typeKeys("secret");
+                press(Qt::Key_Return);
+            })
+        .then(
+            "the runner page", [] { return onRunnerPage() && startButton(); },
+            [] {
+                named("Package page")->setFocus(Qt::TabFocusReason);
+                press(Qt::Key_Space);
+            })
+        .then(
+            "the package page's notice", [] { return noticeOnShow() != nullptr; },
+            packagePageNotice("The package page cannot be opened: no package server is set for this build."))
+        .then(
+            "a run from the keyboard", [] { return startButton() != nullptr; },
+            [] {
+                startButton()->setFocus(Qt::TabFocusReason);
+                press(Qt::Key_Space);
+            })
+        .then("the run under way", [] { return named("Progress") != nullptr; })
+        .then(
+            "the run's end", [] { return startButton() && noticeText() == "Ready..."; },
+            [] {
+                // One Tab from Start reaches the footer, which the notice leaves in view.
+                ASSERT_EQ(QApplication::focusWidget(), startButton());
+                press(Qt::Key_Tab);
+                EXPECT_TRUE(focusOn("About KORVEL - shop duplicates (Tessel 3.0)"));
+                expectTheFocusInView("one Tab from Start");
+                press(Qt::Key_Escape);
+                EXPECT_EQ(noticeOnShow(), nullptr);
+                EXPECT_TRUE(focusOn("About KORVEL - shop duplicates (Tessel 3.0)"));
+                ks::read<ks::KSLocaleModel>(mainWindow()->findChild<ks::KSAbout*>())->setLocale("nl_NL");
+            })
+        .then(
+            "Dutch", [] { return named("Pakketpagina") != nullptr; },
+            [] {
+                named("Pakketpagina")->setFocus(Qt::TabFocusReason);
+                press(Qt::Key_Return);
+            })
+        .then(
+            "the package page's notice in Dutch", [] { return noticeOnShow() != nullptr; },
+            packagePageNotice("De pakketpagina kan niet worden geopend: voor deze versie is geen pakketserver "
+                              "ingesteld."));
     run(script);
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 }
