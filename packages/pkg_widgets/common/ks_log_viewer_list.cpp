@@ -767,7 +767,7 @@ QRect KSLogViewerList::currentMarkRect() const
     return row.adjusted(-kMarkGap - kMarkWidth, -kMarkWidth, kMarkGap + kMarkWidth, kMarkWidth);
 }
 
-void KSLogViewerList::step(int direction, bool page)
+void KSLogViewerList::step(int direction, bool page, bool tell)
 {
     if (!m_current) {
         moveTo(firstLineInView(), false);
@@ -797,7 +797,8 @@ void KSLogViewerList::step(int direction, bool page)
     showCurrent();
     viewport()->update();
     windowMaybeChanged();
-    tellCurrent();
+    if (tell)
+        tellCurrent();
 }
 
 void KSLogViewerList::keyPressEvent(QKeyEvent* event)
@@ -817,8 +818,10 @@ void KSLogViewerList::keyPressEvent(QKeyEvent* event)
             QAbstractScrollArea::keyPressEvent(event);
             return;
         }
+        // A key held down moves the line at the keyboard's pace; a reader hears where it stopped,
+        // when the key comes up, rather than being cut off line after line.
         step(event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp ? -1 : 1,
-             event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown);
+             event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown, !event->isAutoRepeat());
         break;
     case Qt::Key_Home:
         moveTo(lineFrom(static_cast<std::int64_t>(m_first), 1), false);
@@ -831,6 +834,13 @@ void KSLogViewerList::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+}
+
+void KSLogViewerList::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        tellCurrent();
+    QAbstractScrollArea::keyReleaseEvent(event);
 }
 
 void KSLogViewerList::mousePressEvent(QMouseEvent* event)

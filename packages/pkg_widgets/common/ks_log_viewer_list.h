@@ -41,7 +41,8 @@ namespace ks
 // The keyboard walks the rows: one of them is the current line, marked by an outline while the
 // list has the focus. Up and Down move it a line, Page Up and Page Down a page, Home (and
 // Ctrl+Home) to the oldest line and End (and Ctrl+End) to the newest, which it then follows as
-// lines arrive; a click puts it on the line clicked. The "." lines between the parts of a log are
+// lines arrive; a key held down moves it on, and a reader hears the line it stopped on when the key
+// comes up; a click puts it on the line clicked. The "." lines between the parts of a log are
 // passed over. Lines that arrive do not move a current line that is not following, and a change of
 // the rows shown keeps it where it is in the view; when older rows make way for newer ones (a limit)
 // and take it with them, it goes to the oldest line left. The focus arriving by the keyboard with no
@@ -133,6 +134,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -220,8 +222,8 @@ private:
     // Scrolls so that the current line's top is `offset` below the view's top: as the user scrolls
     // (`byUser`), or as a move the user did not make.
     void keepCurrentAt(std::int64_t offset, bool byUser);
-    // Moves the current line by a line or a page up (-1) or down (1).
-    void step(int direction, bool page);
+    // Moves the current line by a line or a page up (-1) or down (1), telling a reader or not.
+    void step(int direction, bool page, bool tell);
     // Tells readers when the rows they are given (those in view, and the current line) changed.
     void windowMaybeChanged();
 

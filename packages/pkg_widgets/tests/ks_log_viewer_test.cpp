@@ -366,7 +366,8 @@ TEST_F(LogViewerTest, TheKeysWalkTheLinesPassingOverTheSeparators)
 }
 
 // The current line is the focused item: a reader hears it when the list takes the focus (after
-// the list itself) and at each move, and nothing when a key finds no line to move to.
+// the list itself) and at each move, nothing when a key finds no line to move to, and only where a
+// key held down stopped.
 TEST_F(LogViewerTest, ReadersHearTheCurrentLineAsTheFocusedItem)
 {
     auto viewer = makeViewer(kAll);
@@ -402,6 +403,11 @@ TEST_F(LogViewerTest, ReadersHearTheCurrentLineAsTheFocusedItem)
     ks::testing::press(Qt::Key_Up);
     EXPECT_EQ(focusedItems(), (std::vector<std::string>{name(29), name(28), name(27)}));
     EXPECT_FALSE(log->child(log->indexOfChild(log->focusChild()) + 1)->state().focused);
+
+    // Held down, a key moves the line on and on: the reader hears the first move, then where it
+    // stopped once the key comes up.
+    ks::testing::hold(Qt::Key_Up, 5);
+    EXPECT_EQ(focusedItems(), (std::vector<std::string>{name(29), name(28), name(27), name(26), name(21)}));
 }
 
 // Lines that arrive do not move a current line that does not follow, nor, while the list has the
