@@ -45,8 +45,8 @@ namespace ks
 // comes up; a click puts it on the line clicked. The "." lines between the parts of a log are
 // passed over. Lines that arrive do not move a current line that is not following, and a change of
 // the rows shown keeps it where it is in the view; when older rows make way for newer ones (a limit)
-// and take it with them, it goes to the oldest line left. The focus arriving by the keyboard with no
-// current line puts it on the newest line, following.
+// and take it with them, it goes to the oldest line left. The focus arriving with no current line,
+// other than by a click, puts it on the newest line, following.
 //
 // Screen readers see the rows as the items of a list (KSLogViewerListAccessible), the current line
 // as its focused item.
