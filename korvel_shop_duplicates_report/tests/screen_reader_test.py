@@ -40,6 +40,7 @@ import collections
 import ctypes
 import importlib.util
 import os
+import re
 import select
 import shutil
 import signal
@@ -539,6 +540,7 @@ BACKSPACE, SPACE = 0xFF08, 0x20
 SHIFT, CONTROL = 1 << 0, 1 << 2
 # A password none of whose pairs of characters an utterance holds otherwise.
 SECRET = "Qz7xJ9"
+HOME, END = 0xFF50, 0xFF57
 
 
 class Checks:
@@ -757,6 +759,7 @@ def read(listener, back_end_port, orca_debug):
         checks.expect("busy" not in reader.states(reader.find("list", "Log")), "the log is still busy after the run")
         check_trail(checks, read_trail(reader, reader.find("list", "Steps")), "Start", last="Ready")
         check_log(checks, reader, reader.find("list", "Log"))
+        check_log_keys(checks, reader, english, "Error, Completed with errors")
         reader.focus(reader.find("list", "Log"))
         mark = speech.mark()
         for key in (DOWN, DOWN, UP):
@@ -780,6 +783,8 @@ def read(listener, back_end_port, orca_debug):
         choose_language(reader, english, UP)
         reader.wait_for("the runner page in Dutch", lambda: reader.find("push button", "Start verwerking"))
         check_failed_run(checks, reader, speech, proxy, dutch)
+        check_log_keys(checks, reader, dutch,
+                       "Fout, Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of verwijderd)!")
         check_navigating(checks, reader, speech, frame, dutch, KP_ENTER)
         check_about(checks, reader, speech, dutch, keys=False)
         check_package_page(checks, reader, dutch)
@@ -1245,17 +1250,57 @@ def check_trail(checks, trail, first, last=None):
 
 
 def check_log(checks, reader, log):
-    """The lines are entries; the "." lines between the parts are separators without a name."""
+    """The lines in view are entries; the "." lines between the parts are separators without a
+    name."""
     roles = {}
     for line in reader.walk(log, into_lists=True)[1:]:
         roles[line.role] = roles.get(line.role, 0) + 1
         if line.role == "separator":
             checks.expect(line.name == "", f"a separator named '{line.name}'")
         else:
-            checks.expect(line.role == "list item" and line.name != ".",
+            checks.expect(line.role == "list item" and not line.name.endswith(", ."),
                           f"a log line read as {line.role} '{line.name}'")
     print("    log lines shown: " + ", ".join(f"{count} {role}" for role, count in sorted(roles.items())))
-    checks.expect(roles.get("separator", 0) >= 4, "the log's separators are not read as such")
+    checks.expect(roles.get("list item", 0) >= 5, "the log's lines are not read as list items")
+
+
+# A log line's time, as a reader hears it first.
+LINE_TIME = r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}, "
+
+
+def check_log_keys(checks, reader, language, newest):
+    """The log walked with the keys, as a reader's user walks it. Given the focus, the log tells its
+    current line (the newest, `newest` after its time) as a focused list item; Up, Home and End move
+    it, each move told likewise, the kind of a line in `language`. The log gives readers the lines
+    in view, not all of them. Prints what the reader was told."""
+    say = language.say
+    log = reader.wait_for("the log", lambda: reader.find("list", say("Log", "Logboek")))
+    since = len(reader.heard)
+
+    def told():
+        return [name for kind, role, name, on in reader.heard[since:]
+                if kind == "object:state-changed:focused" and role == "list item" and on]
+
+    print(f"--- the log walked with the keys, {say('in English', 'in Dutch')}: the focused lines told")
+    reader.focus(log)
+    lines = [reader.wait_for("the log's current line told as the log took the focus", told)[-1]]
+    for key in (UP, HOME, END):
+        count = len(told())
+        reader.key(key)
+        lines.append(reader.wait_for("the line the key moved to told", lambda: len(told()) > count and told())[-1])
+    for line in lines:
+        print(f"    list item '{line}'")
+    expected = [LINE_TIME + re.escape(newest), LINE_TIME + r"(?!" + re.escape(newest) + r"$).+",
+                LINE_TIME + r".+/.+/.+@.+ \(macos\)", LINE_TIME + re.escape(newest)]
+    for what, pattern, line in zip(("the newest line", "the line above it", "the oldest line", "the newest again"),
+                                   expected, lines):
+        checks.expect(re.fullmatch(pattern, line) is not None, f"{what} of the log was told as '{line}'")
+    count = log.childCount
+    focused = [log.getChildAtIndex(i) for i in range(count)]
+    focused = [part for part in focused if part is not None and "focused" in reader.states(part)]
+    checks.expect(len(focused) == 1 and focused[0].getRoleName() == "list item" and focused[0].name == lines[-1],
+                  f"the log's focused item is not its current line: {[part.name for part in focused]}")
+    checks.expect(count <= 80, f"the log gives readers {count} lines, more than its view shows")
 
 
 def main():
