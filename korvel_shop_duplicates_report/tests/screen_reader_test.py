@@ -27,6 +27,7 @@ import collections
 import ctypes
 import importlib.util
 import os
+import re
 import select
 import shutil
 import signal
@@ -687,6 +688,7 @@ def read(listener, back_end_port):
 
         reader.wait_for("the end of the run told", lambda: reader.told("notification", "Ready...", since),
                         seconds=90)
+        check_outcome(checks, reader, english, since)
         reader.wait_for("Start again", lambda: reader.find("push button", "Start processing"))
         checks.controls("the runner page, done", reader.details(frame), english.page([
             ("list", "Log", False, None), ("list", "Steps", False, None),
@@ -709,6 +711,7 @@ def read(listener, back_end_port):
         # Dutch again, after the login: the overlay and the about box follow.
         choose_language(reader, english, UP)
         reader.wait_for("the runner page in Dutch", lambda: reader.find("push button", "Start verwerking"))
+        check_good_run(checks, reader, dutch)
         check_failed_run(checks, reader, proxy, dutch)
         check_navigating(checks, reader, frame, dutch, KP_ENTER)
         check_about(checks, reader, dutch, keys=False)
@@ -918,6 +921,42 @@ def check_failed_run(checks, reader, proxy, language):
     print(f"    {time.monotonic() - heard_at:.1f} s later: notification '{name}' {sorted(states)}")
     checks.expect(name == aborted and "showing" in states,
                   f"'{aborted}' could not be read {time.monotonic() - heard_at:.1f} s after it was heard")
+
+
+def check_outcome(checks, reader, language, since):
+    """After the first `since` things heard, a run that completed was told in `language` as a
+    notification showing before the ready notice: how it went (the demo shop has errors) and where
+    its report is, by the file's name and its folder's, a file that is there."""
+    say = language.say
+    told = re.compile(say(r"Completed with errors\. The report (.+) is in the folder (.+)\.",
+                          r"Voltooid met fouten\. Het rapport (.+) staat in de map (.+)\."))
+    ready = say("Ready...", "Klaar...")
+    shown = [name for kind, role, name, on in reader.heard[since:]
+             if kind == "object:state-changed:showing" and role == "notification" and on]
+    outcome = next((i for i, name in enumerate(shown) if told.fullmatch(name)), None)
+    told_ready = next((i for i, name in enumerate(shown) if name.startswith(ready)), None)
+    checks.expect(outcome is not None and told_ready is not None and outcome < told_ready,
+                  f"the outcome was not told before '{ready}': {shown}")
+    if outcome is None:
+        return
+    print(f"--- the end of a run, {say('in English', 'in Dutch')}: notification '{shown[outcome]}'")
+    report, folder = told.fullmatch(shown[outcome]).groups()
+    downloads = os.path.join(os.environ["HOME"], "Downloads")
+    checks.expect(folder == "Downloads" and os.path.isfile(os.path.join(downloads, report)),
+                  f"no report {report} in {downloads}: {sorted(os.listdir(downloads))}")
+
+
+def check_good_run(checks, reader, language):
+    """Starts a run and lets it complete: the reader is to hear how it went and where its report is,
+    in `language`, before the ready notice."""
+    say = language.say
+    start = reader.wait_for("Start", lambda: reader.find("push button", say("Start processing", "Start verwerking")))
+    reader.wait_for("Start takes input", lambda: "sensitive" in reader.states(start))
+    since = len(reader.heard)
+    reader.press(start)
+    reader.wait_for("the end of the run told", lambda: reader.told("notification", say("Ready...", "Klaar..."), since),
+                    seconds=90)
+    check_outcome(checks, reader, language, since)
 
 
 def read_trail(reader, steps):
