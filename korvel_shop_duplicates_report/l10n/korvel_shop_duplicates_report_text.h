@@ -32,6 +32,8 @@ public:
     virtual QString validate() const = 0;
     // Why no run can start: the Downloads folder `folder` cannot be made, for `reason`.
     virtual QString downloadsNotMade(const QString& folder, const QString& reason) const = 0;
+    // Why no run can start: no report can be written into the Downloads folder `folder`, for `reason`.
+    virtual QString downloadsNotWritable(const QString& folder, const QString& reason) const = 0;
 };
 
 // A new text object for the locale's language; fails with the unsupported-locale message for a

@@ -13,4 +13,9 @@ QString KorvelShopDuplicatesReportTextEn::downloadsNotMade(const QString& folder
     return QStringLiteral("The Downloads folder %1 cannot be made: %2.").arg(folder, reason);
 }
 
+QString KorvelShopDuplicatesReportTextEn::downloadsNotWritable(const QString& folder, const QString& reason) const
+{
+    return QStringLiteral("The Downloads folder %1 cannot be written to: %2.").arg(folder, reason);
+}
+
 } // namespace korvel

@@ -13,4 +13,9 @@ QString KorvelShopDuplicatesReportTextNl::downloadsNotMade(const QString& folder
     return QStringLiteral("De map Downloads %1 kan niet worden gemaakt: %2.").arg(folder, reason);
 }
 
+QString KorvelShopDuplicatesReportTextNl::downloadsNotWritable(const QString& folder, const QString& reason) const
+{
+    return QStringLiteral("In de map Downloads %1 kan niet worden geschreven: %2.").arg(folder, reason);
+}
+
 } // namespace korvel

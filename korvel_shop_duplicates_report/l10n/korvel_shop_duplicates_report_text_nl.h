@@ -11,6 +11,7 @@ class KorvelShopDuplicatesReportTextNl final : public KorvelShopDuplicatesReport
 public:
     QString validate() const override;
     QString downloadsNotMade(const QString& folder, const QString& reason) const override;
+    QString downloadsNotWritable(const QString& folder, const QString& reason) const override;
 };
 
 } // namespace korvel

@@ -15,8 +15,10 @@
 
 #include "ks_platform/date_time.h"
 #include "ks_platform/event_bus.h"
+#include "ks_platform/file_write_exception.h"
 #include "ks_platform/microtasks.h"
 #include "ks_platform/uncaught.h"
+#include "ks_platform/write_file_whole.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -30,14 +32,11 @@ namespace
 
 constexpr std::chrono::seconds kFolderNoticeDuration{15};
 
-// Tells the user, in the window's language, why no run can start: as a line of the log, where the
-// run's lines go, and as a notice. After the current step, when the runner below the form listens
-// too (the form validates first as the page is built).
-void tellFolderFailure(QWidget* context, const ks::FileSystemException& failure)
+// Tells the user `text`, why no run can start: as a line of the log, where the run's lines go, and
+// as a notice. After the current step, when the runner below the form listens too (the form
+// validates first as the page is built).
+void tellFolderFailure(QWidget* context, const QString& text)
 {
-    const QString reason = ks::SimpleRunnerText::of(context)->fileFailure(failure);
-    const QString text
-        = KorvelShopDuplicatesReportText::of(context)->downloadsNotMade(QString::fromStdString(failure.path()), reason);
     ks::Microtasks::post([context = QPointer<QWidget>(context), text] {
         if (!context)
             return;
@@ -64,11 +63,28 @@ bool MyFormParametersProvider::doValidate(QWidget* context)
     } catch (const ks::FileSystemException& failure) {
         // The form has nothing to check, so Start stays usable: a press once the cause is gone runs.
         ks::read<ks::MyFormIsValidProvider>(context)->setValid(true);
-        tellFolderFailure(context, failure);
+        const QString reason = ks::SimpleRunnerText::of(context)->fileFailure(failure);
+        tellFolderFailure(context,
+                          KorvelShopDuplicatesReportText::of(context)->downloadsNotMade(
+                              QString::fromStdString(failure.path()), reason));
         return false;
     }
     const std::string name = getExportFilename();
     const auto file = ks::withParent(name, downloads);
+    try {
+        // A folder that is there but takes no file (a read-only disk, no write permission) would
+        // otherwise let the whole run go before its report fails. Tried as the report's write will
+        // begin, since permission bits do not tell it (root, an immutable folder, a read-only mount).
+        ks::checkFileCanBeCreated(ks::changeExtension(file, "log"));
+    } catch (const ks::FileWriteException& failure) {
+        ks::read<ks::MyFormIsValidProvider>(context)->setValid(true);
+        const auto text = ks::SimpleRunnerText::of(context);
+        const QString reason = text->fileFailure(failure.code(), QString::fromStdString(failure.reason()));
+        tellFolderFailure(context,
+                          KorvelShopDuplicatesReportText::of(context)->downloadsNotWritable(
+                              QString::fromStdString(downloads.string()), reason));
+        return false;
+    }
     // Each validation hands over a new file; equal paths (two calls within one microsecond) must
     // still tell the listeners, as a new file would.
     if (this->file() == file)

@@ -15,7 +15,8 @@ public:
     // Sets the output file to <Downloads>/Korvel_shop_report_<local date-time>.txt (time from
     // ks::Clock) and the form-valid flag read at `context` to true, and answers that flag. The
     // listeners of these parameters are told every time, also when the name did not change.
-    // The Downloads folder is found again at every call. One that cannot be made sets no file: the
+    // The Downloads folder is found again at every call, and a report file is tried there (made
+    // and removed at once). A folder that cannot be made, or that takes no file, sets no file: the
     // window is told why (a line of the log and a notice, in its language), the flag is set all
     // the same and the answer is false.
     // Fails when no MyFormIsValidProvider is provided above `context`.

@@ -61,6 +61,7 @@
 #include "ks_platform_qt/locale_services.h"
 #include "ks_platform_qt/preference_store.h"
 #include "ks_testing/child_process.h"
+#include "ks_testing/file_faults.h"
 #include "ks_testing/log_capture.h"
 #include "ks_testing/loopback_listener.h"
 #include "ks_testing/temp_home.h"
@@ -791,8 +792,8 @@ TEST_F(ApplicationEndToEnd, ADownloadsFolderThatCannotBeMadeIsToldAndStartRunsOn
     // The program works the folder out anew, as at its first start in this home.
     ks::Paths::forget();
     const QString folder = QString::fromStdString(downloads().string());
-    const QString english = "The Downloads folder " + folder + " cannot be made: File exists.";
-    const QString dutch = "De map Downloads " + folder + " kan niet worden gemaakt: Bestand bestaat al.";
+    const QString english = "The Downloads folder " + folder + " cannot be made: it is a file, not a folder.";
+    const QString dutch = "De map Downloads " + folder + " kan niet worden gemaakt: het is een bestand, geen map.";
     const auto errorLines = [] {
         std::vector<QString> lines;
         const ks::KSLogViewerStore& store = ks::WorkerRunnerModel::store();
@@ -904,6 +905,87 @@ TEST_F(ApplicationEndToEnd, ADownloadsFolderThatCannotBeMadeIsToldAndStartRunsOn
     ASSERT_TRUE(report);
     EXPECT_EQ(report->extension(), ".log");
     EXPECT_FALSE(readLines(*report).empty());
+}
+
+// A Downloads folder that is there but takes no file (a read-only disk; for a user, a folder without
+// write permission): the runner page says so when it shows and at every Start, in the log and as a
+// notice, in the window's language, and no request of a run reaches the back-end; once the folder
+// takes files again, Start runs and writes the report, and the trial left nothing behind.
+TEST_F(ApplicationEndToEnd, ADownloadsFolderThatTakesNoFileIsToldBeforeAnyRequestAndStartRunsOnceItCan)
+{
+    auto unwritable = std::make_unique<ks::testing::UnwritableFolder>(downloads());
+    if (unwritable->unavailable())
+        GTEST_SKIP() << *unwritable->unavailable();
+    const bool readOnly = unwritable->error() == EROFS;
+    const QString folder = QString::fromStdString(downloads().string());
+    const QString english = "The Downloads folder " + folder
+        + " cannot be written to: " + (readOnly ? "Read-only file system" : "Permission denied") + ".";
+    const QString dutch = "In de map Downloads " + folder
+        + " kan niet worden geschreven: " + (readOnly ? "Alleen-lezen bestandssysteem" : "Toegang geweigerd") + ".";
+    const auto errorLines = [] {
+        std::vector<QString> lines;
+        const ks::KSLogViewerStore& store = ks::WorkerRunnerModel::store();
+        for (std::size_t i = 0; i < store.size(); ++i) {
+            const ks::KSLogInfo entry = store.entry(i);
+            if (entry.severity() == ks::ErrorSeverity::error)
+                lines.push_back(QString::fromStdString(entry.message()));
+        }
+        return lines;
+    };
+    const auto start = []() -> QAbstractButton* {
+        auto* button = named<QAbstractButton>("Start processing");
+        button = button ? button : named<QAbstractButton>("Start verwerking");
+        return button && button->isEnabled() ? button : nullptr;
+    };
+    const auto told = [errorLines, start](std::vector<QString> lines) {
+        return [errorLines, start, lines] { return errorLines() == lines && showsText(lines.back()) && start(); };
+    };
+    std::size_t requestsBefore = 0;
+    const auto pressStart = [&, start] {
+        requestsBefore = backEnd->requestCount();
+        QTest::mouseClick(start(), Qt::LeftButton);
+    };
+    const auto noRequestSince = [&] {
+        EXPECT_EQ(backEnd->requestCount(), requestsBefore) << "no request for a Start that cannot run";
+        EXPECT_EQ(named("Progress"), nullptr) << "no run";
+    };
+    ks::testing::ScreenReaderEvents heard;
+
+    Script script;
+    logIn(script, "anna", "secret");
+    script
+        .then(
+            "told on the runner page", [told, english] { return onRunnerPage() && told({english})(); }, pressStart)
+        .then("told again at Start", told({english, english}))
+        .wait(300ms,
+              [noRequestSince, start] {
+                  noRequestSince();
+                  ks::read<ks::KSLocaleModel>(start())->setLocale("nl_NL");
+              })
+        .then(
+            "Start in Dutch", [] { return named<QAbstractButton>("Start verwerking") != nullptr; }, pressStart)
+        .then("told in Dutch", told({english, english, dutch}))
+        .wait(300ms,
+              [noRequestSince, pressStart, &unwritable] {
+                  noRequestSince();
+                  // The disk is writable again.
+                  unwritable.reset();
+                  pressStart();
+              })
+        .then("the report written", [start] {
+            if (!start() || named("Progress"))
+                return false;
+            const auto files = filesIn(downloads());
+            const auto lines = files.size() == 1 ? readLines(files.front()) : std::vector<std::string>{};
+            return !lines.empty() && lines.back().ends_with("  Voltooid met fouten");
+        });
+    run(script);
+    EXPECT_EQ(crashes.text(), "") << "a folder that takes no file is no error of the program's own";
+    for (const QString& said : {english, dutch})
+        EXPECT_TRUE(heard.announced(said)) << said.toStdString();
+    const auto report = theReport();
+    ASSERT_TRUE(report) << "nothing but the report in the folder";
+    EXPECT_EQ(report->extension(), ".log");
 }
 
 TEST_F(ApplicationEndToEnd, TheFirstChoiceOfAFreshHomeIsStoredInTheUsersPreferences)

@@ -168,52 +168,16 @@ fs::path finalTarget(const fs::path& path)
     return target;
 }
 
-} // namespace
-
-const WholeFileCalls& WholeFileCalls::system()
+// Opens, for writing, the temporary file that `target`'s bytes go into first: an unnamed one in
+// `folder` where the system offers it, else a new hidden one beside `target`, whose name `named`
+// then holds. Either is locked by this writer. Fails as a write of `path` fails.
+int openTemporary(const fs::path& path,
+                  const fs::path& target,
+                  const fs::path& folder,
+                  const WholeFileCalls& calls,
+                  std::string& named)
 {
-    static const WholeFileCalls calls{
-        [](const std::string& path, int flags, mode_t mode) { return ::open(path.c_str(), flags, mode); },
-        [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
-        [](int fd, const char* data, std::size_t size) { return ::write(fd, data, size); },
-        [](int fd) { return ::fsync(fd); },
-        [](int fd) { return ::close(fd); },
-        [](int fd, const std::string& path) {
-            const std::string self = "/proc/self/fd/" + std::to_string(fd);
-            return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
-        },
-        [](const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); },
-        [](int fd, int operation) { return ::flock(fd, operation); },
-    };
-    return calls;
-}
-
-void writeFileWhole(const fs::path& path,
-                    std::string_view bytes,
-                    const WholeFileCalls& calls,
-                    const OwnFileNames& ownNames)
-{
-    if (path.empty())
-        throw FileWriteException(path, std::make_error_code(std::errc::invalid_argument), "no file name given");
-
-    const fs::path target = finalTarget(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    removeAbandonedTemporaries(folder, target.filename().string(), ownNames, calls);
-    struct stat existing = {};
-    const bool keepMode = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-    const mode_t finalMode = existing.st_mode & 07777;
-
     int fd = -1;
-    // The temporary's name while it has one: removed again when the write fails.
-    std::string named;
-    const auto abandon = [&](int error) {
-        if (!named.empty())
-            ::unlink(named.c_str());
-        if (fd >= 0)
-            ::close(fd);
-        fail(path, error);
-    };
-
 #ifdef O_TMPFILE
     if (canNameUnnamedFiles()) {
         fd = calls.open(folder.string(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -240,6 +204,70 @@ void writeFileWhole(const fs::path& path,
         if (fd >= 0)
             named = name;
     }
+    return fd;
+}
+
+} // namespace
+
+const WholeFileCalls& WholeFileCalls::system()
+{
+    static const WholeFileCalls calls{
+        [](const std::string& path, int flags, mode_t mode) { return ::open(path.c_str(), flags, mode); },
+        [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
+        [](int fd, const char* data, std::size_t size) { return ::write(fd, data, size); },
+        [](int fd) { return ::fsync(fd); },
+        [](int fd) { return ::close(fd); },
+        [](int fd, const std::string& path) {
+            const std::string self = "/proc/self/fd/" + std::to_string(fd);
+            return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+        },
+        [](const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); },
+        [](int fd, int operation) { return ::flock(fd, operation); },
+    };
+    return calls;
+}
+
+void checkFileCanBeCreated(const fs::path& path, const WholeFileCalls& calls)
+{
+    if (path.empty())
+        throw FileWriteException(path, std::make_error_code(std::errc::invalid_argument), "no file name given");
+    const fs::path target = finalTarget(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string named;
+    const int fd = openTemporary(path, target, folder, calls, named);
+    // A process killed before this leaves a named temporary, which the next write into the folder
+    // removes as any other a killed writer left.
+    if (!named.empty())
+        ::unlink(named.c_str());
+    calls.close(fd);
+}
+
+void writeFileWhole(const fs::path& path,
+                    std::string_view bytes,
+                    const WholeFileCalls& calls,
+                    const OwnFileNames& ownNames)
+{
+    if (path.empty())
+        throw FileWriteException(path, std::make_error_code(std::errc::invalid_argument), "no file name given");
+
+    const fs::path target = finalTarget(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    removeAbandonedTemporaries(folder, target.filename().string(), ownNames, calls);
+    struct stat existing = {};
+    const bool keepMode = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    const mode_t finalMode = existing.st_mode & 07777;
+
+    // The temporary's name while it has one: removed again when the write fails.
+    std::string named;
+    int fd = openTemporary(path, target, folder, calls, named);
+    const auto abandon = [&](int error) {
+        if (!named.empty())
+            ::unlink(named.c_str());
+        if (fd >= 0)
+            ::close(fd);
+        fail(path, error);
+    };
+
     // A temporary stays writable by its owner, as the clean-up wants the ones it removes: the
     // mode of a file that is not comes once the file has its name.
     if (keepMode && calls.chmod(fd, finalMode | S_IWUSR) != 0)

@@ -58,6 +58,12 @@ using OwnFileNames = std::function<bool(std::string_view fileName)>;
 // system's reason. Only what comes after the file took its name (the sync of the folder, and the
 // mode of a file that is not writable by its owner) can still fail the write with the file in
 // place.
+// Creates the temporary file that writeFileWhole(path) would write into first, in the same way,
+// and removes it at once, leaving the folder as it was: whether the write can begin there at all,
+// tried, not told from permission bits (a read-only mount, an immutable folder, a user's rights or
+// root's). Fails with the FileWriteException that the write would meet at that step.
+void checkFileCanBeCreated(const std::filesystem::path& path, const WholeFileCalls& calls = WholeFileCalls::system());
+
 void writeFileWhole(const std::filesystem::path& path,
                     std::string_view bytes,
                     const WholeFileCalls& calls = WholeFileCalls::system(),

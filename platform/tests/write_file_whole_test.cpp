@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -584,4 +585,66 @@ TEST(WriteFileWhole, OnAFullFileSystemFailsWithNoSpaceAndLeavesNothingBehind)
     EXPECT_EQ(failureOf(file, std::string(5000, 'n')),
               "Cannot write \"" + file.string() + "\": No space left on device");
     EXPECT_EQ(entries(full.path()), std::vector<std::string>{ks::testing::FullFileSystem::kFiller});
+}
+
+// The trial at Start makes the temporary the report's write would make, as it would, and takes it
+// away again: a folder that takes files is left exactly as it was.
+TEST(CheckFileCanBeCreated, MakesTheWritesTemporaryAndLeavesTheFolderAsItWas)
+{
+    for (const Mode& mode : modes()) {
+        ks::testing::TempDir dir;
+        std::ofstream(dir.path() / "report.log") << "an older report";
+        std::ofstream(dir.path() / "notes.txt") << "the user's";
+        WholeFileCalls calls = mode.calls;
+        std::vector<std::string> made;
+        calls.open = [real = mode.calls.open, &made](const std::string& path, int flags, mode_t access) {
+            const int fd = real(path, flags, access);
+            if (fd >= 0)
+                made.push_back(path);
+            return fd;
+        };
+        ks::checkFileCanBeCreated(dir.path() / "report.log", calls);
+        ASSERT_EQ(made.size(), 1u) << mode.name;
+        if (mode.unnamed && offersUnnamedFiles(dir.path()))
+            EXPECT_EQ(made[0], dir.path().string()) << "an unnamed file in the folder";
+        else
+            EXPECT_TRUE(isTemporaryOf(fs::path(made[0]).filename().string(), "report.log")) << made[0];
+        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"notes.txt", "report.log"})) << mode.name;
+        EXPECT_EQ(readAll(dir.path() / "report.log"), "an older report") << mode.name;
+    }
+}
+
+// A folder that takes no file fails the trial with the reason the write itself meets; the
+// permission bits are not asked (root may write in a folder of mode 555, not on a read-only mount).
+TEST(CheckFileCanBeCreated, FailsWhereTheWriteWouldWithItsReason)
+{
+    for (const Mode& mode : modes()) {
+        SCOPED_TRACE(mode.name);
+        const auto failure = [&](const fs::path& file, const WholeFileCalls& calls) -> std::error_code {
+            try {
+                ks::checkFileCanBeCreated(file, calls);
+            } catch (const ks::FileWriteException& e) {
+                EXPECT_EQ(e.path(), file);
+                return e.code();
+            }
+            return {};
+        };
+        ks::testing::TempDir dir;
+        EXPECT_EQ(failure(dir.path() / "report.log", ks::testing::failingAt(FileStep::open, EDQUOT, mode.calls)),
+                  std::error_code(EDQUOT, std::generic_category()));
+        EXPECT_EQ(failure(dir.path() / "gone" / "report.log", mode.calls),
+                  std::error_code(ENOENT, std::generic_category()));
+
+        const ks::testing::UnwritableFolder unwritable(dir.path());
+        if (unwritable.unavailable()) {
+            std::cout << "The unwritable folder is left out: " << *unwritable.unavailable() << "\n";
+            continue;
+        }
+        const fs::path file = dir.path() / "report.log";
+        EXPECT_EQ(failure(file, mode.calls), std::error_code(unwritable.error(), std::generic_category()));
+        EXPECT_EQ(failureOf(file, "the report", mode.calls),
+                  "Cannot write \"" + file.string() + "\": " + std::strerror(unwritable.error()))
+            << "the write meets the same";
+        EXPECT_TRUE(entries(dir.path()).empty());
+    }
 }

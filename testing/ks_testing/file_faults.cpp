@@ -130,13 +130,15 @@ const char* toString(FileStep step)
     return "?";
 }
 
-FullFileSystem::FullFileSystem()
+ThreadMountNamespace::ThreadMountNamespace()
 {
     m_previousNamespace = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
     if (m_previousNamespace < 0) {
         m_unavailable = "cannot open this thread's mount namespace: " + reason();
         return;
     }
+    // Entering the old namespace again moves the thread to its root.
+    m_previousFolder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (::unshare(CLONE_NEWNS) != 0) {
         m_unavailable = "cannot have a mount namespace of its own (mounting needs CAP_SYS_ADMIN): " + reason();
         ::close(m_previousNamespace);
@@ -144,8 +146,27 @@ FullFileSystem::FullFileSystem()
         return;
     }
     // Nothing mounted from here on may reach the namespace the thread came from.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         m_unavailable = "cannot make the mounts private: " + reason();
+}
+
+ThreadMountNamespace::~ThreadMountNamespace()
+{
+    if (m_previousNamespace >= 0) {
+        ::setns(m_previousNamespace, CLONE_NEWNS);
+        ::close(m_previousNamespace);
+    }
+    if (m_previousFolder >= 0) {
+        [[maybe_unused]] const int ignored = ::fchdir(m_previousFolder);
+        ::close(m_previousFolder);
+    }
+}
+
+FullFileSystem::FullFileSystem()
+    : m_namespace(std::make_unique<ThreadMountNamespace>())
+{
+    if (m_namespace->unavailable()) {
+        m_unavailable = m_namespace->unavailable();
         return;
     }
     std::error_code ignored;
@@ -175,13 +196,86 @@ FullFileSystem::~FullFileSystem()
 {
     if (m_mounted)
         ::umount2(m_path.c_str(), MNT_DETACH);
-    if (m_previousNamespace >= 0) {
-        ::setns(m_previousNamespace, CLONE_NEWNS);
-        ::close(m_previousNamespace);
-    }
+    m_namespace.reset();
     std::error_code ignored;
     if (!m_path.empty())
         std::filesystem::remove(m_path, ignored);
+}
+
+namespace
+{
+
+// The errno with which a file cannot be created in `folder`, named or unnamed; 0 when one can.
+int creationErrorIn(const std::filesystem::path& folder)
+{
+    const std::string probe = (folder / ".ks-unwritable-probe").string();
+    const int named = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (named >= 0) {
+        ::close(named);
+        ::unlink(probe.c_str());
+        return 0;
+    }
+    const int error = errno;
+#ifdef O_TMPFILE
+    const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+        ::close(unnamed);
+        return 0;
+    }
+#endif
+    return error;
+}
+
+} // namespace
+
+UnwritableFolder::UnwritableFolder(std::filesystem::path folder)
+    : m_folder(std::move(folder))
+{
+    std::error_code error;
+    if (::geteuid() == 0) {
+        m_namespace = std::make_unique<ThreadMountNamespace>();
+        if (m_namespace->unavailable()) {
+            m_unavailable = m_namespace->unavailable();
+            return;
+        }
+        if (::mount(m_folder.c_str(), m_folder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            m_unavailable = "cannot bind-mount " + m_folder.string() + ": " + reason();
+            return;
+        }
+        m_mounted = true;
+        if (::mount(nullptr, m_folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            m_unavailable = "cannot make the bind mount read-only: " + reason();
+            return;
+        }
+    } else {
+        const std::filesystem::perms permissions = std::filesystem::status(m_folder, error).permissions();
+        if (error) {
+            m_unavailable = "cannot read the permissions of " + m_folder.string() + ": " + error.message();
+            return;
+        }
+        m_permissions = permissions;
+        std::filesystem::permissions(m_folder,
+                                     std::filesystem::perms::owner_write | std::filesystem::perms::group_write
+                                         | std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove, error);
+        if (error) {
+            m_unavailable = "cannot take the write permission of " + m_folder.string() + ": " + error.message();
+            return;
+        }
+    }
+    m_error = creationErrorIn(m_folder);
+    if (m_error == 0)
+        m_unavailable = m_folder.string() + " still takes new files";
+}
+
+UnwritableFolder::~UnwritableFolder()
+{
+    if (m_mounted)
+        ::umount2(m_folder.c_str(), MNT_DETACH);
+    m_namespace.reset();
+    std::error_code ignored;
+    if (m_permissions)
+        std::filesystem::permissions(m_folder, *m_permissions, ignored);
 }
 
 } // namespace ks::testing

@@ -3,6 +3,7 @@
 #include "ks_platform/write_file_whole.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,26 @@ WholeFileCalls killedAt(FileStep step, WholeFileCalls calls = WholeFileCalls::sy
 // temporary is a named file from the start.
 WholeFileCalls withoutUnnamedFiles(WholeFileCalls calls = WholeFileCalls::system());
 
+// The calling thread in a mount namespace of its own, whose mounts are private to it, so that
+// nothing mounted in it shows outside the test. Where the machine does not allow it (it needs
+// CAP_SYS_ADMIN), unavailable() says why. With the object the thread goes back to its old namespace
+// and its old working directory.
+class ThreadMountNamespace
+{
+public:
+    ThreadMountNamespace();
+    ~ThreadMountNamespace();
+    ThreadMountNamespace(const ThreadMountNamespace&) = delete;
+    ThreadMountNamespace& operator=(const ThreadMountNamespace&) = delete;
+
+    const std::optional<std::string>& unavailable() const { return m_unavailable; }
+
+private:
+    std::optional<std::string> m_unavailable;
+    int m_previousNamespace = -1;
+    int m_previousFolder = -1;
+};
+
 // A file system of a few kilobytes, already full, mounted on a new temporary folder for the
 // calling thread alone (a mount namespace of its own, so nothing shows outside the test). Where
 // the machine does not allow it (mounting needs CAP_SYS_ADMIN), unavailable() says why and
@@ -62,8 +83,35 @@ public:
 private:
     std::optional<std::string> m_unavailable;
     std::filesystem::path m_path;
-    int m_previousNamespace = -1;
+    std::unique_ptr<ThreadMountNamespace> m_namespace;
     bool m_mounted = false;
+};
+
+// The existing folder `folder` made one in which no file can be created, for the calling thread,
+// while the object lives: for root, whom permissions do not stop, by mounting the folder read-only
+// onto itself in a mount namespace of the thread's own (files made in it fail with EROFS); for
+// any other user by taking the write permissions away (EACCES). Where neither holds (root without
+// CAP_SYS_ADMIN, a user whom permissions do not stop), unavailable() says why. Checked by trying
+// to create a file there, named and unnamed.
+class UnwritableFolder
+{
+public:
+    explicit UnwritableFolder(std::filesystem::path folder);
+    ~UnwritableFolder();
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+    const std::optional<std::string>& unavailable() const { return m_unavailable; }
+    // What a file made in it meets: EROFS or EACCES.
+    int error() const { return m_error; }
+
+private:
+    std::optional<std::string> m_unavailable;
+    std::filesystem::path m_folder;
+    std::unique_ptr<ThreadMountNamespace> m_namespace;
+    bool m_mounted = false;
+    std::optional<std::filesystem::perms> m_permissions;
+    int m_error = 0;
 };
 
 } // namespace ks::testing

@@ -15,6 +15,13 @@ FileSystemException::FileSystemException(const std::string& message,
     , m_linkTarget(std::move(linkTarget))
 { }
 
+FileSystemException FileSystemException::fileInPlaceOfFolder(const std::string& message, const std::string& path)
+{
+    FileSystemException failure(message, path, std::make_error_code(std::errc::not_a_directory));
+    failure.m_fileInPlaceOfFolder = true;
+    return failure;
+}
+
 std::string FileSystemException::toString() const
 {
     std::string text = "FileSystemException: " + message() + ", path = '" + m_path + "'";

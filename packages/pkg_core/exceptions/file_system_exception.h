@@ -24,6 +24,11 @@ public:
     // for a link that leads nowhere and "not a directory" for one that leads to something else than
     // a folder.
     const std::optional<std::string>& linkTarget() const { return m_linkTarget; }
+    // A file stands where a folder should be, at path() itself (not behind a link): osError() is
+    // then "not a directory".
+    bool fileInPlaceOfFolder() const { return m_fileInPlaceOfFolder; }
+    // Such a failure: `message`, for the file at `path`.
+    static FileSystemException fileInPlaceOfFolder(const std::string& message, const std::string& path);
 
     // "FileSystemException: <message>, path = '<path>'" and, when the system gave a reason,
     // " (OS Error: <reason>, errno = <n>)".
@@ -33,6 +38,7 @@ private:
     std::string m_path;
     std::error_code m_osError;
     std::optional<std::string> m_linkTarget;
+    bool m_fileInPlaceOfFolder = false;
 };
 
 } // namespace ks

@@ -140,6 +140,11 @@ void makeWhenMissing(const fs::path& folder, const std::string& label)
         // A loop of links, or a target that may not be looked at: the system's words say it.
         cannotBeMade(folder, label, statusError, statusError.message());
     }
+    // Said as what it is: the system's "File exists" reads as if the folder were there.
+    if (!statusError && fs::exists(status))
+        throw FileSystemException::fileInPlaceOfFolder("The " + label + " folder " + folder.string()
+                                                           + " cannot be made: it is a file, not a folder.",
+                                                       folder.string());
     std::error_code error;
     fs::create_directory(folder, error);
     if (!error && !isFolder(folder))
@@ -183,7 +188,7 @@ const fs::path& Paths::documents() const
     return resolveOnce(m_documents, "documents", [this] {
         const fs::path folder = desktopFolder(home(), "DOCUMENTS", "Documents");
         if (!isFolder(folder))
-            throw Exception("The Documents folder " + folder.string() + " cannot be found: it does not exist.");
+            throw Exception("Unhandled resolver for 'documents' folder in " + home().string() + ".");
         return folder;
     });
 }
@@ -216,11 +221,12 @@ const fs::path& Paths::executable() const
 {
     return resolveOnce(m_executable, "executable", [] {
         // Qt knows the portable way for each platform (the bundle on macOS, the kernel's link on Linux).
+        const std::string failure = "Unhandled resolver for 'executable' folder.";
         if (!QCoreApplication::instance())
-            throw Exception("The program's folder cannot be found: the application has not started.");
+            throw Exception(failure);
         const fs::path folder = QCoreApplication::applicationDirPath().toStdString();
         if (folder.empty() || !isFolder(folder))
-            throw Exception("The program's folder " + folder.string() + " cannot be found: it does not exist.");
+            throw Exception(failure);
         return folder;
     });
 }

@@ -8,10 +8,11 @@ namespace ks
 
 // The user's standard folders. Each folder is worked out when it is first asked for on a thread
 // and logged then at CONFIG on the logger "Paths" ("downloads: <path>"), so a folder nobody asks
-// for neither blocks anything nor gets made. A folder that cannot be found or made throws an
-// Exception whose message names the folder and the reason (a FileSystemException with the system's
-// error, and the link's target when a link is the cause, for one that cannot be made); the next
-// read tries again.
+// for neither blocks anything nor gets made. A folder that cannot be made (Downloads, fonts) throws
+// a FileSystemException whose message names the folder and the reason, with the system's error, and
+// the link's target when a link is the cause, or a file in its place. A Documents or program folder
+// that cannot be found throws an Exception "Unhandled resolver for 'documents' folder in <home>." or
+// "Unhandled resolver for 'executable' folder.". The next read tries again.
 class Paths
 {
 public:

@@ -118,7 +118,7 @@ TEST_F(PathsTest, AnEmptyHomeGetsItsDownloadsFolderAndNothingElse)
 
     // Documents is the user's to make: its absence is told, and a later read finds it once made.
     EXPECT_EQ(failureOf(&ks::Paths::documents),
-              "The Documents folder " + home.documents().string() + " cannot be found: it does not exist.");
+              "Unhandled resolver for 'documents' folder in " + home.path().string() + ".");
     EXPECT_EQ(entriesOf(home.path()), std::set<std::string>{"Downloads"});
     onANewThread([&] {
         EXPECT_THROW(ks::Paths::instance().documents(), ks::Exception);
@@ -171,7 +171,7 @@ TEST_F(PathsTest, ADownloadsFolderThatCannotBeMadeIsNamedWithTheReason)
     fs::remove(home.downloads());
     std::ofstream(home.downloads()) << "a file, not a folder";
     EXPECT_EQ(failureOf(&ks::Paths::downloads),
-              "The Downloads folder " + home.downloads().string() + " cannot be made: File exists.");
+              "The Downloads folder " + home.downloads().string() + " cannot be made: it is a file, not a folder.");
 
 #if !defined(__APPLE__)
     // Only the last level is made: a settings entry on a drive that is not there is not built.
@@ -249,7 +249,7 @@ TEST_F(PathsTest, DownloadsIsFoundAgainAndWhatStandsInItsWayIsNamed)
              fs::remove(downloads);
              std::ofstream(downloads) << "a file, not a folder";
          },
-         std::nullopt, "File exists", std::errc::file_exists, std::nullopt},
+         std::nullopt, "it is a file, not a folder", std::errc::not_a_directory, std::nullopt},
         {"a home that may not be written",
          [&] {
              fs::remove(downloads);
@@ -282,6 +282,7 @@ TEST_F(PathsTest, DownloadsIsFoundAgainAndWhatStandsInItsWayIsNamed)
                 EXPECT_EQ(failure.path(), downloads.string());
                 EXPECT_EQ(failure.osError(), std::make_error_code(c.error));
                 EXPECT_EQ(failure.linkTarget(), c.target);
+                EXPECT_EQ(failure.fileInPlaceOfFolder(), c.reason == "it is a file, not a folder");
             }
             EXPECT_THROW(paths.downloads(), ks::FileSystemException) << "the folder once found is not kept";
         });
@@ -309,8 +310,7 @@ TEST_F(PathsTest, WithoutAUsableHomeTheWorkingDirectoryServes)
 
 TEST_F(PathsTest, TheProgramsFolderComesFromTheApplication)
 {
-    EXPECT_EQ(failureOf(&ks::Paths::executable),
-              "The program's folder cannot be found: the application has not started.");
+    EXPECT_EQ(failureOf(&ks::Paths::executable), "Unhandled resolver for 'executable' folder.");
     int argc = 1;
     char name[] = "pkg_core_tests";
     char* argv[] = {name, nullptr};

@@ -93,6 +93,8 @@ QString SimpleRunnerText::fileFailure(std::error_code code, const QString& syste
 QString SimpleRunnerText::fileFailure(const FileSystemException& failure) const
 {
     const std::error_code code = failure.osError();
+    if (failure.fileInPlaceOfFolder())
+        return fileInPlaceOfFolder();
     if (const auto& target = failure.linkTarget()) {
         if (code == std::errc::no_such_file_or_directory)
             return linkLeadsNowhere(QString::fromStdString(*target));

@@ -87,7 +87,8 @@ public:
     // Why a file or folder could not be written or made: a common reason in this language, any
     // other in the system's words, `systemWords`.
     QString fileFailure(std::error_code code, const QString& systemWords) const;
-    // The same for a failed file-system operation; a link in the way is told with where it leads.
+    // The same for a failed file-system operation; a link in the way is told with where it leads, a
+    // file in the way as a file.
     QString fileFailure(const FileSystemException& failure) const;
     static FileFailure fileFailureOf(std::error_code code);
     virtual QString brewOutdated() const = 0;
@@ -135,6 +136,8 @@ protected:
     // The link in the way leads to `target`, which does not exist, or which is not a folder.
     virtual QString linkLeadsNowhere(const QString& target) const = 0;
     virtual QString linkLeadsToNoFolder(const QString& target) const = 0;
+    // A file stands where the folder should be.
+    virtual QString fileInPlaceOfFolder() const = 0;
 };
 
 } // namespace ks

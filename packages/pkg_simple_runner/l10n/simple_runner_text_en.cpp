@@ -269,4 +269,9 @@ QString SimpleRunnerTextEn::linkLeadsToNoFolder(const QString& target) const
     return QStringLiteral("it is a link to %1, which is not a folder").arg(target);
 }
 
+QString SimpleRunnerTextEn::fileInPlaceOfFolder() const
+{
+    return QStringLiteral("it is a file, not a folder");
+}
+
 } // namespace ks

@@ -49,6 +49,7 @@ protected:
     QString fileFailureText(FileFailure failure) const override;
     QString linkLeadsNowhere(const QString& target) const override;
     QString linkLeadsToNoFolder(const QString& target) const override;
+    QString fileInPlaceOfFolder() const override;
 };
 
 } // namespace ks

@@ -268,4 +268,9 @@ QString SimpleRunnerTextNl::linkLeadsToNoFolder(const QString& target) const
     return QStringLiteral("het is een koppeling naar %1, maar dat is geen map").arg(target);
 }
 
+QString SimpleRunnerTextNl::fileInPlaceOfFolder() const
+{
+    return QStringLiteral("het is een bestand, geen map");
+}
+
 } // namespace ks

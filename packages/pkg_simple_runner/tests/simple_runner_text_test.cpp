@@ -101,6 +101,11 @@ TEST(SimpleRunnerText, EnglishAndDutchTexts)
              return t.fileFailure(FileSystemException("m", "/h/Downloads", make_error_code(std::errc::file_exists)));
          },
          "File exists", "Bestand bestaat al"},
+        {"fileFailure",
+         [](const SimpleRunnerText& t) {
+             return t.fileFailure(FileSystemException::fileInPlaceOfFolder("m", "/h/Downloads"));
+         },
+         "it is a file, not a folder", "het is een bestand, geen map"},
         {"brewOutdated", &SimpleRunnerText::brewOutdated,
          "Please consider updating your brew dependencies in a terminal with the `brew upgrade` command...",
          "Overweeg het updaten van uw brew-afhankelijkheden door in een terminal het commando `brew upgrade` uit te "
