@@ -1,11 +1,17 @@
 #include "ks_platform_qt/ks_application.h"
 
+#include "ks_platform_qt/held_keys.h"
+#include "ks_platform_qt/window_system.h"
+
 #include "ks_platform/microtasks.h"
 #include "ks_platform/uncaught.h"
 
 #include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWindow>
 
 namespace ks
 {
@@ -26,6 +32,19 @@ void drainGuarded()
     }
 }
 
+// A repeat of a held key, made from the press the window system sent: the same key, text, time
+// and origin (a spontaneous event stays one), as a repeat press or release.
+class RepeatedKey final : public QKeyEvent
+{
+public:
+    RepeatedKey(const QKeyEvent& press, QEvent::Type type)
+        : QKeyEvent(press)
+    {
+        t = type;
+        m_autoRepeat = true;
+    }
+};
+
 } // namespace
 
 KSApplication::KSApplication(int& argc, char** argv)
@@ -39,11 +58,25 @@ KSApplication::KSApplication(int& argc, char** argv)
         setWindowIcon(QIcon(icon));
     // Anything posted outside a dispatch (before exec(), by a test body) runs once the loop idles.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, &drainGuarded);
+    // A key's release may go elsewhere once the focus leaves the window it went down in.
+    connect(this, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (m_heldKeys)
+            m_heldKeys->forgetReleased();
+    });
+    if (platformName() == u"xcb") {
+        WindowSystem::repeatHeldKeysWithoutRelease();
+        trackHeldKeys(&WindowSystem::isKeyDown);
+    }
 }
 
 KSApplication::~KSApplication()
 {
     t_isUiThread = false;
+}
+
+void KSApplication::trackHeldKeys(std::function<bool(std::uint32_t)> isDown)
+{
+    m_heldKeys = isDown ? std::make_unique<HeldKeys>(std::move(isDown)) : nullptr;
 }
 
 bool KSApplication::isUiThread()
@@ -52,6 +85,41 @@ bool KSApplication::isUiThread()
 }
 
 bool KSApplication::notify(QObject* receiver, QEvent* event)
+{
+    // A key event from the window system goes to its window first, and from there to the widgets.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && m_heldKeys && event->spontaneous()
+        && receiver->isWindowType())
+        return deliverKey(receiver, static_cast<QKeyEvent*>(event));
+    return dispatch(receiver, event);
+}
+
+bool KSApplication::deliverKey(QObject* window, QKeyEvent* key)
+{
+    // Only the keyboard's own events carry the key's native code; made-up ones go as they are.
+    const std::uint32_t code = key->nativeScanCode();
+    if (code == 0)
+        return dispatch(window, key);
+    if (key->type() == QEvent::KeyRelease) {
+        m_heldKeys->release(code, key->timestamp(), key->isAutoRepeat());
+        return dispatch(window, key);
+    }
+    const HeldKeys::Press press = m_heldKeys->press(code, key->timestamp(), key->isAutoRepeat());
+    if (press == HeldKeys::Press::asItIs)
+        return dispatch(window, key);
+    const QPointer<QObject> target(window);
+    if (press == HeldKeys::Press::asRepeatAfterARelease) {
+        RepeatedKey release(*key, QEvent::KeyRelease);
+        dispatch(window, &release);
+        if (!target)
+            return true;
+    }
+    RepeatedKey repeat(*key, QEvent::KeyPress);
+    const bool handled = dispatch(window, &repeat);
+    key->setAccepted(repeat.isAccepted());
+    return handled;
+}
+
+bool KSApplication::dispatch(QObject* receiver, QEvent* event)
 {
     bool handled = false;
     ++t_dispatchDepth;

@@ -2,8 +2,16 @@
 
 #include <QApplication>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+
 namespace ks
 {
+
+class HeldKeys;
 
 // The application object of every window of the kit, and of the widget tests.
 //
@@ -26,6 +34,11 @@ namespace ks
 // On the desktop it carries the program's name: the desktop file name (the program's name, as
 // its installed desktop entry is called) and, when the program embeds one at
 // :/ks/application_icon.svg, that icon for every window.
+//
+// A key held down is one press wherever it goes: the keyboard's repeats of it reach the widgets
+// marked as repeats (isAutoRepeat()), each a repeat release and a repeat press as Qt tells them,
+// also where Qt misses them (X11, see HeldKeys), so that what acts once per press does, and a
+// field still types a held letter again.
 class KSApplication : public QApplication
 {
     Q_OBJECT
@@ -38,6 +51,17 @@ public:
 
     // True on the thread that created the application object.
     static bool isUiThread();
+
+    // Follows the keys held down in the key events the window system sends, asking `isDown`
+    // whether a key is still down when the keyboard focus moves; an empty function stops. On X11
+    // this is on from the start; tests turn it on with a keyboard of their own.
+    void trackHeldKeys(std::function<bool(std::uint32_t nativeScanCode)> isDown);
+
+private:
+    bool dispatch(QObject* receiver, QEvent* event);
+    bool deliverKey(QObject* window, QKeyEvent* key);
+
+    std::unique_ptr<HeldKeys> m_heldKeys;
 };
 
 } // namespace ks

@@ -7,15 +7,21 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -48,6 +54,82 @@ protected:
         return QObject::event(e);
     }
 };
+
+// A key event as a widget received it.
+struct Received
+{
+    char kind; // 'P' or 'R'
+    bool repeat;
+    bool spontaneous;
+    std::uint64_t time;
+
+    bool operator==(const Received&) const = default;
+};
+
+void PrintTo(const Received& key, std::ostream* out)
+{
+    *out << key.kind << (key.repeat ? "(repeat)" : "") << (key.spontaneous ? "" : "(made up)") << '@' << key.time;
+}
+
+// A focused control in a window of its own that notes the key events it receives.
+class KeyTaker : public QWidget
+{
+public:
+    KeyTaker()
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        resize(100, 40);
+        show();
+        activateWindow();
+        setFocus();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(this));
+    }
+
+    std::vector<Received> received;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            received.push_back({event->type() == QEvent::KeyPress ? 'P' : 'R', key->isAutoRepeat(),
+                                event->spontaneous(), key->timestamp()});
+            return true;
+        }
+        return QWidget::event(event);
+    }
+};
+
+// The keys held down as the test's keyboard has them, followed by the application while a test runs.
+class Keyboard
+{
+public:
+    Keyboard()
+    {
+        application()->trackHeldKeys([this](std::uint32_t code) { return down.contains(code); });
+    }
+    ~Keyboard() { application()->trackHeldKeys({}); }
+
+    static ks::KSApplication* application() { return static_cast<ks::KSApplication*>(QCoreApplication::instance()); }
+
+    // A key event as the window system sends it to `window`, delivered before this returns.
+    static void send(QWidget* window,
+                     QEvent::Type type,
+                     std::uint64_t time,
+                     std::uint32_t code,
+                     bool repeat = false,
+                     Qt::Key key = Qt::Key_Return,
+                     const QString& text = QStringLiteral("\r"))
+    {
+        QWindowSystemInterface::handleExtendedKeyEvent(window->windowHandle(), static_cast<ulong>(time), type, key,
+                                                       Qt::NoModifier, code, 0, 0, text, repeat);
+        QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+    }
+
+    std::set<std::uint32_t> down;
+};
+
+constexpr std::uint32_t kReturnCode = 36;
 
 } // namespace
 
@@ -133,4 +215,106 @@ TEST(KSApplication, CarriesTheProgramsDesktopNameAndEmbeddedIcon)
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "round, on a transparent square";
     QWidget window;
     EXPECT_EQ(window.windowIcon().cacheKey(), icon.cacheKey());
+}
+
+// A held key reaches the focused control as Qt tells a held key where it finds the repeats: the
+// press, then each repeat as a repeat release and a repeat press, then the one release; spontaneous,
+// at the window system's time stamps. So it is as X11 sends a held key, its repeats as presses
+// alone or as a release and a press at one time stamp, also with other events in between. Events
+// the keyboard did not make (no native key code) go as they are.
+TEST(KSApplication, TellsTheRepeatsOfAHeldKeyAsRepeatsHoweverTheWindowSystemSendsThem)
+{
+    KeyTaker control;
+    Keyboard keyboard;
+    const auto mouseMove = [&control] {
+        QWindowSystemInterface::handleMouseEvent(control.windowHandle(), QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
+                                                 Qt::NoButton, QEvent::MouseMove);
+        QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents();
+    };
+    const Received press{'P', false, true, 100}, release{'R', false, true, 900};
+    // A repeat: a repeat release and a repeat press at the time stamp of the window system's press.
+    const auto repeatRelease = [](std::uint64_t time) { return Received{'R', true, true, time}; };
+    const auto repeatPress = [](std::uint64_t time) { return Received{'P', true, true, time}; };
+
+    // Repeats as presses alone, with the pointer moving between them.
+    Keyboard::send(&control, QEvent::KeyPress, 100, kReturnCode);
+    mouseMove();
+    Keyboard::send(&control, QEvent::KeyPress, 760, kReturnCode);
+    mouseMove();
+    Keyboard::send(&control, QEvent::KeyPress, 800, kReturnCode);
+    Keyboard::send(&control, QEvent::KeyRelease, 900, kReturnCode);
+    EXPECT_EQ(control.received,
+              (std::vector<Received>{press, repeatRelease(760), repeatPress(760), repeatRelease(800), repeatPress(800),
+                                     release}))
+        << "repeats as presses alone";
+
+    // A release and a press at one time stamp, unmarked: the release has gone as it came.
+    control.received.clear();
+    Keyboard::send(&control, QEvent::KeyPress, 100, kReturnCode);
+    Keyboard::send(&control, QEvent::KeyRelease, 760, kReturnCode);
+    mouseMove();
+    Keyboard::send(&control, QEvent::KeyPress, 760, kReturnCode);
+    Keyboard::send(&control, QEvent::KeyRelease, 900, kReturnCode);
+    EXPECT_EQ(control.received, (std::vector<Received>{press, {'R', false, true, 760}, repeatPress(760), release}))
+        << "a release and a press at one time stamp";
+
+    // The pairs Qt marked itself are left as they are.
+    control.received.clear();
+    Keyboard::send(&control, QEvent::KeyPress, 100, kReturnCode);
+    Keyboard::send(&control, QEvent::KeyRelease, 760, kReturnCode, true);
+    Keyboard::send(&control, QEvent::KeyPress, 760, kReturnCode, true);
+    Keyboard::send(&control, QEvent::KeyRelease, 900, kReturnCode);
+    EXPECT_EQ(control.received, (std::vector<Received>{press, repeatRelease(760), repeatPress(760), release}))
+        << "pairs marked as repeats";
+
+    // Made-up key events, without a native key code, at one time stamp.
+    control.received.clear();
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease, QEvent::KeyPress, QEvent::KeyPress})
+        Keyboard::send(&control, type, 5, 0);
+    EXPECT_EQ(control.received,
+              (std::vector<Received>{
+                  {'P', false, true, 5}, {'R', false, true, 5}, {'P', false, true, 5}, {'P', false, true, 5}}))
+        << "made-up events";
+
+    // A held letter still types again.
+    QLineEdit field;
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+    for (const std::uint64_t time : {100, 760, 800, 840})
+        Keyboard::send(&field, QEvent::KeyPress, time, 38, false, Qt::Key_A, QStringLiteral("a"));
+    Keyboard::send(&field, QEvent::KeyRelease, 900, 38, false, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(field.text(), "aaaa");
+}
+
+// A key held while the focus moves to another window stays held there; a key whose release went
+// elsewhere meanwhile (the window system has it up) is pressed anew by its next press.
+TEST(KSApplication, AKeyHeldIntoAnotherWindowStaysHeldAndOneReleasedElsewhereIsForgotten)
+{
+    Keyboard keyboard;
+    KeyTaker first;
+    keyboard.down.insert(kReturnCode);
+    Keyboard::send(&first, QEvent::KeyPress, 100, kReturnCode);
+    KeyTaker second;
+    ASSERT_EQ(QGuiApplication::focusWindow(), second.windowHandle());
+    Keyboard::send(&second, QEvent::KeyPress, 760, kReturnCode);
+    Keyboard::send(&second, QEvent::KeyRelease, 900, kReturnCode);
+    keyboard.down.clear();
+    EXPECT_EQ(second.received,
+              (std::vector<Received>{{'R', true, true, 760}, {'P', true, true, 760}, {'R', false, true, 900}}))
+        << "held into the second window";
+
+    // Down in the second window, up while the first one has the focus (its release goes nowhere).
+    second.received.clear();
+    keyboard.down.insert(kReturnCode);
+    Keyboard::send(&second, QEvent::KeyPress, 1000, kReturnCode);
+    first.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+    keyboard.down.clear();
+    second.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+    Keyboard::send(&second, QEvent::KeyPress, 2000, kReturnCode);
+    EXPECT_EQ(second.received, (std::vector<Received>{{'P', false, true, 1000}, {'P', false, true, 2000}}));
 }

@@ -43,6 +43,7 @@ inline void hold(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers = Qt:
 {
     const QString text = key == Qt::Key_Space           ? QStringLiteral(" ")
         : key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
+        : key >= Qt::Key_A && key <= Qt::Key_Z          ? QString(QChar('a' + (key - Qt::Key_A)))
                                                         : QString();
     const auto send = [&](QEvent::Type type, bool autoRepeat) {
         QWidget* focus = QApplication::focusWidget();

@@ -19,6 +19,7 @@ namespace ks
 // that turns thicker and takes the primary colour while the field has the focus (black or white
 // where the primary colour does not stand out against the ground). Dense, so that several fit a
 // small dialog. The text is at normal weight, in the theme's large body size unless given another.
+// Return and keypad Enter submit the field once per press, however long the key is held.
 class KSInputField : public QWidget
 {
     Q_OBJECT

@@ -4,6 +4,8 @@
 #include "tessel_desktop/widgets/input/ks_password_input.h"
 
 #include "pkg_widgets/common/ks_label.h"
+#include "pkg_widgets/input/ks_input_field.h"
+#include "pkg_widgets/input/ks_text_input.h"
 
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
@@ -13,6 +15,7 @@
 #include "ks_platform_qt/localizations.h"
 
 #include "ks_testing/log_capture.h"
+#include "ks_testing_qt/keys.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -322,4 +327,43 @@ TEST(KSFlatButton, TheLabelFollowsTheOptions)
     EXPECT_EQ(text->font().pixelSize(), 12);
     EXPECT_FALSE(upper.label()->findChild<QLabel*>()->font().italic());
     EXPECT_EQ(italic.label()->options().viewType, ViewType::form);
+}
+
+// Return and keypad Enter submit each field of the login once per press, however long the key is
+// held: the repeats add nothing (a held Return would send a login at each answer); a held letter
+// still types again.
+TEST(LoginInputs, EnterSubmitsOncePerPressHoweverLongItIsHeld)
+{
+    int submitted = 0;
+    const auto submit = [&submitted] { ++submitted; };
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> fields{
+        {"KSTextInput", [&] { return new KSTextInput({.onSubmitted = submit}); }},
+        {"KSEmailInput",
+         [&] { return new KSEmailInput(std::nullopt, fixedText("E-Mail"), fixedText("e-mail"), {}, submit); }},
+        {"KSPasswordInput",
+         [&] {
+             return new KSPasswordInput(std::nullopt, fixedText("Password"), fixedText("password"), {}, {}, submit);
+         }},
+    };
+    for (const auto& [name, make] : fields) {
+        SCOPED_TRACE(name);
+        submitted = 0;
+        QWidget window;
+        auto* field = make();
+        field->setParent(&window);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        ks::testing::hold(Qt::Key_Return, 5);
+        EXPECT_EQ(submitted, 1);
+        ks::testing::hold(Qt::Key_Enter, 5, Qt::KeypadModifier);
+        EXPECT_EQ(submitted, 2);
+        ks::testing::press(Qt::Key_Return);
+        EXPECT_EQ(submitted, 3);
+        ks::testing::hold(Qt::Key_A, 3);
+        auto* edit = QApplication::focusWidget();
+        ASSERT_NE(qobject_cast<QLineEdit*>(edit), nullptr);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(edit)->text(), "aaaa");
+    }
 }
