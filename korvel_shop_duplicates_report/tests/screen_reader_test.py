@@ -11,16 +11,27 @@ its licences and the focus it gives back, and the feedback overlay, in English a
 back-end is reached through a proxy in the reader's process, which slows it down or cuts it off.
 Prints what the reader found.
 
+Orca, the screen reader Debian ships, listens all along on the same screen and buses, and the test
+reads what it speaks from its debug file (orca_speech.py beside this file starts it and reads it;
+its docstring shows how to add a check). In English and in Dutch: Tab from the user name into the
+password field is announced as that field, and nothing Orca says while the password is typed,
+sent, selected, deleted, pasted and undone by keyboard reveals it or any of its characters; a
+failed run is heard as aborted. What Orca says at the end of a good run, of a log line read with
+the arrow keys, of the dark-mode toggle, the licences button, the language picker and the feedback
+overlay's navigate mode is printed.
+
     screen_reader_test.py PROGRAM TESSEL_STUB FIXTURE
 
 Exit code 0 when every check held, 1 when one failed, 77 (skipped) when this machine lacks what
-the test needs (Xvfb, D-Bus, the accessibility bus or its Python binding; scripts/setup installs
-them). Every wait is bounded; the whole test ends within a few minutes whatever the program does.
+the test needs (Xvfb, D-Bus, the accessibility bus or its Python binding, Orca; scripts/setup
+installs them), or when an Orca of the user's own runs where no PID namespace can be had for the
+test's. Every wait is bounded; the whole test ends within a few minutes whatever the program does.
 
 Several of these tests may run at once: each has its own X screen, session bus, accessibility bus,
-HOME and XDG_RUNTIME_DIR, and nothing it starts reads the caller's. The reading runs in a process
-of its own, so that whatever happens to it (the accessibility library aborts the process when it
-loses its bus) every process the test started is still ended.
+HOME and XDG_RUNTIME_DIR, and nothing it starts reads the caller's; only Orca's launcher looks
+at the user's other processes, and takes turns where it must (see orca_speech.py). The reading runs
+in a process of its own, so that whatever happens to it (the accessibility library aborts the
+process when it loses its bus) every process the test started is still ended.
 """
 
 import collections
@@ -38,6 +49,10 @@ import tempfile
 import threading
 import time
 
+sys.dont_write_bytecode = True  # the source tree stays as it is
+import orca_speech  # noqa: E402
+from orca_speech import Failure, Speech
+
 SKIPPED = 77
 TITLE = "KORVEL - shop duplicates (Tessel 3.0)"
 WAIT = 30  # seconds, for any one thing to happen
@@ -47,10 +62,6 @@ READ = "--read"  # the argument that makes this script the reader
 EXITING = 5  # seconds a process has to end after being asked to
 SLOW_LOGIN = 4  # seconds the back-end takes to answer the login that the reader finds busy
 STOPPING = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
-
-
-class Failure(Exception):
-    pass
 
 
 # A part as one walk read it.
@@ -70,7 +81,7 @@ def missing_prerequisites():
         "at-spi2-registryd": libexec("at-spi2-registryd"),
         "pyatspi (python3-pyatspi)": importlib.util.find_spec("pyatspi"),
     }
-    return [name for name, found in needs.items() if not found]
+    return [name for name, found in needs.items() if not found] + list(filter(None, [orca_speech.missing()]))
 
 
 LIBC = ctypes.CDLL(None, use_errno=True)
@@ -278,12 +289,18 @@ class Reader:
         # What was told as showing, by its place in `heard`: when it was heard and the part, to be read
         # again later.
         self.shown = {}
-        for kind in ("object:state-changed", "object:property-change:accessible-name", "window:"):
+        # The changes of text told, with the text they carry: (role, name, text).
+        self.texts = []
+        for kind in ("object:state-changed", "object:property-change:accessible-name", "window:",
+                     "object:text-changed"):
             pyatspi.Registry.registerEventListener(self.hear, kind)
         self.app = None
 
     def hear(self, event):
         try:
+            if event.type.startswith("object:text-changed"):
+                self.texts.append((event.source.getRoleName(), event.source.name or "", str(event.any_data)))
+                return
             self.heard.append((event.type, event.source.getRoleName(), event.source.name or "", event.detail1))
             if event.type == "object:state-changed:showing" and event.detail1:
                 self.shown[len(self.heard) - 1] = (time.monotonic(), event.source)
@@ -368,10 +385,24 @@ class Reader:
     def type_into(self, part, text):
         part.queryEditableText().setTextContents(text)
 
-    def key(self, keysym):
+    def key(self, keysym, modifiers=0):
         """Presses and releases a key on the screen's keyboard, as the user does: it goes to whatever
-        has the keyboard focus."""
-        self.pyatspi.Registry.generateKeyboardEvent(keysym, None, self.pyatspi.KEY_SYM)
+        has the keyboard focus. `modifiers` (CONTROL, say) are held meanwhile."""
+        registry = self.pyatspi.Registry
+        if modifiers:
+            registry.generateKeyboardEvent(modifiers, None, self.pyatspi.KEY_LOCKMODIFIERS)
+        try:
+            registry.generateKeyboardEvent(keysym, None, self.pyatspi.KEY_SYM)
+        finally:
+            if modifiers:
+                registry.generateKeyboardEvent(modifiers, None, self.pyatspi.KEY_UNLOCKMODIFIERS)
+
+    def type_keys(self, text):
+        """Types `text` on the screen's keyboard, key by key."""
+        self.pyatspi.Registry.generateKeyboardEvent(0, text, self.pyatspi.KEY_STRING)
+
+    def characters(self, part):
+        return part.queryText().characterCount
 
     def focus(self, part):
         """Moves the keyboard focus to `part`, as a reader does, and returns once it is there."""
@@ -501,8 +532,12 @@ CONTROL_ROLES = {"push button", "check box", "radio button", "toggle button", "c
                  "list", "list item", "separator", "image", "notification", "alert", "dialog", "frame", "progress bar",
                  "document frame"}
 
-# Keys, as X names them.
+# Keys, as X names them, and the modifier masks.
 TAB, RETURN, KP_ENTER, ESCAPE, UP, DOWN = 0xFF09, 0xFF0D, 0xFF8D, 0xFF1B, 0xFF52, 0xFF54
+BACKSPACE, SPACE = 0xFF08, 0x20
+SHIFT, CONTROL = 1 << 0, 1 << 2
+# A password none of whose pairs of characters an utterance holds otherwise.
+SECRET = "Qz7xJ9"
 
 
 class Checks:
@@ -544,19 +579,23 @@ class Checks:
 
 
 def run(program, stub, fixture):
-    """Starts the screen, the buses, the back-end and the program, lets the reader read them, and
-    ends every process again, whatever happened."""
+    """Starts the screen, the buses, the back-end, Orca and the program, lets the reader read them,
+    and ends every process again, whatever happened."""
     deadline = time.monotonic() + WHOLE
     folder = tempfile.mkdtemp(prefix="screen_reader_test.")
     log_file = os.path.join(folder, "program.log")
     machine = Machine(folder)
     started = None
+    orca = None
     try:
         environment = private_environment(folder)
         environment["DISPLAY"] = machine.x_screen(environment)
         environment["DBUS_SESSION_BUS_ADDRESS"] = machine.dbus_session(environment)
         machine.accessibility_bus(environment)
         back_end = machine.back_end(stub, fixture, environment)
+        # Orca listens before the program starts, as on a user's desktop.
+        orca = orca_speech.Orca(machine, folder, environment)
+        orca.start()
         # The program talks to the back-end through the reader's proxy, which accepts on this.
         listener = socket.create_server(("127.0.0.1", 0))
         with listener, open(log_file, "wb") as log:
@@ -566,7 +605,8 @@ def run(program, stub, fixture):
                 LC_ALL="en_US.UTF-8"))
             sys.stdout.flush()
             reader = machine.start([sys.executable, "-u", os.path.abspath(__file__), READ, str(listener.fileno()),
-                                    back_end.rsplit(":", 1)[1]], env=environment, pass_fds=(listener.fileno(),))
+                                    back_end.rsplit(":", 1)[1], orca.debug_file], env=environment,
+                                   pass_fds=(listener.fileno(),))
         try:
             code = reader.wait(max(deadline - time.monotonic(), 0))
         except subprocess.TimeoutExpired:
@@ -575,27 +615,39 @@ def run(program, stub, fixture):
             return 0
         if code < 0:
             print(f"FAILED: the reader ended with {describe_end(code)}")
+    except orca_speech.Unavailable as reason:
+        print(f"SKIPPED: {reason}")
+        return SKIPPED
     except Failure as failure:
         print("FAILED: " + str(failure))
     finally:
-        # The program's output is read before the program is ended.
+        # The program's output is read before the program is ended; Orca is ended first, by its pid,
+        # while the buses it talks to are still there.
         if started is not None and started.poll() is not None:
             print(f"the program ended with {describe_end(started.returncode)}")
         output = open(log_file, errors="replace").read()[-4000:] if os.path.exists(log_file) else ""
+        orca_output = ""
+        if orca is not None:
+            orca.end()
+            orca_output = orca.output()
         machine.end()
         shutil.rmtree(folder, ignore_errors=True)
     print("the program's output:\n" + output)
+    print("Orca's output:\n" + orca_output)
     return 1
 
 
-def read(listener, back_end_port):
+def read(listener, back_end_port, orca_debug):
     """What the reader does, in a process of its own, on the screen and buses its environment names,
-    the program's back-end behind a proxy that accepts on `listener` (a descriptor): prints what it
-    found, returns 0 when every check held and 1 when one failed."""
+    the program's back-end behind a proxy that accepts on `listener` (a descriptor), Orca writing
+    its debug file `orca_debug`: prints what it found, returns 0 when every check held and 1 when
+    one failed."""
     try:
         proxy = Proxy(socket.socket(fileno=int(listener)), int(back_end_port))
         reader = Reader()
         checks = Checks(reader)
+        speech = Speech(orca_debug, reader.pump)
+        speech.wait_ready()
         reader.app = reader.wait_for("the program on the accessibility bus", reader.application)
         frame = reader.wait_for("the login page", lambda: reader.find("push button", "Login") and reader.find(
             "frame", TITLE))
@@ -613,13 +665,16 @@ def read(listener, back_end_port):
             kind == "object:state-changed:checked" and name == "Dark mode" and on for kind, _, name, on in reader.heard))
         reader.press(dark)
         reader.wait_for("dark mode unchecked", lambda: "checked" not in reader.states(dark))
+        mark = speech.mark()
+        reader.focus(dark)
+        for checked in (True, False):
+            reader.key(SPACE)
+            reader.wait_for("dark mode toggled with Space", lambda: ("checked" in reader.states(dark)) == checked)
+        print_heard(speech, "the dark-mode toggle, focused and pressed with Space twice", mark)
 
-        # A failed login is told as soon as its notice shows.
-        reader.type_into(reader.find("text", "Username"), "demo")
-        reader.type_into(reader.find("password text", "Password"), "wrong")
-        reader.press(reader.find("push button", "Login"))
-        reader.wait_for("the failed login told",
-                        lambda: reader.told("notification", "Supply valid credentials..."))
+        # The password, typed by keyboard: never spoken. A failed login is told as soon as its
+        # notice shows.
+        check_password_unspoken(checks, reader, speech, english)
 
         # A login that the back-end answers only after a while: the dialog is busy meanwhile, as its
         # spinner shows, and no longer once the answer is in.
@@ -629,8 +684,11 @@ def read(listener, back_end_port):
 
         # Dutch chosen on the login page with the keys, then the login: the runner page, built after
         # the switch, names everything in Dutch.
+        mark = speech.mark()
         choose_language(reader, english, UP)
         reader.wait_for("the login page in Dutch", lambda: reader.find("push button", "Inloggen"))
+        print_heard(speech, "the language picker, focused, and Up pressed (to Dutch)", mark)
+        check_password_unspoken(checks, reader, speech, dutch)
         check_slow_login(checks, reader, proxy, dutch, "demo",
                          lambda: reader.find("push button", "Start verwerking"))
         start = reader.wait_for("the runner page in Dutch", lambda: reader.find("push button", "Start verwerking"))
@@ -664,6 +722,7 @@ def read(listener, back_end_port):
         # and then the next run is read.
         for _ in range(RUNS):
             since = len(reader.heard)
+            mark = speech.mark()
             reader.press(start)
             steps = reader.wait_for("the run under way", trail_under_way)
             busy, trail = reader.details(frame), read_trail(reader, steps)
@@ -690,31 +749,46 @@ def read(listener, back_end_port):
                         seconds=90)
         check_outcome(checks, reader, english, since)
         reader.wait_for("Start again", lambda: reader.find("push button", "Start processing"))
+        print_heard(speech, "a good run, from Start to its end", mark)
         checks.controls("the runner page, done", reader.details(frame), english.page([
             ("list", "Log", False, None), ("list", "Steps", False, None),
             ("push button", "Start processing", False, None)]))
         checks.expect("busy" not in reader.states(reader.find("list", "Log")), "the log is still busy after the run")
         check_trail(checks, read_trail(reader, reader.find("list", "Steps")), "Start", last="Ready")
         check_log(checks, reader, reader.find("list", "Log"))
+        reader.focus(reader.find("list", "Log"))
+        mark = speech.mark()
+        for key in (DOWN, DOWN, UP):
+            reader.key(key)
+        print_heard(speech, "the log, focused, and Down, Down, Up pressed", mark)
 
         # A run whose back-end goes away while it is under way is heard as aborted.
-        check_failed_run(checks, reader, proxy, english)
+        check_failed_run(checks, reader, speech, proxy, english)
 
         # The about box, opened from the keyboard and closed with Escape, gives the focus back to its
         # logo, from where Tab goes on.
-        check_about(checks, reader, english, keys=True)
+        check_about(checks, reader, speech, english, keys=True)
 
         # The feedback overlay opened from the keyboard (Return on the focused Feedback button), left
         # for the page and brought back with the keys alone.
-        check_navigating(checks, reader, frame, english, RETURN)
+        check_navigating(checks, reader, speech, frame, english, RETURN)
 
         # Dutch again, after the login: the overlay and the about box follow.
         choose_language(reader, english, UP)
         reader.wait_for("the runner page in Dutch", lambda: reader.find("push button", "Start verwerking"))
-        check_good_run(checks, reader, dutch)
-        check_failed_run(checks, reader, proxy, dutch)
-        check_navigating(checks, reader, frame, dutch, KP_ENTER)
-        check_about(checks, reader, dutch, keys=False)
+        check_good_run(checks, reader, speech, dutch)
+        check_failed_run(checks, reader, speech, proxy, dutch)
+        check_navigating(checks, reader, speech, frame, dutch, KP_ENTER)
+        check_about(checks, reader, speech, dutch, keys=False)
+
+        # Over the whole session: Orca never spoke the password, and no change of a password field's
+        # text that the program told carried a character of it.
+        try:
+            speech.never("the password or a character of it", lambda said: reveals(said, SECRET))
+        except Failure as failure:
+            checks.failures.append(str(failure))
+        told = [text for role, _, text in reader.texts if role == "password text" and any(c in text for c in SECRET)]
+        checks.expect(not told, f"a password field told changes of its text as {told}")
 
         print("--- told while the test listened (notifications, toggles and busy)")
         for kind, role, name, on in reader.heard:
@@ -766,6 +840,88 @@ class Language:
             ("push button", say("Submit", "Versturen"), False, None)]
 
 
+def reveals(said, secret):
+    """Whether an utterance gives away `secret`: it holds two of its characters in a row, or it is
+    one of its characters alone (a key or a character echoed)."""
+    alone = said.strip()
+    return any(secret[i:i + 2] in said for i in range(len(secret) - 1)) or (
+        len(alone) == 1 and alone.lower() in secret.lower())
+
+
+def print_heard(speech, what, mark):
+    """Prints what Orca said of `what`, after `mark`, once it has handled all it was told."""
+    speech.settle()
+    print(f"--- Orca, {what}:\n" + speech.transcript(mark))
+
+
+def check_password_unspoken(checks, reader, speech, language):
+    """Logs in by keyboard with SECRET, in `language`, as a reader user does: from the user name, Tab
+    into the empty password field, the password typed and sent (the failed login told as its notice
+    shows, and spoken); then back to the user name and Tab again into the field, which selects the
+    password, deleted; pasted, selected and undone with the keys. Each Tab into the field is to be
+    announced as that field; nothing Orca says meanwhile is to reveal the password or any of its
+    characters, and no change of the field's text told over the bus is to carry one of them."""
+    say = language.say
+    user = reader.find("text", say("Username", "Gebruikersnaam"))
+    password = reader.find("password text", say("Password", "Wachtwoord"))
+    failed = say("Supply valid credentials...", "Voer valide inlog gegevens in...")
+    # The password goes onto the clipboard from the user name field, out of the reader's hearing
+    # (the focus elsewhere), as a password manager would put it there.
+    reader.focus(password)
+    reader.type_into(password, "")
+    reader.type_into(user, SECRET)
+    user.queryEditableText().copyText(0, len(SECRET))
+    reader.type_into(user, "demo")
+    reader.focus(user)
+    speech.settle()
+
+    mark, since, told = speech.mark(), len(reader.heard), len(reader.texts)
+
+    def tab_in():
+        before = speech.mark()
+        reader.key(TAB)
+        reader.wait_for("the password field focused by Tab", lambda: "focused" in reader.states(password))
+        try:
+            announced = speech.wait_for(f"the {password.name} field on Tab", lambda said: "password text" in said,
+                                        since=before)
+            checks.expect(announced.startswith(password.name), f"Tab into the password field said '{announced}'")
+        except Failure as failure:
+            checks.failures.append(str(failure))
+
+    def key(what, keysym, modifiers, characters):
+        reader.key(keysym, modifiers)
+        reader.wait_for(f"the password {what}", lambda: reader.characters(password) == characters)
+
+    tab_in()
+    reader.type_keys(SECRET)
+    reader.wait_for("the password typed", lambda: reader.characters(password) == len(SECRET))
+    reader.key(RETURN)
+    reader.wait_for(f"the failed login told ({failed})", lambda: reader.told("notification", failed, since))
+    speech.wait_for(f"'{failed}'", lambda said: failed in said, since=mark)
+    reader.focus(password)
+    # Back to the user name, as a user does who hears it before going on (a reader that has not yet
+    # heard of a focus when the next comes skips the first).
+    before = speech.mark()
+    reader.key(TAB, SHIFT)
+    speech.wait_for(f"the {user.name} field on Shift+Tab", lambda said: said.startswith(user.name), since=before)
+    tab_in()
+    reader.wait_for("the password selected by Tab", lambda: password.queryText().getNSelections() == 1)
+    key("deleted", BACKSPACE, 0, 0)
+    key("pasted", ord("v"), CONTROL, len(SECRET))
+    reader.key(ord("a"), CONTROL)
+    reader.wait_for("the password selected", lambda: password.queryText().getNSelections() == 1)
+    key("undone", ord("z"), CONTROL, 0)
+    print_heard(speech, f"the password typed, sent, selected, deleted, pasted and undone by keyboard "
+                        f"({say('English', 'Dutch')})", mark)
+    try:
+        speech.never("the password or a character of it", lambda said: reveals(said, SECRET), since=mark)
+    except Failure as failure:
+        checks.failures.append(str(failure))
+    leaked = [text for role, _, text in reader.texts[told:] if role == "password text"
+              and any(c in text for c in SECRET)]
+    checks.expect(not leaked, f"the password field told changes of its text as {leaked}")
+
+
 def choose_language(reader, language, key):
     """Chooses the other language with the keys, as a keyboard user does: the focus on the header's
     picker (named in `language`), then the arrow `key` (Dutch stands above English)."""
@@ -774,7 +930,7 @@ def choose_language(reader, language, key):
     reader.key(key)
 
 
-def check_about(checks, reader, language, keys):
+def check_about(checks, reader, speech, language, keys):
     """Opens the about box from its logo, reads it and its licences in `language`, closes it, and
     checks that the focus is back on the logo and that Tab goes on from there. With `keys` the box is
     opened with Enter and closed with Escape, else pressed and closed as a reader does."""
@@ -797,10 +953,17 @@ def check_about(checks, reader, language, keys):
     shown = {"expandable", "expanded"} & reader.states(licences_button)
     checks.expect(shown == {"expandable"}, f"{licences} before it is pressed: {sorted(shown)}")
     # The licence texts: a stop of the Tab key, where the keys scroll them.
-    reader.press(licences_button)
+    mark = speech.mark()
+    if keys:
+        reader.focus(licences_button)
+        mark = speech.mark()
+        reader.key(SPACE)
+    else:
+        reader.press(licences_button)
     texts = say("Licence texts", "Licentieteksten")
     view = reader.wait_for("the licences", lambda: reader.find("document frame", texts, about))
     reader.wait_for(f"{licences} expanded", lambda: {"expandable", "expanded"} <= reader.states(licences_button))
+    print_heard(speech, f"'{licences}' pressed" + (" with Space" if keys else ""), mark)
     checks.controls("the about box's licences", reader.details(about), [("document frame", texts, False, None)])
     checks.expect("focusable" in reader.states(view), f"the {texts} are no stop of the Tab key")
     if keys:
@@ -844,7 +1007,7 @@ def check_slow_login(checks, reader, proxy, language, password, answered):
     print(f"--- the login ({title}) answered after {took:.1f} s: the dialog was busy meanwhile, and is no longer")
 
 
-def check_navigating(checks, reader, frame, language, key):
+def check_navigating(checks, reader, speech, frame, language, key):
     """Opens the feedback overlay with `key` on the focused Feedback button and reads it in
     `language`; then, navigating, chosen by the reader: Tab from a page control reaches the bar's
     Draw, and Escape from a page control brings the panel back with the focus in it; Close ends."""
@@ -855,9 +1018,11 @@ def check_navigating(checks, reader, frame, language, key):
     reader.wait_for("the feedback overlay", lambda: reader.find("push button", submit))
     checks.controls(say("the feedback overlay", "the feedback overlay in Dutch"), reader.details(frame),
                     language.overlay())
+    mark = speech.mark()
     reader.press(reader.find("radio button", say("Navigate", "Navigeren")))
     bar_draw = reader.wait_for("the navigate bar", lambda: reader.find("push button", draw))
     reader.wait_for("the panel gone", lambda: reader.find("push button", submit) is None)
+    print_heard(speech, f"'{say('Navigate', 'Navigeren')}' pressed", mark)
     reader.focus(reader.find("push button", "Feedback"))
     for _ in range(30):
         since = len(reader.heard)
@@ -877,11 +1042,12 @@ def check_navigating(checks, reader, frame, language, key):
     reader.wait_for("the feedback overlay closed", lambda: reader.find("push button", submit) is None)
 
 
-def check_failed_run(checks, reader, proxy, language):
+def check_failed_run(checks, reader, speech, proxy, language):
     """Starts a run and cuts the back-end off once the run's first request has reached it. After
     Start, the reader is to hear a notification named with the aborted text in `language` show,
     before the ready notice that follows every run, and to read its name still a while after it
-    heard it. Prints what it heard from Start on."""
+    heard it; Orca is to speak the aborted text in full before the ready text. Prints what it heard
+    from Start on."""
     say = language.say
     aborted = say("Processing is aborted, output may be incomplete (or removed)!",
                   "Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of verwijderd)!")
@@ -889,6 +1055,10 @@ def check_failed_run(checks, reader, proxy, language):
     start = reader.wait_for("Start", lambda: reader.find("push button", say("Start processing", "Start verwerking")))
     reader.wait_for("Start takes input", lambda: "sensitive" in reader.states(start))
     since = len(reader.heard)
+    # As a user does, who hears where the focus is before pressing Start: a reader still busy with
+    # what came before meets the run's news late.
+    speech.settle()
+    mark = speech.mark()
     proxy.cut_after(1)
     try:
         reader.press(start)
@@ -921,6 +1091,16 @@ def check_failed_run(checks, reader, proxy, language):
     print(f"    {time.monotonic() - heard_at:.1f} s later: notification '{name}' {sorted(states)}")
     checks.expect(name == aborted and "showing" in states,
                   f"'{aborted}' could not be read {time.monotonic() - heard_at:.1f} s after it was heard")
+    # What Orca speaks: the aborted text in full, before the ready text.
+    try:
+        for text in (aborted, ready):
+            speech.wait_for(f"'{text}'", lambda said: text in said, since=mark)
+        said = speech.since(mark)
+        spoken = [next(i for i, utterance in enumerate(said) if text in utterance) for text in (aborted, ready)]
+        checks.expect(spoken[0] < spoken[1], f"Orca spoke '{ready}' before '{aborted}':\n" + speech.transcript(mark))
+    except Failure as failure:
+        checks.failures.append(str(failure))
+    print_heard(speech, f"a run whose back-end went away ({say('English', 'Dutch')})", mark)
 
 
 def check_outcome(checks, reader, language, since):

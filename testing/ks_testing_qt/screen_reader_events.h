@@ -30,6 +30,14 @@ public:
         QString name;
         // What changed, for a change of state.
         QAccessible::State changed{};
+        // What the event is about, and whether a reader hears of it: Qt passes on only events of
+        // an object that has an interface.
+        const QObject* object = nullptr;
+        bool reachesReaders = false;
+        // For a change of text: where, and the text taken out and put in, as the reader is told.
+        int position = -1;
+        QString removed{};
+        QString inserted{};
     };
 
     ScreenReaderEvents()
@@ -103,6 +111,22 @@ private:
                    iface ? iface->text(QAccessible::Name) : QString()};
         if (event->type() == QAccessible::StateChanged)
             told.changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+        told.object = event->object();
+        told.reachesReaders = iface != nullptr;
+        if (event->type() == QAccessible::TextInserted) {
+            const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+            told.position = inserted->changePosition();
+            told.inserted = inserted->textInserted();
+        } else if (event->type() == QAccessible::TextRemoved) {
+            const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+            told.position = removed->changePosition();
+            told.removed = removed->textRemoved();
+        } else if (event->type() == QAccessible::TextUpdated) {
+            const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+            told.position = updated->changePosition();
+            told.removed = updated->textRemoved();
+            told.inserted = updated->textInserted();
+        }
         current()->m_events.push_back(told);
     }
 

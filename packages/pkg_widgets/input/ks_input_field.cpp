@@ -38,10 +38,15 @@ QColor focusColor(const QWidget* field, const ThemeData& theme)
 } // namespace
 
 KSInputField::KSInputField(const QString& fieldStyle, QWidget* parent)
+    : KSInputField(new QLineEdit, fieldStyle, parent)
+{ }
+
+KSInputField::KSInputField(QLineEdit* edit, const QString& fieldStyle, QWidget* parent)
     : QWidget(parent)
     , m_label(new QLabel(this))
-    , m_edit(new QLineEdit(this))
+    , m_edit(edit)
 {
+    m_edit->setParent(this);
     m_label->setTextFormat(Qt::PlainText);
     // In line with the field's text, which Qt insets by 2.
     m_label->setContentsMargins(2, 0, 0, 0);

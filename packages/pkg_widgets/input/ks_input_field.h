@@ -46,6 +46,10 @@ public:
     void setTextSize(std::optional<double> size);
 
 protected:
+    // A field around a line edit of a kind of its own (the password field's), which has no parent
+    // yet and becomes the field's.
+    KSInputField(QLineEdit* edit, const QString& fieldStyle, QWidget* parent);
+
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

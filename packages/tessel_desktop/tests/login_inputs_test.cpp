@@ -16,11 +16,16 @@
 
 #include "ks_testing/log_capture.h"
 #include "ks_testing_qt/keys.h"
+#include "ks_testing_qt/screen_reader_events.h"
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -219,6 +224,167 @@ TEST(KSPasswordInput, EveryChangeOfTheValueIsTold)
     EXPECT_EQ(submitted, 1);
     for (const auto& record : log.records())
         EXPECT_EQ(record.message.find("s3cr"), std::string::npos) << record.message;
+}
+
+// The user name field and the password field in an active window, as the login dialog has them.
+class PasswordWindow
+{
+public:
+    PasswordWindow()
+        : user(new QLineEdit(&window))
+        , password(new KSPasswordInput(
+              std::nullopt, fixedText("Password"), fixedText("Password"), {}, {"password"}, {}, &window))
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(user);
+        layout->addWidget(password);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QLineEdit* edit() const { return password->lineEdit(); }
+
+    // Moves the focus to `widget` and waits until it has it.
+    static void focus(QWidget* widget)
+    {
+        widget->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); }, 5000));
+    }
+
+    QWidget window;
+    QLineEdit* user;
+    KSPasswordInput* password;
+};
+
+// A change of text as a reader is told it: where, what was taken out and what was put in.
+struct ToldText
+{
+    QAccessible::Event type;
+    int position;
+    QString removed;
+    QString inserted;
+
+    bool operator==(const ToldText&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ToldText& told)
+{
+    return out << (told.type == QAccessible::TextRemoved ? "removed at " : "inserted at ") << told.position << ": '"
+               << (told.removed + told.inserted).toStdString() << "'";
+}
+
+TEST(KSPasswordInput, NoNewsToAScreenReaderCarriesThePassword)
+{
+    // Characters that neither the bullets nor the field's name or hint hold.
+    const QString secret = "q7Z";
+    const auto bullets = [](int count) { return QString(count, QChar(0x2022)); };
+    const auto inserted = [](int at, const QString& text) { return ToldText{QAccessible::TextInserted, at, {}, text}; };
+    const auto removed = [](int at, const QString& text) { return ToldText{QAccessible::TextRemoved, at, text, {}}; };
+    PasswordWindow window;
+    ks::testing::ScreenReaderEvents reader;
+    QLineEdit* edit = window.edit();
+    PasswordWindow::focus(edit);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->textInterface(), nullptr);
+    ASSERT_NE(field->editableTextInterface(), nullptr);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        std::vector<ToldText> told; // the changes of text a reader is told, in order
+    };
+    const Step steps[] = {
+        {"typing",
+         [&] { QTest::keyClicks(edit, secret); },
+         {inserted(0, bullets(1)), inserted(1, bullets(1)), inserted(2, bullets(1))}},
+        {"selecting all", [&] { QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier); }, {}},
+        {"deleting the selection", [&] { QTest::keyClick(edit, Qt::Key_Backspace); }, {removed(0, bullets(3))}},
+        {"pasting",
+         [&] {
+             QGuiApplication::clipboard()->setText(secret);
+             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+         },
+         {inserted(0, bullets(3))}},
+        {"typing over a selected character",
+         [&] {
+             QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+             QTest::keyClicks(edit, "x");
+         },
+         {removed(2, bullets(1)), inserted(2, bullets(1))}},
+        {"deleting a character", [&] { QTest::keyClick(edit, Qt::Key_Backspace); }, {removed(2, bullets(1))}},
+        {"undoing", [&] { QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier); }, {removed(0, bullets(2))}},
+        {"text put in by assistive technology",
+         [&] { field->editableTextInterface()->replaceText(0, 0, secret); },
+         {inserted(0, bullets(3))}},
+        {"text selected by assistive technology", [&] { field->textInterface()->setSelection(0, 1, 3); }, {}},
+    };
+    const auto revealing = [&](const QString& text) {
+        return std::any_of(secret.begin(), secret.end(), [&](QChar c) { return text.contains(c); });
+    };
+    for (const Step& step : steps) {
+        const size_t since = reader.events().size();
+        step.act();
+        std::vector<ToldText> told;
+        for (size_t i = since; i < reader.events().size(); ++i) {
+            const auto& event = reader.events()[i];
+            if (!event.reachesReaders)
+                continue;
+            EXPECT_FALSE(revealing(event.name + event.removed + event.inserted))
+                << step.what << ": an event told '" << (event.removed + event.inserted).toStdString() << "'";
+            if (event.object == edit
+                && (event.type == QAccessible::TextInserted || event.type == QAccessible::TextRemoved
+                    || event.type == QAccessible::TextUpdated))
+                told.push_back({event.type, event.position, event.removed, event.inserted});
+        }
+        EXPECT_EQ(told, step.told) << step.what;
+
+        // What a reader reads of the field, whenever it asks.
+        auto* text = field->textInterface();
+        int selectionStart = 0;
+        int selectionEnd = 0;
+        text->selection(0, &selectionStart, &selectionEnd);
+        int start = 0;
+        int end = 0;
+        const QString read[] = {
+            field->text(QAccessible::Name),           field->text(QAccessible::Value),
+            field->text(QAccessible::Description),    text->text(0, text->characterCount()),
+            text->text(selectionStart, selectionEnd), text->textAtOffset(0, QAccessible::LineBoundary, &start, &end)};
+        for (const QString& seen : read)
+            EXPECT_FALSE(revealing(seen)) << step.what << ": the field reads '" << seen.toStdString() << "'";
+        EXPECT_EQ(text->text(0, text->characterCount()), bullets(static_cast<int>(edit->text().size()))) << step.what;
+    }
+    EXPECT_EQ(edit->text(), secret) << "the steps edited the field";
+    EXPECT_EQ(field->text(QAccessible::Name), "Password");
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_TRUE(field->state().passwordEdit);
+    EXPECT_TRUE(field->state().editable);
+}
+
+TEST(KSPasswordInput, TabIntoTheFieldTellsTheFocusBeforeTheCaretAndTheSelection)
+{
+    PasswordWindow window;
+    window.edit()->setText("q7Z");
+    PasswordWindow::focus(window.user);
+    ks::testing::ScreenReaderEvents reader;
+    QTest::keyClick(window.user, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.edit()->hasFocus() && window.edit()->hasSelectedText(); }, 5000))
+        << "Tab selects the text";
+
+    std::vector<QAccessible::Event> told;
+    for (const auto& event : reader.events())
+        if (event.object == window.edit() && event.reachesReaders
+            && (event.type == QAccessible::Focus || event.type == QAccessible::TextCaretMoved
+                || event.type == QAccessible::TextSelectionChanged))
+            told.push_back(event.type);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), QAccessible::Focus) << "the focus is told after the caret or the selection";
+    // A reader drops the first of two focus news as a duplicate, and then moves silently.
+    EXPECT_EQ(std::count(told.begin(), told.end(), QAccessible::Focus), 1) << "the focus is told twice";
+    EXPECT_TRUE(std::find(told.begin(), told.end(), QAccessible::TextSelectionChanged) != told.end())
+        << "the selection is not told";
 }
 
 TEST(KSPasswordInput, AnEmptyOrDashLabelOrHintIsLeftOut)

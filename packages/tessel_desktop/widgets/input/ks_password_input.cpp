@@ -1,6 +1,7 @@
 #include "tessel_desktop/widgets/input/ks_password_input.h"
 
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "tessel_desktop/widgets/input/ks_password_line_edit.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -16,7 +17,9 @@ KSPasswordInput::KSPasswordInput(std::optional<QString> initialText,
                                  std::function<void()> onSubmitted,
                                  QWidget* parent)
     // Qt's styles mask with "●"; the kit masks with "•".
-    : KSInputField(QStringLiteral("lineedit-password-character: 8226;"), parent)
+    : KSInputField(new KSPasswordLineEdit,
+                   QStringLiteral("lineedit-password-character: %1;").arg(KSPasswordLineEdit::kMask.unicode()),
+                   parent)
     , m_labelText(std::move(label))
     , m_hintText(std::move(hint))
     , m_onChanged(std::move(onChanged))
@@ -24,7 +27,6 @@ KSPasswordInput::KSPasswordInput(std::optional<QString> initialText,
     , m_onSubmitted(std::move(onSubmitted))
 {
     QLineEdit* edit = lineEdit();
-    edit->setEchoMode(QLineEdit::Password);
     edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText
                               | Qt::ImhNoAutoUppercase);
     if (initialText && *initialText != QLatin1String(kNoText))

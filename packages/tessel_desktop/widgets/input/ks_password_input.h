@@ -18,8 +18,8 @@ namespace ks
 // A one-line field for a password, its text obscured ("•" for each character). `onChanged` hears
 // every change of the field's value, a move of the cursor or of the selection included. Label and
 // hint are read again on a change of language (the hint in lower case; either is left out when it
-// is empty or "--"); the typed text stays. The password is never logged, and Qt keeps it out of
-// the clipboard.
+// is empty or "--"); the typed text stays. The password is never logged, Qt keeps it out of the
+// clipboard, and screen readers meet it as the bullets the field shows (KSPasswordLineEdit).
 class KSPasswordInput : public KSInputField, public KSTracerMixin, public KSFormattersMixin
 {
     Q_OBJECT
