@@ -747,9 +747,8 @@ def read(listener, back_end_port, orca_debug):
 
         reader.wait_for("the end of the run told", lambda: reader.told("notification", "Ready...", since),
                         seconds=90)
-        check_outcome(checks, reader, english, since)
         reader.wait_for("Start again", lambda: reader.find("push button", "Start processing"))
-        print_heard(speech, "a good run, from Start to its end", mark)
+        check_outcome(checks, reader, speech, english, since, mark)
         checks.controls("the runner page, done", reader.details(frame), english.page([
             ("list", "Log", False, None), ("list", "Steps", False, None),
             ("push button", "Start processing", False, None)]))
@@ -1103,10 +1102,13 @@ def check_failed_run(checks, reader, speech, proxy, language):
     print_heard(speech, f"a run whose back-end went away ({say('English', 'Dutch')})", mark)
 
 
-def check_outcome(checks, reader, language, since):
-    """After the first `since` things heard, a run that completed was told in `language` as a
-    notification showing before the ready notice: how it went (the demo shop has errors) and where
-    its report is, by the file's name and its folder's, a file that is there."""
+def check_outcome(checks, reader, speech, language, since, mark, focus_back=False):
+    """After the first `since` things heard and Orca's `mark`, a run that completed was told in
+    `language` as a notification showing before the ready notice: how it went (the demo shop has
+    errors) and where its report is, by the file's name and its folder's, a file that is there. Orca
+    is to speak it whole, in one utterance, before the ready notice (and, with `focus_back`, before
+    Start, to which the focus goes back), and nothing the program does after it may stop Orca while
+    it speaks it."""
     say = language.say
     told = re.compile(say(r"Completed with errors\. The report (.+) is in the folder (.+)\.",
                           r"Voltooid met fouten\. Het rapport (.+) staat in de map (.+)\."))
@@ -1119,24 +1121,51 @@ def check_outcome(checks, reader, language, since):
                   f"the outcome was not told before '{ready}': {shown}")
     if outcome is None:
         return
-    print(f"--- the end of a run, {say('in English', 'in Dutch')}: notification '{shown[outcome]}'")
-    report, folder = told.fullmatch(shown[outcome]).groups()
+    name = shown[outcome]
+    report, folder = told.fullmatch(name).groups()
     downloads = os.path.join(os.environ["HOME"], "Downloads")
     checks.expect(folder == "Downloads" and os.path.isfile(os.path.join(downloads, report)),
                   f"no report {report} in {downloads}: {sorted(os.listdir(downloads))}")
+    # What Orca speaks of it. The test presses no key meanwhile: a stop of Orca's speech after the
+    # outcome would be the program's doing.
+    start = say("Start processing push button", "Start verwerking push button")
+    try:
+        speech.wait_for(f"'{name}'", lambda said: name in said, since=mark)
+        speech.wait_for(f"'{ready}'", lambda said: ready in said, since=mark)
+        if focus_back:
+            speech.wait_for(f"'{start}'", lambda said: said.startswith(start), since=mark)
+        speech.settle()
+        said = speech.since(mark)
+        spoken = next(i for i, utterance in enumerate(said) if name in utterance)
+        checks.expect(said[spoken] == "notification " + name,
+                      f"Orca spoke the outcome as '{said[spoken]}', not whole as 'notification {name}'")
+        checks.expect(not any(ready in text or (focus_back and text.startswith(start)) for text in said[:spoken]),
+                      "Orca spoke the ready notice or Start before the outcome:\n" + speech.transcript(mark))
+        checks.expect(not speech.cut_after(mark + spoken),
+                      f"Orca stopped speaking after the outcome, at {speech.cut_after(mark + spoken)}:\n"
+                      + speech.transcript(mark))
+    except Failure as failure:
+        checks.failures.append(str(failure))
+    print_heard(speech, f"the end of a run by {'keyboard' if focus_back else 'the reader'} "
+                f"({say('English', 'Dutch')})", mark)
 
 
-def check_good_run(checks, reader, language):
-    """Starts a run and lets it complete: the reader is to hear how it went and where its report is,
-    in `language`, before the ready notice."""
+def check_good_run(checks, reader, speech, language):
+    """A run started from the keyboard, as a user of the keys does (Return on the focused Start), and
+    let complete: the focus goes to the log meanwhile and back to Start at the end, and the reader is
+    to hear how the run went and where its report is, in `language`, before the ready notice and
+    Start (check_outcome)."""
     say = language.say
     start = reader.wait_for("Start", lambda: reader.find("push button", say("Start processing", "Start verwerking")))
     reader.wait_for("Start takes input", lambda: "sensitive" in reader.states(start))
-    since = len(reader.heard)
-    reader.press(start)
+    reader.focus(start)
+    speech.settle()
+    since, mark = len(reader.heard), speech.mark()
+    reader.key(RETURN)
     reader.wait_for("the end of the run told", lambda: reader.told("notification", say("Ready...", "Klaar..."), since),
                     seconds=90)
-    check_outcome(checks, reader, language, since)
+    reader.wait_for("the focus back on Start", lambda: "focused" in reader.states(start))
+    check_outcome(checks, reader, speech, language, since, mark, focus_back=True)
 
 
 def read_trail(reader, steps):
