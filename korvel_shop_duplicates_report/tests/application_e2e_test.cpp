@@ -66,6 +66,7 @@
 #include "ks_testing/loopback_listener.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/tls_front.h"
+#include "ks_testing_qt/focus_trail.h"
 #include "ks_testing_qt/ink_contrast.h"
 #include "ks_testing_qt/keys.h"
 #include "ks_testing_qt/pictures.h"
@@ -109,6 +110,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -1564,35 +1566,50 @@ QAccessibleInterface* accessible(QAccessible::Role role, const QString& name)
     return found;
 }
 
-// What a screen reader reads of the log: each line's text, then its time and kind.
-struct ReadLine
+// What a screen reader reads of the log as its user walks it with the keys, from the oldest line
+// (Home) down to the newest: the focused item at each line, its time, its kind where it is an error
+// or a warning, and its message. The "." lines between the parts of the log are passed over; in the
+// view they are separators without a name. The focus goes back where it was.
+std::vector<QString> readTheLog()
 {
-    QString text;
-    QString description;
-};
-
-// The entries: the "." lines between the parts of the log are separators, read as none.
-std::vector<ReadLine> readTheLog()
-{
-    std::vector<ReadLine> lines;
+    std::vector<QString> lines;
+    auto* list = mainWindow()->findChild<ks::KSLogViewerList*>();
     QAccessibleInterface* log = accessible(QAccessible::List, "Log");
-    for (int i = 0; log && i < log->childCount(); ++i) {
-        QAccessibleInterface* item = log->child(i);
-        EXPECT_EQ(log->indexOfChild(item), i);
-        if (item->role() == QAccessible::Separator) {
-            EXPECT_EQ(item->text(QAccessible::Name), "");
-            continue;
+    if (!list || !log)
+        return lines;
+    QWidget* before = QApplication::focusWidget();
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Home);
+    for (QAccessibleInterface* line = log->focusChild(); line;) {
+        EXPECT_EQ(line->role(), QAccessible::ListItem);
+        EXPECT_TRUE(line->state().focused);
+        lines.push_back(line->text(QAccessible::Name));
+        for (int i = 0; i < log->childCount(); ++i) {
+            QAccessibleInterface* item = log->child(i);
+            EXPECT_EQ(log->indexOfChild(item), i);
+            if (item->role() == QAccessible::Separator)
+                EXPECT_EQ(item->text(QAccessible::Name), "");
+            else
+                EXPECT_FALSE(item->text(QAccessible::Name).endsWith(", ."));
         }
-        EXPECT_EQ(item->role(), QAccessible::ListItem);
-        EXPECT_NE(item->text(QAccessible::Name), ".");
-        lines.push_back({item->text(QAccessible::Name), item->text(QAccessible::Description)});
+        QTest::keyClick(list, Qt::Key_Down);
+        QAccessibleInterface* next = log->focusChild();
+        line = next != line ? next : nullptr;
     }
+    if (before && before != list)
+        before->setFocus(Qt::TabFocusReason);
     return lines;
 }
 
-bool hasLine(const std::vector<ReadLine>& lines, const QString& text)
+// A line read as its time followed by `rest`.
+bool readAs(const QString& line, const std::string& rest)
 {
-    return std::any_of(lines.begin(), lines.end(), [&](const ReadLine& line) { return line.text == text; });
+    return std::regex_match(line.toStdString(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}, )" + rest));
+}
+
+bool hasLine(const std::vector<QString>& lines, const QString& end)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.endsWith(end); });
 }
 
 } // namespace
@@ -1674,11 +1691,9 @@ TEST_F(ApplicationEndToEnd, AScreenReaderReadsTheLogAndTheProgressDuringAndAfter
 
                 const auto lines = readTheLog();
                 ASSERT_GE(lines.size(), 3u);
-                EXPECT_EQ(lines[1].text.toStdString(), "Start");
-                EXPECT_TRUE(std::regex_match(lines[1].description.toStdString(),
-                                             std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})")))
-                    << lines[1].description.toStdString();
-                EXPECT_TRUE(lines[2].text.startsWith("File: '")) << lines[2].text.toStdString();
+                // An info line is read without a kind.
+                EXPECT_TRUE(readAs(lines[1], "Start")) << lines[1].toStdString();
+                EXPECT_TRUE(readAs(lines[2], "File: '.*")) << lines[2].toStdString();
             })
         // The last line is the summary, once the log shows it.
         .then(
@@ -1687,25 +1702,19 @@ TEST_F(ApplicationEndToEnd, AScreenReaderReadsTheLogAndTheProgressDuringAndAfter
                 if (!startButton() || named("Progress") || filesIn(downloads()).empty())
                     return false;
                 const auto lines = readTheLog();
-                return !lines.empty() && lines.back().text == "Completed with errors";
+                return !lines.empty() && lines.back().endsWith(", Completed with errors");
             },
             [] {
                 EXPECT_EQ(accessible(QAccessible::Grouping, "Progress"), nullptr) << "the card is gone";
                 const auto lines = readTheLog();
                 ASSERT_FALSE(lines.empty());
                 // Read as an error.
-                EXPECT_TRUE(lines.back().description.endsWith(", Error")) << lines.back().description.toStdString();
-                const auto finding = std::find_if(lines.begin(), lines.end(), [](const ReadLine& line) {
-                    return line.text.endsWith("Shop/Winter/gloves.jpg: not enough metadata attached (0).");
-                });
-                ASSERT_NE(finding, lines.end());
-                EXPECT_TRUE(finding->description.endsWith(", Error"));
+                EXPECT_TRUE(readAs(lines.back(), "Error, Completed with errors")) << lines.back().toStdString();
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+                    return readAs(line, "Error, .*Shop/Winter/gloves\\.jpg: not enough metadata attached \\(0\\)\\.");
+                }));
                 EXPECT_TRUE(
-                    hasLine(lines, "File: '" + QString::fromStdString(filesIn(downloads()).front().string()) + "'"));
-                // An info line is read without a kind.
-                EXPECT_FALSE(std::find_if(lines.begin(), lines.end(), [](const ReadLine& line) {
-                                 return line.text == "Start";
-                             })->description.contains(","));
+                    hasLine(lines, ", File: '" + QString::fromStdString(filesIn(downloads()).front().string()) + "'"));
             });
     EXPECT_EQ(run(script), 0);
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
@@ -2258,6 +2267,54 @@ std::vector<Legibility> focusReadings(const std::string& view)
     return found;
 }
 
+// The log's current line, outlined while the log has the focus, on a line of each kind the log
+// holds: the outline against the ground it lies on (read where it shows with the focus and not
+// without), and against the colours of the line's time and message.
+std::vector<Legibility> currentLineReadings(const std::string& view)
+{
+    QWidget* window = mainWindow();
+    auto* list = window->findChild<ks::KSLogViewerList*>();
+    std::vector<Legibility> found;
+    if (!list)
+        return found;
+    QWidget* before = QApplication::focusWidget();
+    std::set<ks::ErrorSeverity> kinds;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const ks::KSLogInfo entry = list->entry(row);
+        if (list->isSeparator(row) || !kinds.insert(entry.severity()).second)
+            continue;
+        const std::string kind = ks::toString(entry.severity()).substr(std::string("ErrorSeverity.").size());
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentRow(row);
+        const QImage marked = pictureOf(window, view + " " + kind);
+        const QRect mark = inPicture(placeIn(window, list->viewport(), list->currentMarkRect()));
+        list->clearFocus();
+        const QImage plain = pictureOf(window, view + " " + kind + " without");
+        if (const auto reading = changeReading(marked, plain, mark))
+            found.push_back({view, "log current line mark (" + kind + ")", *reading, kGraphicFloor});
+        else
+            ADD_FAILURE() << view << ": the current " << kind << " line shows no mark";
+        const QRect line
+            = placeIn(window, list->viewport(), list->rowRect(row).translated(0, -list->verticalScrollBar()->value()));
+        const QRect cells[] = {QRect(line.left(), line.top(), ks::KSLogViewerList::kTimeWidth, line.height()),
+                               line.adjusted(ks::KSLogViewerList::kTimeWidth, 0, 0, 0)};
+        const char* names[] = {"time", "message"};
+        for (int cell = 0; cell < 2; ++cell) {
+            const auto text = ks::testing::InkContrast::read(plain, inPicture(cells[cell]));
+            const QColor colour = list->currentMarkColor();
+            if (text && !text->blank)
+                found.push_back({view,
+                                 "log current line mark (" + kind + ") against its " + names[cell],
+                                 {text->ink, colour, ks::testing::InkContrast::ratio(colour, text->ink), text->piece},
+                                 kGraphicFloor});
+        }
+    }
+    if (before)
+        before->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(kinds.empty()) << view << ": no line to read";
+    return found;
+}
+
 // The controls of the main window with the pointer on each in turn: their inks in their hovered
 // look. The pointer leaves them at the end.
 std::vector<Legibility> hoverReadings(const std::string& view)
@@ -2532,6 +2589,9 @@ TEST_P(LegibilityEndToEnd, EveryTextIconAndMarkReadsAtTheGuidelinesContrast)
         .then("the end of the run", [] { return startButton() && !named("Progress") && !filesIn(downloads()).empty(); })
         .wait(300ms, read("runner, done"))
         .then(
+            "the log's current line", [] { return true; },
+            [&keep, mode] { keep(currentLineReadings("runner, done (" + mode + ")")); })
+        .then(
             "the about box", [] { return true; }, [aboutLogo] { QTest::mouseClick(aboutLogo(), Qt::LeftButton); })
         .then("the about box in place", [] { return aboutDialog() && aboutDialog()->isVisible() && dialogsInPlace(); })
         .wait(300ms, read("about box", [] { return static_cast<QWidget*>(aboutDialog()); }))
@@ -2708,6 +2768,60 @@ void expectAWholeLayout(const std::string& page)
     }
 }
 
+// The notice on show in the main window, or null.
+QWidget* noticeOnShow()
+{
+    return ks::KSNoticeArea::of(mainWindow()).currentNotice();
+}
+
+// The text of the notice on show, all its labels in a row; empty while none shows.
+QString noticeText()
+{
+    QWidget* notice = noticeOnShow();
+    if (!notice)
+        return {};
+    QStringList texts;
+    for (const QLabel* label : notice->findChildren<QLabel*>())
+        texts << label->text();
+    texts.removeAll(QString());
+    return texts.join(' ');
+}
+
+// Where the control with the focus shows, with its focus mark round it, in the window.
+QRect focusedPlace()
+{
+    const QWidget* shown = shownControl(QApplication::focusWidget());
+    return QRect(shown->mapTo(mainWindow(), QPoint(0, 0)), shown->size()).adjusted(-4, -4, 4, 4);
+}
+
+// The notice on show leaves the control with the focus, and its focus mark, in view.
+void expectTheFocusInView(const std::string& where)
+{
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << where;
+    ASSERT_NE(noticeOnShow(), nullptr) << where << ": the notice ended";
+    EXPECT_FALSE(noticeOnShow()->geometry().intersects(focusedPlace()))
+        << where << ": the notice " << ::testing::PrintToString(noticeOnShow()->geometry()) << " covers "
+        << QApplication::focusWidget()->accessibleName().toStdString() << " at "
+        << ::testing::PrintToString(focusedPlace());
+    EXPECT_TRUE(mainWindow()->rect().contains(noticeOnShow()->geometry())) << where;
+}
+
+// Tab from Start round the whole page while the notice after the run shows: it stays, and covers
+// no control as the focus reaches it.
+void expectTheReadyNoticeClearOfEveryTabStop(const std::string& page)
+{
+    ASSERT_EQ(noticeText(), "Ready...") << page;
+    QWidget* first = nullptr;
+    for (int tab = 0; tab < 40; ++tab) {
+        press(Qt::Key_Tab);
+        QWidget* control = QApplication::focusWidget();
+        if (!control || control == first)
+            break;
+        first = first ? first : control;
+        expectTheFocusInView(page + ", the focus on " + control->accessibleName().toStdString());
+    }
+}
+
 } // namespace
 
 // On the screen this run has (1920 by 1080, or the size KS_TEST_SCREEN gives), the login page and the
@@ -2732,6 +2846,7 @@ TEST_F(ApplicationEndToEnd, EveryControlStaysOnTheScreenApartFromTheOthers)
             expectAWholeLayout("runner, done");
             grab(("screen_" + std::to_string(mainWindow()->width()) + "x" + std::to_string(mainWindow()->height()))
                      .c_str());
+            expectTheReadyNoticeClearOfEveryTabStop("runner, done");
         });
     run(script);
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
@@ -3104,6 +3219,17 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
             return event.type == QAccessible::StateChanged && event.changed.busy && event.name == "Log";
         });
     };
+    // The log's lines told as the focused item, as the keys walk them.
+    const auto linesHeard = [&heard] {
+        std::vector<QString> names;
+        for (const auto& event : heard.events()) {
+            if (event.type == QAccessible::Focus && event.role == QAccessible::ListItem)
+                names.push_back(event.name);
+        }
+        return names;
+    };
+    const auto focusTheLog = [] { mainWindow()->findChild<ks::KSLogViewerList*>()->setFocus(Qt::TabFocusReason); };
+    std::size_t heardBefore = 0;
 
     Script script;
     script
@@ -3184,6 +3310,20 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
                     + QString::fromStdString(report->filename().string()) + " is in the folder Downloads.";
                 EXPECT_TRUE(heard.announced(outcome)) << outcome.toStdString();
                 EXPECT_LT(toldAt(outcome), toldAt("Ready..."));
+                heardBefore = linesHeard().size();
+                focusTheLog();
+            })
+        // Reached by the keyboard, the log's newest line is told; Up tells the one above it, past the
+        // "." between them.
+        .then(
+            "the newest line told", [&] { return linesHeard().size() > heardBefore; },
+            [&] {
+                EXPECT_TRUE(readAs(linesHeard().back(), "Error, Completed with errors"))
+                    << linesHeard().back().toStdString();
+                press(Qt::Key_Up);
+                ASSERT_EQ(linesHeard().size(), heardBefore + 2);
+                EXPECT_TRUE(readAs(linesHeard().back(), R"(Ready \(\d+:\d\d:\d\d\.\d{6}\))"))
+                    << linesHeard().back().toStdString();
                 pressAsAReader(accessible(QAccessible::Button, "Feedback"));
             })
         .then(
@@ -3229,6 +3369,18 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
             "the runner page in Dutch again", [] { return startTakesInput("Start verwerking"); },
             [&] {
                 expectControls("the runner page, done", mainWindow(), done, true);
+                heardBefore = linesHeard().size();
+                focusTheLog();
+            })
+        // The line read before is told again as the focus comes back; the kinds read in Dutch.
+        .then(
+            "the log's current line told in Dutch", [&] { return linesHeard().size() > heardBefore; },
+            [&] {
+                EXPECT_TRUE(readAs(linesHeard().back(), R"(Ready \(.*\))")) << linesHeard().back().toStdString();
+                press(Qt::Key_Down);
+                ASSERT_EQ(linesHeard().size(), heardBefore + 2);
+                EXPECT_TRUE(readAs(linesHeard().back(), "Fout, Completed with errors"))
+                    << linesHeard().back().toStdString();
                 pressAsAReader(accessible(QAccessible::Button, "Feedback"));
             })
         .then(
@@ -3711,6 +3863,108 @@ TEST_F(ApplicationEndToEnd, EveryButtonActsOnceOnReturnKeypadEnterAndSpace)
         .then("the runner page", [] { return onRunnerPage() && startButton(); });
     pressEach(runnerPage);
     script.then("the end of the last run", [] { return startButton() && filesIn(downloads()).size() == 3; });
+    run(script);
+    EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
+}
+
+// A keyboard user meets each notice clear of the control they are on, dismisses it with Escape, and
+// finds the focus where they left it, in English and in Dutch: the failed login's, the package
+// page's in a build without a package server, and the one after a run. Switching the login dialog's
+// views moves the focus straight to its target, and nothing in between has it.
+TEST_F(ApplicationEndToEnd, NoticesKeepClearOfTheFocusEscapeDismissesThemAndDialogsFocusTheirTarget)
+{
+    const auto field = [](const char* name) { return named<QLineEdit>(name); };
+    auto trail = std::make_shared<std::unique_ptr<ks::testing::FocusTrail>>();
+    const auto trailIs = [trail](std::vector<QString> names) {
+        std::vector<QString> went;
+        for (const QWidget* widget : (*trail)->take())
+            went.push_back(widget->accessibleName());
+        EXPECT_EQ(went, names);
+    };
+    const auto packagePageNotice = [](const char* text) {
+        return [text] {
+            EXPECT_EQ(noticeText(), text);
+            expectTheFocusInView(std::string("the package page's notice: ") + text);
+            EXPECT_TRUE(focusOn(text[0] == 'T' ? "Package page" : "Pakketpagina"));
+            press(Qt::Key_Escape);
+            EXPECT_EQ(noticeOnShow(), nullptr);
+            EXPECT_TRUE(focusOn(text[0] == 'T' ? "Package page" : "Pakketpagina"));
+        };
+    };
+
+    Script script;
+    script
+        .then(
+            "the login page with the keyboard",
+            [field] { return field("Username") && QApplication::activeWindow() == mainWindow() && dialogsInPlace(); },
+            // Both fields empty: the failure leads back to the user name, the first of them.
+            [] { press(Qt::Key_Return); })
+        .then(
+            "the failed login", [] { return loginIdle() && noticeOnShow(); },
+            [field, trail] {
+                EXPECT_EQ(QApplication::focusWidget(), field("Username"));
+                expectTheFocusInView("the failed login");
+                press(Qt::Key_Escape);
+                EXPECT_EQ(noticeOnShow(), nullptr);
+                EXPECT_EQ(QApplication::focusWidget(), field("Username"));
+                typeKeys("anna");
+                named("Forgot password?")->setFocus(Qt::TabFocusReason);
+                *trail = std::make_unique<ks::testing::FocusTrail>();
+                press(Qt::Key_Return);
+            })
+        .then(
+            "the restore view", [field] { return field("E-Mail") && dialogsInPlace(); },
+            [trailIs] {
+                trailIs({"Username"});
+                press(Qt::Key_Escape);
+            })
+        .then(
+            "back with Escape", [field] { return field("Password") && dialogsInPlace(); },
+            [field, trailIs] {
+                trailIs({"Forgot password?"});
+                field("Password")->setFocus(Qt::TabFocusReason);
+                typeKeys("secret");
+                press(Qt::Key_Return);
+            })
+        .then(
+            "the runner page", [] { return onRunnerPage() && startButton(); },
+            [] {
+                named("Package page")->setFocus(Qt::TabFocusReason);
+                press(Qt::Key_Space);
+            })
+        .then(
+            "the package page's notice", [] { return noticeOnShow() != nullptr; },
+            packagePageNotice("The package page cannot be opened: no package server is set for this build."))
+        .then(
+            "a run from the keyboard", [] { return startButton() != nullptr; },
+            [] {
+                startButton()->setFocus(Qt::TabFocusReason);
+                press(Qt::Key_Space);
+            })
+        .then("the run under way", [] { return named("Progress") != nullptr; })
+        .then(
+            "the run's end", [] { return startButton() && noticeText() == "Ready..."; },
+            [] {
+                // One Tab from Start reaches the footer, which the notice leaves in view.
+                ASSERT_EQ(QApplication::focusWidget(), startButton());
+                press(Qt::Key_Tab);
+                EXPECT_TRUE(focusOn("About KORVEL - shop duplicates (Tessel 3.0)"));
+                expectTheFocusInView("one Tab from Start");
+                press(Qt::Key_Escape);
+                EXPECT_EQ(noticeOnShow(), nullptr);
+                EXPECT_TRUE(focusOn("About KORVEL - shop duplicates (Tessel 3.0)"));
+                ks::read<ks::KSLocaleModel>(mainWindow()->findChild<ks::KSAbout*>())->setLocale("nl_NL");
+            })
+        .then(
+            "Dutch", [] { return named("Pakketpagina") != nullptr; },
+            [] {
+                named("Pakketpagina")->setFocus(Qt::TabFocusReason);
+                press(Qt::Key_Return);
+            })
+        .then(
+            "the package page's notice in Dutch", [] { return noticeOnShow() != nullptr; },
+            packagePageNotice("De pakketpagina kan niet worden geopend: voor deze versie is geen pakketserver "
+                              "ingesteld."));
     run(script);
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
 }

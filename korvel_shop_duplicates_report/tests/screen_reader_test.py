@@ -7,9 +7,11 @@ shop, and reads and drives it only through the accessibility bus (AT-SPI) and th
 as a screen reader user does: the controls of the login page, a failed login, a login the back-end
 answers slowly (the dialog busy meanwhile), Dutch chosen before the login and English after it, a
 run with its steps, its busy log and its end, a run whose back-end goes away, the about box with
-its licences and the focus it gives back, and the feedback overlay, in English and in Dutch. The
-back-end is reached through a proxy in the reader's process, which slows it down or cuts it off.
-Prints what the reader found.
+its licences and the focus it gives back, and the feedback overlay, in English and in Dutch; the
+login dialog's views switched by keyboard, the focus going straight to its target; notices (an
+empty login, the package page without a package server, the end of a run) clear of the focused
+control and dismissed with Escape. The back-end is reached through a proxy in the reader's
+process, which slows it down or cuts it off. Prints what the reader found.
 
 Orca, the screen reader Debian ships, listens all along on the same screen and buses, and the test
 reads what it speaks from its debug file (orca_speech.py beside this file starts it and reads it;
@@ -538,6 +540,7 @@ BACKSPACE, SPACE = 0xFF08, 0x20
 SHIFT, CONTROL = 1 << 0, 1 << 2
 # A password none of whose pairs of characters an utterance holds otherwise.
 SECRET = "Qz7xJ9"
+HOME, END = 0xFF50, 0xFF57
 
 
 class Checks:
@@ -681,6 +684,7 @@ def read(listener, back_end_port, orca_debug):
         since = len(reader.heard)
         check_slow_login(checks, reader, proxy, english, "wrong",
                          lambda: reader.told("notification", "Supply valid credentials...", since))
+        check_login_keys(checks, reader)
 
         # Dutch chosen on the login page with the keys, then the login: the runner page, built after
         # the switch, names everything in Dutch.
@@ -755,11 +759,14 @@ def read(listener, back_end_port, orca_debug):
         checks.expect("busy" not in reader.states(reader.find("list", "Log")), "the log is still busy after the run")
         check_trail(checks, read_trail(reader, reader.find("list", "Steps")), "Start", last="Ready")
         check_log(checks, reader, reader.find("list", "Log"))
+        check_log_keys(checks, reader, english, "Error, Completed with errors")
         reader.focus(reader.find("list", "Log"))
         mark = speech.mark()
         for key in (DOWN, DOWN, UP):
             reader.key(key)
         print_heard(speech, "the log, focused, and Down, Down, Up pressed", mark)
+
+        check_package_page(checks, reader, english)
 
         # A run whose back-end goes away while it is under way is heard as aborted.
         check_failed_run(checks, reader, speech, proxy, english)
@@ -777,8 +784,12 @@ def read(listener, back_end_port, orca_debug):
         reader.wait_for("the runner page in Dutch", lambda: reader.find("push button", "Start verwerking"))
         check_good_run(checks, reader, speech, dutch)
         check_failed_run(checks, reader, speech, proxy, dutch)
+        check_log_keys(checks, reader, dutch,
+                       "Fout, Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of verwijderd)!")
         check_navigating(checks, reader, speech, frame, dutch, KP_ENTER)
         check_about(checks, reader, speech, dutch, keys=False)
+        check_package_page(checks, reader, dutch)
+        check_ready_notice_clear(checks, reader, dutch)
 
         # Over the whole session: Orca never spoke the password, and no change of a password field's
         # text that the program told carried a character of it.
@@ -1041,6 +1052,117 @@ def check_navigating(checks, reader, speech, frame, language, key):
     reader.wait_for("the feedback overlay closed", lambda: reader.find("push button", submit) is None)
 
 
+def focused_since(reader, since):
+    """The parts that took the focus after the first `since` things heard, as (role, name)."""
+    return [(role, name) for kind, role, name, on in reader.heard[since:]
+            if kind == "object:state-changed:focused" and on]
+
+
+def overlaps(a, b):
+    """Whether two parts' places on the screen meet, each widened by `margin` (a focus mark)."""
+    margin = 4
+    (ax, ay, aw, ah), (bx, by, bw, bh) = (
+        part.queryComponent().getExtents(0) for part in (a, b))  # 0: the screen's coordinates
+    return ax < bx + bw + margin and bx < ax + aw + margin and ay < by + bh + margin and by < ay + ah + margin
+
+
+def check_notice_clear_and_dismissed(checks, reader, notice, control, what, lasts):
+    """A notification named `notice`, shown for `lasts` seconds, shows clear of the focused
+    `control`; Escape dismisses it before its time is over and leaves the focus on `control`."""
+    shown = reader.wait_for(f"{what}: the notice '{notice}'", lambda: reader.find("notification", notice))
+    checks.expect("focused" in reader.states(control), f"{what}: the focus left '{control.name}'")
+    checks.expect(not overlaps(shown, control), f"{what}: the notice '{notice}' covers '{control.name}'")
+    shown_at = max((at for i, (at, _) in reader.shown.items()
+                    if reader.heard[i][1] == "notification" and reader.heard[i][2] == notice), default=None)
+    reader.key(ESCAPE)
+    # Gone by Escape, not at the end of its time.
+    left = shown_at + lasts - 0.3 - time.monotonic() if shown_at is not None else 0
+    try:
+        reader.wait_for(f"{what}: the notice dismissed by Escape", lambda: reader.find("notification", notice) is None,
+                        seconds=max(left, 0.1))
+    except Failure:
+        if left >= 0.5:
+            checks.failures.append(f"{what}: Escape left the notice '{notice}' showing")
+        else:
+            print(f"    {what}: too late to tell Escape from the end of the notice's time")
+        reader.wait_for(f"{what}: the notice gone", lambda: reader.find("notification", notice) is None)
+    checks.expect("focused" in reader.states(control), f"{what}: Escape moved the focus off '{control.name}'")
+
+
+def check_login_keys(checks, reader):
+    """The login dialog by keyboard: an empty login leads back to the user name, its notice goes with
+    Escape; "Forgot password?" takes the focus straight to the user name, and Cancel or Escape
+    straight back to "Forgot password?", no control in between (a reader speaks each one the focus
+    passes)."""
+    reader.wait_for("the failed login's notice gone", lambda: reader.find("notification", "Supply valid credentials...")
+                    is None, seconds=WAIT)
+    user = reader.find("text", "Username")
+    reader.type_into(user, "")
+    reader.type_into(reader.find("password text", "Password"), "")
+    reader.focus(reader.find("push button", "Login"))
+    since = len(reader.heard)
+    reader.key(RETURN)
+    reader.wait_for("the empty login's failure told", lambda: reader.told("notification", "Supply valid", since))
+    reader.wait_for("the focus in the empty user name", lambda: "focused" in reader.states(user))
+    check_notice_clear_and_dismissed(checks, reader, "Supply valid credentials...", user, "an empty login", 4)
+
+    reader.type_into(user, "demo")
+    forgot = reader.find("push button", "Forgot password?")
+    for leave in ("Escape", "Cancel"):
+        reader.focus(forgot)
+        since = len(reader.heard)
+        reader.key(RETURN)
+        reader.wait_for("the restore view", lambda: reader.find("text", "E-Mail"))
+        user = reader.wait_for("the focus in the user name", lambda: next(
+            (part for part in [reader.find("text", "Username")] if part and "focused" in reader.states(part)), None))
+        went = focused_since(reader, since)
+        print(f"--- the focus from 'Forgot password?' by the keyboard: {went}")
+        checks.expect(went == [("text", "Username")], f"'Forgot password?' moved the focus by way of {went}")
+        if leave == "Cancel":
+            reader.focus(reader.find("push button", "Cancel"))
+        since = len(reader.heard)
+        reader.key(ESCAPE if leave == "Escape" else RETURN)
+        forgot = reader.wait_for(f"back on 'Forgot password?' after {leave}", lambda: next(
+            (part for part in [reader.find("push button", "Forgot password?")]
+             if part and "focused" in reader.states(part)), None))
+        went = focused_since(reader, since)
+        print(f"--- the focus after {leave} in the restore view: {went}")
+        checks.expect(went == [("push button", "Forgot password?")], f"{leave} moved the focus by way of {went}")
+
+
+def check_package_page(checks, reader, language):
+    """The package page, pressed from the keyboard in a build without a package server, says why it
+    opens nothing, in `language`, clear of the focus."""
+    say = language.say
+    page = reader.find("push button", say("Package page", "Pakketpagina"))
+    reader.focus(page)
+    reader.key(RETURN)
+    check_notice_clear_and_dismissed(checks, reader, say(
+        "The package page cannot be opened: no package server is set for this build.",
+        "De pakketpagina kan niet worden geopend: voor deze versie is geen pakketserver ingesteld."), page,
+        say("the package page", "the package page in Dutch"), 15)
+
+
+def check_ready_notice_clear(checks, reader, language):
+    """A run started from the keyboard; at its end one Tab from Start reaches the footer's about
+    logo, which the ready notice leaves in view, and from where Escape dismisses it."""
+    say = language.say
+    start = reader.wait_for("Start", lambda: reader.find("push button", say("Start processing", "Start verwerking")))
+    reader.wait_for("Start takes input", lambda: "sensitive" in reader.states(start))
+    reader.focus(start)
+    since = len(reader.heard)
+    reader.key(RETURN)
+    ready = say("Ready...", "Klaar...")
+    reader.wait_for("the end of the run told", lambda: reader.told("notification", ready, since), seconds=90)
+    start = reader.wait_for("the focus back on Start", lambda: next(
+        (part for part in [reader.find("push button", say("Start processing", "Start verwerking"))]
+         if part and "focused" in reader.states(part)), None))
+    reader.key(TAB)
+    logo = reader.find("push button", language.about)
+    reader.wait_for("one Tab from Start on the about logo", lambda: "focused" in reader.states(logo))
+    check_notice_clear_and_dismissed(checks, reader, ready, logo, say("after a run", "after a run in Dutch"), 15)
+
+
 def check_failed_run(checks, reader, speech, proxy, language):
     """Starts a run and cuts the back-end off once the run's first request has reached it. After
     Start, the reader is to hear a notification named with the aborted text in `language` show,
@@ -1195,17 +1317,57 @@ def check_trail(checks, trail, first, last=None):
 
 
 def check_log(checks, reader, log):
-    """The lines are entries; the "." lines between the parts are separators without a name."""
+    """The lines in view are entries; the "." lines between the parts are separators without a
+    name."""
     roles = {}
     for line in reader.walk(log, into_lists=True)[1:]:
         roles[line.role] = roles.get(line.role, 0) + 1
         if line.role == "separator":
             checks.expect(line.name == "", f"a separator named '{line.name}'")
         else:
-            checks.expect(line.role == "list item" and line.name != ".",
+            checks.expect(line.role == "list item" and not line.name.endswith(", ."),
                           f"a log line read as {line.role} '{line.name}'")
     print("    log lines shown: " + ", ".join(f"{count} {role}" for role, count in sorted(roles.items())))
-    checks.expect(roles.get("separator", 0) >= 4, "the log's separators are not read as such")
+    checks.expect(roles.get("list item", 0) >= 5, "the log's lines are not read as list items")
+
+
+# A log line's time, as a reader hears it first.
+LINE_TIME = r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}, "
+
+
+def check_log_keys(checks, reader, language, newest):
+    """The log walked with the keys, as a reader's user walks it. Given the focus, the log tells its
+    current line (the newest, `newest` after its time) as a focused list item; Up, Home and End move
+    it, each move told likewise, the kind of a line in `language`. The log gives readers the lines
+    in view, not all of them. Prints what the reader was told."""
+    say = language.say
+    log = reader.wait_for("the log", lambda: reader.find("list", say("Log", "Logboek")))
+    since = len(reader.heard)
+
+    def told():
+        return [name for kind, role, name, on in reader.heard[since:]
+                if kind == "object:state-changed:focused" and role == "list item" and on]
+
+    print(f"--- the log walked with the keys, {say('in English', 'in Dutch')}: the focused lines told")
+    reader.focus(log)
+    lines = [reader.wait_for("the log's current line told as the log took the focus", told)[-1]]
+    for key in (UP, HOME, END):
+        count = len(told())
+        reader.key(key)
+        lines.append(reader.wait_for("the line the key moved to told", lambda: len(told()) > count and told())[-1])
+    for line in lines:
+        print(f"    list item '{line}'")
+    expected = [LINE_TIME + re.escape(newest), LINE_TIME + r"(?!" + re.escape(newest) + r"$).+",
+                LINE_TIME + r".+/.+/.+@.+ \(macos\)", LINE_TIME + re.escape(newest)]
+    for what, pattern, line in zip(("the newest line", "the line above it", "the oldest line", "the newest again"),
+                                   expected, lines):
+        checks.expect(re.fullmatch(pattern, line) is not None, f"{what} of the log was told as '{line}'")
+    count = log.childCount
+    focused = [log.getChildAtIndex(i) for i in range(count)]
+    focused = [part for part in focused if part is not None and "focused" in reader.states(part)]
+    checks.expect(len(focused) == 1 and focused[0].getRoleName() == "list item" and focused[0].name == lines[-1],
+                  f"the log's focused item is not its current line: {[part.name for part in focused]}")
+    checks.expect(count <= 80, f"the log gives readers {count} lines, more than its view shows")
 
 
 def main():

@@ -14,9 +14,13 @@
 #include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/fake_animation_clock.h"
 #include "ks_testing_qt/fake_timers.h"
+#include "ks_testing_qt/keys.h"
+#include "ks_testing_qt/screen_reader_events.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -150,6 +154,136 @@ TEST_F(ScaffoldTest, ANoticeOutlivesThePageItWasShownFrom)
     EXPECT_EQ(qobject_cast<ks::KSText*>(KSNoticeArea::of(&window).currentNoticeContent())->text(), "brew is outdated");
     timers.advance(5s);
     EXPECT_EQ(KSNoticeArea::of(&window).currentNotice(), nullptr);
+}
+
+// A window with buttons to hold the focus: one in the window's bottom strip, as the footer's are,
+// and one higher up.
+class NoticeFocusTest : public ScaffoldTest
+{
+protected:
+    void SetUp() override
+    {
+        ScaffoldTest::SetUp();
+        high = button("high", QRect(10, 100, 80, 30));
+        low = button("low", QRect(10, 560, 80, 30));
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        high->setFocus();
+    }
+
+    QPushButton* button(const char* name, const QRect& where)
+    {
+        auto* control = new QPushButton(QString::fromLatin1(name), &window);
+        control->setGeometry(where);
+        control->show();
+        return control;
+    }
+
+    // The control with the focus mark's reach (2 + 2) round it.
+    static QRect marked(const QWidget* control) { return control->geometry().adjusted(-4, -4, 4, 4); }
+
+    QPushButton* high = nullptr;
+    QPushButton* low = nullptr;
+};
+
+TEST_F(NoticeFocusTest, ANoticeLeavesTheControlWithTheFocusFreeAndTakesTheWholeWidthAgainAfterIt)
+{
+    ks::testing::ScreenReaderEvents reader;
+    KSScaffold::showNotice(page, "Ready...", std::nullopt, 15s);
+    QWidget* bar = area().currentNotice();
+    ASSERT_NE(bar, nullptr);
+    const QRect whole = bar->geometry();
+    EXPECT_EQ(whole.bottom(), 599);
+    EXPECT_EQ(whole.width(), 800);
+
+    // Beside a control at the bottom, on its wider side.
+    low->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(area().currentNotice(), bar);
+    EXPECT_EQ(bar->geometry(), QRect(QPoint(marked(low).right() + 1, whole.top()), whole.bottomRight()));
+    high->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(bar->geometry(), whole);
+    // Above a control too wide to stand beside.
+    auto* wide = button("wide", QRect(100, 560, 600, 30));
+    wide->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(bar->geometry(), whole.translated(0, marked(wide).top() - 1 - whole.bottom()));
+    // Moving tells a reader nothing new: the notice showed once, and is showing still.
+    const auto told = std::count_if(reader.events().begin(), reader.events().end(), [](const auto& event) {
+        return event.role == QAccessible::Notification
+            && (event.type == QAccessible::ObjectShow || event.type == QAccessible::ObjectHide);
+    });
+    EXPECT_EQ(told, 1);
+
+    // A notice that comes while the focus is down there leaves it free from the start.
+    low->setFocus(Qt::TabFocusReason);
+    KSScaffold::clearNotices(page);
+    KSScaffold::showNotice(page, "Your feedback was not sent", kRed, 15s);
+    ASSERT_NE(area().currentNotice(), nullptr);
+    EXPECT_FALSE(area().currentNotice()->geometry().intersects(marked(low)));
+    EXPECT_EQ(area().currentNotice()->geometry().bottom(), 599);
+}
+
+TEST_F(NoticeFocusTest, ATallViewWithTheFocusKeepsTheNoticeAcrossTheBottom)
+{
+    // A list that holds the focus: the notice covers its lower edge only, the rest stays in view.
+    auto* tall = button("tall", QRect(0, 300, 800, 290));
+    tall->setFocus(Qt::TabFocusReason);
+    KSScaffold::showNotice(page, "first", std::nullopt, 15s);
+    ASSERT_NE(area().currentNotice(), nullptr);
+    EXPECT_EQ(area().currentNotice()->geometry().bottom(), 599);
+    EXPECT_EQ(area().currentNotice()->geometry().width(), 800);
+}
+
+TEST_F(NoticeFocusTest, EscapeDismissesTheNoticeOnShowAndLeavesTheFocusWhereItIs)
+{
+    using ks::testing::press;
+    for (const char* text : {"a", "b", "c", "d", "e"})
+        KSScaffold::showNotice(page, QString::fromLatin1(text), std::nullopt, 15s);
+    low->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(noticeText(), "b");
+    EXPECT_EQ(QApplication::focusWidget(), low);
+    press(Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(noticeText(), "b") << "Shift+Escape is not Escape";
+
+    // Held down, Escape dismisses one notice, whether or not Qt marks its repeats as such; a while
+    // after the Escape before, as a finger presses again.
+    QTest::qWait(80);
+    ks::testing::hold(Qt::Key_Escape, 3);
+    EXPECT_EQ(noticeText(), "c");
+    const auto send = [](QEvent::Type type, unsigned long at) {
+        QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier);
+        event.setTimestamp(at);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    send(QEvent::KeyPress, 5000);
+    send(QEvent::KeyRelease, 5660);
+    send(QEvent::KeyPress, 5660);
+    send(QEvent::KeyRelease, 5700);
+    EXPECT_EQ(noticeText(), "d");
+
+    // A control that uses Escape keeps it.
+    class UsesEscape : public QPushButton
+    {
+    public:
+        using QPushButton::QPushButton;
+        int escapes = 0;
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override
+        {
+            if (event->key() != Qt::Key_Escape)
+                return QPushButton::keyPressEvent(event);
+            ++escapes;
+            event->accept();
+        }
+    };
+    auto* own = new UsesEscape(QStringLiteral("own"), &window);
+    own->setGeometry(200, 100, 80, 30);
+    own->show();
+    own->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(own->escapes, 1);
+    EXPECT_EQ(noticeText(), "d");
 }
 
 TEST_F(ScaffoldTest, AToastEntersWithItsAnimationAndLeavesAfterItsTime)

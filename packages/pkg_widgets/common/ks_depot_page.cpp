@@ -9,6 +9,7 @@
 
 #include "pkg_core/vo/ks_build_version.h"
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/navigation/notice_host.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_state_management/ks_provider.h"
@@ -74,8 +75,15 @@ void KSDepotPage::click()
     const std::string name = provided ? provided->name() : KSBuildVersion().name();
     try {
         const KSDepotClient client(settings.baseUrl(), settings.httpOptions);
-        if (!client.isConfigured())
+        if (!client.isConfigured()) {
+            // Said, rather than a press that does nothing. In place of any notice on show: this one
+            // answers the press.
+            if (NoticeHost* notices = NoticeHost::of(this)) {
+                notices->clearNotices();
+                notices->showNotice(PkgWidgetsText::ofOrEnglish(this)->noPackageServer(), kNoServerNoticeDuration);
+            }
             return;
+        }
         KSUrlOpener::open(QString::fromStdString(client.pageUrl(name)));
     } catch (const std::exception& e) {
         // An unreadable package-server setting, or a package name that is no path segment.

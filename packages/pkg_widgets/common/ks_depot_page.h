@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <chrono>
+
 namespace ks
 {
 
@@ -25,8 +27,11 @@ public:
     KSTooltip* tooltip() const { return m_tooltip; }
     KSIcon* icon() const { return m_icon; }
 
+    // How long the notice of a build without a package server stays.
+    static constexpr std::chrono::milliseconds kNoServerNoticeDuration{15000};
+
     // What a click does: opens base + "/packages/" + the provided build version's package name
-    // ("unknown" without one). Nothing happens without a package server.
+    // ("unknown" without one). Without a package server, a notice in the window says so instead.
     void click();
 
 protected:

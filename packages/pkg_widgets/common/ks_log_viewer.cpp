@@ -120,7 +120,8 @@ void KSLogViewer::ON_AddItem(const KSLogInfo&)
     // The store handled the entry before this listener ran; the rows are read back from it.
     KSTracerMixin::trace(logger());
     markNeedsRefresh();
-    if (!std::isinf(m_limit))
+    // A current line that follows the newest keeps it in view too, with or without a limit.
+    if (!std::isinf(m_limit) || m_list->isFollowing())
         m_scrollWait = m_timers(kScrollWait, [this] { scrollToBottom(); });
 }
 
@@ -151,6 +152,12 @@ void KSLogViewer::refresh()
 
 void KSLogViewer::scrollToBottom()
 {
+    // A reader is told of the line followed once the lines pause, not of every one on the way.
+    if (m_list->isFollowing())
+        m_list->tellCurrent();
+    // While the user reads the log line by line, it does not scroll away under them.
+    else if (m_list->hasFocus() && m_list->currentRow() >= 0)
+        return;
     if (m_container != nullptr)
         m_container->doScrollToBottom();
 }

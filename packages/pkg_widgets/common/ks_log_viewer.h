@@ -27,7 +27,10 @@ class Logger;
 // It shows the last `limit` entries; with a finite limit (100 while a run is busy) it also keeps
 // itself scrolled to the bottom: every added entry restarts a wait of 150 ms, and when it passes
 // without a further entry the view jumps to the end 50 ms later. With an infinite limit it shows
-// every entry and leaves the scrolling to the user. Limit and physics can change while the viewer
+// every entry and leaves the scrolling to the user. A current line (the keyboard's, see
+// KSLogViewerList) that follows the newest line scrolls the view along in the same way, limit or
+// not, and a reader hears the line it stopped on when the wait passes; one that does not follow
+// keeps the view where the user put it while the list has the focus. Limit and physics can change while the viewer
 // lives; it keeps listening to the store it was made for, and its scroll position. The store must
 // outlive the viewer. User-interface thread only.
 class KSLogViewer : public QWidget

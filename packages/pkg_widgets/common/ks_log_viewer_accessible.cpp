@@ -8,7 +8,10 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <tuple>
 
 namespace ks
 {
@@ -40,37 +43,22 @@ public:
 
     bool isValid() const override { return row() >= 0; }
 
-    // A line of a single full stop only separates the parts of a log: it is read as a separator,
-    // not as an entry.
-    bool isSeparator() const
-    {
-        const int shown = row();
-        return shown >= 0 && list()->entry(shown).message() == ".";
-    }
-
     QString text(QAccessible::Text t) const override
     {
         const int shown = row();
-        if (shown < 0)
+        if (shown < 0 || t != QAccessible::Name || list()->isSeparator(shown))
             return {};
+        // Read as it shows, time first, with its kind where only its colour would tell it.
         const KSLogInfo entry = list()->entry(shown);
-        if (isSeparator())
-            return {};
-        switch (t) {
-        case QAccessible::Name:
-            return QString::fromStdString(entry.message());
-        case QAccessible::Description: {
-            QString description = QString::fromStdString(entry.time());
-            const auto texts = PkgWidgetsText::ofOrEnglish(list());
-            if (entry.severity() == ErrorSeverity::error)
-                description += QStringLiteral(", ") + texts->logError();
-            else if (entry.severity() == ErrorSeverity::warning)
-                description += QStringLiteral(", ") + texts->logWarning();
-            return description;
-        }
-        default:
-            return {};
-        }
+        const QString message = QString::fromStdString(entry.message());
+        QString name = QString::fromStdString(entry.time());
+        const auto texts = PkgWidgetsText::ofOrEnglish(list());
+        const QString kind = entry.severity() == ErrorSeverity::error ? texts->logError()
+            : entry.severity() == ErrorSeverity::warning              ? texts->logWarning()
+                                                                      : QString();
+        if (!kind.isEmpty() && !message.startsWith(kind))
+            name += QStringLiteral(", ") + kind;
+        return name + QStringLiteral(", ") + message;
     }
 
     QRect rect() const override
@@ -84,7 +72,13 @@ public:
         return QRect(list()->viewport()->mapToGlobal(inViewport.topLeft()), inViewport.size());
     }
 
-    QAccessible::Role role() const override { return isSeparator() ? QAccessible::Separator : QAccessible::ListItem; }
+    // A line of a single full stop only separates the parts of a log: it is read as a separator,
+    // not as an entry.
+    QAccessible::Role role() const override
+    {
+        const int shown = row();
+        return shown >= 0 && list()->isSeparator(shown) ? QAccessible::Separator : QAccessible::ListItem;
+    }
 
     QAccessible::State state() const override
     {
@@ -94,6 +88,10 @@ public:
         if (shown < 0) {
             state.invalid = true;
             return state;
+        }
+        if (!list()->isSeparator(shown)) {
+            state.focusable = true;
+            state.focused = shown == list()->currentRow() && list()->hasFocus();
         }
         const QRect viewport(QPoint(0, list()->verticalScrollBar()->value()), list()->viewport()->size());
         state.offscreen = !viewport.intersects(list()->rowRect(shown));
@@ -119,16 +117,23 @@ void KSLogViewerListAccessible::install()
     KSAccessible::install<KSLogViewerList, KSLogViewerListAccessible>();
 }
 
-void KSLogViewerListAccessible::rowsChanged(KSLogViewerList* list, int firstNew, bool reordered)
+void KSLogViewerListAccessible::rowsChanged(KSLogViewerList* list)
 {
     if (!QAccessible::isActive())
         return;
-    // A burst of lines is told as one change of the list, not line by line.
-    constexpr int kRowsToldOneByOne = 20;
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
-    if (!iface)
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list))
+        childrenChanged(iface, 0, true);
+}
+
+void KSLogViewerListAccessible::focusMoved(KSLogViewerList* list)
+{
+    if (!QAccessible::isActive() || list->currentRow() < 0)
         return;
-    childrenChanged(iface, firstNew, reordered || list->rowCount() - firstNew > kRowsToldOneByOne);
+    auto* iface = dynamic_cast<KSLogViewerListAccessible*>(QAccessible::queryAccessibleInterface(list));
+    if (QAccessibleInterface* line = iface ? iface->item(list->currentRow()) : nullptr) {
+        QAccessibleEvent event(line, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QAccessible::State KSLogViewerListAccessible::state() const
@@ -143,28 +148,71 @@ KSLogViewerList* KSLogViewerListAccessible::list() const
     return static_cast<KSLogViewerList*>(widget());
 }
 
+KSLogViewerListAccessible::Window KSLogViewerListAccessible::given() const
+{
+    Window window;
+    std::tie(window.first, window.last) = list()->rowsInView();
+    const int current = list()->currentRow();
+    if (current >= 0 && (current < window.first || current > window.last)) {
+        window.extra = current;
+        window.extraFirst = window.first > window.last || current < window.first;
+    }
+    return window;
+}
+
 int KSLogViewerListAccessible::childCount() const
 {
-    return list()->rowCount();
+    const Window shown = given();
+    return std::max(shown.last - shown.first + 1, 0) + (shown.extra >= 0 ? 1 : 0);
 }
 
 QAccessibleInterface* KSLogViewerListAccessible::child(int index) const
 {
-    if (index < 0 || index >= childCount())
+    const Window shown = given();
+    const int inView = std::max(shown.last - shown.first + 1, 0);
+    if (index < 0 || index >= inView + (shown.extra >= 0 ? 1 : 0))
         return nullptr;
-    const std::size_t entryIndex = list()->firstEntry() + static_cast<std::size_t>(index);
+    if (shown.extra >= 0) {
+        if (index == (shown.extraFirst ? 0 : inView))
+            return item(shown.extra);
+        if (shown.extraFirst)
+            --index;
+    }
+    return item(shown.first + index);
+}
+
+QAccessibleInterface* KSLogViewerListAccessible::item(int row) const
+{
+    const std::size_t entryIndex = list()->firstEntry() + static_cast<std::size_t>(row);
     return kept(entryIndex, [&] {
-        // Kept at about the rows shown: the items of rows gone go before a new one is made.
-        if (keptCount() >= static_cast<std::size_t>(childCount()) + 64)
-            forgetIf([](std::size_t, QAccessibleInterface* item) { return !item || !item->isValid(); });
-        return new LogRowAccessible(list(), entryIndex, list()->entry(index).id());
+        // Kept for the rows readers are given, and a few more: those gone from the log and those
+        // out of view go before a new one is made.
+        const Window shown = given();
+        if (keptCount() >= static_cast<std::size_t>(childCount()) + 64) {
+            const auto first = static_cast<std::int64_t>(list()->firstEntry());
+            forgetIf([&](std::size_t key, QAccessibleInterface* kept) {
+                const std::int64_t keptRow = static_cast<std::int64_t>(key) - first;
+                return !kept || !kept->isValid()
+                    || ((keptRow < shown.first || keptRow > shown.last) && keptRow != shown.extra);
+            });
+        }
+        return new LogRowAccessible(list(), entryIndex, list()->entry(row).id());
     });
 }
 
 int KSLogViewerListAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    const auto* item = dynamic_cast<const LogRowAccessible*>(child);
-    return item ? item->row() : -1;
+    const auto* line = dynamic_cast<const LogRowAccessible*>(child);
+    const int row = line ? line->row() : -1;
+    if (row < 0)
+        return -1;
+    const Window shown = given();
+    const int inView = std::max(shown.last - shown.first + 1, 0);
+    if (row == shown.extra)
+        return shown.extraFirst ? 0 : inView;
+    if (row < shown.first || row > shown.last)
+        return -1;
+    return row - shown.first + (shown.extra >= 0 && shown.extraFirst ? 1 : 0);
 }
 
 QAccessibleInterface* KSLogViewerListAccessible::childAt(int x, int y) const
@@ -173,7 +221,14 @@ QAccessibleInterface* KSLogViewerListAccessible::childAt(int x, int y) const
     if (!list()->viewport()->rect().contains(inViewport))
         return nullptr;
     const int row = list()->rowAt(inViewport.y() + list()->verticalScrollBar()->value());
-    return row >= 0 ? child(row) : nullptr;
+    const Window shown = given();
+    return row >= shown.first && row <= shown.last ? item(row) : nullptr;
+}
+
+QAccessibleInterface* KSLogViewerListAccessible::focusChild() const
+{
+    const int current = list()->currentRow();
+    return list()->hasFocus() && current >= 0 ? item(current) : nullptr;
 }
 
 } // namespace ks

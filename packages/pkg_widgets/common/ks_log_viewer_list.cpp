@@ -9,7 +9,10 @@
 #include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -29,6 +32,12 @@ namespace
 
 // Laid-out rows kept beyond those around the view are dropped once there are more than this.
 constexpr std::size_t kKeptLayouts = 256;
+
+// The current line's outline: 2 wide, round the row, 2 clear of its cells at the sides. Rows lie
+// edge to edge, so above and below it takes the outermost pixels of the rows next to it, which
+// their text, drawn over it, does not reach but for a descender.
+constexpr int kMarkWidth = 2;
+constexpr int kMarkGap = 2;
 
 std::size_t lowBit(std::size_t i)
 {
@@ -209,9 +218,16 @@ void KSLogViewerList::setLimit(double limit)
     const std::size_t first = firstShown();
     if (first == m_first)
         return;
+    const std::optional<std::int64_t> offset = currentOffsetInView();
     m_first = first;
+    const bool taken = m_current && *m_current < m_first;
+    if (taken)
+        m_current = lineFrom(static_cast<std::int64_t>(m_first), 1);
     layoutView(Anchor::top, true);
-    KSLogViewerListAccessible::rowsChanged(this, 0, true);
+    // What the user reads stays where it is: the rows come and go around it.
+    if (offset && !taken)
+        keepCurrentAt(*offset, false);
+    windowMaybeChanged();
 }
 
 std::size_t KSLogViewerList::firstShown() const
@@ -230,10 +246,15 @@ void KSLogViewerList::sync(bool cleared)
         m_layouts.clear();
         m_count = 0;
         m_first = 0;
+        // The lines are others now: a following line waits for the first of them.
+        m_current.reset();
+        m_told.reset();
+        m_window = {-2, -2, -2};
         inView = true;
     }
     if (size == m_count && !inView)
         return;
+    const std::optional<std::int64_t> offset = m_following ? std::nullopt : currentOffsetInView();
     const int width = m_measuredWidth >= 0 ? m_measuredWidth : messageWidth();
     for (std::size_t index = m_count; index < size; ++index)
         m_heights.append(estimate(index, width), false);
@@ -246,8 +267,16 @@ void KSLogViewerList::sync(bool cleared)
     inView = inView || first != m_first
         || topOf(added) < verticalScrollBar()->value() - m_padding.top() + viewport()->height();
     m_first = first;
-    layoutView(Anchor::top, inView);
-    KSLogViewerListAccessible::rowsChanged(this, static_cast<int>(added - m_first), reordered);
+    const std::optional<std::size_t> before = m_current;
+    const bool taken = m_current && *m_current < m_first;
+    if (taken)
+        m_current = lineFrom(static_cast<std::int64_t>(m_first), 1);
+    if (m_following && m_count > m_first)
+        m_current = lineFrom(static_cast<std::int64_t>(m_count) - 1, -1);
+    layoutView(Anchor::top, inView || (hasFocus() && m_current != before));
+    if (offset && reordered && !taken && m_current)
+        keepCurrentAt(*offset, false);
+    windowMaybeChanged();
 }
 
 void KSLogViewerList::setRelocator(std::function<void(int value)> relocate)
@@ -328,8 +357,24 @@ const KSLogViewerList::Colours& KSLogViewerList::coloursOn(const QColor& ground)
         for (ErrorSeverity severity : {ErrorSeverity::error, ErrorSeverity::warning, ErrorSeverity::info})
             m_colours.messages.at(static_cast<std::size_t>(severity))
                 = readableOn(messageColor(severity), ground, kTextContrast);
+        // The current line's outline must stand out from the ground it lies on and from the text
+        // it runs round, whatever its kind.
+        const auto leastContrast = [&](const QColor& mark) {
+            double least = std::min(contrastRatio(mark, ground), contrastRatio(mark, m_colours.time));
+            for (const QColor& message : m_colours.messages)
+                least = std::min(least, contrastRatio(mark, message));
+            return least;
+        };
+        const QColor black(Qt::black);
+        const QColor white(Qt::white);
+        m_colours.mark = leastContrast(black) >= leastContrast(white) ? black : white;
     }
     return m_colours;
+}
+
+QColor KSLogViewerList::currentMarkColor()
+{
+    return coloursOn(KSFocusMark::groundOf(this)).mark;
 }
 
 QFont KSLogViewerList::timeFont() const
@@ -512,6 +557,14 @@ void KSLogViewerList::paintEvent(QPaintEvent* event)
     const QPointF timeAt(m_padding.left(), 0);
     const QPointF messageAt(m_padding.left() + kTimeWidth, 0);
     const Colours& colours = coloursOn(KSFocusMark::groundOf(this));
+    // Under the text, which keeps every pixel of its own where the two meet.
+    if (const QRect mark = currentMarkRect(); !mark.isEmpty() && exposed.intersects(mark)) {
+        const QRect inner = mark.adjusted(kMarkWidth, kMarkWidth, -kMarkWidth, -kMarkWidth);
+        painter.fillRect(QRect(mark.left(), mark.top(), mark.width(), kMarkWidth), colours.mark);
+        painter.fillRect(QRect(mark.left(), inner.bottom() + 1, mark.width(), kMarkWidth), colours.mark);
+        painter.fillRect(QRect(mark.left(), inner.top(), kMarkWidth, inner.height()), colours.mark);
+        painter.fillRect(QRect(inner.right() + 1, inner.top(), kMarkWidth, inner.height()), colours.mark);
+    }
     for (; index < m_count && y <= to; ++index) {
         const RowLayout& row = layoutOf(index);
         const QPointF top(0, static_cast<qreal>(m_padding.top() + y - offset));
@@ -531,6 +584,7 @@ void KSLogViewerList::resizeEvent(QResizeEvent* event)
     if (atEnd || m_inLayout || m_measuredWidth < 0 || messageWidth() == m_measuredWidth || !isVisible()
         || m_count == m_first) {
         layoutView(atEnd ? Anchor::end : Anchor::top, true);
+        windowMaybeChanged();
         return;
     }
     // Rows change height with the width: the row at the top of the view stays there.
@@ -544,12 +598,14 @@ void KSLogViewerList::resizeEvent(QResizeEvent* event)
             relocate(m_padding.top() + static_cast<int>(topOf(anchor)));
     }
     layoutView(Anchor::top, true);
+    windowMaybeChanged();
 }
 
 void KSLogViewerList::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
     layoutView(Anchor::top, true);
+    windowMaybeChanged();
 }
 
 void KSLogViewerList::changeEvent(QEvent* event)
@@ -559,6 +615,7 @@ void KSLogViewerList::changeEvent(QEvent* event)
         m_fonts.reset();
         m_measuredWidth = -1;
         layoutView(Anchor::top, true);
+        windowMaybeChanged();
     }
 }
 
@@ -567,6 +624,272 @@ void KSLogViewerList::scrollContentsBy(int, int)
     const QScrollBar* bar = verticalScrollBar();
     // A view taken to the end stays there as the rows near the end are measured.
     layoutView(bar->maximum() > 0 && bar->value() >= bar->maximum() ? Anchor::end : Anchor::top, true);
+    windowMaybeChanged();
+}
+
+// --- The current line ------------------------------------------------------------------------
+
+int KSLogViewerList::currentRow() const
+{
+    return m_current ? static_cast<int>(*m_current - m_first) : -1;
+}
+
+bool KSLogViewerList::isSeparatorAt(std::size_t index) const
+{
+    return m_store->line(index).message == ".";
+}
+
+bool KSLogViewerList::isSeparator(int row) const
+{
+    return row >= 0 && row < rowCount() && isSeparatorAt(m_first + static_cast<std::size_t>(row));
+}
+
+std::optional<std::size_t> KSLogViewerList::lineFrom(std::int64_t index, int step) const
+{
+    for (; index >= static_cast<std::int64_t>(m_first) && index < static_cast<std::int64_t>(m_count); index += step) {
+        if (!isSeparatorAt(static_cast<std::size_t>(index)))
+            return static_cast<std::size_t>(index);
+    }
+    return std::nullopt;
+}
+
+void KSLogViewerList::setCurrentRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    const std::int64_t index = static_cast<std::int64_t>(m_first) + row;
+    std::optional<std::size_t> line = lineFrom(index, 1);
+    moveTo(line ? line : lineFrom(index, -1), false);
+}
+
+void KSLogViewerList::followNewest()
+{
+    m_following = true;
+    moveTo(lineFrom(static_cast<std::int64_t>(m_count) - 1, -1), true);
+}
+
+void KSLogViewerList::moveTo(std::optional<std::size_t> index, bool following)
+{
+    if (!index)
+        return;
+    m_current = index;
+    m_following = following;
+    showCurrent();
+    viewport()->update();
+    windowMaybeChanged();
+    tellCurrent();
+}
+
+void KSLogViewerList::tellCurrent()
+{
+    if (!hasFocus() || !m_current || m_told == m_current)
+        return;
+    m_told = m_current;
+    KSLogViewerListAccessible::focusMoved(this);
+}
+
+std::pair<int, int> KSLogViewerList::rowsInView() const
+{
+    if (!isVisible() || m_count == m_first)
+        return {0, -1};
+    const int value = verticalScrollBar()->value();
+    const int first = rowAt(value);
+    const int last = rowAt(value + std::max(viewport()->height(), 1) - 1);
+    // Below the last row the view may show nothing but the padding.
+    if (rowRect(first).bottom() < value || rowRect(first).top() >= value + viewport()->height())
+        return {0, -1};
+    return {first, last};
+}
+
+std::optional<std::size_t> KSLogViewerList::firstLineInView() const
+{
+    const auto [first, last] = rowsInView();
+    if (first > last)
+        return lineFrom(static_cast<std::int64_t>(m_first), 1);
+    // The first row that shows whole, unless only a part of one shows.
+    int row = first;
+    if (rowRect(row).top() < verticalScrollBar()->value() && row < last)
+        ++row;
+    const std::int64_t index = static_cast<std::int64_t>(m_first) + row;
+    const std::optional<std::size_t> line = lineFrom(index, 1);
+    return line ? line : lineFrom(index, -1);
+}
+
+std::optional<std::int64_t> KSLogViewerList::currentOffsetInView() const
+{
+    if (!m_current || *m_current < m_first || *m_current >= m_count || !isVisible())
+        return std::nullopt;
+    const std::int64_t top = m_padding.top() + topOf(*m_current) - verticalScrollBar()->value();
+    if (top + m_heights.height(*m_current) <= 0 || top >= viewport()->height())
+        return std::nullopt;
+    return top;
+}
+
+void KSLogViewerList::keepCurrentAt(std::int64_t offset, bool byUser)
+{
+    if (!m_current)
+        return;
+    const std::int64_t value = m_padding.top() + topOf(*m_current) - offset;
+    const int clamped = static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
+    if (byUser)
+        verticalScrollBar()->setValue(clamped);
+    else
+        relocate(clamped);
+}
+
+void KSLogViewerList::showCurrent()
+{
+    if (!m_current || !isVisible())
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    // Measuring the rows that come into view can move the line; a few rounds settle it.
+    for (int round = 0; round < 3; ++round) {
+        layoutOf(*m_current);
+        const QRect row = rowRect(currentRow());
+        const int top = *m_current == m_first ? 0 : row.top() - kMarkWidth;
+        const int bottom = *m_current + 1 == m_count ? contentHeight() - 1 : row.bottom() + kMarkWidth;
+        const int page = viewport()->height();
+        const int value = bar->value();
+        if (top < value)
+            bar->setValue(top);
+        else if (bottom > value + page - 1)
+            bar->setValue(std::min(top, bottom - page + 1));
+        if (bar->value() == value)
+            break;
+    }
+}
+
+QRect KSLogViewerList::currentMarkRect() const
+{
+    if (!m_current || !hasFocus() || *m_current < m_first || *m_current >= m_count)
+        return {};
+    const QRect row = rowRect(currentRow()).translated(0, -verticalScrollBar()->value());
+    return row.adjusted(-kMarkGap - kMarkWidth, -kMarkWidth, kMarkGap + kMarkWidth, kMarkWidth);
+}
+
+void KSLogViewerList::step(int direction, bool page, bool tell)
+{
+    if (!m_current) {
+        moveTo(firstLineInView(), false);
+        return;
+    }
+    const std::int64_t from = static_cast<std::int64_t>(*m_current);
+    const auto beyond = [direction, from](std::optional<std::size_t> line) {
+        return line && (static_cast<std::int64_t>(*line) - from) * direction > 0;
+    };
+    std::optional<std::size_t> to = lineFrom(from + direction, direction);
+    const std::optional<std::int64_t> offset = currentOffsetInView();
+    if (page && to) {
+        // The line a page away, and the view a page along with it.
+        const std::int64_t y = topOf(*m_current) + direction * static_cast<std::int64_t>(viewport()->height());
+        const std::int64_t target = static_cast<std::int64_t>(indexAt(y));
+        if (const std::optional<std::size_t> paged = lineFrom(target, direction); beyond(paged))
+            to = paged;
+        else if (const std::optional<std::size_t> before = lineFrom(target, -direction); beyond(before))
+            to = before;
+    }
+    if (!to)
+        return;
+    m_current = to;
+    m_following = false;
+    if (page && offset)
+        keepCurrentAt(*offset, true);
+    showCurrent();
+    viewport()->update();
+    windowMaybeChanged();
+    if (tell)
+        tellCurrent();
+}
+
+void KSLogViewerList::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    if (modifiers != Qt::NoModifier && !control) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (control) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        // A key held down moves the line at the keyboard's pace; a reader hears where it stopped,
+        // when the key comes up, rather than being cut off line after line.
+        step(event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp ? -1 : 1,
+             event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown, !event->isAutoRepeat());
+        break;
+    case Qt::Key_Home:
+        moveTo(lineFrom(static_cast<std::int64_t>(m_first), 1), false);
+        break;
+    case Qt::Key_End:
+        followNewest();
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void KSLogViewerList::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        tellCurrent();
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void KSLogViewerList::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const int y = static_cast<int>(event->position().y()) + verticalScrollBar()->value();
+        const int row = rowAt(y);
+        const QRect rect = rowRect(row);
+        if (row >= 0 && y >= rect.top() && y <= rect.bottom() && !isSeparator(row))
+            moveTo(m_first + static_cast<std::size_t>(row), false);
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void KSLogViewerList::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    // Reached by the keyboard with no line to read yet: the newest, as it comes.
+    if (!m_current && event->reason() != Qt::MouseFocusReason) {
+        m_following = true;
+        m_current = lineFrom(static_cast<std::int64_t>(m_count) - 1, -1);
+        showCurrent();
+        windowMaybeChanged();
+    }
+    m_told.reset();
+    viewport()->update();
+    // Qt tells readers of the list taking the focus once this returns; the line comes after it.
+    QMetaObject::invokeMethod(
+        this, [this] { tellCurrent(); }, Qt::QueuedConnection);
+}
+
+void KSLogViewerList::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void KSLogViewerList::windowMaybeChanged()
+{
+    const auto [first, last] = rowsInView();
+    const std::array<std::int64_t, 3> window{
+        first <= last ? static_cast<std::int64_t>(m_first) + first : -1,
+        first <= last ? static_cast<std::int64_t>(m_first) + last : -1,
+        m_current ? static_cast<std::int64_t>(*m_current) : -1,
+    };
+    if (window == m_window)
+        return;
+    m_window = window;
+    KSLogViewerListAccessible::rowsChanged(this);
 }
 
 } // namespace ks

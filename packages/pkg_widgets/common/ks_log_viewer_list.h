@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QTextLayout;
@@ -37,7 +38,18 @@ namespace ks
 // shown. A change of width keeps the row at the top of the view at the top, or the end in view
 // when the view was at the end.
 //
-// Screen readers see the rows as the items of a list (KSLogViewerListAccessible).
+// The keyboard walks the rows: one of them is the current line, marked by an outline while the
+// list has the focus. Up and Down move it a line, Page Up and Page Down a page, Home (and
+// Ctrl+Home) to the oldest line and End (and Ctrl+End) to the newest, which it then follows as
+// lines arrive; a key held down moves it on, and a reader hears the line it stopped on when the key
+// comes up; a click puts it on the line clicked. The "." lines between the parts of a log are
+// passed over. Lines that arrive do not move a current line that is not following, and a change of
+// the rows shown keeps it where it is in the view; when older rows make way for newer ones (a limit)
+// and take it with them, it goes to the oldest line left. The focus arriving with no current line,
+// other than by a click, puts it on the newest line, following.
+//
+// Screen readers see the rows as the items of a list (KSLogViewerListAccessible), the current line
+// as its focused item.
 class KSLogViewerList : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -85,6 +97,31 @@ public:
     int contentHeight() const;
     int messageWidth() const;
 
+    // The current line's row, -1 when there is none.
+    int currentRow() const;
+    // Whether the current line follows the newest line as lines arrive.
+    bool isFollowing() const { return m_following; }
+    // Makes `row` the current line (a "." line: the nearest line after it, else before), not
+    // following, brings it into view and tells a reader.
+    void setCurrentRow(int row);
+    // Makes the newest line the current line, following, brings it into view and tells a reader.
+    void followNewest();
+    // Tells a listening reader which line is current, when the list has the focus and the reader
+    // was not told of this line last. (Following moves the line without telling: its owner tells once
+    // the lines pause, so that a reader is not cut off line after line.)
+    void tellCurrent();
+    // Brings the current line into view, moving the view as little as it can.
+    void showCurrent();
+    // The rows that show in the view, first and last; {0, -1} when none does.
+    std::pair<int, int> rowsInView() const;
+    // Whether the row's entry is one of the "." lines between the parts of a log.
+    bool isSeparator(int row) const;
+    // The outline round the current line as it is drawn now (in viewport coordinates), and its
+    // colour: black or white, whichever stands out more from the log's ground and from the colours
+    // of its lines.
+    QRect currentMarkRect() const;
+    QColor currentMarkColor();
+
     static QColor timeColor();
     static QColor messageColor(ErrorSeverity severity);
     QFont timeFont() const;
@@ -96,6 +133,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Per entry of the store: its height, measured or estimated, and the sums of the heights in a
@@ -167,6 +209,23 @@ private:
     // The top of the content's row `index` of the store, below the padding.
     std::int64_t topOf(std::size_t index) const { return m_heights.sumBefore(index) - base(); }
     std::size_t indexAt(std::int64_t y) const;
+    bool isSeparatorAt(std::size_t index) const;
+    // The nearest entry at or after (step 1) or at or before (step -1) `index` among those shown
+    // that is not a "." line.
+    std::optional<std::size_t> lineFrom(std::int64_t index, int step) const;
+    // Moves the current line to `index` (following or not), brings it into view and tells a reader.
+    void moveTo(std::optional<std::size_t> index, bool following);
+    // The first line that shows in the view, else the oldest.
+    std::optional<std::size_t> firstLineInView() const;
+    // The current line's top in the view, while it shows there.
+    std::optional<std::int64_t> currentOffsetInView() const;
+    // Scrolls so that the current line's top is `offset` below the view's top: as the user scrolls
+    // (`byUser`), or as a move the user did not make.
+    void keepCurrentAt(std::int64_t offset, bool byUser);
+    // Moves the current line by a line or a page up (-1) or down (1), telling a reader or not.
+    void step(int direction, bool page, bool tell);
+    // Tells readers when the rows they are given (those in view, and the current line) changed.
+    void windowMaybeChanged();
 
     const KSLogViewerStore* m_store;
     double m_limit = std::numeric_limits<double>::infinity();
@@ -183,6 +242,7 @@ private:
         QColor ground;
         QColor time;
         std::array<QColor, 3> messages;
+        QColor mark;
     };
     const Colours& coloursOn(const QColor& ground);
     Colours m_colours;
@@ -190,6 +250,14 @@ private:
     int m_measuredWidth = -1;
     bool m_inLayout = false;
     bool m_busy = false;
+    // The store index of the current line, and whether it follows the newest line.
+    std::optional<std::size_t> m_current;
+    bool m_following = false;
+    // The store index of the line a reader was last told of as the focused item.
+    std::optional<std::size_t> m_told;
+    // The store indices of the rows readers were last given: the first and last in view, and the
+    // current line (-1: none).
+    std::array<std::int64_t, 3> m_window{-1, -1, -1};
     mutable std::optional<Fonts> m_fonts;
 };
 

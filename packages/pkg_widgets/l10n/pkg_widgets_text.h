@@ -49,6 +49,8 @@ public:
     // The package-page icon: "Package page" / "Pakketpagina", and what it does.
     virtual QString packagePage() const = 0;
     virtual QString packagePageDescription() const = 0;
+    // The notice when a build has no package server to open the page on.
+    virtual QString noPackageServer() const = 0;
     // What the link to a newer version does.
     virtual QString downloadDescription() const = 0;
 };

@@ -63,6 +63,11 @@ QString PkgWidgetsTextEn::packagePageDescription() const
     return QStringLiteral("Opens the program's page on the package server in your browser");
 }
 
+QString PkgWidgetsTextEn::noPackageServer() const
+{
+    return QStringLiteral("The package page cannot be opened: no package server is set for this build.");
+}
+
 QString PkgWidgetsTextEn::downloadDescription() const
 {
     return QStringLiteral("Opens the page of the newer version in your browser");

@@ -20,6 +20,7 @@ public:
     QString aboutDescription() const override;
     QString packagePage() const override;
     QString packagePageDescription() const override;
+    QString noPackageServer() const override;
     QString downloadDescription() const override;
 };
 

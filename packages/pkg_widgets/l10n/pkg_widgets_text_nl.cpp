@@ -63,6 +63,11 @@ QString PkgWidgetsTextNl::packagePageDescription() const
     return QStringLiteral("Opent de pagina van het programma op de pakketserver in uw browser");
 }
 
+QString PkgWidgetsTextNl::noPackageServer() const
+{
+    return QStringLiteral("De pakketpagina kan niet worden geopend: voor deze versie is geen pakketserver ingesteld.");
+}
+
 QString PkgWidgetsTextNl::downloadDescription() const
 {
     return QStringLiteral("Opent de pagina van de nieuwere versie in uw browser");

@@ -19,6 +19,7 @@
 
 #include "pkg_core/vo/ks_build_version.h"
 #include "pkg_core_ui/extensions/color_extension.h"
+#include "pkg_core_ui/navigation/notice_host.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_state_management/ks_provider.h"
@@ -287,15 +288,55 @@ TEST_F(FooterTest, AFooterGoneWhileTheVersionQueryWaitsStillRecordsTheUse)
     EXPECT_EQ(sorted(depot.requestLines()), sorted({kVersionQuery, kInstaller13, kRecord}));
 }
 
-TEST_F(FooterTest, WithoutPackageServerNothingIsAskedOrOpened)
+// The window's notice area, as the frame's: records what it is asked to show.
+class RecordingNotices : public QWidget, public NoticeHost
+{
+public:
+    struct Shown
+    {
+        QString text;
+        std::chrono::milliseconds duration;
+        std::optional<QColor> background;
+        bool operator==(const Shown&) const = default;
+    };
+
+    RecordingNotices() { new QHBoxLayout(this); }
+
+    void clearNotices() override { shown.clear(); }
+    void showNotice(const QString& text, std::chrono::milliseconds duration, std::optional<QColor> background) override
+    {
+        shown.push_back({text, duration, background});
+    }
+
+    std::vector<Shown> shown;
+};
+
+TEST_F(FooterTest, WithoutPackageServerNothingIsAskedOrOpenedAndANoticeSaysWhy)
 {
     baseUrl = "";
     auto* footer = place(new KSBuildVersionText);
-    auto* page = place(new KSDepotPage);
+    auto* notices = place(new RecordingNotices);
+    notices->shown.push_back({"Ready...", 15s, std::nullopt});
+    auto* page = new KSDepotPage;
+    notices->layout()->addWidget(page);
+    page->ensurePolished();
     ASSERT_TRUE(checkEnded(footer->depotVersion(), 0));
-    page->click();
+    QTest::mouseClick(page->findChild<KSInkWell*>(), Qt::LeftButton);
     EXPECT_EQ(depot.server.connectionCount(), 0u);
     EXPECT_TRUE(opened.empty());
+    // In place of the notice on show, which would have kept it waiting.
+    using Shown = RecordingNotices::Shown;
+    EXPECT_EQ(notices->shown,
+              (std::vector<Shown>{
+                  {"The package page cannot be opened: no package server is set for this build.", 15s, std::nullopt}}));
+
+    root.findChild<Localizations*>()->setLocale(QLocale("nl_NL"));
+    QApplication::processEvents();
+    page->click();
+    EXPECT_EQ(notices->shown,
+              (std::vector<Shown>{{"De pakketpagina kan niet worden geopend: voor deze versie is geen "
+                                   "pakketserver ingesteld.",
+                                   15s, std::nullopt}}));
 }
 
 class FooterWithoutBuildVersionTest : public FooterTest

@@ -11,6 +11,7 @@
 #include "ks_testing/test_clock.h"
 #include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/fake_timers.h"
+#include "ks_testing_qt/keys.h"
 #include "ks_testing_qt/screen_reader_events.h"
 
 #include <QAccessible>
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -195,13 +197,16 @@ TEST_F(LogViewerTest, ALimitShowsTheMostRecentEntriesOldestFirst)
     EXPECT_EQ(viewer->list()->entry(0).message(), "line 1");
 }
 
-// Screen readers get the rows as list items: the message as the name, the time and, for errors and
-// warnings, the kind as the description. An item stays the same while its row is shown and becomes
-// invalid once its row makes way or the log is cleared.
-TEST_F(LogViewerTest, ScreenReadersReadTheRowsAsListItems)
+// Screen readers get the rows in view as list items, each read as its time, its kind where it is
+// an error or a warning (not twice where the message says it), and its message; the "." lines
+// between the parts of a log are separators. An item stays the same while its row is shown and
+// becomes invalid once its row makes way or the log is cleared.
+TEST_F(LogViewerTest, ScreenReadersReadTheRowsAsListItemsWithTimeKindAndMessage)
 {
-    auto viewer = makeViewer(3);
-    store.actions().add(KSLogInfo(ErrorSeverity::error, "Error: no folder"));
+    auto viewer = makeViewer(5);
+    store.actions().add(KSLogInfo(ErrorSeverity::error, "no folder"));
+    store.actions().add(KSLogInfo(ErrorSeverity::error, "Error: twice"));
+    store.actions().add(KSLogInfo(ErrorSeverity::info, "."));
     store.actions().add(KSLogInfo(ErrorSeverity::warning, "two names"));
     store.actions().add(KSLogInfo(ErrorSeverity::info, "# Metadata"));
     settle();
@@ -209,43 +214,351 @@ TEST_F(LogViewerTest, ScreenReadersReadTheRowsAsListItems)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
     EXPECT_EQ(list->text(QAccessible::Name), "Log");
-    ASSERT_EQ(list->childCount(), 3);
-    const std::string time = viewer->list()->entry(0).time();
-    const std::pair<const char*, std::string> rows[] = {
-        {"Error: no folder", time + ", Error"},
-        {"two names", viewer->list()->entry(1).time() + ", Warning"},
-        {"# Metadata", viewer->list()->entry(2).time()},
+    ASSERT_EQ(list->childCount(), 5);
+    const auto time = [&](int row) { return viewer->list()->entry(row).time(); };
+    const std::pair<QAccessible::Role, std::string> rows[] = {
+        {QAccessible::ListItem, time(0) + ", Error, no folder"},
+        {QAccessible::ListItem, time(1) + ", Error: twice"},
+        {QAccessible::Separator, ""},
+        {QAccessible::ListItem, time(3) + ", Warning, two names"},
+        {QAccessible::ListItem, time(4) + ", # Metadata"},
     };
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < 5; ++row) {
         QAccessibleInterface* item = list->child(row);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->role(), QAccessible::ListItem);
-        EXPECT_EQ(item->text(QAccessible::Name).toStdString(), rows[row].first);
-        EXPECT_EQ(item->text(QAccessible::Description).toStdString(), rows[row].second);
+        EXPECT_EQ(item->role(), rows[row].first) << row;
+        EXPECT_EQ(item->text(QAccessible::Name).toStdString(), rows[row].second);
         EXPECT_EQ(item->parent(), list);
         EXPECT_EQ(list->indexOfChild(item), row);
         EXPECT_EQ(list->child(row), item) << "the same item while the row is shown";
         EXPECT_EQ(list->childAt(item->rect().center().x(), item->rect().center().y()), item);
     }
 
-    // A fourth line pushes the first out: its item is gone, the others move up a place.
+    // A sixth line pushes the first out: its item is gone, the others move up a place.
     QAccessibleInterface* first = list->child(0);
     QAccessibleInterface* second = list->child(1);
     const QAccessible::Id secondId = QAccessible::uniqueId(second);
-    add(1, "fourth ");
+    add(1, "sixth ");
     EXPECT_FALSE(first->isValid());
     EXPECT_EQ(list->indexOfChild(first), -1);
     EXPECT_EQ(list->indexOfChild(second), 0);
     EXPECT_EQ(list->child(0), QAccessible::accessibleInterface(secondId));
-    EXPECT_EQ(list->child(2)->text(QAccessible::Name), "fourth 1");
+    EXPECT_TRUE(list->child(4)->text(QAccessible::Name).endsWith(", sixth 1"));
 
     // Cleared, no item stands for a line of the new log.
-    QAccessibleInterface* last = list->child(2);
+    QAccessibleInterface* last = list->child(4);
     store.actions().clear();
     add(1, "new ");
     EXPECT_FALSE(last->isValid());
     ASSERT_EQ(list->childCount(), 1);
-    EXPECT_EQ(list->child(0)->text(QAccessible::Name), "new 1");
+    EXPECT_TRUE(list->child(0)->text(QAccessible::Name).endsWith(", new 1"));
+}
+
+// Readers walk a list's items one call at a time: they are given the lines in view (and the
+// current line where it is out of view), however long the log, and the items of lines long out of
+// view do not pile up.
+TEST_F(LogViewerTest, ReadersAreGivenTheLinesInViewHoweverLongTheLog)
+{
+    auto viewer = makeViewer(kAll);
+    add(5000);
+    ks::KSLogViewerList& list = *viewer->list();
+    QAccessibleInterface* log = QAccessible::queryAccessibleInterface(&list);
+    QScrollBar* bar = viewer->scrollContainer()->verticalController();
+    const auto names = [log] {
+        std::vector<std::string> found;
+        for (int i = 0; i < log->childCount(); ++i)
+            found.push_back(log->child(i)->text(QAccessible::Name).toStdString());
+        return found;
+    };
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    const int fit = list.viewport()->height() / list.rowRect(0).height() + 1;
+    ASSERT_LE(log->childCount(), fit + 1);
+    ASSERT_GE(log->childCount(), fit - 1);
+    EXPECT_TRUE(endsWith(names().front(), ", line 1"));
+    QList<QAccessible::Id> early;
+    for (int i = 0; i < log->childCount(); ++i)
+        early.push_back(QAccessible::uniqueId(log->child(i)));
+
+    bar->setValue(list.rowRect(2999).top());
+    EXPECT_TRUE(endsWith(names().front(), ", line 3000"));
+    EXPECT_LE(log->childCount(), fit + 1);
+
+    // The current line stays with the readers when the view leaves it: last when it lies below.
+    list.setCurrentRow(4499);
+    bar->setValue(list.rowRect(1000).top());
+    const std::vector<std::string> withCurrent = names();
+    EXPECT_TRUE(endsWith(withCurrent.front(), ", line 1001"));
+    EXPECT_TRUE(endsWith(withCurrent.back(), ", line 4500"));
+    EXPECT_EQ(log->indexOfChild(log->child(log->childCount() - 1)), log->childCount() - 1);
+
+    // Read page after page to the end: the first page's items went on the way.
+    for (int value = bar->value(); value < bar->maximum(); value += list.viewport()->height()) {
+        bar->setValue(value);
+        names();
+    }
+    for (const QAccessible::Id id : early)
+        EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+}
+
+// Up and Down move the current line a line, Page Up and Page Down a page, Home and End (with Ctrl
+// too) to the oldest and the newest; the "." lines are passed over, and the line stays in view.
+TEST_F(LogViewerTest, TheKeysWalkTheLinesPassingOverTheSeparators)
+{
+    auto viewer = makeViewer(kAll);
+    for (int i = 1; i <= 200; ++i) {
+        store.actions().add(KSLogInfo(ErrorSeverity::info, "line " + std::to_string(i)));
+        if (i % 10 == 0 || i == 199)
+            store.actions().add(KSLogInfo(ErrorSeverity::info, "."));
+    }
+    store.actions().add(KSLogInfo(ErrorSeverity::info, "."));
+    settle();
+    ks::KSLogViewerList& list = *viewer->list();
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
+    // Tab brings the focus: the newest line (not the "." after it), following.
+    list.setFocus(Qt::TabFocusReason);
+    const auto current = [&list] { return list.entry(list.currentRow()).message(); };
+    ASSERT_EQ(current(), "line 200");
+    EXPECT_TRUE(list.isFollowing());
+    const int page = list.viewport()->height() / list.rowRect(0).height();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::string expected;
+    } steps[] = {
+        {Qt::Key_Up, {}, "line 199"},
+        {Qt::Key_Up, {}, "line 198"},
+        {Qt::Key_Down, {}, "line 199"},
+        // Past the "." after line 199.
+        {Qt::Key_Down, {}, "line 200"},
+        {Qt::Key_Down, {}, "line 200"},
+        {Qt::Key_Home, {}, "line 1"},
+        {Qt::Key_Up, {}, "line 1"},
+        {Qt::Key_Down, Qt::KeypadModifier, "line 2"},
+        {Qt::Key_End, Qt::ControlModifier, "line 200"},
+        {Qt::Key_Home, Qt::ControlModifier, "line 1"},
+        {Qt::Key_End, {}, "line 200"},
+    };
+    for (const auto& step : steps) {
+        ks::testing::press(step.key, step.modifiers);
+        EXPECT_EQ(current(), step.expected) << QKeySequence(step.key | step.modifiers).toString().toStdString();
+        const QRect shown(QPoint(0, list.verticalScrollBar()->value()), list.viewport()->size());
+        EXPECT_TRUE(shown.contains(list.rowRect(list.currentRow()))) << step.expected;
+    }
+    EXPECT_TRUE(list.isFollowing());
+
+    // A page: as many rows as the view holds, and the view with it.
+    ks::testing::press(Qt::Key_Home);
+    int row = list.currentRow();
+    for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
+        ks::testing::press(key);
+        const int moved = std::abs(list.currentRow() - row);
+        EXPECT_GE(moved, page - 2);
+        EXPECT_LE(moved, page + 1);
+        EXPECT_FALSE(list.isSeparator(list.currentRow()));
+        row = list.currentRow();
+    }
+    EXPECT_GT(list.verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(list.isFollowing());
+}
+
+// The current line is the focused item: a reader hears it when the list takes the focus (after
+// the list itself) and at each move, nothing when a key finds no line to move to, and only where a
+// key held down stopped.
+TEST_F(LogViewerTest, ReadersHearTheCurrentLineAsTheFocusedItem)
+{
+    auto viewer = makeViewer(kAll);
+    add(30);
+    ks::KSLogViewerList& list = *viewer->list();
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
+    list.clearFocus();
+    ks::testing::ScreenReaderEvents heard;
+    const auto focusedItems = [&heard] {
+        std::vector<std::string> found;
+        for (const auto& event : heard.events()) {
+            if (event.type == QAccessible::Focus && event.role == QAccessible::ListItem)
+                found.push_back(event.name.toStdString());
+        }
+        return found;
+    };
+    const auto name = [&list](int row) { return list.entry(row).time() + ", " + list.entry(row).message(); };
+    list.setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(focusedItems(), std::vector<std::string>{name(29)});
+    const auto firstFocus = std::find_if(heard.events().begin(), heard.events().end(),
+                                         [](const auto& event) { return event.type == QAccessible::Focus; });
+    EXPECT_EQ(firstFocus->role, QAccessible::List) << "the list first, then its line";
+    QAccessibleInterface* log = QAccessible::queryAccessibleInterface(&list);
+    ASSERT_NE(log->focusChild(), nullptr);
+    EXPECT_EQ(log->focusChild()->text(QAccessible::Name).toStdString(), name(29));
+    EXPECT_TRUE(log->focusChild()->state().focused);
+    EXPECT_TRUE(log->focusChild()->state().focusable);
+
+    ks::testing::press(Qt::Key_Down);
+    ks::testing::press(Qt::Key_Up);
+    ks::testing::press(Qt::Key_Up);
+    EXPECT_EQ(focusedItems(), (std::vector<std::string>{name(29), name(28), name(27)}));
+    EXPECT_FALSE(log->child(log->indexOfChild(log->focusChild()) + 1)->state().focused);
+
+    // Held down, a key moves the line on and on: the reader hears the first move, then where it
+    // stopped once the key comes up.
+    ks::testing::hold(Qt::Key_Up, 5);
+    EXPECT_EQ(focusedItems(), (std::vector<std::string>{name(29), name(28), name(27), name(26), name(21)}));
+}
+
+// Lines that arrive do not move a current line that does not follow, nor, while the list has the
+// focus, the view away from it; End follows the newest line, and a reader hears where it stopped
+// once the lines pause, not each line on the way.
+TEST_F(LogViewerTest, ArrivingLinesMoveOnlyAFollowingLineAndReadersHearWhereItStops)
+{
+    auto viewer = makeViewer(100);
+    add(60);
+    ks::KSLogViewerList& list = *viewer->list();
+    QScrollBar* bar = viewer->scrollContainer()->verticalController();
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
+    list.clearFocus();
+    timers.advance(1s);
+    ks::testing::ScreenReaderEvents heard;
+    const auto told = [&heard] {
+        return std::count_if(heard.events().begin(), heard.events().end(), [](const auto& event) {
+            return event.type == QAccessible::Focus && event.role == QAccessible::ListItem;
+        });
+    };
+    list.setFocus(Qt::TabFocusReason);
+    settle();
+    ks::testing::press(Qt::Key_Up);
+    const int atValue = bar->value();
+    ASSERT_EQ(list.entry(list.currentRow()).message(), "line 59");
+    for (int i = 0; i < 5; ++i) {
+        add(3, "more " + std::to_string(i) + " ");
+        timers.advance(100ms);
+    }
+    timers.advance(1s);
+    EXPECT_EQ(list.entry(list.currentRow()).message(), "line 59");
+    EXPECT_EQ(bar->value(), atValue) << "the view stays with the line read";
+    EXPECT_EQ(told(), 2);
+
+    ks::testing::press(Qt::Key_End);
+    EXPECT_EQ(told(), 3);
+    for (int i = 0; i < 5; ++i) {
+        add(3, "burst " + std::to_string(i) + " ");
+        timers.advance(100ms);
+        EXPECT_EQ(list.entry(list.currentRow()).message(), "burst " + std::to_string(i) + " 3");
+    }
+    EXPECT_EQ(told(), 3) << "nothing while the lines come";
+    timers.advance(50ms);
+    EXPECT_EQ(told(), 4);
+    EXPECT_EQ(heard.events().back().name.toStdString(), list.entry(list.currentRow()).time() + ", burst 4 3");
+    timers.advance(50ms);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "and the view follows it";
+
+    // With no limit too.
+    viewer->setLimit(kAll);
+    settle();
+    add(40, "idle ");
+    timers.advance(1s);
+    EXPECT_EQ(list.entry(list.currentRow()).message(), "idle 40");
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(told(), 5);
+}
+
+// The rows shown change around the current line and leave it where it is in the view; when older
+// rows make way for newer ones (a limit) and take it with them, it goes to the oldest line left. A
+// log cleared has no current line, but one that follows takes up the new lines.
+TEST_F(LogViewerTest, TheCurrentLineKeepsItsPlaceAsTheRowsShownChange)
+{
+    auto viewer = makeViewer(100);
+    add(250);
+    ks::KSLogViewerList& list = *viewer->list();
+    list.setCurrentRow(90);
+    ASSERT_EQ(list.entry(list.currentRow()).message(), "line 241");
+    const auto top = [&list] { return list.rowRect(list.currentRow()).top() - list.verticalScrollBar()->value(); };
+    const int place = top();
+    viewer->setLimit(kAll);
+    settle();
+    EXPECT_EQ(list.entry(list.currentRow()).message(), "line 241");
+    EXPECT_EQ(top(), place);
+
+    viewer->setLimit(100);
+    settle();
+    list.setCurrentRow(10);
+    ASSERT_EQ(list.entry(list.currentRow()).message(), "line 161");
+    const int shown = top();
+    add(5, "more ");
+    EXPECT_EQ(list.entry(list.currentRow()).message(), "line 161");
+    EXPECT_EQ(list.currentRow(), 5);
+    EXPECT_EQ(top(), shown);
+    add(20, "later ");
+    EXPECT_EQ(list.currentRow(), 0) << "taken with the older rows: the oldest line";
+    EXPECT_EQ(list.entry(0).message(), "line 176");
+
+    list.followNewest();
+    store.actions().clear();
+    settle();
+    EXPECT_EQ(list.currentRow(), -1);
+    add(2, "new ");
+    EXPECT_EQ(list.entry(list.currentRow()).message(), "new 2");
+}
+
+// A click puts the current line on the line clicked; a click on a "." line leaves it.
+TEST_F(LogViewerTest, AClickMakesTheLineClickedTheCurrentOne)
+{
+    auto viewer = makeViewer(kAll);
+    add(3);
+    store.actions().add(KSLogInfo(ErrorSeverity::info, "."));
+    add(2, "after ");
+    ks::KSLogViewerList& list = *viewer->list();
+    const auto click = [&list](int row) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.rowRect(row).center());
+        return list.currentRow() >= 0 ? list.entry(list.currentRow()).message() : std::string();
+    };
+    EXPECT_EQ(click(1), "line 2");
+    EXPECT_EQ(click(3), "line 2");
+    EXPECT_EQ(click(4), "after 1");
+    EXPECT_FALSE(list.isFollowing());
+}
+
+// While the list has the focus its current line is outlined, at 3 to 1 or more against the log's
+// ground and against the colours of every kind of line.
+TEST_F(LogViewerTest, TheCurrentLineIsOutlinedWhileTheListHasTheFocus)
+{
+    auto viewer = makeViewer(kAll);
+    store.actions().add(KSLogInfo(ErrorSeverity::error, "EEEEEEEEEEEEEEEEEEEE"));
+    store.actions().add(KSLogInfo(ErrorSeverity::warning, "WWWWWWWWWWWWWWWWWWWW"));
+    store.actions().add(KSLogInfo(ErrorSeverity::info, "IIIIIIIIIIIIIIIIIIII"));
+    settle();
+    ks::KSLogViewerList& list = *viewer->list();
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
+    const QColor ground = ks::KSFocusMark::groundOf(&list);
+    const QColor mark = list.currentMarkColor();
+    for (const QColor& ink : {ks::readableOn(QColor::fromRgba(0xFFDC3545), ground, ks::kTextContrast),
+                              ks::readableOn(QColor::fromRgba(0xFFFFC107), ground, ks::kTextContrast),
+                              ks::readableOn(QColor::fromRgba(0xFF2196F3), ground, ks::kTextContrast), ground})
+        EXPECT_GE(ks::contrastRatio(mark, ink), 3.0) << ink.name().toStdString();
+
+    list.setFocus(Qt::TabFocusReason);
+    for (int row = 0; row < 3; ++row) {
+        list.setCurrentRow(row);
+        const QRect outline = list.currentMarkRect();
+        ASSERT_FALSE(outline.isEmpty());
+        EXPECT_TRUE(outline.contains(list.rowRect(row).translated(0, -list.verticalScrollBar()->value())));
+        const QImage image = list.viewport()->grab().toImage();
+        // Its four sides, clear of the text.
+        for (const QRect& side :
+             {QRect(outline.left(), outline.top(), outline.width(), 2), QRect(outline.left(), outline.top(), 2, 10),
+              QRect(outline.right() - 1, outline.top(), 2, 10), QRect(outline.left(), outline.bottom() - 1, 40, 2)})
+            EXPECT_EQ(pixelsNear(image, side, mark), side.width() * side.height()) << row;
+    }
+    list.clearFocus();
+    EXPECT_TRUE(list.currentMarkRect().isEmpty());
+    const QImage unfocused = list.viewport()->grab().toImage();
+    EXPECT_EQ(pixelsNear(unfocused, QRect(0, 0, 8, unfocused.height()), mark), 0);
 }
 
 // While a run fills the log the list reads as busy, and a listening reader hears each change.

@@ -28,6 +28,7 @@
 
 #include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/fake_timers.h"
+#include "ks_testing_qt/focus_trail.h"
 #include "ks_testing_qt/keys.h"
 #include "ks_testing_qt/screen_reader_events.h"
 
@@ -644,24 +645,29 @@ TEST_F(LoginDialogTest, EachViewChangePutsTheFocusInTheFieldToTypeIntoNext)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     typeKeys(QStringLiteral("jan"));
 
-    // "Forgot password?" by the keyboard: the restore view's first field.
+    // "Forgot password?" by the keyboard: the restore view's first field, and no control on the way
+    // (a reader speaks each one the focus passes).
     press(Qt::Key_Tab);
     press(Qt::Key_Tab);
     ASSERT_TRUE(focusIn(dialog->forgotPasswordButton()));
+    FocusTrail trail;
     press(Qt::Key_Space);
     settleView();
     ASSERT_NE(dialog->emailInput(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), dialog->userNameInput()->field()->lineEdit());
+    EXPECT_EQ(trail.take(), std::vector<const QWidget*>{dialog->userNameInput()->field()->lineEdit()});
     press(Qt::Key_Tab);
     EXPECT_TRUE(focusIn(dialog->emailInput()));
     press(Qt::Key_Tab);
     EXPECT_TRUE(focusIn(dialog->cancelButton())) << "the disabled restore button is passed over";
 
-    // Cancel: back in the login view, at the password, the user name being typed already.
+    // Cancel: back on "Forgot password?", where the user left the login view, and straight there.
+    trail.take();
     press(Qt::Key_Space);
     settleView();
     ASSERT_NE(dialog->passwordInput(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), dialog->passwordInput()->lineEdit());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->forgotPasswordButton());
+    EXPECT_EQ(trail.take(), std::vector<const QWidget*>{dialog->forgotPasswordButton()});
 
     // A failed restore leaves the e-mail address to correct; a successful one returns to the
     // password, to type the new one.
@@ -683,4 +689,105 @@ TEST_F(LoginDialogTest, EachViewChangePutsTheFocusInTheFieldToTypeIntoNext)
     ASSERT_NE(dialog->passwordInput(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), dialog->passwordInput()->lineEdit());
     EXPECT_FALSE(toggle->hasFocus());
+}
+
+TEST_F(LoginDialogTest, EscapeInTheRestoreViewGoesBackToForgotPasswordOnceNoNoticeShows)
+{
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    KSNoticeArea& notices = KSNoticeArea::of(dialog);
+    typeKeys(QStringLiteral("jan"));
+    dialog->forgotPasswordButton()->setFocus();
+    press(Qt::Key_Return);
+    settleView();
+    ASSERT_NE(dialog->emailInput(), nullptr);
+    press(Qt::Key_Tab);
+    typeKeys(QStringLiteral("jan@example.com"));
+
+    // A failed restore's notice goes first, the focus staying in the field; the next Escape leaves
+    // the view, the e-mail address emptied, the user name kept.
+    server.enqueue(StubReply::json(R"({"status":"nok"})"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settle());
+    ASSERT_NE(notices.currentNotice(), nullptr);
+    QWidget* field = QApplication::focusWidget();
+    press(Qt::Key_Escape);
+    EXPECT_EQ(notices.currentNotice(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    ASSERT_NE(dialog->emailInput(), nullptr) << "the first Escape was the notice's";
+
+    FocusTrail trail;
+    press(Qt::Key_Escape);
+    settleView();
+    ASSERT_NE(dialog->forgotPasswordButton(), nullptr);
+    EXPECT_EQ(trail.take(), std::vector<const QWidget*>{dialog->forgotPasswordButton()});
+    EXPECT_EQ(dialog->state().email(), "");
+    EXPECT_EQ(dialog->state().userName(), "jan");
+
+    // Escape held down while a notice shows: the notice goes, and the repeats leave the view not,
+    // whether Qt marks them as repeats or they come as a release and a press at one time stamp.
+    press(Qt::Key_Return);
+    settleView();
+    ASSERT_NE(dialog->emailInput(), nullptr);
+    const auto failRestore = [&] {
+        server.enqueue(StubReply::json(R"({"status":"nok"})"));
+        QTest::keyClick(dialog->emailInput()->lineEdit(), Qt::Key_Return);
+        return settle() && notices.currentNotice() != nullptr;
+    };
+    ASSERT_TRUE(failRestore());
+    // A while after the Escape before, as a finger presses again.
+    QTest::qWait(80);
+    hold(Qt::Key_Escape, 3);
+    EXPECT_EQ(notices.currentNotice(), nullptr);
+    ASSERT_NE(dialog->emailInput(), nullptr) << "a repeat marked as such left the view";
+
+    ASSERT_TRUE(failRestore());
+    const auto send = [](QEvent::Type type, unsigned long at) {
+        QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier);
+        event.setTimestamp(at);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    send(QEvent::KeyPress, 1000);
+    send(QEvent::KeyRelease, 1660);
+    send(QEvent::KeyPress, 1660);
+    send(QEvent::KeyRelease, 1700);
+    settleView();
+    EXPECT_EQ(notices.currentNotice(), nullptr);
+    EXPECT_NE(dialog->emailInput(), nullptr) << "a repeat at its release's time stamp left the view";
+    send(QEvent::KeyPress, 2500);
+    send(QEvent::KeyRelease, 2600);
+    settleView();
+    EXPECT_EQ(dialog->emailInput(), nullptr) << "a new press of Escape";
+}
+
+TEST_F(LoginDialogTest, AFailedLoginPutsTheFocusInTheFirstEmptyFieldElseSelectsThePassword)
+{
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit* user = dialog->userNameInput()->field()->lineEdit();
+    QLineEdit* password = dialog->passwordInput()->lineEdit();
+    struct Case
+    {
+        const char* user;
+        const char* password;
+        QLineEdit* focus;
+        bool selected;
+    };
+    const Case cases[] = {
+        {"", "", user, false},
+        {"", "s3cr3t", user, false},
+        {"jan", "", password, false},
+        {"jan", "s3cr3t", password, true},
+    };
+    for (const Case& test : cases) {
+        user->setText(QString::fromLatin1(test.user));
+        password->setText(QString::fromLatin1(test.password));
+        dialog->loginButton()->setFocus();
+        server.enqueue(StubReply::json(R"({"status":"error"})"));
+        press(Qt::Key_Space);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(QApplication::focusWidget(), test.focus) << test.user << " / " << test.password;
+        EXPECT_EQ(test.focus->hasSelectedText(), test.selected) << test.user << " / " << test.password;
+        KSNoticeArea::of(dialog).clearNotices();
+    }
 }

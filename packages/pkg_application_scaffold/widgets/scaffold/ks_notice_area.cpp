@@ -6,11 +6,15 @@
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_accessible.h"
+#include "pkg_core_ui/widgets/ks_focus_mark.h"
+#include "pkg_core_ui/widgets/ks_held_keys.h"
 #include "pkg_themes/utils/theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -172,6 +176,11 @@ KSNoticeArea::KSNoticeArea(QWidget* window)
 {
     setObjectName(QStringLiteral("KSNoticeArea"));
     window->installEventFilter(this);
+    // The notice moves out of the way of the control the focus goes to.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (m_bar)
+            place();
+    });
 }
 
 KSNoticeArea::~KSNoticeArea() = default;
@@ -317,18 +326,63 @@ std::vector<QWidget*> KSNoticeArea::toasts() const
 
 bool KSNoticeArea::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::Resize)
+    if (watched != m_window)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize) {
         place();
+    } else if (event->type() == QEvent::KeyPress && m_bar) {
+        // Here only once it has passed the focused control and those around it unused: a control
+        // that uses Escape keeps it (a tooltip shown with the focus hides first).
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!KSHeldKeys::isRepeat(key)) {
+                hideCurrent();
+                showNext();
+            }
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
+}
+
+QRect KSNoticeArea::focusedArea() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != m_window || !focus->isVisible())
+        return {};
+    constexpr int reach = static_cast<int>(KSFocusMark::kGap + KSFocusMark::kWidth);
+    return QRect(focus->mapTo(m_window, QPoint(0, 0)), focus->size()).adjusted(-reach, -reach, reach, reach);
+}
+
+QRect KSNoticeArea::noticePlace(const QWidget* bar) const
+{
+    const int width = m_window->width();
+    const int height = m_window->height();
+    const auto atBottom = [&](int left, int across) {
+        const int tall = static_cast<const NoticeBar*>(bar)->heightFor(across);
+        return QRect(left, height - tall, across, tall);
+    };
+    const QRect whole = atBottom(0, width);
+    const QRect focused = focusedArea();
+    // A tall view with the focus (a list, a page) keeps the notice over its lower edge, the rest of
+    // it in view: moved away, the notice would cover what the user reads first.
+    if (!focused.intersects(whole) || focused.height() > height / 3)
+        return whole;
+    // Beside the control, on its wider side, where that leaves the notice half the window's width:
+    // the notice stays at the bottom, and covers nothing that it did not cover before.
+    const int leftSide = std::clamp(focused.left(), 0, width);
+    const int rightStart = std::clamp(focused.right() + 1, 0, width);
+    const int rightSide = width - rightStart;
+    if (std::max(leftSide, rightSide) >= width / 2)
+        return leftSide >= rightSide ? atBottom(0, leftSide) : atBottom(rightStart, rightSide);
+    // Else above it (a control no taller than a third of the window leaves room there).
+    return whole.translated(0, focused.top() - whole.bottom() - 1);
 }
 
 void KSNoticeArea::place()
 {
     if (m_bar) {
-        auto* bar = static_cast<NoticeBar*>(m_bar.data());
-        const int width = m_window->width();
-        const int height = bar->heightFor(width);
-        bar->setGeometry(0, m_window->height() - height, width, height);
+        m_bar->setGeometry(noticePlace(m_bar));
     }
     for (auto& toast : m_toasts)
         placeToast(*toast);

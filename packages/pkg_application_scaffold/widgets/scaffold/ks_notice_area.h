@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <chrono>
@@ -50,6 +51,14 @@ struct KSToastOptions
 // text. Without a colour a notice takes the theme's notice colours. Toasts stand on their own,
 // each for its own time. A notice or toast is a notification to screen readers, named by its
 // texts, and announced to them when it shows. User-interface thread only.
+//
+// A notice never covers the control that has the keyboard focus: while that control, with its
+// focus mark, stands where the notice would, the notice leaves it free, beside it at the bottom
+// (on its wider side, where that is half the window wide), else just above it, and takes the
+// window's width again once the focus has left. A view taller than a third of the window, such as
+// a list, keeps the notice at the bottom, over its lower edge.
+// Escape dismisses the notice on show, leaving the focus where it is, once no control on its way
+// to the window has used it; the repeats of Escape held down add nothing.
 class KSNoticeArea : public QObject
 {
     Q_OBJECT
@@ -103,6 +112,12 @@ private:
     void showNext();
     void hideCurrent();
     void place();
+    // Where the notice `bar` stands: across the bottom, or clear of the control with the focus
+    // while that stands there.
+    QRect noticePlace(const QWidget* bar) const;
+    // The control with the focus in this window, with the reach of its focus mark round it, in the
+    // window's coordinates; empty when the focus is elsewhere.
+    QRect focusedArea() const;
     void placeToast(Toast& toast);
 
     QWidget* m_window;

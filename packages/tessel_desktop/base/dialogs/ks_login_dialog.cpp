@@ -8,9 +8,11 @@
 #include "tessel_desktop/widgets/input/ks_e_mail_input.h"
 #include "tessel_desktop/widgets/input/ks_password_input.h"
 
+#include "pkg_application_scaffold/widgets/scaffold/ks_notice_area.h"
 #include "pkg_application_scaffold/widgets/scaffold/ks_scaffold.h"
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_core_ui/widgets/ks_held_keys.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_locale/models/ks_locale_model.h"
 #include "pkg_locale/widgets/ks_locale_picker.h"
@@ -29,6 +31,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -209,7 +212,7 @@ bool KSLoginDialog::event(QEvent* event)
     const bool handled = QWidget::event(event);
     // The view is on screen now, its fields too.
     if (event->type() == QEvent::Show && m_focusOnShow)
-        focusField(std::exchange(m_focusOnShow, nullptr), false);
+        std::exchange(m_focusOnShow, nullptr)->setFocus(Qt::OtherFocusReason);
     return handled;
 }
 
@@ -220,22 +223,48 @@ KSTextGetter KSLoginDialog::text(QString (TesselText::*read)() const)
 
 void KSLoginDialog::renderForLoginProvider()
 {
+    const bool cancelled = std::exchange(m_restoreCancelled, false);
     m_showsRestoreView = m_state->passwordForgotten();
     KSDialog* dialog
         = m_showsRestoreView ? renderForBasicAuthenticationPasswordForgotten() : renderForBasicAuthentication();
-    if (m_view) {
-        // A handler of the old view may be running: it goes once that is over.
-        m_layout->removeWidget(m_view);
-        m_view->hide();
-        m_view->deleteLater();
-    }
+    QPointer<QWidget> old = m_view;
     m_dialog = dialog;
     m_view = new KSFocusGroup(dialog);
     m_layout->addWidget(m_view);
-    // Shown now rather than on the layout's next turn, so its field can take the focus at once: the
-    // old view's going would otherwise leave the focus to whatever follows in the window.
+    // Shown now rather than on the layout's next turn, so its control takes the focus before the old
+    // view goes: a view that goes with the focus in it hands the focus on to whatever follows in the
+    // window, and a screen reader speaks each control the focus passes.
     m_view->show();
-    focusField(fieldToTypeIntoNext(), false);
+    if (cancelled && m_forgotPasswordButton)
+        focusControl(m_forgotPasswordButton);
+    else
+        focusField(fieldToTypeIntoNext(), false);
+    if (old) {
+        // A handler of the old view may be running: it goes once that is over.
+        m_layout->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+}
+
+void KSLoginDialog::cancelRestore()
+{
+    m_restoreCancelled = true;
+    m_state->ON_RestorePasswordCancelClick();
+}
+
+void KSLoginDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Escape cancels the restore view, as Cancel does. While a notice shows, the first Escape is the
+    // notice's: it passes on to the window, which dismisses it.
+    const bool escape = event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (escape && m_showsRestoreView && !KSNoticeArea::of(this).currentNotice()) {
+        event->accept();
+        if (!KSHeldKeys::isRepeat(event))
+            cancelRestore();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QLineEdit* KSLoginDialog::fieldToTypeIntoNext() const
@@ -243,6 +272,17 @@ QLineEdit* KSLoginDialog::fieldToTypeIntoNext() const
     if (m_showsRestoreView || m_state->userName().trimmed().isEmpty())
         return m_userNameInput ? m_userNameInput->field()->lineEdit() : nullptr;
     return m_passwordInput ? m_passwordInput->lineEdit() : nullptr;
+}
+
+QLineEdit* KSLoginDialog::emptyField() const
+{
+    if (m_userNameInput && m_state->userName().trimmed().isEmpty())
+        return m_userNameInput->field()->lineEdit();
+    if (m_passwordInput && !m_state->hasPassword())
+        return m_passwordInput->lineEdit();
+    if (m_emailInput && m_state->email().trimmed().isEmpty())
+        return m_emailInput->lineEdit();
+    return nullptr;
 }
 
 QLineEdit* KSLoginDialog::fieldToCorrect() const
@@ -263,6 +303,16 @@ void KSLoginDialog::focusField(QLineEdit* field, bool selectText)
     field->setFocus(Qt::OtherFocusReason);
     if (selectText)
         field->selectAll();
+}
+
+void KSLoginDialog::focusControl(QWidget* control)
+{
+    QWidget* target = control->focusProxy() ? control->focusProxy() : control;
+    if (!isVisible()) {
+        m_focusOnShow = target;
+        return;
+    }
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 KSDialog* KSLoginDialog::renderForBasicAuthentication()
@@ -330,7 +380,7 @@ KSDialog* KSLoginDialog::renderForBasicAuthenticationPasswordForgotten()
     auto* body = new KSDialogBody({userName, KSDialogBody::gap(20), email});
 
     auto* cancel = new KSIconButton(KSIcons::close,
-                                    {.onTap = [this] { m_state->ON_RestorePasswordCancelClick(); },
+                                    {.onTap = [this] { cancelRestore(); },
                                      .label = text(&TesselText::cancel),
                                      .description = text(&TesselText::cancelDescription)});
     auto* restoreButton = new KSFlatButton(text(&TesselText::restore), restore,
@@ -374,8 +424,12 @@ void KSLoginDialog::showNotice(KSTextGetter text)
 {
     // The window's notice area, so the notice stays when the page goes; for the default time.
     KSScaffold::showNotice(this, new LoginNotice(std::move(text)), noticeGround());
-    // Only failures are told: the user is to correct and send again.
-    focusField(fieldToCorrect(), true);
+    // Only failures are told: the user is to correct and send again, beginning with a field left
+    // empty, else in the last field, its text selected so that typing replaces it.
+    if (QLineEdit* empty = emptyField())
+        focusField(empty, false);
+    else
+        focusField(fieldToCorrect(), true);
 }
 
 } // namespace ks

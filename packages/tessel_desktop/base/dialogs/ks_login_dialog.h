@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -63,6 +64,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     static const Logger& logger();
@@ -74,22 +76,29 @@ private:
     // Brings the view on show up to date with the state (a switch of views renders anew).
     void refresh();
     void showNotice(KSTextGetter text);
+    // Cancel and Escape in the restore view: back to the login view, the focus on "Forgot password?".
+    void cancelRestore();
     // The field the user types into next in the view on show: the restore view's first field; in
     // the login view the user name until one is typed, then the password. After a failed request,
-    // the view's last field (password or e-mail address), the one most likely to need correcting.
+    // the first field of the view left empty, else its last field (password or e-mail address), the
+    // one most likely to need correcting.
     QLineEdit* fieldToTypeIntoNext() const;
+    QLineEdit* emptyField() const;
     QLineEdit* fieldToCorrect() const;
     // Puts the keyboard focus into `field` (its text selected, so typing replaces it, when asked),
-    // at once or, before the dialog shows, as it shows.
+    // or on `control`, at once or, before the dialog shows, as it shows.
     void focusField(QLineEdit* field, bool selectText);
+    void focusControl(QWidget* control);
     // A getter of one of the session texts, in the dialog's language at the time of reading.
     KSTextGetter text(QString (TesselText::*read)() const);
 
     KSLoginDialogState* m_state;
     QVBoxLayout* m_layout;
     bool m_showsRestoreView = false;
-    // The field that takes the focus once the dialog shows.
-    QPointer<QLineEdit> m_focusOnShow;
+    // The restore view is left by Cancel or Escape (not by a restore that succeeded).
+    bool m_restoreCancelled = false;
+    // The control that takes the focus once the dialog shows.
+    QPointer<QWidget> m_focusOnShow;
 
     // The view on show: the dialog frame in a focus group.
     QPointer<QWidget> m_view;
