@@ -759,12 +759,7 @@ def read(listener, back_end_port, orca_debug):
         checks.expect("busy" not in reader.states(reader.find("list", "Log")), "the log is still busy after the run")
         check_trail(checks, read_trail(reader, reader.find("list", "Steps")), "Start", last="Ready")
         check_log(checks, reader, reader.find("list", "Log"))
-        check_log_keys(checks, reader, english, "Error, Completed with errors")
-        reader.focus(reader.find("list", "Log"))
-        mark = speech.mark()
-        for key in (DOWN, DOWN, UP):
-            reader.key(key)
-        print_heard(speech, "the log, focused, and Down, Down, Up pressed", mark)
+        check_log_keys(checks, reader, speech, english, "Error, Completed with errors")
 
         check_package_page(checks, reader, english)
 
@@ -784,7 +779,7 @@ def read(listener, back_end_port, orca_debug):
         reader.wait_for("the runner page in Dutch", lambda: reader.find("push button", "Start verwerking"))
         check_good_run(checks, reader, speech, dutch)
         check_failed_run(checks, reader, speech, proxy, dutch)
-        check_log_keys(checks, reader, dutch,
+        check_log_keys(checks, reader, speech, dutch,
                        "Fout, Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of verwijderd)!")
         check_navigating(checks, reader, speech, frame, dutch, KP_ENTER)
         check_about(checks, reader, speech, dutch, keys=False)
@@ -1335,10 +1330,11 @@ def check_log(checks, reader, log):
 LINE_TIME = r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}, "
 
 
-def check_log_keys(checks, reader, language, newest):
+def check_log_keys(checks, reader, speech, language, newest):
     """The log walked with the keys, as a reader's user walks it. Given the focus, the log tells its
     current line (the newest, `newest` after its time) as a focused list item; Up, Home and End move
-    it, each move told likewise, the kind of a line in `language`. The log gives readers the lines
+    it, each move told likewise, the kind of a line in `language`, and Orca speaks each line it was
+    told (its kind and message; Orca may say the time its own way). The log gives readers the lines
     in view, not all of them. Prints what the reader was told."""
     say = language.say
     log = reader.wait_for("the log", lambda: reader.find("list", say("Log", "Logboek")))
@@ -1348,13 +1344,23 @@ def check_log_keys(checks, reader, language, newest):
         return [name for kind, role, name, on in reader.heard[since:]
                 if kind == "object:state-changed:focused" and role == "list item" and on]
 
+    def spoken(line, mark):
+        # What follows the line's time, as the reader was told it.
+        words = re.sub("^" + LINE_TIME, "", line)
+        speech.wait_for(f"Orca speaking the log's line '{words}'", lambda said: words in said, since=mark)
+
     print(f"--- the log walked with the keys, {say('in English', 'in Dutch')}: the focused lines told")
+    speech.settle()
+    mark = speech.mark()
     reader.focus(log)
     lines = [reader.wait_for("the log's current line told as the log took the focus", told)[-1]]
+    spoken(lines[-1], mark)
     for key in (UP, HOME, END):
         count = len(told())
+        mark = speech.mark()
         reader.key(key)
         lines.append(reader.wait_for("the line the key moved to told", lambda: len(told()) > count and told())[-1])
+        spoken(lines[-1], mark)
     for line in lines:
         print(f"    list item '{line}'")
     expected = [LINE_TIME + re.escape(newest), LINE_TIME + r"(?!" + re.escape(newest) + r"$).+",
