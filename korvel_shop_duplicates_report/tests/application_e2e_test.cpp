@@ -3228,6 +3228,16 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
         QAccessibleInterface* log = accessible(QAccessible::List, "Log");
         return log && log->state().busy;
     };
+    // Where in what the reader was told a notification whose name begins with `text` first showed.
+    const auto toldAt = [&heard](const QString& text) {
+        const auto& events = heard.events();
+        return std::find_if(events.begin(), events.end(),
+                            [&](const auto& event) {
+                                return event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification
+                                    && event.name.startsWith(text);
+                            })
+            - events.begin();
+    };
     const auto busyChanges = [&heard] {
         return std::count_if(heard.events().begin(), heard.events().end(), [](const auto& event) {
             return event.type == QAccessible::StateChanged && event.changed.busy && event.name == "Log";
@@ -3317,6 +3327,13 @@ TEST_F(ApplicationEndToEnd, AScreenReaderFindsEveryControlNamedAndPressableAndHe
                 expectTheTrail({"Start"}, "Ready");
                 EXPECT_FALSE(logBusy()) << "the log is done";
                 EXPECT_EQ(busyChanges(), 2) << "the reader heard it done";
+                // How the run went and where its report is, by name and folder, told before "Ready...".
+                const auto report = theReport();
+                ASSERT_TRUE(report);
+                const QString outcome = "Completed with errors. The report "
+                    + QString::fromStdString(report->filename().string()) + " is in the folder Downloads.";
+                EXPECT_TRUE(heard.announced(outcome)) << outcome.toStdString();
+                EXPECT_LT(toldAt(outcome), toldAt("Ready..."));
                 heardBefore = linesHeard().size();
                 focusTheLog();
             })

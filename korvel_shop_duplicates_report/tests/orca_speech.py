@@ -18,6 +18,7 @@ Adding a check, in the driving process (`speech` is the test's `Speech`):
     speech.since(mark)                         # everything Orca said after the mark, in order
     speech.settle()                            # wait until Orca has handled all it was told
     speech.never("the password spoken", lambda said: "q" in said, since=mark)
+    speech.cut_after(mark)                     # where Orca stopped speaking, after the mark
 
 `wait_for` returns the first matching utterance after the mark and fails, when none comes within
 its time, with a `Failure` that lists what Orca said after the mark; `never` fails likewise when an
@@ -261,6 +262,7 @@ Utterance = collections.namedtuple("Utterance", "time text")
 ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d{6} - ")
 CONTINUED = " " * 18  # how Orca indents the further lines of one entry
 SPOKEN = "SPEECH OUTPUT: '"
+CUT = "DEFAULT: Interrupting presentation"  # Orca stops what it is still speaking
 # What follows an utterance's closing quote: the voice it was given, if any.
 VOICE = re.compile(r"^(?: voice=\S+)? ?(?:\[?\{.*\}\]?|None)?\s*$", re.S)
 
@@ -289,6 +291,7 @@ class Speech:
         self.partial = b""
         self.entry = None  # the entry being read: [time, lines, index of its utterance or None]
         self.said = []
+        self.cuts = []  # where Orca stopped its speech: the number of utterances before each stop
         self.last_output = time.monotonic()
 
     def read(self):
@@ -309,6 +312,8 @@ class Speech:
             start = ENTRY.match(line)
             if start:
                 self.entry = [line[:15], [line[start.end():]], None]
+                if self.entry[1][0] == CUT:
+                    self.cuts.append(len(self.said))
             elif self.entry is not None and line.startswith(CONTINUED):
                 self.entry[1].append(line[len(CONTINUED):])
             else:
@@ -372,6 +377,14 @@ class Speech:
             if time.monotonic() > deadline:
                 return  # busy still; what it said so far is judged
             time.sleep(0.05)
+
+    def cut_after(self, mark=0):
+        """The points in what Orca said (as `mark` gives them) at which it stopped its speech after
+        the first `mark` utterances: the rest of what it was speaking then went unheard. Orca stops
+        its speech for a key pressed, a mouse button or another window, never for a focus or a
+        notification: those it speaks in turn."""
+        self.read()
+        return [cut for cut in self.cuts if cut > mark]
 
     def never(self, what, matches, since=0):
         """Fails when Orca spoke, after `since`, a text for which `matches` holds."""

@@ -749,7 +749,7 @@ def read(listener, back_end_port, orca_debug):
         reader.wait_for("the end of the run told", lambda: reader.told("notification", "Ready...", since),
                         seconds=90)
         reader.wait_for("Start again", lambda: reader.find("push button", "Start processing"))
-        print_heard(speech, "a good run, from Start to its end", mark)
+        check_outcome(checks, reader, speech, english, since, mark)
         # How far the run is, told in words with the step it is at, not as bare shares.
         expect_spoken(checks, speech, "the progress in words",
                       lambda said: said.startswith("notification Metadata. Overall progress: "), mark)
@@ -777,6 +777,7 @@ def read(listener, back_end_port, orca_debug):
         # Dutch again, after the login: the overlay and the about box follow.
         choose_language(checks, reader, speech, english, UP)
         reader.wait_for("the runner page in Dutch", lambda: reader.find("push button", "Start verwerking"))
+        check_good_run(checks, reader, speech, dutch)
         check_failed_run(checks, reader, speech, proxy, dutch)
         check_log_keys(checks, reader, speech, dutch,
                        "Fout, Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of verwijderd)!")
@@ -1315,6 +1316,72 @@ def check_failed_run(checks, reader, speech, proxy, language):
     except Failure as failure:
         checks.failures.append(str(failure))
     print_heard(speech, f"a run whose back-end went away ({say('English', 'Dutch')})", mark)
+
+
+def check_outcome(checks, reader, speech, language, since, mark, focus_back=False):
+    """After the first `since` things heard and Orca's `mark`, a run that completed was told in
+    `language` as a notification showing before the ready notice: how it went (the demo shop has
+    errors) and where its report is, by the file's name and its folder's, a file that is there. Orca
+    is to speak it whole, in one utterance, before the ready notice (and, with `focus_back`, before
+    Start, to which the focus goes back), and nothing the program does after it may stop Orca while
+    it speaks it."""
+    say = language.say
+    told = re.compile(say(r"Completed with errors\. The report (.+) is in the folder (.+)\.",
+                          r"Voltooid met fouten\. Het rapport (.+) staat in de map (.+)\."))
+    ready = say("Ready...", "Klaar...")
+    shown = [name for kind, role, name, on in reader.heard[since:]
+             if kind == "object:state-changed:showing" and role == "notification" and on]
+    outcome = next((i for i, name in enumerate(shown) if told.fullmatch(name)), None)
+    told_ready = next((i for i, name in enumerate(shown) if name.startswith(ready)), None)
+    checks.expect(outcome is not None and told_ready is not None and outcome < told_ready,
+                  f"the outcome was not told before '{ready}': {shown}")
+    if outcome is None:
+        return
+    name = shown[outcome]
+    report, folder = told.fullmatch(name).groups()
+    downloads = os.path.join(os.environ["HOME"], "Downloads")
+    checks.expect(folder == "Downloads" and os.path.isfile(os.path.join(downloads, report)),
+                  f"no report {report} in {downloads}: {sorted(os.listdir(downloads))}")
+    # What Orca speaks of it. The test presses no key meanwhile: a stop of Orca's speech after the
+    # outcome would be the program's doing.
+    start = say("Start processing push button", "Start verwerking push button")
+    try:
+        speech.wait_for(f"'{name}'", lambda said: name in said, since=mark)
+        speech.wait_for(f"'{ready}'", lambda said: ready in said, since=mark)
+        if focus_back:
+            speech.wait_for(f"'{start}'", lambda said: said.startswith(start), since=mark)
+        speech.settle()
+        said = speech.since(mark)
+        spoken = next(i for i, utterance in enumerate(said) if name in utterance)
+        checks.expect(said[spoken] == "notification " + name,
+                      f"Orca spoke the outcome as '{said[spoken]}', not whole as 'notification {name}'")
+        checks.expect(not any(ready in text or (focus_back and text.startswith(start)) for text in said[:spoken]),
+                      "Orca spoke the ready notice or Start before the outcome:\n" + speech.transcript(mark))
+        checks.expect(not speech.cut_after(mark + spoken),
+                      f"Orca stopped speaking after the outcome, at {speech.cut_after(mark + spoken)}:\n"
+                      + speech.transcript(mark))
+    except Failure as failure:
+        checks.failures.append(str(failure))
+    print_heard(speech, f"the end of a run by {'keyboard' if focus_back else 'the reader'} "
+                f"({say('English', 'Dutch')})", mark)
+
+
+def check_good_run(checks, reader, speech, language):
+    """A run started from the keyboard, as a user of the keys does (Return on the focused Start), and
+    let complete: the focus goes to the log meanwhile and back to Start at the end, and the reader is
+    to hear how the run went and where its report is, in `language`, before the ready notice and
+    Start (check_outcome)."""
+    say = language.say
+    start = reader.wait_for("Start", lambda: reader.find("push button", say("Start processing", "Start verwerking")))
+    reader.wait_for("Start takes input", lambda: "sensitive" in reader.states(start))
+    reader.focus(start)
+    speech.settle()
+    since, mark = len(reader.heard), speech.mark()
+    reader.key(RETURN)
+    reader.wait_for("the end of the run told", lambda: reader.told("notification", say("Ready...", "Klaar..."), since),
+                    seconds=90)
+    reader.wait_for("the focus back on Start", lambda: "focused" in reader.states(start))
+    check_outcome(checks, reader, speech, language, since, mark, focus_back=True)
 
 
 def read_trail(reader, steps):

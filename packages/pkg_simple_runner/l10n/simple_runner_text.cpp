@@ -58,6 +58,32 @@ FileFailure SimpleRunnerText::fileFailureOf(std::error_code code)
     }
 }
 
+QString SimpleRunnerText::runCompleted(RunSummary outcome, const std::optional<std::filesystem::path>& report) const
+{
+    QString said;
+    switch (outcome) {
+    case RunSummary::clean:
+        said = completed();
+        break;
+    case RunSummary::withWarnings:
+        said = completedWithWarnings();
+        break;
+    case RunSummary::withErrors:
+        said = completedWithErrors();
+        break;
+    }
+    said += QLatin1Char('.');
+    if (report) {
+        const std::filesystem::path folder = report->parent_path();
+        // The folder by its name; one that has none (the root) as it is written.
+        const std::filesystem::path folderName = folder.filename().empty() ? folder : folder.filename();
+        said += QLatin1Char(' ')
+            + reportIn(QString::fromStdString(report->filename().string()),
+                       QString::fromStdString(folderName.string()));
+    }
+    return said;
+}
+
 QString SimpleRunnerText::fileFailure(std::error_code code, const QString& systemWords) const
 {
     const FileFailure failure = fileFailureOf(code);

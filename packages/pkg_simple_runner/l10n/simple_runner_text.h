@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 class QObject;
@@ -43,6 +45,14 @@ enum class FileFailure
     other,
 };
 
+// How a completed run went, by the worst entry of its log.
+enum class RunSummary
+{
+    clean, // neither errors nor warnings
+    withWarnings,
+    withErrors,
+};
+
 // The runner frame's texts, one subclass per language. The objects hold no state, so one may
 // travel into the background worker with the job's parameters.
 class SimpleRunnerText
@@ -68,6 +78,10 @@ public:
     virtual QString completedWithErrors() const = 0;
     virtual QString completedWithWarnings() const = 0;
     virtual QString processingAborted() const = 0;
+    // What screen readers are told at the end of a completed run: how it went and, when it wrote
+    // one, where its report is, by the file's name and its folder's (a path spoken in full is of no
+    // use to a listener).
+    QString runCompleted(RunSummary outcome, const std::optional<std::filesystem::path>& report) const;
     // The line of a run whose report file could not be written: the file and the reason.
     virtual QString reportNotSaved(const QString& file, const QString& reason) const = 0;
     // Why a file or folder could not be written or made: a common reason in this language, any
@@ -119,6 +133,10 @@ public:
     virtual QString feedbackNotSent(FeedbackFailure failure, const QString& host) const = 0;
 
 protected:
+    // The outcome of a run that logged neither errors nor warnings.
+    virtual QString completed() const = 0;
+    // The sentence that says the report `fileName` lies in the folder `folderName`.
+    virtual QString reportIn(const QString& fileName, const QString& folderName) const = 0;
     // A common reason of fileFailure() in this language.
     virtual QString fileFailureText(FileFailure failure) const = 0;
     // The link in the way leads to `target`, which does not exist, or which is not a folder.

@@ -43,6 +43,16 @@ QString SimpleRunnerTextEn::processingAborted() const
     return QStringLiteral("Processing is aborted, output may be incomplete (or removed)!");
 }
 
+QString SimpleRunnerTextEn::completed() const
+{
+    return QStringLiteral("Completed");
+}
+
+QString SimpleRunnerTextEn::reportIn(const QString& fileName, const QString& folderName) const
+{
+    return QStringLiteral("The report %1 is in the folder %2.").arg(fileName, folderName);
+}
+
 QString SimpleRunnerTextEn::reportNotSaved(const QString& file, const QString& reason) const
 {
     return QStringLiteral("The report was not saved: \"%1\" cannot be written: %2").arg(file, reason);

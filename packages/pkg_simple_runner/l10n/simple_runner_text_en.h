@@ -47,6 +47,8 @@ public:
     QString feedbackScreenshotDescription() const override;
 
 protected:
+    QString completed() const override;
+    QString reportIn(const QString& fileName, const QString& folderName) const override;
     QString fileFailureText(FileFailure failure) const override;
     QString linkLeadsNowhere(const QString& target) const override;
     QString linkLeadsToNoFolder(const QString& target) const override;

@@ -43,6 +43,16 @@ QString SimpleRunnerTextNl::processingAborted() const
     return QStringLiteral("Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of verwijderd)!");
 }
 
+QString SimpleRunnerTextNl::completed() const
+{
+    return QStringLiteral("Voltooid");
+}
+
+QString SimpleRunnerTextNl::reportIn(const QString& fileName, const QString& folderName) const
+{
+    return QStringLiteral("Het rapport %1 staat in de map %2.").arg(fileName, folderName);
+}
+
 QString SimpleRunnerTextNl::reportNotSaved(const QString& file, const QString& reason) const
 {
     return QStringLiteral("Het rapport is niet opgeslagen: \"%1\" kan niet worden geschreven: %2").arg(file, reason);

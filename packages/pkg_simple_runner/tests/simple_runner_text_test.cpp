@@ -46,6 +46,25 @@ TEST(SimpleRunnerText, EnglishAndDutchTexts)
         {"processingAborted", &SimpleRunnerText::processingAborted,
          "Processing is aborted, output may be incomplete (or removed)!",
          "Verwerking is afgebroken, de uitvoer kan onvolledig zijn (of verwijderd)!"},
+        // What a reader hears at the end of a completed run: the outcome, then the report by its
+        // name and its folder's, never the whole path.
+        {"runCompleted",
+         [](const SimpleRunnerText& t) {
+             return t.runCompleted(RunSummary::clean, "/home/anna/Downloads/Korvel_shop_report_1.log");
+         },
+         "Completed. The report Korvel_shop_report_1.log is in the folder Downloads.",
+         "Voltooid. Het rapport Korvel_shop_report_1.log staat in de map Downloads."},
+        {"runCompleted",
+         [](const SimpleRunnerText& t) {
+             return t.runCompleted(RunSummary::withWarnings, "/home/anna/Téléchargements/r %1 %2.log");
+         },
+         "Completed with warnings. The report r %1 %2.log is in the folder Téléchargements.",
+         "Voltooid met waarschuwingen. Het rapport r %1 %2.log staat in de map Téléchargements."},
+        {"runCompleted", [](const SimpleRunnerText& t) { return t.runCompleted(RunSummary::withErrors, "/r.log"); },
+         "Completed with errors. The report r.log is in the folder /.",
+         "Voltooid met fouten. Het rapport r.log staat in de map /."},
+        {"runCompleted", [](const SimpleRunnerText& t) { return t.runCompleted(RunSummary::withErrors, std::nullopt); },
+         "Completed with errors.", "Voltooid met fouten."},
         {"reportNotSaved",
          [](const SimpleRunnerText& t) { return t.reportNotSaved("/d/r %1.log", "No space left on device"); },
          "The report was not saved: \"/d/r %1.log\" cannot be written: No space left on device",

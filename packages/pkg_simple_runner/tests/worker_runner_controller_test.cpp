@@ -590,6 +590,60 @@ TEST_F(WorkerRunnerControllerTest, EveryFailedRunEndsAlikeAndAReaderHearsItFaile
     }
 }
 
+// Every completed run tells a screen reader how it went (the worst entry of its log, or neither
+// errors nor warnings) and where its report is, in the window's language, once, before the run is
+// said to be ready: a reader speaks in turn what it was told, so the ready notice and the focus
+// back on Start come after it.
+TEST_F(WorkerRunnerControllerTest, EveryCompletedRunTellsAReaderItsOutcomeAndItsReportBeforeTheReadyNotice)
+{
+    struct Case
+    {
+        const char* locale;
+        std::function<void(const SendPort&)> job;
+        const char* told;
+    };
+    const auto clean = [](const SendPort& port) { port.send(std::string("a line")); };
+    const auto warned = [](const SendPort& port) { sendWarning(port, "careful"); };
+    const auto failed = [](const SendPort& port) {
+        sendWarning(port, "careful");
+        sendError(port, "broken");
+    };
+    const Case cases[] = {
+        {"en_US", clean, "Completed. The report report.log is in the folder Downloads."},
+        {"nl_NL", clean, "Voltooid. Het rapport report.log staat in de map Downloads."},
+        {"en_US", warned, "Completed with warnings. The report report.log is in the folder Downloads."},
+        {"nl_NL", warned, "Voltooid met waarschuwingen. Het rapport report.log staat in de map Downloads."},
+        {"en_US", failed, "Completed with errors. The report report.log is in the folder Downloads."},
+        {"nl_NL", failed, "Voltooid met fouten. Het rapport report.log staat in de map Downloads."},
+    };
+    for (const Case& c : cases) {
+        make([&](WorkerParameters& parameters, ks::StopToken) { c.job(parameters.sendPort()); }, QLocale(c.locale));
+        FakeTimers timers;
+        controller->setTimerFactory(timers.factory());
+        host->window().show();
+        SimpleRunnerPageController page(host->context());
+        page.setUp();
+        ScreenReaderEvents heard;
+        // What the reader had been told of the run's end when the run was said to be ready.
+        std::optional<std::vector<std::string>> toldBeforeReady;
+        auto ready = host->bus().on<ReadyEvent>(
+            [&](const ReadyEvent&) { toldBeforeReady = ScreenReaderEvents::notificationsIn(&host->window()); });
+        ended.clear();
+        start();
+        ASSERT_TRUE(runToEnd()) << c.told;
+        ASSERT_TRUE(waitUntil([&] { return !host->notices().empty(); })) << c.told;
+
+        EXPECT_EQ(ended, "completed") << c.told;
+        EXPECT_TRUE(std::filesystem::exists(reportFile())) << c.told;
+        EXPECT_TRUE(heard.announced(c.told)) << c.told;
+        EXPECT_EQ(toldBeforeReady, std::vector<std::string>{c.told});
+        ready.cancel();
+        std::filesystem::remove(reportFile());
+        controller.reset();
+        WorkerRunnerController::closeBackgroundWorker();
+    }
+}
+
 // A report whose write was cut off by a crash (kill -9) of an earlier run, where the system offers
 // no unnamed files and the temporary had a name: the next run's report, named after another
 // moment, removes what it left, and nothing that is not a report's.

@@ -209,6 +209,12 @@ void WorkerRunnerController::Run::onCompleted()
 
         m_queue->setErrors(*m_form, std::move(errors));
         m_queue->setWarnings(*m_form, std::move(warnings));
+        // A reader hears how the run went and where its report is first: a reader speaks what it is
+        // told in turn, so the ready notice and the focus back on Start follow it and do not cut it.
+        const RunSummary outcome = hasErrors ? RunSummary::withErrors
+            : hasWarnings                    ? RunSummary::withWarnings
+                                             : RunSummary::clean;
+        KSAccessible::announce(m_context, text.runCompleted(outcome, m_reportFile), m_timers);
         m_bus->fire(ReadyEvent());
         model().setAborting(false);
         end(true);

@@ -52,7 +52,7 @@ public:
     const std::shared_ptr<WorkerRunnerModel>& model() const { return m_model; }
 
     // The timers of what a run leaves for a while after it ended (the system's, but in tests): the
-    // notification that tells screen readers of a failure. Taken by the runs started after this.
+    // notification that tells screen readers how it ended. Taken by the runs started after this.
     void setTimerFactory(TimerFactory timers) { m_timers = std::move(timers); }
 
     // The dependency step: reads the event bus and the build version, makes a new model and
