@@ -193,6 +193,21 @@ void writeFileWhole(const fs::path& path,
                     const WholeFileCalls& calls,
                     const OwnFileNames& ownNames)
 {
+    writeFileWhole(path, WholeFileContent{{bytes}, 0666, {}}, calls, ownNames);
+}
+
+void removeAbandonedTemporaries(const fs::path& path, const WholeFileCalls& calls)
+{
+    const fs::path target = finalTarget(path);
+    removeAbandonedTemporaries(target.has_parent_path() ? target.parent_path() : fs::path("."),
+                               target.filename().string(), {}, calls);
+}
+
+void writeFileWhole(const fs::path& path,
+                    const WholeFileContent& content,
+                    const WholeFileCalls& calls,
+                    const OwnFileNames& ownNames)
+{
     if (path.empty())
         throw FileWriteException(path, std::make_error_code(std::errc::invalid_argument), "no file name given");
 
@@ -206,17 +221,20 @@ void writeFileWhole(const fs::path& path,
     int fd = -1;
     // The temporary's name while it has one: removed again when the write fails.
     std::string named;
-    const auto abandon = [&](int error) {
+    const auto discard = [&] {
         if (!named.empty())
             ::unlink(named.c_str());
         if (fd >= 0)
             ::close(fd);
+    };
+    const auto abandon = [&](int error) {
+        discard();
         fail(path, error);
     };
 
 #ifdef O_TMPFILE
     if (canNameUnnamedFiles()) {
-        fd = calls.open(folder.string(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        fd = calls.open(folder.string(), O_TMPFILE | O_WRONLY | O_CLOEXEC, content.newFileMode);
         // A file system without unnamed files says so in one of these ways; a named one serves there.
         if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             fail(path, errno);
@@ -230,7 +248,7 @@ void writeFileWhole(const fs::path& path,
             fail(path, EEXIST);
         const std::string name = temporaryNameFor(target);
         // Created anew (never an existing file), so that no other file is ever written into.
-        fd = calls.open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = calls.open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, content.newFileMode);
         if (fd < 0 && errno != EEXIST)
             fail(path, errno);
         if (fd >= 0 && !holdAsOwn(fd, calls)) {
@@ -247,14 +265,24 @@ void writeFileWhole(const fs::path& path,
 
     int error = 0;
     // A write may take fewer bytes than asked for; the rest follows in further writes.
-    for (std::size_t done = 0; done < bytes.size() && error == 0;) {
-        const ssize_t written = calls.write(fd, bytes.data() + done, bytes.size() - done);
-        if (written > 0)
-            done += static_cast<std::size_t>(written);
-        else if (written == 0)
-            error = EIO;
-        else if (errno != EINTR)
-            error = errno;
+    for (std::string_view bytes : content.pieces) {
+        for (std::size_t done = 0; done < bytes.size() && error == 0;) {
+            const ssize_t written = calls.write(fd, bytes.data() + done, bytes.size() - done);
+            if (written > 0)
+                done += static_cast<std::size_t>(written);
+            else if (written == 0)
+                error = EIO;
+            else if (errno != EINTR)
+                error = errno;
+        }
+    }
+    if (error == 0 && content.check) {
+        try {
+            content.check(fd);
+        } catch (...) {
+            discard();
+            throw;
+        }
     }
     // Data that only reached the page cache can still be lost to a full disk or an I/O error:
     // the sync and the close are where such a failure shows.
