@@ -981,6 +981,28 @@ TEST_F(ApplicationEndToEnd, TheUsersOwnPreferenceFileKeepsItsOtherBytesAndStores
               "[General]\r\n; set by the desktop's tool\r\ntheme.mode = light\r\n");
 }
 
+// A toggle pressed the moment before the window closes is in the file once the program has ended,
+// though its write, which the window does not wait for, takes a while in a large file.
+TEST_F(ApplicationEndToEnd, AToggleJustBeforeTheCloseIsStoredByTheTimeTheProgramEnds)
+{
+    ks::testing::TempDir dir;
+    const std::filesystem::path file = dir.path() / "preferences.ini";
+    const std::string note = "note=" + std::string(20 << 20, 'x') + "\n";
+    std::ofstream(file, std::ios::binary) << "[General]\ntheme.mode=light\nuserlocale=en_US\n" + note;
+    const PreferenceFileInUse preferences(file);
+    Script script;
+    script.then(
+        "the login page", [] { return darkModeToggle() && ks::currentRouteName() == "/sample"; },
+        [] {
+            QTest::mouseClick(darkModeToggle(), Qt::LeftButton);
+            mainWindow()->close();
+        });
+    EXPECT_EQ(run(script), 0);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {})
+                == "[General]\ntheme.mode=dark\nuserlocale=en_US\n" + note);
+}
+
 // Whatever the user's preference file holds, the real start-up brings the window up: with the
 // defaults where a value cannot be read, with no error of the program's own, and with the user's
 // choices holding for the session where they cannot be stored, which is logged once.

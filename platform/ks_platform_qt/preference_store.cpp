@@ -218,7 +218,6 @@ void writeIniValue(const QString& fileName, const QString& key, const QString& v
     const IniFileEdit edit = iniFileEdit(bytes, key, value);
     if (edit.damaged)
         throw PreferenceNotStored(key, fileName, Reason::damaged);
-    const qint64 size = bytes.size() - (edit.to - edit.from) + edit.text.size();
     WholeFileContent content;
     content.pieces = {std::string_view(bytes.constData(), edit.from), std::string_view(edit.text),
                       std::string_view(bytes.constData() + edit.to, bytes.size() - edit.to)};
@@ -228,10 +227,10 @@ void writeIniValue(const QString& fileName, const QString& key, const QString& v
         // Written: the old bytes are not needed any more, and the read-back needs room.
         bytes = QByteArray();
         // QSettings takes a file of the same size and modification time (to the millisecond) as
-        // the one it read before: a new file must not look like it.
+        // the one it read before: each new file is a millisecond later than the one it replaces at
+        // least, so that none looks like one before it.
         struct stat written = {};
-        if (exists && size == status.st_size && ::fstat(fd, &written) == 0
-            && millisecondsOf(written.st_mtim) <= millisecondsOf(status.st_mtim)) {
+        if (exists && ::fstat(fd, &written) == 0 && millisecondsOf(written.st_mtim) <= millisecondsOf(status.st_mtim)) {
             const long long later = millisecondsOf(status.st_mtim) + 1;
             const timespec times[2] = {{0, UTIME_OMIT}, {later / 1000, (later % 1000) * 1000000}};
             ::futimens(fd, times);

@@ -19,6 +19,7 @@
 #include <future>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -467,4 +468,24 @@ TEST_F(PreferenceStoreTest, EveryWriteIsReadBackThoughTheFileKeepsItsSize)
         PreferenceStore::setValue("userlocale", locale);
         ASSERT_EQ(PreferenceStore::value("userlocale"), QVariant(locale)) << "turn " << turn;
     }
+}
+
+// Two programs writing the one file, each its own key, lose neither's writes: each reads the file
+// that the other's last write left.
+TEST_F(PreferenceStoreTest, TwoProgramsWritingTheFileKeepEachOthersValues)
+{
+    const fs::path file = rowFile("[General]\ntheme.mode=light\nuserlocale=nl_NL\n");
+    const pid_t other = ::fork();
+    if (other == 0) {
+        for (int turn = 0; turn < 60; ++turn)
+            PreferenceStore::setValue("userlocale", turn % 2 ? "nl_NL" : "en_US");
+        std::_Exit(0);
+    }
+    ASSERT_GT(other, 0);
+    for (int turn = 0; turn < 60; ++turn)
+        PreferenceStore::setValue("theme.mode", turn % 2 ? "light" : "dark");
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(bytesOf(file), "[General]\ntheme.mode=light\nuserlocale=nl_NL\n");
 }
