@@ -1036,6 +1036,14 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
              std::filesystem::permissions(file, std::filesystem::perms::none);
          },
          false, false, 0},
+        // Left as it is for a user, as Qt would; the administrator may write it, and it stays
+        // read-only.
+        {"read-only",
+         [](const std::filesystem::path& file) {
+             std::ofstream(file) << "[Window]\nwidth=1280\n";
+             std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+         },
+         true, geteuid() == 0, 0},
     };
     std::optional<QString> defaultLocale;
     for (const Case& c : cases) {
@@ -1047,6 +1055,7 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
         ks::testing::TempDir dir;
         const std::filesystem::path file = dir.path() / "preferences.ini";
         c.make(file);
+        const auto permissions = std::filesystem::status(file).permissions();
         const PreferenceFileInUse preferences(file);
         const CrashLines rowCrashes;
         ks::testing::LogCapture log;
@@ -1098,6 +1107,11 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
         EXPECT_EQ(notice.first.startsWith(told + QString::fromStdString(file.string()) + "\": "), !c.writable)
             << notice.first.toStdString();
         EXPECT_EQ(notice.second, 0) << "one notice";
+        // Kept; a new store is the user's alone.
+        EXPECT_EQ(std::filesystem::status(file).permissions(),
+                  std::filesystem::exists(file) && permissions == std::filesystem::perms::unknown
+                      ? std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                      : permissions);
     }
 }
 
