@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace ks
 {
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kPartialMark = ".ks-partial-";
 constexpr std::size_t kRandomLength = 6;
+// The buffer through which a part of a file is copied.
+constexpr off_t kCopyChunk = 1 << 20;
 
 [[noreturn]] void fail(const fs::path& path, int error)
 {
@@ -193,7 +196,7 @@ void writeFileWhole(const fs::path& path,
                     const WholeFileCalls& calls,
                     const OwnFileNames& ownNames)
 {
-    writeFileWhole(path, WholeFileContent{{bytes}, 0666, {}}, calls, ownNames);
+    writeFileWhole(path, WholeFileContent{{WholeFilePiece::of(bytes)}, 0666, {}}, calls, ownNames);
 }
 
 void removeAbandonedTemporaries(const fs::path& path, const WholeFileCalls& calls)
@@ -265,15 +268,36 @@ void writeFileWhole(const fs::path& path,
 
     int error = 0;
     // A write may take fewer bytes than asked for; the rest follows in further writes.
-    for (std::string_view bytes : content.pieces) {
-        for (std::size_t done = 0; done < bytes.size() && error == 0;) {
-            const ssize_t written = calls.write(fd, bytes.data() + done, bytes.size() - done);
+    const auto writeAll = [&](const char* data, std::size_t size) {
+        for (std::size_t done = 0; done < size && error == 0;) {
+            const ssize_t written = calls.write(fd, data + done, size - done);
             if (written > 0)
                 done += static_cast<std::size_t>(written);
             else if (written == 0)
                 error = EIO;
             else if (errno != EINTR)
                 error = errno;
+        }
+    };
+    std::vector<char> buffer;
+    for (const WholeFilePiece& piece : content.pieces) {
+        if (piece.fd < 0) {
+            writeAll(piece.bytes.data(), piece.bytes.size());
+            continue;
+        }
+        buffer.resize(static_cast<std::size_t>(std::min<off_t>(piece.length, kCopyChunk)));
+        for (off_t done = 0; done < piece.length && error == 0;) {
+            const ssize_t got = ::pread(piece.fd, buffer.data(),
+                                        static_cast<std::size_t>(std::min<off_t>(piece.length - done, kCopyChunk)),
+                                        piece.offset + done);
+            if (got > 0) {
+                writeAll(buffer.data(), static_cast<std::size_t>(got));
+                done += got;
+            } else if (got == 0) {
+                error = EIO;
+            } else if (errno != EINTR) {
+                error = errno;
+            }
         }
     }
     if (error == 0 && content.check) {

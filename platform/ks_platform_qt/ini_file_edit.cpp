@@ -2,106 +2,15 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace ks
 {
 namespace
 {
-
-// How QSettings sorts the bytes of an INI file: blanks it skips at the start of a line, and the
-// bytes that end a line, quote, escape or split a key from its value.
-constexpr unsigned char kSpace = 1;
-constexpr unsigned char kSpecial = 2;
-
-unsigned char traitsOf(char c)
-{
-    switch (c) {
-    case '\t':
-    case ' ':
-        return kSpace;
-    case '\n':
-    case '\r':
-        return kSpace | kSpecial;
-    case '"':
-    case ';':
-    case '=':
-    case '\\':
-        return kSpecial;
-    default:
-        return 0;
-    }
-}
-
-// One line as QSettings reads it: the bytes [start, end), and where its first "=" outside quotes
-// is (-1 for none). Such a line may run over several lines of the file (quotes, a backslash at the
-// end), and ends before a comment.
-struct IniLine
-{
-    qsizetype start = 0;
-    qsizetype end = 0;
-    qsizetype equals = -1;
-};
-
-// The next line from `pos` on, read as QSettings reads it, which `pos` then follows; none at the
-// end of the file. Comment lines and blanks are passed over.
-std::optional<IniLine> readLine(QByteArrayView data, qsizetype& pos)
-{
-    const qsizetype size = data.size();
-    IniLine line;
-    bool inQuotes = false;
-    qsizetype start = pos;
-    while (start < size && (traitsOf(data[start]) & kSpace))
-        ++start;
-    qsizetype i = start;
-    bool ended = false;
-    while (i < size && !ended) {
-        const char c = data[i++];
-        if (!(traitsOf(c) & kSpecial))
-            continue;
-        if (c == '=') {
-            if (!inQuotes && line.equals == -1)
-                line.equals = i - 1;
-        } else if (c == '\n' || c == '\r') {
-            if (i == start + 1) {
-                ++start;
-            } else if (!inQuotes) {
-                --i;
-                ended = true;
-            }
-        } else if (c == '\\') {
-            // The byte after a backslash is taken as it is; a line end after it, with its other
-            // half, continues the line.
-            if (i < size) {
-                const char escaped = data[i++];
-                if (i < size) {
-                    const char next = data[i];
-                    if ((escaped == '\n' && next == '\r') || (escaped == '\r' && next == '\n'))
-                        ++i;
-                }
-            }
-        } else if (c == '"') {
-            inQuotes = !inQuotes;
-        } else if (i == start + 1) {
-            // ";" starting a line: a comment to the end of it.
-            while (i < size && data[i] != '\n' && data[i] != '\r')
-                ++i;
-            while (i < size && (traitsOf(data[i]) & kSpace))
-                ++i;
-            start = i;
-        } else if (!inQuotes) {
-            // ";" after the value: the rest of the line is a comment.
-            --i;
-            ended = true;
-        }
-    }
-    pos = i;
-    line.start = start;
-    line.end = i;
-    if (line.end <= line.start)
-        return std::nullopt;
-    return line;
-}
 
 bool isHexDigit(char16_t c)
 {
@@ -186,31 +95,228 @@ QString groupOfHeader(QByteArrayView line)
     return unescapedKey(name) + u'/';
 }
 
-// Where the line of the file that holds [.., end) ends, its line end included.
-qsizetype endOfFileLine(QByteArrayView data, qsizetype end)
+// The bytes QSettings treats apart inside a line: line ends, quotes, escapes, comments and "=".
+bool isSpecial(char c)
 {
-    while (end < data.size() && data[end] != '\n' && data[end] != '\r')
-        ++end;
-    if (end < data.size())
-        end += data.sliced(end).startsWith("\r\n") ? 2 : 1;
-    return end;
+    return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\';
 }
 
-// The line end the file uses (that of its first line), "\n" for a file of one line or none.
-QByteArray lineEndOf(QByteArrayView data)
+bool isBlank(char c)
 {
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        if (data[i] == '\n')
-            return "\n";
-        if (data[i] == '\r')
-            return data.sliced(i).startsWith("\r\n") ? "\r\n" : "\r";
+    return c == ' ' || c == '\t';
+}
+
+// As much of a line as tells its key or group name; a longer one names neither of the store's.
+constexpr qint64 kHeadSize = 4096;
+constexpr qint64 kChunkSize = 1 << 20;
+
+// One line as QSettings reads it: the bytes [start, end), which may run over several lines of the
+// file (quotes, a backslash at the end) and end before a comment; where its first "=" outside
+// quotes is (-1: none); its first bytes; and its value without the blanks around it.
+struct IniLine
+{
+    qint64 start = 0;
+    qint64 end = 0;
+    qint64 equals = -1;
+    QByteArray head;
+    bool closed = false; // a "]" in it
+    qint64 valueFrom = -1;
+    qint64 valueLast = -1;
+
+    bool isHeader() const { return head.startsWith('['); }
+};
+
+// Reads the file's lines in the order they stand, as QSettings's own reader splits them, through a
+// buffer of its own: the line reader's states between two bytes.
+class LineScanner
+{
+public:
+    template <class OnLine>
+    void scan(const IniSource& file, qint64 from, OnLine onLine)
+    {
+        std::vector<char> buffer(static_cast<std::size_t>(std::min(kChunkSize, std::max<qint64>(file.size(), 1))));
+        for (qint64 base = from; base < file.size();) {
+            const qint64 got = file.read(base, buffer.data(), static_cast<qint64>(buffer.size()));
+            if (got <= 0)
+                break;
+            take(buffer.data(), base, got, onLine);
+            base += got;
+        }
+        if (m_state != State::between && m_state != State::comment)
+            finish(file.size(), onLine);
     }
-    return "\n";
+
+    // Where the file's first line ends; -1 for a file of one line.
+    qint64 firstBreak() const { return m_firstBreak; }
+
+private:
+    enum class State
+    {
+        between, // blanks and line ends before a line
+        line,
+        escaped, // the byte after a backslash
+        escapedBreak, // after a backslash and a line end, whose other half may follow
+        comment, // to the end of the line
+    };
+
+    template <class OnLine>
+    void take(const char* bytes, qint64 base, qint64 count, OnLine& onLine)
+    {
+        for (qint64 i = 0; i < count;) {
+            const char c = bytes[i];
+            const qint64 at = base + i;
+            if (m_firstBreak < 0 && (c == '\n' || c == '\r'))
+                m_firstBreak = at;
+            switch (m_state) {
+            case State::between:
+                if (isBlank(c) || c == '\n' || c == '\r') {
+                    ++i;
+                    continue;
+                }
+                m_line = IniLine();
+                m_line.start = at;
+                m_inQuotes = false;
+                m_state = State::line;
+                continue;
+            case State::comment:
+                if (c == '\n' || c == '\r')
+                    m_state = State::between;
+                ++i;
+                continue;
+            case State::escaped:
+                note(bytes + i, at, 1);
+                ++i;
+                m_breakChar = c;
+                m_state = c == '\n' || c == '\r' ? State::escapedBreak : State::line;
+                continue;
+            case State::escapedBreak:
+                m_state = State::line;
+                if ((m_breakChar == '\n' && c == '\r') || (m_breakChar == '\r' && c == '\n')) {
+                    note(bytes + i, at, 1);
+                    ++i;
+                }
+                continue;
+            case State::line:
+                break;
+            }
+            // Most of a line is plain bytes, taken together.
+            qint64 run = i;
+            while (run < count && !isSpecial(bytes[run]))
+                ++run;
+            if (run > i) {
+                note(bytes + i, at, run - i);
+                i = run;
+                continue;
+            }
+            ++i;
+            if (c == '=') {
+                if (!m_inQuotes && m_line.equals < 0)
+                    m_line.equals = at;
+                note(&c, at, 1);
+            } else if (c == '\n' || c == '\r') {
+                if (m_inQuotes) {
+                    note(&c, at, 1);
+                } else {
+                    finish(at, onLine);
+                    m_state = State::between;
+                }
+            } else if (c == '\\') {
+                note(&c, at, 1);
+                m_state = State::escaped;
+            } else if (c == '"') {
+                m_inQuotes = !m_inQuotes;
+                note(&c, at, 1);
+            } else if (at == m_line.start) {
+                m_state = State::comment; // ";" starting a line
+            } else if (!m_inQuotes) {
+                finish(at, onLine); // ";" after the value: the rest of the line is a comment
+                m_state = State::comment;
+            } else {
+                note(&c, at, 1);
+            }
+        }
+    }
+
+    // The bytes [at, at + count) of the line.
+    void note(const char* bytes, qint64 at, qint64 count)
+    {
+        const qint64 room = kHeadSize - m_line.head.size();
+        if (room > 0)
+            m_line.head.append(bytes, std::min(room, count));
+        if (!m_line.closed && m_line.head.startsWith('['))
+            m_line.closed = std::memchr(bytes, ']', static_cast<std::size_t>(count)) != nullptr;
+        if (m_line.equals < 0 || at <= m_line.equals)
+            return;
+        for (qint64 i = 0; i < count && m_line.valueFrom < 0; ++i) {
+            if (!isBlank(bytes[i]))
+                m_line.valueFrom = at + i;
+        }
+        for (qint64 i = count - 1; i >= 0; --i) {
+            if (!isBlank(bytes[i])) {
+                m_line.valueLast = at + i;
+                break;
+            }
+        }
+    }
+
+    template <class OnLine>
+    void finish(qint64 end, OnLine& onLine)
+    {
+        m_line.end = end;
+        if (m_line.end > m_line.start)
+            onLine(m_line);
+        m_line = IniLine{};
+    }
+
+    State m_state = State::between;
+    IniLine m_line;
+    bool m_inQuotes = false;
+    char m_breakChar = 0;
+    qint64 m_firstBreak = -1;
+};
+
+// A text in memory as a source.
+class BytesSource : public IniSource
+{
+public:
+    explicit BytesSource(QByteArrayView bytes)
+        : m_bytes(bytes)
+    { }
+    qint64 size() const override { return m_bytes.size(); }
+    qint64 read(qint64 offset, char* into, qint64 length) const override
+    {
+        const qint64 count = std::clamp<qint64>(m_bytes.size() - offset, 0, length);
+        std::memcpy(into, m_bytes.data() + offset, static_cast<std::size_t>(count));
+        return count;
+    }
+
+private:
+    QByteArrayView m_bytes;
+};
+
+// The bytes [offset, offset + length) of the file, fewer at its end.
+QByteArray bytesAt(const IniSource& file, qint64 offset, qint64 length)
+{
+    if (offset < 0)
+        return {};
+    QByteArray bytes(std::clamp<qint64>(file.size() - offset, 0, length), Qt::Uninitialized);
+    bytes.resize(file.read(offset, bytes.data(), bytes.size()));
+    return bytes;
 }
 
-bool endsALine(QByteArrayView data)
+// Where the line of the file that holds `end` ends, its line end included.
+qint64 endOfFileLine(const IniSource& file, qint64 end)
 {
-    return data.endsWith('\n') || data.endsWith('\r');
+    for (;;) {
+        const QByteArray bytes = bytesAt(file, end, 4096);
+        if (bytes.isEmpty())
+            return end;
+        for (qint64 i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n' || bytes[i] == '\r')
+                return end + i + (bytesAt(file, end + i, 2) == "\r\n" ? 2 : 1);
+        }
+        end += bytes.size();
+    }
 }
 
 } // namespace
@@ -290,7 +396,7 @@ QByteArray iniValueText(const QString& value)
     return result;
 }
 
-IniFileEdit iniFileEdit(QByteArrayView file, const QString& key, const QString& value)
+IniFileEdit iniFileEdit(const IniSource& file, const QString& key, const QString& value)
 {
     const qsizetype slash = key.indexOf(u'/');
     const QString group = slash < 0 ? QString() : key.left(slash) + u'/';
@@ -299,53 +405,60 @@ IniFileEdit iniFileEdit(QByteArrayView file, const QString& key, const QString& 
     // The last line that holds the key, and where a line for it would go in its group: after the
     // group's last key, or its header while it has none.
     std::optional<IniLine> keyLine;
-    std::optional<qsizetype> groupEnd;
+    std::optional<qint64> groupLast;
     QString current;
-    // A byte-order mark is no part of the first line.
-    const qsizetype start = file.startsWith("\xef\xbb\xbf") ? 3 : 0;
-    qsizetype pos = start;
     bool anyLine = false;
     bool damaged = false;
-    while (const auto line = readLine(file, pos)) {
+    // A byte-order mark is no part of the first line.
+    const qint64 start = bytesAt(file, 0, 3) == "\xef\xbb\xbf" ? 3 : 0;
+    LineScanner scanner;
+    scanner.scan(file, start, [&](const IniLine& line) {
         anyLine = true;
-        const QByteArrayView text = file.sliced(line->start, line->end - line->start);
-        if (text.startsWith('[')) {
-            damaged = damaged || !text.contains(']');
-            current = groupOfHeader(text);
+        if (line.isHeader()) {
+            damaged = damaged || !line.closed;
+            // A name longer than the head is none of the store's.
+            current
+                = line.closed || line.end - line.start <= kHeadSize ? groupOfHeader(line.head) : QStringLiteral("\n/");
             if (current == group)
-                groupEnd = endOfFileLine(file, line->end);
-            continue;
+                groupLast = line.end;
+            return;
         }
-        if (line->equals < 0) {
+        if (line.equals < 0) {
             damaged = true;
-            continue;
+            return;
         }
         if (current == group)
-            groupEnd = endOfFileLine(file, line->end);
+            groupLast = line.end;
         // The key without the blanks before "=".
-        qsizetype keyEnd = line->equals;
-        while (keyEnd > line->start && (file[keyEnd - 1] == ' ' || file[keyEnd - 1] == '\t'))
+        qint64 keyEnd = line.equals - line.start;
+        if (keyEnd > kHeadSize)
+            return;
+        while (keyEnd > 0 && isBlank(line.head[keyEnd - 1]))
             --keyEnd;
-        if (current + unescapedKey(file.sliced(line->start, keyEnd - line->start)) == key)
+        if (current + unescapedKey(QByteArrayView(line.head).first(keyEnd)) == key)
             keyLine = line;
-    }
+    });
 
     if (keyLine) {
         // The value without the blanks around it, which stay as the line has them.
-        qsizetype from = keyLine->equals + 1;
-        qsizetype to = keyLine->end;
-        while (from < to && (file[from] == ' ' || file[from] == '\t'))
-            ++from;
-        while (to > from && (file[to - 1] == ' ' || file[to - 1] == '\t'))
-            --to;
+        const qint64 from = keyLine->valueFrom >= 0 ? keyLine->valueFrom : keyLine->end;
+        const qint64 to = keyLine->valueLast >= from ? keyLine->valueLast + 1 : from;
         return {from, to, valueText, damaged};
     }
 
-    const QByteArray lineEnd = lineEndOf(file);
+    const qint64 size = file.size();
+    const qint64 firstBreak = scanner.firstBreak();
+    const QByteArray lineEnd = firstBreak < 0    ? QByteArray("\n")
+        : bytesAt(file, firstBreak, 2) == "\r\n" ? QByteArray("\r\n")
+        : bytesAt(file, firstBreak, 1) == "\r"   ? QByteArray("\r")
+                                                 : QByteArray("\n");
+    const QByteArray last = bytesAt(file, size - 1, 1);
+    const bool endsALine = last == "\n" || last == "\r";
     const QByteArray newLine = escapedKey(key.mid(group.size())) + '=' + valueText + lineEnd;
-    if (groupEnd) {
-        const bool needsLineEnd = *groupEnd == file.size() && !endsALine(file) && *groupEnd > 0;
-        return {*groupEnd, *groupEnd, (needsLineEnd ? lineEnd : QByteArray()) + newLine, damaged};
+    if (groupLast) {
+        const qint64 at = endOfFileLine(file, *groupLast);
+        const bool needsLineEnd = at == size && !endsALine;
+        return {at, at, (needsLineEnd ? lineEnd : QByteArray()) + newLine, damaged};
     }
     QByteArray header = escapedKey(group.chopped(group.isEmpty() ? 0 : 1));
     if (header.isEmpty())
@@ -356,12 +469,17 @@ IniFileEdit iniFileEdit(QByteArrayView file, const QString& key, const QString& 
         header = '[' + header + ']';
     // After what the file holds, and a blank line between the groups, as QSettings writes them.
     QByteArray text;
-    if (file.size() > start && !endsALine(file))
+    if (size > start && !endsALine)
         text += lineEnd;
     if (anyLine)
         text += lineEnd;
     text += header + lineEnd + newLine;
-    return {file.size(), file.size(), text, damaged};
+    return {size, size, text, damaged};
+}
+
+IniFileEdit iniFileEdit(QByteArrayView file, const QString& key, const QString& value)
+{
+    return iniFileEdit(BytesSource(file), key, value);
 }
 
 } // namespace ks

@@ -10,12 +10,24 @@ namespace ks
 // One change to the text of an INI file: the bytes [from, to) give way to `text`.
 struct IniFileEdit
 {
-    qsizetype from = 0;
-    qsizetype to = 0;
+    qint64 from = 0;
+    qint64 to = 0;
     QByteArray text;
     // Whether the file holds lines QSettings cannot read (a line with no "=" that is no comment, a
     // group header without its "]"): binary bytes, a line broken off, text that is no INI.
     bool damaged = false;
+};
+
+// The bytes of a file, read piece by piece: a file of any size is read through a buffer of its own
+// size, never held whole.
+class IniSource
+{
+public:
+    virtual ~IniSource() = default;
+    virtual qint64 size() const = 0;
+    // Reads up to `length` bytes from `offset` into `into` and answers how many it read (fewer only
+    // at the end). A failure is thrown.
+    virtual qint64 read(qint64 offset, char* into, qint64 length) const = 0;
 };
 
 // The change that stores the text `value` under `key` in `file`, the text of an INI file, read as
@@ -27,6 +39,8 @@ struct IniFileEdit
 //
 // The reading follows Qt's own: whether QSettings reads the changed text as meant is for the caller
 // to check.
+IniFileEdit iniFileEdit(const IniSource& file, const QString& key, const QString& value);
+// The same for a text in memory.
 IniFileEdit iniFileEdit(QByteArrayView file, const QString& key, const QString& value);
 
 // The text QSettings writes for the text value `value` in an INI file: escaped, and quoted where it

@@ -144,21 +144,34 @@ OpenFile openLocked(const QString& key, const QString& fileName, struct stat& st
     throw PreferenceNotStored(key, fileName, Reason::system, {EBUSY, std::generic_category()});
 }
 
-QByteArray readWhole(int fd, const QString& key, const QString& fileName, qint64 size)
+// The store's file, read through the descriptor that holds its lock.
+class FileSource : public IniSource
 {
-    QByteArray bytes;
-    bytes.reserve(size);
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got == 0)
-            return bytes;
-        if (got < 0 && errno != EINTR)
-            throw PreferenceNotStored(key, fileName, Reason::system, {errno, std::generic_category()});
-        if (got > 0)
-            bytes.append(chunk, got);
+public:
+    FileSource(int fd, qint64 size, const QString& key, const QString& fileName)
+        : m_fd(fd)
+        , m_size(size)
+        , m_key(key)
+        , m_fileName(fileName)
+    { }
+    qint64 size() const override { return m_size; }
+    qint64 read(qint64 offset, char* into, qint64 length) const override
+    {
+        for (;;) {
+            const ssize_t got = ::pread(m_fd, into, static_cast<std::size_t>(length), offset);
+            if (got >= 0)
+                return got;
+            if (errno != EINTR)
+                throw PreferenceNotStored(m_key, m_fileName, Reason::system, {errno, std::generic_category()});
+        }
     }
-}
+
+private:
+    int m_fd;
+    qint64 m_size;
+    const QString& m_key;
+    const QString& m_fileName;
+};
 
 // Reads the file open as `fd` (the new file, not yet named) as QSettings reads it and fails unless it
 // holds what `before` holds and `value` under `key`. QSettings keeps what it parsed of a file for the
@@ -214,18 +227,19 @@ void writeIniValue(const QString& fileName, const QString& key, const QString& v
             throw PreferenceNotStored(key, fileName, Reason::system, error);
     }
 
-    QByteArray bytes = exists ? readWhole(file.fd(), key, fileName, status.st_size) : QByteArray();
-    const IniFileEdit edit = iniFileEdit(bytes, key, value);
+    // Read in pieces, and copied in pieces: a file of any size costs a buffer's room, not its own.
+    const qint64 size = exists ? status.st_size : 0;
+    const IniFileEdit edit = exists ? iniFileEdit(FileSource(file.fd(), size, key, fileName), key, value)
+                                    : iniFileEdit(QByteArrayView(), key, value);
     if (edit.damaged)
         throw PreferenceNotStored(key, fileName, Reason::damaged);
     WholeFileContent content;
-    content.pieces = {std::string_view(bytes.constData(), edit.from), std::string_view(edit.text),
-                      std::string_view(bytes.constData() + edit.to, bytes.size() - edit.to)};
+    content.pieces = {WholeFilePiece::partOf(file.fd(), 0, edit.from),
+                      WholeFilePiece::of(std::string_view(edit.text.constData(), edit.text.size())),
+                      WholeFilePiece::partOf(file.fd(), edit.to, size - edit.to)};
     // A new store is the user's alone, as QSettings makes it.
     content.newFileMode = 0600;
     content.check = [&](int fd) {
-        // Written: the old bytes are not needed any more, and the read-back needs room.
-        bytes = QByteArray();
         // QSettings takes a file of the same size and modification time (to the millisecond) as
         // the one it read before: each new file is a millisecond later than the one it replaces at
         // least, so that none looks like one before it.

@@ -149,7 +149,15 @@ TEST_F(PreferenceStoreTest, AWriteChangesTheValueOfItsKeyAndKeepsEveryOtherByte)
         std::string after;
     };
     const std::string note = "note=" + std::string(50 << 20, 'x') + "\n";
+    // Lines that cross the first megabyte: a key line, and a line continued after a backslash with
+    // CRLF, its three bytes on either side.
+    const std::string toAMegabyte = "[General]\nnote=" + std::string((1 << 20) - 21, 'x') + "\n";
+    const std::string continued = "[General]\nnote=" + std::string((1 << 20) - 16, 'x') + "\\\r\n more\n";
     const Case cases[] = {
+        {"a key line across the first megabyte", toAMegabyte + "theme.mode=light\n", "theme.mode", "dark",
+         toAMegabyte + "theme.mode=dark\n"},
+        {"a line continued across the first megabyte", continued + "theme.mode=light\n", "theme.mode", "dark",
+         continued + "theme.mode=dark\n"},
         {"stored before", "[General]\ntheme.mode=light\nuserlocale=nl_NL\n", "theme.mode", "dark",
          "[General]\ntheme.mode=dark\nuserlocale=nl_NL\n"},
         {"spaces around \"=\", as configuration tools write", "[General]\ntheme.mode = light\nuserlocale=nl_NL\n",
