@@ -1003,6 +1003,37 @@ TEST_F(ApplicationEndToEnd, AToggleJustBeforeTheCloseIsStoredByTheTimeTheProgram
                 == "[General]\ntheme.mode=dark\nuserlocale=en_US\n" + note);
 }
 
+// A stored mode stored again at start into a file that cannot take it, before the window shows
+// (it shows once the back-end has answered): the mode applies for the session, and the window says
+// so once it shows.
+TEST_F(ApplicationEndToEnd, AModeThatCannotBeStoredAgainAtStartIsToldOnceTheWindowShows)
+{
+    replyDelay = 500ms;
+    ks::testing::TempDir dir;
+    const std::filesystem::path file = dir.path() / "preferences.ini";
+    const std::string text = "[General]\ntheme.mode=system\nuserlocale=en_US\n[Broken\n";
+    std::ofstream(file, std::ios::binary) << text;
+    const PreferenceFileInUse preferences(file);
+    std::optional<ks::ThemeMode> atStart;
+    std::pair<QString, int> notice;
+    Script script;
+    script.then(
+        "the login page", [] { return darkModeToggle() && ks::currentRouteName() == "/sample"; },
+        [&] {
+            atStart = windowMode();
+            notice = noticeOnShow();
+        });
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(atStart, ks::ThemeMode::dark);
+    EXPECT_EQ(notice.first,
+              "Your choice holds until the program closes: it could not be saved in \""
+                  + QString::fromStdString(file.string())
+                  + "\": it holds lines that cannot be read, so it is left as it is.");
+    EXPECT_EQ(notice.second, 0);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == text) << "the file changed";
+}
+
 // Whatever the user's preference file holds, the real start-up brings the window up: with the
 // defaults where a value cannot be read, with no error of the program's own, and with the user's
 // choices holding for the session where they cannot be stored, which is logged once.
