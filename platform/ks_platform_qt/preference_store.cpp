@@ -5,6 +5,7 @@
 #include "ks_platform_qt/ini_file_edit.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QFileInfo>
 #include <QSettings>
 #include <QThreadPool>
@@ -173,49 +174,99 @@ private:
     const QString& m_fileName;
 };
 
-// Reads the file open as `fd` (the new file, not yet named) as QSettings reads it and fails unless it
-// holds what `before` holds and `value` under `key`. QSettings keeps what it parsed of a file for the
+// A value as QSettings read it, in short: its type, its size and two hashes of its contents. Two
+// values of one key with equal digests are taken as the same (the file is the user's, not made to
+// collide), so that what a file held need not be kept, nor read again, to compare a file with it.
+struct ValueDigest
+{
+    int type = 0;
+    qsizetype size = 0;
+    std::size_t first = 0;
+    std::size_t second = 0;
+
+    friend bool operator==(const ValueDigest&, const ValueDigest&) = default;
+};
+
+using Digests = std::map<QString, ValueDigest>;
+
+ValueDigest digestOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        return {QMetaType::QString, text.size(), qHash(text, 1), qHash(text, 2)};
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << value;
+    return {value.typeId(), bytes.size(), qHash(bytes, 1), qHash(bytes, 2)};
+}
+
+Digests digestsOf(const QSettings& settings)
+{
+    Digests digests;
+    for (const QString& key : settings.allKeys())
+        digests[key] = digestOf(settings.value(key));
+    return digests;
+}
+
+// The file this process wrote last, as it was when written (a file that changed since is another),
+// and its values. The next write compares with them instead of reading the file again.
+struct WrittenFile
+{
+    QString name;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+    Digests values;
+
+    bool isTheFile(const QString& fileName, const struct stat& status) const
+    {
+        return name == fileName && device == status.st_dev && inode == status.st_ino && size == status.st_size
+            && modified.tv_sec == status.st_mtim.tv_sec && modified.tv_nsec == status.st_mtim.tv_nsec;
+    }
+};
+// Guarded by g_writing.
+std::optional<WrittenFile> g_lastWritten;
+
+// Reads the file open as `fd` (the new file, not yet named) as QSettings reads it, and answers its
+// values; fails unless they are `expected`. QSettings keeps what it parsed of a file for the
 // process, by name; the name here goes with the descriptor, so that what it kept is let go of once
 // the check is done, while the descriptor still holds the name: /dev/null then stands in its place.
-void checkReadBack(int fd, QSettings& before, const QString& key, const QString& value, const QString& fileName)
+Digests checkReadBack(int fd, const Digests& expected, const QString& key, const QString& fileName)
 {
     OpenFile reader(::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC));
     if (reader.fd() < 0)
         throw PreferenceNotStored(key, fileName, Reason::system, {errno, std::generic_category()});
     const QString name = QStringLiteral("/proc/self/fd/%1").arg(reader.fd());
-    bool same = false;
-    {
-        QSettings after(name, QSettings::IniFormat);
-        QStringList keys = before.allKeys();
-        if (!keys.contains(key))
-            keys.append(key);
-        QStringList written = after.allKeys();
-        keys.sort();
-        written.sort();
-        same = written == keys;
-        for (qsizetype i = 0; same && i < keys.size(); ++i) {
-            const QVariant now = after.value(keys[i]);
-            same = keys[i] == key ? now.typeId() == QMetaType::QString && now.toString() == value
-                                  : now == before.value(keys[i]);
-        }
-    }
+    Digests written = digestsOf(QSettings(name, QSettings::IniFormat));
     const OpenFile nothing(::open("/dev/null", O_RDONLY | O_CLOEXEC));
     if (nothing.fd() >= 0 && ::dup2(nothing.fd(), reader.fd()) >= 0)
         QSettings(name, QSettings::IniFormat).status();
-    if (!same)
+    if (written != expected)
         throw PreferenceNotStored(key, fileName, Reason::wouldChangeOthers);
+    return written;
 }
 
-// Stores `value` under `key` in the INI file `fileName`, changing its value's bytes alone.
+// Stores `value` under `key` in the INI file `fileName`, changing its value's bytes alone. The
+// caller holds g_writing.
 void writeIniValue(const QString& fileName, const QString& key, const QString& value)
 {
     struct stat status = {};
     const OpenFile file = openLocked(key, fileName, status);
     const bool exists = file.fd() >= 0;
-    QSettings before(fileName, QSettings::IniFormat);
+    const ValueDigest wanted = digestOf(value);
+    // What the file holds now, as QSettings reads it: as this process wrote it last, or as
+    // QSettings read it before (it keeps what it read of the file as long as that is unchanged).
+    Digests values;
+    if (exists && g_lastWritten && g_lastWritten->isTheFile(fileName, status)) {
+        values = g_lastWritten->values;
+    } else if (exists) {
+        const QSettings before(fileName, QSettings::IniFormat);
+        values = digestsOf(before);
+    }
     if (exists) {
-        const QVariant stored = before.value(key);
-        if (stored.typeId() == QMetaType::QString && stored.toString() == value)
+        if (const auto stored = values.find(key); stored != values.end() && stored->second == wanted)
             return;
         // As QSettings would: a file made read-only is not written.
         if (::access(QFile::encodeName(fileName).constData(), W_OK) != 0)
@@ -239,48 +290,73 @@ void writeIniValue(const QString& fileName, const QString& key, const QString& v
                       WholeFilePiece::partOf(file.fd(), edit.to, size - edit.to)};
     // A new store is the user's alone, as QSettings makes it.
     content.newFileMode = 0600;
+    Digests expected = values;
+    expected[key] = wanted;
+    WrittenFile written;
     content.check = [&](int fd) {
         // QSettings takes a file of the same size and modification time (to the millisecond) as
         // the one it read before: each new file is a millisecond later than the one it replaces at
         // least, so that none looks like one before it.
-        struct stat written = {};
-        if (exists && ::fstat(fd, &written) == 0 && millisecondsOf(written.st_mtim) <= millisecondsOf(status.st_mtim)) {
+        struct stat now = {};
+        if (exists && ::fstat(fd, &now) == 0 && millisecondsOf(now.st_mtim) <= millisecondsOf(status.st_mtim)) {
             const long long later = millisecondsOf(status.st_mtim) + 1;
             const timespec times[2] = {{0, UTIME_OMIT}, {later / 1000, (later % 1000) * 1000000}};
             ::futimens(fd, times);
         }
-        checkReadBack(fd, before, key, value, fileName);
+        written.values = checkReadBack(fd, expected, key, fileName);
+        if (::fstat(fd, &now) == 0)
+            written = {fileName, now.st_dev, now.st_ino, now.st_size, now.st_mtim, std::move(written.values)};
     };
     try {
         writeFileWhole(QFile::encodeName(fileName).toStdString(), content, writeCalls());
     } catch (const FileWriteException& failure) {
+        g_lastWritten.reset();
         throw PreferenceNotStored(key, fileName, Reason::system, failure.code());
     }
+    g_lastWritten = std::move(written);
 }
 
-// A handle on the user's store, or on the INI file `testFile` where one is named.
-std::unique_ptr<QSettings> openStore(const QString& testFile)
+// The store: its file, and whether that is an INI file. Asked of QSettings once per place (a
+// QSettings reads its file as it is made, a whole file).
+struct Store
+{
+    QString fileName;
+    bool ini = true;
+};
+
+Store storeOf(const QString& testFile)
 {
     if (!testFile.isEmpty())
-        return std::make_unique<QSettings>(testFile, QSettings::IniFormat);
-    return std::make_unique<QSettings>();
+        return {testFile, true};
+    static std::mutex mutex;
+    static QString place;
+    static Store native;
+    const QString now = QCoreApplication::organizationName() + u'\n' + QCoreApplication::applicationName() + u'\n'
+        + qEnvironmentVariable("HOME") + u'\n' + qEnvironmentVariable("XDG_CONFIG_HOME");
+    std::lock_guard lock(mutex);
+    if (place != now || native.fileName.isEmpty()) {
+        const QSettings settings;
+        native = {settings.fileName(), isIniFile(settings)};
+        place = now;
+    }
+    return native;
 }
 
-// Stores `value` under `key` in the store `testFile` names (see openStore); the caller holds
-// g_writing.
+// Stores `value` under `key` in the store `testFile` names (the user's where it names none); the
+// caller holds g_writing.
 void storeNow(const QString& testFile, const QString& key, const QString& value)
 {
-    const auto settings = openStore(testFile);
-    const QString fileName = settings->fileName();
-    if (isIniFile(*settings)) {
-        writeIniValue(fileName, key, value);
+    const Store store = storeOf(testFile);
+    if (store.ini) {
+        writeIniValue(store.fileName, key, value);
         return;
     }
-    settings->setValue(key, value);
-    settings->sync();
-    if (settings->status() != QSettings::NoError)
-        throw PreferenceNotStored(key, fileName,
-                                  settings->status() == QSettings::FormatError ? Reason::damaged : Reason::refused);
+    QSettings settings;
+    settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw PreferenceNotStored(key, store.fileName,
+                                  settings.status() == QSettings::FormatError ? Reason::damaged : Reason::refused);
 }
 
 // The store's own account of a failure; none for another one.
@@ -299,7 +375,10 @@ std::optional<PreferenceNotStored> asNotStored(std::exception_ptr failure)
 
 std::unique_ptr<QSettings> PreferenceStore::open()
 {
-    return openStore(testFile());
+    const QString file = testFile();
+    if (!file.isEmpty())
+        return std::make_unique<QSettings>(file, QSettings::IniFormat);
+    return std::make_unique<QSettings>();
 }
 
 std::optional<QVariant> PreferenceStore::value(const QString& key)
@@ -378,7 +457,7 @@ bool PreferenceStore::waitForBackgroundWrites(std::optional<std::chrono::millise
 void PreferenceStore::reportUnsaved(std::exception_ptr failure)
 {
     const std::optional<PreferenceNotStored> known = asNotStored(failure);
-    const QString file = known ? known->file() : open()->fileName();
+    const QString file = known ? known->file() : storeOf(testFile()).fileName;
     warnOnce(g_unsavedTold, file,
              (known ? known->message() : describeException(failure)) + "; the choice holds until the program ends");
     const PreferenceNotStored notStored = known ? *known : PreferenceNotStored(QString(), file, Reason::refused);

@@ -497,3 +497,16 @@ TEST_F(PreferenceStoreTest, TwoProgramsWritingTheFileKeepEachOthersValues)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(bytesOf(file), "[General]\ntheme.mode=light\nuserlocale=nl_NL\n");
 }
+
+// A file another program changed since this one wrote it is read again: the next write keeps the
+// other program's lines.
+TEST_F(PreferenceStoreTest, AFileChangedSinceTheLastWriteIsReadAgain)
+{
+    const fs::path file = rowFile("[General]\ntheme.mode=light\nuserlocale=nl_NL\n");
+    PreferenceStore::setValue("theme.mode", "dark");
+    const fs::path other = dir.path() / "other.ini";
+    writeBytes(other, "[General]\ntheme.mode=dark\nuserlocale=en_US\nwidth=1280\n");
+    fs::rename(other, file);
+    PreferenceStore::setValue("theme.mode", "light");
+    EXPECT_EQ(bytesOf(file), "[General]\ntheme.mode=light\nuserlocale=en_US\nwidth=1280\n");
+}
