@@ -3,12 +3,12 @@
 #include "ks_platform/file_write_exception.h"
 #include "ks_platform/logger.h"
 #include "ks_platform_qt/ini_file_edit.h"
+#include "ks_platform_qt/run_async.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFileInfo>
 #include <QSettings>
-#include <QThreadPool>
 
 #include <cerrno>
 #include <condition_variable>
@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace ks
 {
@@ -44,6 +45,8 @@ int g_backgroundWrites = 0;
 std::condition_variable g_backgroundIdle;
 PreferenceStore::UnsavedSink g_sink;
 std::optional<PreferenceNotStored> g_waitingFailure;
+// Failures of writes in the background, for the user-interface thread to tell.
+std::vector<std::exception_ptr> g_failuresToTell;
 
 // One write at a time, in this process: each reads the file that the one before it left.
 std::mutex g_writing;
@@ -359,6 +362,17 @@ void storeNow(const QString& testFile, const QString& key, const QString& value)
                                   settings.status() == QSettings::FormatError ? Reason::damaged : Reason::refused);
 }
 
+void tellFailures()
+{
+    std::vector<std::exception_ptr> failures;
+    {
+        std::lock_guard lock(g_mutex);
+        failures.swap(g_failuresToTell);
+    }
+    for (const std::exception_ptr& failure : failures)
+        PreferenceStore::reportUnsaved(failure);
+}
+
 // The store's own account of a failure; none for another one.
 std::optional<PreferenceNotStored> asNotStored(std::exception_ptr failure)
 {
@@ -422,7 +436,7 @@ void PreferenceStore::setValueInBackground(const QString& key, const QString& va
     }
     // Handed over without an event of this thread's own: the caller's step goes on as it is. The
     // store is the one of this moment.
-    QThreadPool::globalInstance()->start([store = testFile(), key, value, write] {
+    detail::startOnPool([store = testFile(), key, value, write] {
         std::exception_ptr failure;
         try {
             // Checked again once it is this write's turn: a write of the key may have come first.
@@ -434,10 +448,13 @@ void PreferenceStore::setValueInBackground(const QString& key, const QString& va
         } catch (...) {
             failure = std::current_exception();
         }
-        if (QCoreApplication* application = QCoreApplication::instance(); failure && application)
-            QMetaObject::invokeMethod(
-                application, [failure] { reportUnsaved(failure); }, Qt::QueuedConnection);
         std::lock_guard lock(g_mutex);
+        // Told on the user-interface thread; handed over under the lock, which ThreadSanitizer sees
+        // (Qt's own it does not).
+        if (QCoreApplication* application = QCoreApplication::instance(); failure && application) {
+            g_failuresToTell.push_back(failure);
+            QMetaObject::invokeMethod(application, &tellFailures, Qt::QueuedConnection);
+        }
         --g_backgroundWrites;
         g_backgroundIdle.notify_all();
     });

@@ -1,4 +1,5 @@
 #include "ks_platform_qt/preference_store.h"
+#include "ks_platform_qt/run_async.h"
 
 #include "ks_platform/exception.h"
 
@@ -441,7 +442,7 @@ TEST_F(PreferenceStoreTest, AWriteInTheBackgroundGivesWayToALaterOneAndReportsIt
     const int threads = pool.maxThreadCount();
     pool.setMaxThreadCount(1);
     std::promise<void> release;
-    pool.start([held = release.get_future().share()] { held.wait(); });
+    ks::detail::startOnPool([held = release.get_future().share()] { held.wait(); });
     PreferenceStore::setValueInBackground("theme.mode", "system");
     PreferenceStore::setValue("theme.mode", "light");
     release.set_value();
