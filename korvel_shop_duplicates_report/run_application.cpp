@@ -17,6 +17,7 @@
 #include "ks_platform/service_locator.h"
 #include "ks_platform/uri.h"
 #include "ks_platform_qt/ks_application.h"
+#include "ks_platform_qt/preference_store.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -208,6 +209,8 @@ int runApplication(int argc, char** argv, ks::SimpleRunnerLocalTools localTools)
     const int exitCode = QCoreApplication::exec();
     // Taking the window down disposes the root, which closes the background worker.
     window.reset();
+    // A choice made just before the close is in the file before the program ends.
+    ks::PreferenceStore::waitForBackgroundWrites();
     return exitCode;
 }
 

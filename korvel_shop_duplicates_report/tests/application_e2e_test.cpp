@@ -360,6 +360,22 @@ ks::ThemeMode windowMode()
     return ks::KSProvider<ks::KSDarkModeModel>::maybeOf(darkModeToggle())->mode();
 }
 
+// The notice the window shows, and how many wait behind it.
+std::pair<QString, int> noticeAndWaiting()
+{
+    if (!mainWindow())
+        return {};
+    const ks::KSNoticeArea& notices = ks::KSNoticeArea::of(mainWindow());
+    const auto* label = qobject_cast<const QLabel*>(notices.currentNoticeContent());
+    return {label ? label->text() : QString(), notices.waitingNotices()};
+}
+
+// Whether the preference writes that the window does not wait for are done.
+bool preferencesWritten()
+{
+    return ks::PreferenceStore::waitForBackgroundWrites(0ms);
+}
+
 // The program's next start reads and writes the preference file `file`, in place of the test
 // run's, with no language chosen before and nothing registered, as at a start of its own; the
 // test run's file comes back afterwards.
@@ -1011,9 +1027,9 @@ TEST_F(ApplicationEndToEnd, TheFirstChoiceOfAFreshHomeIsStoredInTheUsersPreferen
         << QSettings().fileName().toStdString();
 }
 
-// The user's own store, not the test run's file, keeps a file that a write would change as it is:
-// the stored mode applies at start and the toggle holds for the session.
-TEST_F(ApplicationEndToEnd, TheUsersOwnPreferenceFileKeepsTheLinesThatAWriteWouldChange)
+// The user's own store, not the test run's file, written by another tool (CRLF, a comment, spaces
+// around "="): the stored mode applies at start, and the toggle changes its value and nothing else.
+TEST_F(ApplicationEndToEnd, TheUsersOwnPreferenceFileKeepsItsOtherBytesAndStoresTheChoice)
 {
     const QString testFile = ks::PreferenceStore::testFile();
     ks::PreferenceStore::useTestFile(QString());
@@ -1023,9 +1039,8 @@ TEST_F(ApplicationEndToEnd, TheUsersOwnPreferenceFileKeepsTheLinesThatAWriteWoul
     QCoreApplication::setApplicationName("korvel_shop_duplicates_report");
     const std::filesystem::path file = QSettings().fileName().toStdString();
     ASSERT_TRUE(file.string().starts_with(home().path().string())) << file;
-    const std::string text = "[General]\r\ntheme.mode=dark\r\n";
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
+    std::ofstream(file, std::ios::binary) << "[General]\r\n; set by the desktop's tool\r\ntheme.mode = dark\r\n";
     // The next test finds a fresh home again.
     const std::shared_ptr<void> restore(nullptr, [testFile, file](void*) {
         std::filesystem::remove(file);
@@ -1041,12 +1056,66 @@ TEST_F(ApplicationEndToEnd, TheUsersOwnPreferenceFileKeepsTheLinesThatAWriteWoul
                 atStart = windowMode();
                 QTest::mouseClick(darkModeToggle(), Qt::LeftButton);
             })
-        .wait(100ms, [&] { afterToggle = windowMode(); });
+        .then("the toggle stored", preferencesWritten, [&] { afterToggle = windowMode(); });
     EXPECT_EQ(run(script), 0);
     EXPECT_EQ(QSettings().fileName().toStdString(), file.string()) << "the program's own store";
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
     EXPECT_EQ(atStart, ks::ThemeMode::dark);
     EXPECT_EQ(afterToggle, ks::ThemeMode::light);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "[General]\r\n; set by the desktop's tool\r\ntheme.mode = light\r\n");
+}
+
+// A toggle pressed the moment before the window closes is in the file once the program has ended,
+// though its write, which the window does not wait for, takes a while in a large file.
+TEST_F(ApplicationEndToEnd, AToggleJustBeforeTheCloseIsStoredByTheTimeTheProgramEnds)
+{
+    ks::testing::TempDir dir;
+    const std::filesystem::path file = dir.path() / "preferences.ini";
+    const std::string note = "note=" + std::string(20 << 20, 'x') + "\n";
+    std::ofstream(file, std::ios::binary) << "[General]\ntheme.mode=light\nuserlocale=en_US\n" + note;
+    const PreferenceFileInUse preferences(file);
+    Script script;
+    script.then(
+        "the login page", [] { return darkModeToggle() && ks::currentRouteName() == "/sample"; },
+        [] {
+            QTest::mouseClick(darkModeToggle(), Qt::LeftButton);
+            mainWindow()->close();
+        });
+    EXPECT_EQ(run(script), 0);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {})
+                == "[General]\ntheme.mode=dark\nuserlocale=en_US\n" + note);
+}
+
+// A stored mode stored again at start into a file that cannot take it, before the window shows
+// (it shows once the back-end has answered): the mode applies for the session, and the window says
+// so once it shows.
+TEST_F(ApplicationEndToEnd, AModeThatCannotBeStoredAgainAtStartIsToldOnceTheWindowShows)
+{
+    replyDelay = 500ms;
+    ks::testing::TempDir dir;
+    const std::filesystem::path file = dir.path() / "preferences.ini";
+    const std::string text = "[General]\ntheme.mode=system\nuserlocale=en_US\n[Broken\n";
+    std::ofstream(file, std::ios::binary) << text;
+    const PreferenceFileInUse preferences(file);
+    std::optional<ks::ThemeMode> atStart;
+    std::pair<QString, int> notice;
+    Script script;
+    script.then(
+        "the login page", [] { return darkModeToggle() && ks::currentRouteName() == "/sample"; },
+        [&] {
+            atStart = windowMode();
+            notice = noticeAndWaiting();
+        });
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(atStart, ks::ThemeMode::dark);
+    EXPECT_EQ(notice.first,
+              "Your choice holds until the program closes: it could not be saved in \""
+                  + QString::fromStdString(file.string())
+                  + "\": it holds lines that cannot be read, so it is left as it is.");
+    EXPECT_EQ(notice.second, 0);
     std::ifstream in(file, std::ios::binary);
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == text) << "the file changed";
 }
@@ -1084,6 +1153,14 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
              std::filesystem::permissions(file, std::filesystem::perms::none);
          },
          false, false, 0},
+        // Left as it is for a user, as Qt would; the administrator may write it, and it stays
+        // read-only.
+        {"read-only",
+         [](const std::filesystem::path& file) {
+             std::ofstream(file) << "[Window]\nwidth=1280\n";
+             std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+         },
+         true, geteuid() == 0, 0},
     };
     std::optional<QString> defaultLocale;
     for (const Case& c : cases) {
@@ -1095,6 +1172,7 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
         ks::testing::TempDir dir;
         const std::filesystem::path file = dir.path() / "preferences.ini";
         c.make(file);
+        const auto permissions = std::filesystem::status(file).permissions();
         const PreferenceFileInUse preferences(file);
         const CrashLines rowCrashes;
         ks::testing::LogCapture log;
@@ -1102,6 +1180,7 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
         std::optional<ks::ThemeMode> atStart;
         std::optional<ks::ThemeMode> afterToggle;
         QString locale;
+        std::pair<QString, int> notice;
         Script script;
         script
             .then(
@@ -1111,13 +1190,14 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
                     locale = ks::LocaleServices::currentLocale();
                     QTest::mouseClick(darkModeToggle(), Qt::LeftButton);
                 })
-            .wait(100ms,
+            .then("the toggle stored or not", preferencesWritten,
                   [&] {
                       afterToggle = windowMode();
                       // Once more: a choice that cannot be stored is told once, however often it is made.
                       QTest::mouseClick(darkModeToggle(), Qt::LeftButton);
                   })
-            .wait(100ms);
+            .then("the toggle stored or not", preferencesWritten)
+            .wait(100ms, [&] { notice = noticeAndWaiting(); });
         EXPECT_EQ(run(script), 0);
 
         EXPECT_EQ(rowCrashes.text(), "") << "no error of the program's own";
@@ -1137,14 +1217,26 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
         EXPECT_EQ(linesWith("the choice holds"), c.writable ? 0 : 1) << ::testing::PrintToString(stored);
         EXPECT_EQ(log.lines("KSDarkModeModel").size(), c.unusedMode)
             << ::testing::PrintToString(log.lines("KSDarkModeModel"));
+        // The window says it once, in its language.
+        const QString told = locale == "nl_NL"
+            ? "Uw keuze geldt tot het programma sluit: deze kon niet worden opgeslagen in \""
+            : "Your choice holds until the program closes: it could not be saved in \"";
+        EXPECT_EQ(notice.first.startsWith(told + QString::fromStdString(file.string()) + "\": "), !c.writable)
+            << notice.first.toStdString();
+        EXPECT_EQ(notice.second, 0) << "one notice";
+        // Kept; a new store is the user's alone.
+        EXPECT_EQ(std::filesystem::status(file).permissions(),
+                  std::filesystem::exists(file) && permissions == std::filesystem::perms::unknown
+                      ? std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                      : permissions);
     }
 }
 
 // Start-up applies the stored mode by toggling to it, which stores it again, and the user's toggle
-// and language choice store theirs. Each write changes its own line of the preference file and no
-// other: a file with lines that a write would not keep as they are is not written at all, keeps its
-// every byte, and the choices hold for the session, which is logged once.
-TEST_F(ApplicationEndToEnd, StartToggleAndLanguageChoiceWriteOnlyTheirOwnLinesOfThePreferenceFile)
+// and language choice store theirs. Each write changes its own value in the preference file, in
+// whatever file the user keeps: every other byte stays. A damaged file keeps its every byte, the
+// choices hold for the session, and the window says so once, in its language.
+TEST_F(ApplicationEndToEnd, StartToggleAndLanguageChoiceChangeTheirOwnValuesOfThePreferenceFile)
 {
     struct Case
     {
@@ -1154,28 +1246,56 @@ TEST_F(ApplicationEndToEnd, StartToggleAndLanguageChoiceWriteOnlyTheirOwnLinesOf
         // The file after the start, the toggle and the language choice; none for a file that must
         // keep its text throughout.
         std::optional<std::array<std::string, 3>> written;
-    };
-    const auto good = [](const char* mode, const char* locale) {
-        return std::string("[General]\ntheme.mode=") + mode + "\nuserlocale=" + locale + "\n";
+        // The start of the notice that says why, then the same in the other language.
+        std::pair<const char*, const char*> notice{};
     };
     const auto binary = [](const char* text, std::size_t size) { return std::string(text, size); };
-    static constexpr char kBinaryPrefix[] = "\0\xff\xfe\x01garbage\n[General]\ntheme.mode=dark\n";
-    static constexpr char kTrailingGarbage[] = "[General]\ntheme.mode=dark\n\x01\x02\xff garbage";
+    static constexpr char kBinaryPrefix[] = "\0\xff\xfe\x01garbage\n[General]\ntheme.mode=dark\nuserlocale=nl_NL\n";
+    static constexpr char kTrailingGarbage[] = "[General]\ntheme.mode=dark\nuserlocale=en_US\n\x01\x02\xff garbage";
+    const std::string note = "note=" + std::string(50 << 20, 'x') + "\n";
+    const char* damagedInEnglish = "\": it holds lines that cannot be read, so it is left as it is.";
+    const char* damagedInDutch = "\": het bevat regels die niet te lezen zijn en blijft daarom zoals het is.";
     const Case cases[] = {
-        {"good, system", good("system", "en_US"), ks::ThemeMode::dark,
-         std::array{good("dark", "en_US"), good("light", "en_US"), good("light", "nl_NL")}},
-        // Its line as the user typed it shows the write of the mode it already stores.
-        {"good, dark, typed by hand", "[General]\ntheme.mode = dark\nuserlocale=nl_NL\n", ks::ThemeMode::dark,
-         std::array{good("dark", "nl_NL"), good("light", "nl_NL"), good("light", "en_US")}},
-        {"CRLF", "[General]\r\ntheme.mode=dark\r\nuserlocale=en_US\r\n", ks::ThemeMode::dark, {}},
-        {"a broken group line", "[General]\ntheme.mode=dark\n[Broken\nkey=value\n", ks::ThemeMode::dark, {}},
-        {"a binary prefix", binary(kBinaryPrefix, sizeof kBinaryPrefix - 1), ks::ThemeMode::dark, {}},
-        {"trailing garbage", binary(kTrailingGarbage, sizeof kTrailingGarbage - 1), ks::ThemeMode::dark, {}},
-        {"a comment", "[General]\n; chosen for the night shift\ntheme.mode=dark\n", ks::ThemeMode::dark, {}},
-        {"a 50 MB line",
-         "[General]\ntheme.mode=dark\nnote=" + std::string(50 << 20, 'x') + "\n",
+        {"system", "[General]\ntheme.mode=system\nuserlocale=en_US\n", ks::ThemeMode::dark,
+         std::array<std::string, 3>{"[General]\ntheme.mode=dark\nuserlocale=en_US\n",
+                                    "[General]\ntheme.mode=light\nuserlocale=en_US\n",
+                                    "[General]\ntheme.mode=light\nuserlocale=nl_NL\n"}},
+        // The mode it stores already writes nothing; the line keeps its spacing.
+        {"typed by hand", "[General]\ntheme.mode = dark\nuserlocale = nl_NL\n", ks::ThemeMode::dark,
+         std::array<std::string, 3>{"[General]\ntheme.mode = dark\nuserlocale = nl_NL\n",
+                                    "[General]\ntheme.mode = light\nuserlocale = nl_NL\n",
+                                    "[General]\ntheme.mode = light\nuserlocale = en_US\n"}},
+        {"CRLF, a comment, out of order", "[General]\r\nuserlocale=en_US\r\n; night shift\r\ntheme.mode=dark\r\n",
          ks::ThemeMode::dark,
-         {}},
+         std::array<std::string, 3>{"[General]\r\nuserlocale=en_US\r\n; night shift\r\ntheme.mode=dark\r\n",
+                                    "[General]\r\nuserlocale=en_US\r\n; night shift\r\ntheme.mode=light\r\n",
+                                    "[General]\r\nuserlocale=nl_NL\r\n; night shift\r\ntheme.mode=light\r\n"}},
+        {"a byte-order mark, [General] twice",
+         "\xef\xbb\xbf[General]\ntheme.mode=system\n\n[Window]\nwidth=1280\n\n[General]\nuserlocale=en_US\n",
+         ks::ThemeMode::dark,
+         std::array<std::string, 3>{
+             "\xef\xbb\xbf[General]\ntheme.mode=dark\n\n[Window]\nwidth=1280\n\n[General]\nuserlocale=en_US\n",
+             "\xef\xbb\xbf[General]\ntheme.mode=light\n\n[Window]\nwidth=1280\n\n[General]\nuserlocale=en_US\n",
+             "\xef\xbb\xbf[General]\ntheme.mode=light\n\n[Window]\nwidth=1280\n\n[General]\nuserlocale=nl_NL\n"}},
+        {"a 50 MB line", "[General]\ntheme.mode=system\nuserlocale=en_US\n" + note, ks::ThemeMode::dark,
+         std::array<std::string, 3>{"[General]\ntheme.mode=dark\nuserlocale=en_US\n" + note,
+                                    "[General]\ntheme.mode=light\nuserlocale=en_US\n" + note,
+                                    "[General]\ntheme.mode=light\nuserlocale=nl_NL\n" + note}},
+        {"a broken group line",
+         "[General]\ntheme.mode=dark\nuserlocale=en_US\n[Broken\nkey=value\n",
+         ks::ThemeMode::dark,
+         std::nullopt,
+         {damagedInEnglish, damagedInDutch}},
+        {"a binary prefix",
+         binary(kBinaryPrefix, sizeof kBinaryPrefix - 1),
+         ks::ThemeMode::dark,
+         std::nullopt,
+         {damagedInDutch, damagedInEnglish}},
+        {"trailing garbage",
+         binary(kTrailingGarbage, sizeof kTrailingGarbage - 1),
+         ks::ThemeMode::dark,
+         std::nullopt,
+         {damagedInEnglish, damagedInDutch}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1195,52 +1315,71 @@ TEST_F(ApplicationEndToEnd, StartToggleAndLanguageChoiceWriteOnlyTheirOwnLinesOf
         QString locale;
         QString pickedLocale;
         std::array<std::string, 3> seen;
+        std::array<std::pair<QString, int>, 2> notices;
         Script script;
         script
             .then(
-                "the login page", [&] { return darkModeToggle() && ks::currentRouteName() == "/sample"; },
+                "the login page, the stored mode stored",
+                [&] { return darkModeToggle() && ks::currentRouteName() == "/sample" && preferencesWritten(); },
                 [&] {
                     atStart = windowMode();
                     locale = ks::LocaleServices::currentLocale();
                     seen[0] = bytes();
                     QTest::mouseClick(darkModeToggle(), Qt::LeftButton);
                 })
+            .then("the toggle stored or not", preferencesWritten)
             .wait(100ms,
                   [&] {
                       afterToggle = windowMode();
                       seen[1] = bytes();
+                      notices[0] = noticeAndWaiting();
                       // The other language, by the keyboard: Dutch comes first in the box.
                       auto* languages = mainWindow()->findChild<ks::KSLocalePicker*>()->findChild<QComboBox*>();
                       languages->setFocus();
                       QTest::keyClick(languages, locale == "nl_NL" ? Qt::Key_Down : Qt::Key_Up);
                   })
-            .wait(100ms, [&] {
+            .wait(200ms, [&] {
                 pickedLocale = ks::LocaleServices::currentLocale();
                 seen[2] = bytes();
+                notices[1] = noticeAndWaiting();
             });
         EXPECT_EQ(run(script), 0);
 
         EXPECT_EQ(rowCrashes.text(), "") << "no error of the program's own";
         EXPECT_EQ(atStart, c.mode) << "the stored mode applied";
         EXPECT_EQ(afterToggle, ks::ThemeMode::light) << "the toggle holds";
+        EXPECT_EQ(locale, c.text.find("nl_NL") != std::string::npos ? "nl_NL" : "en_US")
+            << "the stored language applied";
         EXPECT_EQ(pickedLocale, locale == "nl_NL" ? "en_US" : "nl_NL") << "the language choice holds";
-        if (c.written) {
-            EXPECT_EQ(locale, c.text.find("nl_NL") != std::string::npos ? "nl_NL" : "en_US")
-                << "the stored language applied";
-            EXPECT_EQ(seen, *c.written);
-        } else {
-            for (const std::string& text : seen)
-                EXPECT_TRUE(text == c.text) << "the file changed";
-            EXPECT_TRUE(bytes() == c.text) << "the file changed";
-        }
-        EXPECT_EQ(ks::PreferenceStore::value("theme.mode"),
-                  std::optional<QVariant>(QString::fromLatin1(c.written ? "light" : "dark")));
         const auto stored = log.lines("Preferences");
-        EXPECT_EQ(
-            std::count_if(stored.begin(), stored.end(),
-                          [](const std::string& line) { return line.find("the choice holds") != std::string::npos; }),
-            c.written ? 0 : 1)
-            << ::testing::PrintToString(stored);
+        const auto told = std::count_if(stored.begin(), stored.end(), [](const std::string& line) {
+            return line.find("the choice holds") != std::string::npos;
+        });
+        if (c.written) {
+            EXPECT_TRUE(seen == *c.written) << "the file: " << seen[0].substr(0, 100) << " / " << seen[1].substr(0, 100)
+                                            << " / " << seen[2].substr(0, 100);
+            EXPECT_EQ(ks::PreferenceStore::value("theme.mode"), std::optional<QVariant>(QStringLiteral("light")));
+            EXPECT_EQ(told, 0) << ::testing::PrintToString(stored);
+            for (const auto& notice : notices)
+                EXPECT_EQ(notice, (std::pair<QString, int>{})) << "no notice";
+            continue;
+        }
+        for (const std::string& text : seen)
+            EXPECT_TRUE(text == c.text) << "the file changed";
+        EXPECT_TRUE(bytes() == c.text) << "the file changed";
+        EXPECT_EQ(ks::PreferenceStore::value("theme.mode"), std::optional<QVariant>(QStringLiteral("dark")));
+        EXPECT_EQ(told, 1) << ::testing::PrintToString(stored);
+        // Once, in the window's language, which it follows.
+        const QString path = QString::fromStdString(file.string());
+        const auto expected = [&path](const char* language, const char* reason) {
+            return QString::fromUtf8(language) + path + QString::fromUtf8(reason);
+        };
+        const bool dutchFirst = locale == "nl_NL";
+        const char* inEnglish = "Your choice holds until the program closes: it could not be saved in \"";
+        const char* inDutch = "Uw keuze geldt tot het programma sluit: deze kon niet worden opgeslagen in \"";
+        EXPECT_EQ(notices[0].first, expected(dutchFirst ? inDutch : inEnglish, c.notice.first));
+        EXPECT_EQ(notices[1].first, expected(dutchFirst ? inEnglish : inDutch, c.notice.second));
+        EXPECT_EQ(notices[0].second + notices[1].second, 0) << "one notice";
     }
 }
 

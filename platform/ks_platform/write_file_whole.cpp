@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace ks
 {
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kPartialMark = ".ks-partial-";
 constexpr std::size_t kRandomLength = 6;
+// The buffer through which a part of a file is copied.
+constexpr off_t kCopyChunk = 1 << 20;
 
 [[noreturn]] void fail(const fs::path& path, int error)
 {
@@ -168,19 +171,21 @@ fs::path finalTarget(const fs::path& path)
     return target;
 }
 
-// Opens, for writing, the temporary file that `target`'s bytes go into first: an unnamed one in
-// `folder` where the system offers it, else a new hidden one beside `target`, whose name `named`
-// then holds. Either is locked by this writer. Fails as a write of `path` fails.
+// Opens, for writing, the temporary file that `target`'s bytes go into first, with the mode `mode`
+// where it is made anew: an unnamed one in `folder` where the system offers it, else a new hidden
+// one beside `target`, whose name `named` then holds. Either is locked by this writer. Fails as a
+// write of `path` fails.
 int openTemporary(const fs::path& path,
                   const fs::path& target,
                   const fs::path& folder,
+                  mode_t mode,
                   const WholeFileCalls& calls,
                   std::string& named)
 {
     int fd = -1;
 #ifdef O_TMPFILE
     if (canNameUnnamedFiles()) {
-        fd = calls.open(folder.string(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        fd = calls.open(folder.string(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         // A file system without unnamed files says so in one of these ways; a named one serves there.
         if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             fail(path, errno);
@@ -194,7 +199,7 @@ int openTemporary(const fs::path& path,
             fail(path, EEXIST);
         const std::string name = temporaryNameFor(target);
         // Created anew (never an existing file), so that no other file is ever written into.
-        fd = calls.open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = calls.open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
             fail(path, errno);
         if (fd >= 0 && !holdAsOwn(fd, calls)) {
@@ -234,7 +239,7 @@ void checkFileCanBeCreated(const fs::path& path, const WholeFileCalls& calls)
     const fs::path target = finalTarget(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string named;
-    const int fd = openTemporary(path, target, folder, calls, named);
+    const int fd = openTemporary(path, target, folder, 0666, calls, named);
     // A process killed before this leaves a named temporary, which the next write into the folder
     // removes as any other a killed writer left.
     if (!named.empty())
@@ -244,6 +249,21 @@ void checkFileCanBeCreated(const fs::path& path, const WholeFileCalls& calls)
 
 void writeFileWhole(const fs::path& path,
                     std::string_view bytes,
+                    const WholeFileCalls& calls,
+                    const OwnFileNames& ownNames)
+{
+    writeFileWhole(path, WholeFileContent{{WholeFilePiece::of(bytes)}, 0666, {}}, calls, ownNames);
+}
+
+void removeAbandonedTemporaries(const fs::path& path, const WholeFileCalls& calls)
+{
+    const fs::path target = finalTarget(path);
+    removeAbandonedTemporaries(target.has_parent_path() ? target.parent_path() : fs::path("."),
+                               target.filename().string(), {}, calls);
+}
+
+void writeFileWhole(const fs::path& path,
+                    const WholeFileContent& content,
                     const WholeFileCalls& calls,
                     const OwnFileNames& ownNames)
 {
@@ -259,15 +279,19 @@ void writeFileWhole(const fs::path& path,
 
     // The temporary's name while it has one: removed again when the write fails.
     std::string named;
-    int fd = openTemporary(path, target, folder, calls, named);
-    const auto abandon = [&](int error) {
+    int fd = -1;
+    const auto discard = [&] {
         if (!named.empty())
             ::unlink(named.c_str());
         if (fd >= 0)
             ::close(fd);
+    };
+    const auto abandon = [&](int error) {
+        discard();
         fail(path, error);
     };
 
+    fd = openTemporary(path, target, folder, content.newFileMode, calls, named);
     // A temporary stays writable by its owner, as the clean-up wants the ones it removes: the
     // mode of a file that is not comes once the file has its name.
     if (keepMode && calls.chmod(fd, finalMode | S_IWUSR) != 0)
@@ -275,14 +299,45 @@ void writeFileWhole(const fs::path& path,
 
     int error = 0;
     // A write may take fewer bytes than asked for; the rest follows in further writes.
-    for (std::size_t done = 0; done < bytes.size() && error == 0;) {
-        const ssize_t written = calls.write(fd, bytes.data() + done, bytes.size() - done);
-        if (written > 0)
-            done += static_cast<std::size_t>(written);
-        else if (written == 0)
-            error = EIO;
-        else if (errno != EINTR)
-            error = errno;
+    const auto writeAll = [&](const char* data, std::size_t size) {
+        for (std::size_t done = 0; done < size && error == 0;) {
+            const ssize_t written = calls.write(fd, data + done, size - done);
+            if (written > 0)
+                done += static_cast<std::size_t>(written);
+            else if (written == 0)
+                error = EIO;
+            else if (errno != EINTR)
+                error = errno;
+        }
+    };
+    std::vector<char> buffer;
+    for (const WholeFilePiece& piece : content.pieces) {
+        if (piece.fd < 0) {
+            writeAll(piece.bytes.data(), piece.bytes.size());
+            continue;
+        }
+        buffer.resize(static_cast<std::size_t>(std::min<off_t>(piece.length, kCopyChunk)));
+        for (off_t done = 0; done < piece.length && error == 0;) {
+            const ssize_t got = ::pread(piece.fd, buffer.data(),
+                                        static_cast<std::size_t>(std::min<off_t>(piece.length - done, kCopyChunk)),
+                                        piece.offset + done);
+            if (got > 0) {
+                writeAll(buffer.data(), static_cast<std::size_t>(got));
+                done += got;
+            } else if (got == 0) {
+                error = EIO;
+            } else if (errno != EINTR) {
+                error = errno;
+            }
+        }
+    }
+    if (error == 0 && content.check) {
+        try {
+            content.check(fd);
+        } catch (...) {
+            discard();
+            throw;
+        }
     }
     // Data that only reached the page cache can still be lost to a full disk or an I/O error:
     // the sync and the close are where such a failure shows.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 namespace ks
 {
@@ -68,5 +69,45 @@ void writeFileWhole(const std::filesystem::path& path,
                     std::string_view bytes,
                     const WholeFileCalls& calls = WholeFileCalls::system(),
                     const OwnFileNames& ownNames = {});
+
+// One piece of a write: bytes in memory, or a part of an open file, copied through a buffer of the
+// write's own (a large file is never held in memory whole).
+struct WholeFilePiece
+{
+    std::string_view bytes;
+    // The file a part of which is copied (-1: none), and the part.
+    int fd = -1;
+    off_t offset = 0;
+    off_t length = 0;
+
+    static WholeFilePiece of(std::string_view bytes) { return {bytes}; }
+    static WholeFilePiece partOf(int fd, off_t offset, off_t length) { return {{}, fd, offset, length}; }
+};
+
+// A write made of pieces, for a writer that puts most of an existing file back as it is and looks
+// at the result before it counts.
+struct WholeFileContent
+{
+    // Written one after the other. A part of a file that turns out shorter than it was fails the
+    // write (EIO).
+    std::vector<WholeFilePiece> pieces;
+    // The permissions of a file that does not exist yet, before the user's file-creation mask.
+    mode_t newFileMode = 0666;
+    // Called with the temporary once every byte is in it (it can be read through
+    // /proc/self/fd/<fd>), before it is synced and takes the name. What it throws abandons the
+    // write, as any failure does, and reaches the caller as it was thrown.
+    std::function<void(int fd)> check;
+};
+
+void writeFileWhole(const std::filesystem::path& path,
+                    const WholeFileContent& content,
+                    const WholeFileCalls& calls = WholeFileCalls::system(),
+                    const OwnFileNames& ownNames = {});
+
+// Removes from the folder of `path` (of the file a link leads to) the temporaries that writes of it
+// killed midway left behind, by the rules above, without writing anything. For a file that is
+// written seldom, so that what a killed write left does not wait for the next one.
+void removeAbandonedTemporaries(const std::filesystem::path& path,
+                                const WholeFileCalls& calls = WholeFileCalls::system());
 
 } // namespace ks

@@ -648,3 +648,55 @@ TEST(CheckFileCanBeCreated, FailsWhereTheWriteWouldWithItsReason)
         EXPECT_TRUE(entries(dir.path()).empty());
     }
 }
+
+// A write of pieces puts parts of an open file back through a buffer of its own; a check before the
+// file takes its name sees every byte and may still call the write off, and so may a part that turns
+// out shorter than it was: the file stays as it was, and nothing else is left.
+TEST(WriteFileWhole, PiecesOfAnOpenFileAreCopiedAndACheckOrAShortPartCallsTheWriteOff)
+{
+    for (const Mode& mode : modes()) {
+        ks::testing::TempDir dir;
+        const fs::path file = dir.path() / "prefs.ini";
+        const std::string before = "[General]\ntheme.mode=light\nnote=" + std::string(3 << 20, 'x') + "\n";
+        std::ofstream(file, std::ios::binary) << before;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const std::shared_ptr<void> closing(nullptr, [fd](void*) { ::close(fd); });
+        const off_t from = 21; // the value "light"
+        const off_t to = 26;
+        const auto pieces = [&](off_t tail) {
+            return std::vector<ks::WholeFilePiece>{ks::WholeFilePiece::partOf(fd, 0, from),
+                                                   ks::WholeFilePiece::of("dark"),
+                                                   ks::WholeFilePiece::partOf(fd, to, tail)};
+        };
+        const std::string after = "[General]\ntheme.mode=dark\nnote=" + std::string(3 << 20, 'x') + "\n";
+
+        std::string seen;
+        ks::writeFileWhole(
+            file,
+            ks::WholeFileContent{pieces(static_cast<off_t>(before.size()) - to), 0666,
+                                 [&](int written) { seen = readAll("/proc/self/fd/" + std::to_string(written)); }},
+            mode.calls);
+        EXPECT_TRUE(seen == after) << mode.name;
+        EXPECT_TRUE(readAll(file) == after) << mode.name;
+
+        const auto refused = [&](off_t tail, std::function<void(int)> check) {
+            try {
+                ks::writeFileWhole(file, ks::WholeFileContent{pieces(tail), 0666, std::move(check)}, mode.calls);
+            } catch (const ks::FileWriteException& e) {
+                return e.message();
+            } catch (const std::runtime_error& e) {
+                return std::string(e.what());
+            }
+            return std::string("no failure");
+        };
+        EXPECT_EQ(refused(static_cast<off_t>(after.size()), {}),
+                  "Cannot write \"" + file.string() + "\": Input/output error")
+            << mode.name << ": a part longer than its file";
+        EXPECT_EQ(refused(static_cast<off_t>(after.size()) - to, [](int) { throw std::runtime_error("not as meant"); }),
+                  "not as meant")
+            << mode.name;
+        EXPECT_TRUE(readAll(file) == after) << mode.name;
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"prefs.ini"}) << mode.name;
+    }
+}

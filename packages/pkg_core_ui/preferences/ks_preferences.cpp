@@ -12,6 +12,11 @@ void KSPreferences::set(const QString& key, const QString& value)
     PreferenceStore::setValue(key, value);
 }
 
+void KSPreferences::setInBackground(const QString& key, const QString& value)
+{
+    PreferenceStore::setValueInBackground(key, value);
+}
+
 std::optional<QVariant> KSPreferences::get(const QString& key)
 {
     return PreferenceStore::value(key);

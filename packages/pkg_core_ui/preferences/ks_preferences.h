@@ -17,6 +17,9 @@ class KSPreferences
 public:
     // Stores the text `value` under `key`; returns once it is written.
     static void set(const QString& key, const QString& value);
+    // The same for a caller that does not wait for the write: it returns at once, and a failure is
+    // reported (PreferenceStore::reportUnsaved). A later write of the key wins over it.
+    static void setInBackground(const QString& key, const QString& value);
 
     // The value under `key`, of whatever kind it was stored as, or none.
     static std::optional<QVariant> get(const QString& key);

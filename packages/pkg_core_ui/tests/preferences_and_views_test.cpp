@@ -62,7 +62,8 @@ TEST_F(KSPreferencesTest, StoresTextsThatOutliveTheProcess)
 
 TEST_F(KSPreferencesTest, GetStringOfAValueThatIsNotATextFails)
 {
-    ks::PreferenceStore::setValue("theme.mode", QStringList{"dark", "light"});
+    // A list, as another program (or the user) may have stored it.
+    QSettings(file(), QSettings::IniFormat).setValue("theme.mode", QStringList{"dark", "light"});
     EXPECT_TRUE(KSPreferences::get("theme.mode").has_value());
     EXPECT_THROW(KSPreferences::getString("theme.mode"), ks::TypeError);
 }

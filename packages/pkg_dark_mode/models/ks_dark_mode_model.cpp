@@ -63,11 +63,9 @@ void KSDarkModeModel::load(std::function<void()> done)
 void KSDarkModeModel::toggleMode()
 {
     m_mode = m_mode == ThemeMode::light ? ThemeMode::dark : ThemeMode::light;
-    try {
-        KSPreferences::set(QString::fromLatin1(kPreferenceKey), QString::fromStdString(nameOf(m_mode)));
-    } catch (...) {
-        PreferenceStore::logUnsaved(std::current_exception());
-    }
+    // Not waited for: the window changes now, whatever the size of the file (the start's toggle to
+    // the stored mode comes before the window's first paint).
+    KSPreferences::setInBackground(QString::fromLatin1(kPreferenceKey), QString::fromStdString(nameOf(m_mode)));
     notifyListeners();
 }
 

@@ -31,8 +31,8 @@ public:
     void load(std::function<void()> done = {});
 
     // Dark from light, light from dark or system; stores the new mode's name under "theme.mode"
-    // and notifies. A failed write changes nothing here: the mode holds for this session, and the
-    // failure is logged once (PreferenceStore::logUnsaved).
+    // without waiting for the write, and notifies. A failed write changes nothing here: the mode
+    // holds for this session, and the failure goes to PreferenceStore::reportUnsaved.
     void toggleMode();
 
 private:

@@ -11,6 +11,9 @@
 #include "ks_testing/temp_home.h"
 #include "ks_testing/uncaught_capture.h"
 
+#include <QCoreApplication>
+#include <QSettings>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include <optional>
 
 using namespace ks;
+using namespace std::chrono_literals;
 
 namespace
 {
@@ -35,11 +39,26 @@ protected:
     }
     void TearDown() override
     {
-        Microtasks::drain();
+        settle();
         PreferenceStore::useTestFile(m_previous);
     }
 
-    static std::optional<QString> stored() { return KSPreferences::getString("theme.mode"); }
+    // The step after the current one, and the writes the model does not wait for, with what they
+    // report.
+    static void settle()
+    {
+        Microtasks::drain();
+        EXPECT_TRUE(PreferenceStore::waitForBackgroundWrites(10s));
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    // The stored mode once the writes are done.
+    static std::optional<QString> stored()
+    {
+        EXPECT_TRUE(PreferenceStore::waitForBackgroundWrites(10s));
+        return KSPreferences::getString("theme.mode");
+    }
 
     std::filesystem::path file(const std::string& name = "prefs") const { return dir.path() / (name + ".ini"); }
     void writeFile(const std::string& text, const std::string& name = "prefs") const
@@ -48,6 +67,7 @@ protected:
     }
     std::string fileBytes(const std::string& name = "prefs") const
     {
+        EXPECT_TRUE(PreferenceStore::waitForBackgroundWrites(10s));
         std::ifstream in(file(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
@@ -93,7 +113,7 @@ TEST_F(KSDarkModeModelTest, ToggleFlipsStoresAndNotifies)
 }
 
 // The load toggles to the stored mode where it differs from the window's, which stores it again:
-// a file written by hand gets the program's own line for the key and keeps every other line.
+// the mode's value changes on its line, which keeps its spacing, and every other byte stays.
 TEST_F(KSDarkModeModelTest, LoadTogglesToTheStoredModeWhichStoresIt)
 {
     struct Case
@@ -101,19 +121,22 @@ TEST_F(KSDarkModeModelTest, LoadTogglesToTheStoredModeWhichStoresIt)
         const char* stored;
         ThemeMode mode;
         int notifications;
-        // The file after the load: the mode's line as the program writes it, or as it was.
+        // The file after the load.
         const char* file;
     };
     const Case cases[] = {
-        {"dark", ThemeMode::dark, 1, "[General]\ntheme.mode=dark\nuserlocale=nl_NL\n"},
-        {"light", ThemeMode::light, 0, "[General]\ntheme.mode = light\nuserlocale=nl_NL\n"},
+        // Stored again as it is: nothing to write.
+        {"dark", ThemeMode::dark, 1, "[General]\r\ntheme.mode = dark\r\n; the user's note\r\nuserlocale=nl_NL\r\n"},
+        {"light", ThemeMode::light, 0, "[General]\r\ntheme.mode = light\r\n; the user's note\r\nuserlocale=nl_NL\r\n"},
         // "system" differs from light: the toggle makes it dark, which replaces "system".
-        {"system", ThemeMode::dark, 1, "[General]\ntheme.mode=dark\nuserlocale=nl_NL\n"},
+        {"system", ThemeMode::dark, 1, "[General]\r\ntheme.mode = dark\r\n; the user's note\r\nuserlocale=nl_NL\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        PreferenceStore::useTestFile(QString::fromStdString((dir.path() / (std::string(c.stored) + ".ini")).string()));
-        writeFile(std::string("[General]\ntheme.mode = ") + c.stored + "\nuserlocale=nl_NL\n", c.stored);
+        PreferenceStore::useTestFile(QString::fromStdString(file(c.stored).string()));
+        writeFile(std::string("[General]\r\ntheme.mode = ") + c.stored
+                      + "\r\n; the user's note\r\nuserlocale=nl_NL\r\n",
+                  c.stored);
         KSDarkModeModel fresh;
         int heard = 0;
         fresh.addListener(&context, [&] { ++heard; });
@@ -127,29 +150,49 @@ TEST_F(KSDarkModeModelTest, LoadTogglesToTheStoredModeWhichStoresIt)
     }
 }
 
-// A file that a write would take lines from is not written: the stored mode applies for the
-// session, the file keeps its every byte, and the failed write is logged once.
-TEST_F(KSDarkModeModelTest, LoadFromAFileThatCannotBeWrittenWithoutLossAppliesTheModeAndKeepsTheFile)
+// The window does not wait for the file: the load applies the stored mode at once, and its write
+// runs beside the window, however long it takes.
+TEST_F(KSDarkModeModelTest, TheLoadsWriteDoesNotHoldTheWindow)
 {
-    const std::string text = "[General]\r\ntheme.mode=dark\r\n; the user's note\r\n";
+    const std::string note = "note=" + std::string(20 << 20, 'x') + "\n";
+    writeFile("[General]\ntheme.mode=system\n" + note);
+    model.load();
+    Microtasks::drain();
+    EXPECT_EQ(model.mode(), ThemeMode::dark);
+    EXPECT_FALSE(PreferenceStore::waitForBackgroundWrites(0ms)) << "the write is not done in the window's step";
+    EXPECT_TRUE(fileBytes() == "[General]\ntheme.mode=dark\n" + note);
+}
+
+// A file that cannot take the value as it is meant (here a damaged one) is not written: the stored
+// mode applies for the session, the file keeps its every byte, and the failed write is logged once.
+TEST_F(KSDarkModeModelTest, AFileThatCannotTakeTheModeKeepsItAndTheModeHoldsForTheSession)
+{
+    const std::string text = "[General]\ntheme.mode=dark\n\x01\x02 damaged\n";
     writeFile(text);
     ks::testing::UncaughtCapture uncaught;
     ks::testing::LogCapture log;
     model.load();
-    Microtasks::drain();
+    settle();
     EXPECT_EQ(model.mode(), ThemeMode::dark);
     EXPECT_EQ(notified, 1);
+    EXPECT_TRUE(log.lines("Preferences").empty()) << "storing the mode it holds writes nothing";
     model.toggleMode();
-    Microtasks::drain();
-    EXPECT_EQ(model.mode(), ThemeMode::light) << "the toggle holds for the session";
+    settle();
+    model.toggleMode();
+    settle();
+    EXPECT_EQ(model.mode(), ThemeMode::dark) << "the toggles hold for the session";
+    EXPECT_EQ(notified, 3);
     EXPECT_TRUE(fileBytes() == text) << "the file changed";
     EXPECT_EQ(stored(), "dark");
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
-    EXPECT_EQ(log.lines("Preferences").size(), 1u) << ::testing::PrintToString(log.lines("Preferences"));
+    EXPECT_EQ(log.lines("Preferences"),
+              std::vector<std::string>{"WARNING: Cannot store the preference \"theme.mode\" in " + file().string()
+                                       + ": it holds lines that cannot be read, so it is left as it is; the choice "
+                                         "holds until the program ends"});
 }
 
 // A press of the toggle before the load completes is compared with: the load toggles again where
-// the stored mode differs from the one the press gave.
+// the stored mode differs from the one the press gave, and the file ends with the last of them.
 TEST_F(KSDarkModeModelTest, AToggleBeforeTheLoadCompletesIsComparedWithTheStoredMode)
 {
     struct Case
@@ -191,7 +234,8 @@ TEST_F(KSDarkModeModelTest, AStoredValueThatNamesNoModeIsLoggedAndChangesNothing
     };
     for (const auto& [value, why] : cases) {
         SCOPED_TRACE(why);
-        PreferenceStore::setValue("theme.mode", value);
+        // As another program (or another version) may have stored it.
+        QSettings(PreferenceStore::testFile(), QSettings::IniFormat).setValue("theme.mode", value);
         ks::testing::UncaughtCapture uncaught;
         ks::testing::LogCapture log;
         bool loaded = false;
@@ -216,16 +260,16 @@ TEST_F(KSDarkModeModelTest, AFailedWriteIsLoggedOnceAndTheToggleStillHappens)
     ks::testing::UncaughtCapture uncaught;
     ks::testing::LogCapture log;
     model.toggleMode();
-    Microtasks::drain();
+    settle();
     EXPECT_EQ(model.mode(), ThemeMode::dark);
     EXPECT_EQ(notified, 1);
     model.toggleMode();
-    Microtasks::drain();
+    settle();
     EXPECT_EQ(model.mode(), ThemeMode::light);
     EXPECT_TRUE(uncaught.messages().empty()) << ::testing::PrintToString(uncaught.messages());
     const auto lines = log.lines("Preferences");
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[0],
-              "WARNING: Exception: Cannot store the preference \"theme.mode\" in " + (blocker / "prefs.ini").string()
-                  + ": it cannot be written; the choice holds until the program ends");
+              "WARNING: Cannot store the preference \"theme.mode\" in " + (blocker / "prefs.ini").string()
+                  + ": Not a directory; the choice holds until the program ends");
 }

@@ -46,6 +46,8 @@ protected:
     void TearDown() override
     {
         Microtasks::drain();
+        // The toggles' writes, into the folder that goes with the test.
+        EXPECT_TRUE(PreferenceStore::waitForBackgroundWrites(std::chrono::seconds(10)));
         PreferenceStore::useTestFile(m_previous);
     }
 

@@ -393,11 +393,12 @@ void KSLocalePicker::ON_ValuePicked(const QString& country)
     if (const auto model = KSProvider<KSLocaleModel>::maybeOf(this))
         model->setLocale(locale);
     if (const auto application = KSProvider<IApplication>::maybeOf(navigatorKey.data())) {
-        // Stored on the side: the switch stands for this session, and a failed write is logged.
+        // Stored on the side: the switch stands for this session, and a failed write is reported
+        // (logged, and told in the window once).
         try {
             application->setCookie(m_cookieName.toStdString(), locale.toStdString());
         } catch (...) {
-            PreferenceStore::logUnsaved(std::current_exception());
+            PreferenceStore::reportUnsaved(std::current_exception());
         }
     }
     if (m_model)

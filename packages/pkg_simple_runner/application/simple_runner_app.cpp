@@ -22,7 +22,11 @@
 #include "pkg_widgets/behaviors/ks_custom_scroll_behavior.h"
 #include "pkg_widgets/l10n/pkg_widgets_text.h"
 
+#include "pkg_core_ui/utils/ks_refresh.h"
+#include "pkg_widgets/common/ks_text.h"
+
 #include "ks_platform/uncaught.h"
+#include "ks_platform_qt/preference_store.h"
 #include "ks_platform_qt/qt_translations.h"
 
 #include <QEvent>
@@ -53,6 +57,39 @@ public:
     {
         KSNoticeArea::of(this).showNotice(text, background, duration);
     }
+};
+
+// The notice of a choice that was not stored: its text follows the window's language, read in the
+// scope of `context` (the notice itself stands above the scope, in the window).
+class ChoiceNotStoredNotice : public KSText
+{
+public:
+    ChoiceNotStoredNotice(const PreferenceNotStored& failure, QWidget* context)
+        : KSText(QString())
+        , m_failure(failure)
+        , m_context(context)
+    {
+        retranslate();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        return refreshAfter(
+            event, KSRefreshOn::language, [&] { return KSText::event(event); }, [this] { retranslate(); });
+    }
+
+private:
+    void retranslate()
+    {
+        if (!m_context)
+            return;
+        const auto texts = SimpleRunnerText::ofOrEnglish(m_context);
+        setText(texts->choiceNotStored(m_failure.file(), texts->preferenceFailure(m_failure)));
+    }
+
+    PreferenceNotStored m_failure;
+    QPointer<QWidget> m_context;
 };
 
 } // namespace
@@ -138,6 +175,10 @@ void SimpleRunnerApp::setUp()
 {
     m_window = window();
     m_window->installEventFilter(this);
+    PreferenceStore::setUnsavedSink([self = QPointer<SimpleRunnerApp>(this)](const PreferenceNotStored& failure) {
+        if (self)
+            self->tellChoiceNotStored(failure);
+    });
     QTimer::singleShot(0, this, guarded([this] { readinessStep(); }));
 
     // The first build: theme, locale and the start page.
@@ -245,10 +286,36 @@ void SimpleRunnerApp::showRedNotice(const QString& text, std::chrono::millisecon
     notices->showNotice(text, duration, QColor::fromRgba(kRed));
 }
 
+void SimpleRunnerApp::tellChoiceNotStored(const PreferenceNotStored& failure)
+{
+    // Once: a choice after it fails for the same reason, which the user knows by then.
+    if (m_choiceNotStoredTold)
+        return;
+    m_choiceNotStoredTold = true;
+    if (m_window && m_window->isVisible())
+        showChoiceNotStored(failure);
+    else
+        m_choiceNotStoredDue = failure;
+}
+
+void SimpleRunnerApp::showChoiceNotStored(const PreferenceNotStored& failure)
+{
+    // Beside the other notices, not instead of them: it tells of something else.
+    KSNoticeArea::of(m_navigator)
+        .showNotice(new ChoiceNotStoredNotice(failure, m_navigator), QColor::fromRgba(kRed),
+                    SimpleRunnerTimings::current().choiceNotStoredNotice);
+}
+
 bool SimpleRunnerApp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::Show)
+    if (watched == m_window && event->type() == QEvent::Show) {
         scheduleBrewNotice();
+        if (m_choiceNotStoredDue) {
+            const PreferenceNotStored failure = *m_choiceNotStoredDue;
+            m_choiceNotStoredDue.reset();
+            showChoiceNotStored(failure);
+        }
+    }
     if (watched == m_window && event->type() == QEvent::Close) {
         // A run stops with the close, not once the event loop has wound down: its request in
         // flight is abandoned and no other one starts.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ks_platform_qt/localizations.h"
+#include "ks_platform_qt/preference_not_stored.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -74,6 +75,10 @@ private:
     void build(const KSDarkModeModel& darkMode, const KSThemeModel& theme);
     void scheduleBrewNotice();
     void showRedNotice(const QString& text, std::chrono::milliseconds duration);
+    // Tells the user once per session that a choice holds until the program closes, and why; a
+    // failure before the window shows is told when it does.
+    void tellChoiceNotStored(const PreferenceNotStored& failure);
+    void showChoiceNotStored(const PreferenceNotStored& failure);
     BrewService& brew() const;
     SqlQueryService& sqlQuery() const;
     bool requiresSqlQuery() const;
@@ -86,6 +91,8 @@ private:
     bool m_setUp = false;
     // brew lists outdated packages and its notice waits for the window to show.
     bool m_brewNoticeDue = false;
+    bool m_choiceNotStoredTold = false;
+    std::optional<PreferenceNotStored> m_choiceNotStoredDue;
     QStackedWidget* m_navigator;
     Localizations* m_localizations;
     UserFeedbackOverlay* m_overlay;

@@ -6,6 +6,7 @@
 #include "pkg_core/exceptions/file_system_exception.h"
 
 #include "ks_platform_qt/localizations.h"
+#include "ks_platform_qt/preference_not_stored.h"
 
 #include <cerrno>
 
@@ -102,6 +103,21 @@ QString SimpleRunnerText::fileFailure(const FileSystemException& failure) const
             return linkLeadsToNoFolder(QString::fromStdString(*target));
     }
     return fileFailure(code, QString::fromStdString(code.message()));
+}
+
+QString SimpleRunnerText::preferenceFailure(const PreferenceNotStored& failure) const
+{
+    switch (failure.reason()) {
+    case PreferenceNotStored::Reason::system:
+        return fileFailure(failure.code(), QString::fromStdString(failure.code().message()));
+    case PreferenceNotStored::Reason::damaged:
+        return preferenceFileDamaged();
+    case PreferenceNotStored::Reason::wouldChangeOthers:
+        return preferenceFileWouldChange();
+    case PreferenceNotStored::Reason::refused:
+        break;
+    }
+    return preferenceStoreRefused();
 }
 
 } // namespace ks

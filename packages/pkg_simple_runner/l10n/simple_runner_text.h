@@ -16,6 +16,7 @@ namespace ks
 
 class FileSystemException;
 class LocalizationsDelegate;
+class PreferenceNotStored;
 
 // What stopped a feedback mail, in the words a user can act on.
 enum class FeedbackFailure
@@ -91,6 +92,11 @@ public:
     // file in the way as a file.
     QString fileFailure(const FileSystemException& failure) const;
     static FileFailure fileFailureOf(std::error_code code);
+    // The notice of a choice (the window's mode, its language) that holds until the program closes:
+    // the preference file that could not keep it, and why.
+    virtual QString choiceNotStored(const QString& file, const QString& reason) const = 0;
+    // Why a preference could not be stored, in this language (a common reason of the system's too).
+    QString preferenceFailure(const PreferenceNotStored& failure) const;
     virtual QString brewOutdated() const = 0;
     virtual QString sqlServiceAddressInUse() const = 0;
 
@@ -144,6 +150,11 @@ protected:
     virtual QString linkLeadsToNoFolder(const QString& target) const = 0;
     // A file stands where the folder should be.
     virtual QString fileInPlaceOfFolder() const = 0;
+    // The preference file holds lines that cannot be read; with the new value it would not read
+    // back as it should; the platform's store refused the value. Each: so it is left as it is.
+    virtual QString preferenceFileDamaged() const = 0;
+    virtual QString preferenceFileWouldChange() const = 0;
+    virtual QString preferenceStoreRefused() const = 0;
 };
 
 } // namespace ks

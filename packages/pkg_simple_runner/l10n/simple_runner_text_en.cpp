@@ -58,6 +58,12 @@ QString SimpleRunnerTextEn::reportNotSaved(const QString& file, const QString& r
     return QStringLiteral("The report was not saved: \"%1\" cannot be written: %2").arg(file, reason);
 }
 
+QString SimpleRunnerTextEn::choiceNotStored(const QString& file, const QString& reason) const
+{
+    return QStringLiteral("Your choice holds until the program closes: it could not be saved in \"%1\": %2.")
+        .arg(file, reason);
+}
+
 QString SimpleRunnerTextEn::brewOutdated() const
 {
     return QStringLiteral(
@@ -288,6 +294,21 @@ QString SimpleRunnerTextEn::linkLeadsToNoFolder(const QString& target) const
 QString SimpleRunnerTextEn::fileInPlaceOfFolder() const
 {
     return QStringLiteral("it is a file, not a folder");
+}
+
+QString SimpleRunnerTextEn::preferenceFileDamaged() const
+{
+    return QStringLiteral("it holds lines that cannot be read, so it is left as it is");
+}
+
+QString SimpleRunnerTextEn::preferenceFileWouldChange() const
+{
+    return QStringLiteral("with the new value it would not read back as it should, so it is left as it is");
+}
+
+QString SimpleRunnerTextEn::preferenceStoreRefused() const
+{
+    return QStringLiteral("it cannot be written");
 }
 
 } // namespace ks

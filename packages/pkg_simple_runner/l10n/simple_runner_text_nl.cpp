@@ -58,6 +58,12 @@ QString SimpleRunnerTextNl::reportNotSaved(const QString& file, const QString& r
     return QStringLiteral("Het rapport is niet opgeslagen: \"%1\" kan niet worden geschreven: %2").arg(file, reason);
 }
 
+QString SimpleRunnerTextNl::choiceNotStored(const QString& file, const QString& reason) const
+{
+    return QStringLiteral("Uw keuze geldt tot het programma sluit: deze kon niet worden opgeslagen in \"%1\": %2.")
+        .arg(file, reason);
+}
+
 QString SimpleRunnerTextNl::brewOutdated() const
 {
     return QStringLiteral("Overweeg het updaten van uw brew-afhankelijkheden door in een terminal het commando "
@@ -287,6 +293,21 @@ QString SimpleRunnerTextNl::linkLeadsToNoFolder(const QString& target) const
 QString SimpleRunnerTextNl::fileInPlaceOfFolder() const
 {
     return QStringLiteral("het is een bestand, geen map");
+}
+
+QString SimpleRunnerTextNl::preferenceFileDamaged() const
+{
+    return QStringLiteral("het bevat regels die niet te lezen zijn en blijft daarom zoals het is");
+}
+
+QString SimpleRunnerTextNl::preferenceFileWouldChange() const
+{
+    return QStringLiteral("met de nieuwe waarde zou het niet goed worden teruggelezen en blijft daarom zoals het is");
+}
+
+QString SimpleRunnerTextNl::preferenceStoreRefused() const
+{
+    return QStringLiteral("het kan niet worden geschreven");
 }
 
 } // namespace ks

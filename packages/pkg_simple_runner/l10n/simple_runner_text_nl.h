@@ -17,6 +17,7 @@ public:
     QString completedWithWarnings() const override;
     QString processingAborted() const override;
     QString reportNotSaved(const QString& file, const QString& reason) const override;
+    QString choiceNotStored(const QString& file, const QString& reason) const override;
     QString brewOutdated() const override;
     QString sqlServiceAddressInUse() const override;
     QString progress() const override;
@@ -53,6 +54,9 @@ protected:
     QString linkLeadsNowhere(const QString& target) const override;
     QString linkLeadsToNoFolder(const QString& target) const override;
     QString fileInPlaceOfFolder() const override;
+    QString preferenceFileDamaged() const override;
+    QString preferenceFileWouldChange() const override;
+    QString preferenceStoreRefused() const override;
 };
 
 } // namespace ks

@@ -44,6 +44,7 @@
 #include "ks_platform/service_locator.h"
 #include "ks_platform/uncaught.h"
 #include "ks_platform_qt/license_registry.h"
+#include "ks_platform_qt/preference_store.h"
 #include "ks_testing/log_capture.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/uncaught_capture.h"
@@ -326,6 +327,35 @@ TEST_F(SimpleRunnerTest, OutdatedBrewFormulaeShowTheRedBrewNotice)
         }
         window.reset();
     }
+}
+
+// A choice that cannot be stored is told once per window, red, naming the file and why; one that
+// fails before the window shows is told once it does.
+TEST_F(SimpleRunnerTest, AChoiceThatCannotBeStoredIsToldOnceAlsoWhenItFailedBeforeTheWindowShowed)
+{
+    const auto failure = [](const char* file) {
+        return std::make_exception_ptr(PreferenceNotStored("theme.mode", file, PreferenceNotStored::Reason::system,
+                                                           make_error_code(std::errc::read_only_file_system)));
+    };
+    auto run = settings();
+    bool visibleWhenTold = true;
+    run.beforeShow = [&] {
+        visibleWhenTold = window && window->isVisible();
+        PreferenceStore::reportUnsaved(failure("/h/.config/k.conf"));
+    };
+    start({}, std::move(run));
+    EXPECT_FALSE(visibleWhenTold);
+    const QWidget* notice = KSNoticeArea::of(window.get()).currentNoticeContent();
+    ASSERT_NE(qobject_cast<const QLabel*>(notice), nullptr) << "told as the window shows";
+    EXPECT_EQ(qobject_cast<const QLabel*>(notice)->text(),
+              "Your choice holds until the program closes: it could not be saved in \"/h/.config/k.conf\": "
+              "Read-only file system.");
+    EXPECT_EQ(KSNoticeArea::of(window.get()).currentNotice()->grab().toImage().pixelColor(2, 2), QColor(0xDC3545))
+        << "red";
+    PreferenceStore::reportUnsaved(failure("/h/.config/other.conf"));
+    EXPECT_EQ(KSNoticeArea::of(window.get()).waitingNotices(), 0) << "told once";
+    window.reset();
+    PreferenceStore::setUnsavedSink({});
 }
 
 TEST_F(SimpleRunnerTest, TheStartedSqlHelperMakesTheRootReadyAndClosingTheWindowStopsIt)

@@ -4,6 +4,7 @@
 
 #include "ks_platform/exception.h"
 #include "ks_platform_qt/localizations.h"
+#include "ks_platform_qt/preference_not_stored.h"
 
 #include <QEvent>
 #include <QTest>
@@ -106,6 +107,41 @@ TEST(SimpleRunnerText, EnglishAndDutchTexts)
              return t.fileFailure(FileSystemException::fileInPlaceOfFolder("m", "/h/Downloads"));
          },
          "it is a file, not a folder", "het is een bestand, geen map"},
+        // A choice that holds for the session: the file, and why, in words of the window's language.
+        {"choiceNotStored",
+         [](const SimpleRunnerText& t) {
+             return t.choiceNotStored("/h/.config/%1.conf",
+                                      t.preferenceFailure(PreferenceNotStored(
+                                          "theme.mode", "/h/.config/%1.conf", PreferenceNotStored::Reason::system,
+                                          make_error_code(std::errc::permission_denied))));
+         },
+         "Your choice holds until the program closes: it could not be saved in \"/h/.config/%1.conf\": Permission "
+         "denied.",
+         "Uw keuze geldt tot het programma sluit: deze kon niet worden opgeslagen in \"/h/.config/%1.conf\": "
+         "Toegang geweigerd."},
+        {"preferenceFailure",
+         [](const SimpleRunnerText& t) {
+             return t.preferenceFailure(PreferenceNotStored("k", "f", PreferenceNotStored::Reason::damaged));
+         },
+         "it holds lines that cannot be read, so it is left as it is",
+         "het bevat regels die niet te lezen zijn en blijft daarom zoals het is"},
+        {"preferenceFailure",
+         [](const SimpleRunnerText& t) {
+             return t.preferenceFailure(PreferenceNotStored("k", "f", PreferenceNotStored::Reason::wouldChangeOthers));
+         },
+         "with the new value it would not read back as it should, so it is left as it is",
+         "met de nieuwe waarde zou het niet goed worden teruggelezen en blijft daarom zoals het is"},
+        {"preferenceFailure",
+         [](const SimpleRunnerText& t) {
+             return t.preferenceFailure(PreferenceNotStored("k", "f", PreferenceNotStored::Reason::refused));
+         },
+         "it cannot be written", "het kan niet worden geschreven"},
+        {"preferenceFailure",
+         [](const SimpleRunnerText& t) {
+             return t.preferenceFailure(PreferenceNotStored("k", "f", PreferenceNotStored::Reason::system,
+                                                            make_error_code(std::errc::is_a_directory)));
+         },
+         "Is a directory", "Is a directory"},
         {"brewOutdated", &SimpleRunnerText::brewOutdated,
          "Please consider updating your brew dependencies in a terminal with the `brew upgrade` command...",
          "Overweeg het updaten van uw brew-afhankelijkheden door in een terminal het commando `brew upgrade` uit te "

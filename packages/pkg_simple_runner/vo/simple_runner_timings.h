@@ -24,6 +24,8 @@ public:
     // From a failed start of the SQL helper until its notice, and how long it stays.
     std::chrono::milliseconds sqlNoticeDelay{1000};
     std::chrono::milliseconds sqlNotice{99000};
+    // How long the notice of a choice that could not be stored stays.
+    std::chrono::milliseconds choiceNotStoredNotice{15000};
 
     static const SimpleRunnerTimings& current();
     // Replaces the timings until reset(); returns the previous ones.
