@@ -6,7 +6,7 @@ one does, against the stand-in back-end serving the demo shop behind a proxy tha
 request, and holds keys down there (xdotool: down, HOLD seconds, up) as a user does, in English and
 in Dutch: Return in the login's password field, with a wrong password (one login request) and with
 the right one (one login, no run, no report), and Return on Start (the run starts after the key came
-up, once), the dark-mode toggle (one change, one write), Feedback, the language picker and the
+up, once), Return and Space on the dark-mode toggle (one change, one write), Feedback, the language picker and the
 about logo (each opens after the key came up, once); and Escape, which acts as it goes down, once:
 on a failed restore's notice with the restore view open (the notice goes, the view stays), and in
 the feedback overlay with a notice underneath (while navigating it brings the panel back, in the
@@ -318,6 +318,9 @@ def check_start(checks, reader, proxy, language, downloads):
     reader.wait_for("Start again", lambda: reader.find("push button", language.start))
     ended = proxy.count()
     reader.wait_a_while(SETTLE)
+    # The run's requests, also those that came after the first look (a screen reader listening delays
+    # the key's release a little).
+    operations = proxy.since(requests, "operation")
     written = set(os.listdir(downloads)) - reports
     print(f"--- Return held {HOLD:.0f} s on {language.start}: {len(proxy.since(requests, 'operation'))} requests of "
           f"the run, the first {operations[0].time - held.up:.1f} s after the key came up; report(s) written: "
@@ -340,7 +343,8 @@ def stored_mode():
     return None
 
 
-def check_toggle(checks, reader, language):
+def check_toggle(checks, reader, language, key):
+    """Holds `key` (as xdotool names it) on the dark-mode toggle: one change, after the key came up."""
     toggle = reader.wait_for("the dark-mode toggle", lambda: reader.find("push button", language.dark))
     dark = "checked" in reader.states(toggle)
     reader.focus(toggle)
@@ -350,14 +354,14 @@ def check_toggle(checks, reader, language):
         return [(when, on) for when, (kind, _, name, on) in reader.heard_since(heard)
                 if kind == "object:state-changed:checked" and name == language.dark]
 
-    held = Held(reader, "Return", changes)
+    held = Held(reader, key, changes)
     reader.wait_for("the change of dark mode told", changes)
     reader.wait_a_while(SETTLE)
     seen = changes()
     mode = stored_mode()
-    print(f"--- Return held {HOLD:.0f} s on {language.dark}: told {[bool(on) for _, on in seen]}, stored '{mode}'")
+    print(f"--- {key} held {HOLD:.0f} s on {language.dark}: told {[bool(on) for _, on in seen]}, stored '{mode}'")
     checks.expect(not held.acted_at and len(seen) == 1 and seen[0][0] > held.up and bool(seen[0][1]) != dark,
-                  f"{language.name}: {language.dark} held changed {len(seen)} times {held.during()}")
+                  f"{language.name}: {key} held on {language.dark} changed it {len(seen)} times {held.during()}")
     checks.expect(mode == ("light" if dark else "dark"), f"{language.name}: after {language.dark} held the stored "
                   f"mode is '{mode}'")
 
@@ -536,7 +540,7 @@ def read(phase, listener, back_end_port, downloads):
             for language, other, arrow in ((dutch, english, screen.DOWN), (english, None, None)):
                 check_feedback_escape(checks, reader, language)
                 check_start(checks, reader, proxy, language, downloads)
-                check_toggle(checks, reader, language)
+                check_toggle(checks, reader, language, "Return" if language.dutch else "space")
                 check_feedback(checks, reader, language)
                 check_about(checks, reader, language)
                 if other:
