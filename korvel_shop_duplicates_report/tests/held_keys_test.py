@@ -6,10 +6,13 @@ one does, against the stand-in back-end serving the demo shop behind a proxy tha
 request, and holds keys down there (xdotool: down, HOLD seconds, up) as a user does, in English and
 in Dutch: Return in the login's password field, with a wrong password (one login request) and with
 the right one (one login, no run, no report), and Return on Start (the run starts after the key came
-up, once), the dark-mode toggle (one change, one write), Feedback, the language picker and the
-about logo (each opens after the key came up, once). The program is read over the accessibility bus
-(as the screen-reader test does, whose machinery this test borrows) to find its controls, put the
-focus on them and hear what changes.
+up, once), Return and Space on the dark-mode toggle (one change, one write), Feedback, the language picker and the
+about logo (each opens after the key came up, once); and Escape, which acts as it goes down, once:
+on a failed restore's notice with the restore view open (the notice goes, the view stays), and in
+the feedback overlay with a notice underneath (while navigating it brings the panel back, in the
+panel it closes the overlay; the notice stays either way). The program is read over the
+accessibility bus (as the screen-reader test does, whose machinery this test borrows) to find its
+controls, put the focus on them and hear what changes.
 
     held_keys_test.py PROGRAM TESSEL_STUB FIXTURE
 
@@ -169,15 +172,15 @@ class Held:
     """A key held down on the X screen: when it went down and when it was let up, and when, if at all,
     the program was seen acting meanwhile."""
 
-    def __init__(self, reader, key, acted):
-        """Holds `key` (as xdotool names it) down for HOLD seconds, looking every LOOK seconds whether
+    def __init__(self, reader, key, acted, seconds=HOLD):
+        """Holds `key` (as xdotool names it) down for `seconds`, looking every LOOK seconds whether
         `acted()` holds."""
         self.acted_at = None
         xdotool("keydown", key)
         self.down = time.monotonic()
         looked = 0.0
         try:
-            while time.monotonic() < self.down + HOLD:
+            while time.monotonic() < self.down + seconds:
                 reader.pump()
                 if self.acted_at is None and time.monotonic() - looked >= LOOK:
                     looked = time.monotonic()
@@ -222,7 +225,15 @@ class Language:
         self.about = say("About ", "Over ") + screen.TITLE
         self.submit = say("Submit", "Versturen")
         self.close = say("Close", "Sluiten")
+        self.navigate = say("Navigate", "Navigeren")
         self.ready = say("Ready...", "Klaar...")
+        self.forgot = say("Forgot password?", "Wachtwoord vergeten?")
+        self.email = "E-Mail"
+        self.invalid_restore = say("Supply valid restore credentials...", "Voer valide herstel gegevens in...")
+        self.package_page = say("Package page", "Pakketpagina")
+        self.no_package_server = say(
+            "The package page cannot be opened: no package server is set for this build.",
+            "De pakketpagina kan niet worden geopend: voor deze versie is geen pakketserver ingesteld.")
 
 
 class Checks:
@@ -307,6 +318,9 @@ def check_start(checks, reader, proxy, language, downloads):
     reader.wait_for("Start again", lambda: reader.find("push button", language.start))
     ended = proxy.count()
     reader.wait_a_while(SETTLE)
+    # The run's requests, also those that came after the first look (a screen reader listening delays
+    # the key's release a little).
+    operations = proxy.since(requests, "operation")
     written = set(os.listdir(downloads)) - reports
     print(f"--- Return held {HOLD:.0f} s on {language.start}: {len(proxy.since(requests, 'operation'))} requests of "
           f"the run, the first {operations[0].time - held.up:.1f} s after the key came up; report(s) written: "
@@ -329,7 +343,8 @@ def stored_mode():
     return None
 
 
-def check_toggle(checks, reader, language):
+def check_toggle(checks, reader, language, key):
+    """Holds `key` (as xdotool names it) on the dark-mode toggle: one change, after the key came up."""
     toggle = reader.wait_for("the dark-mode toggle", lambda: reader.find("check box", language.dark))
     dark = "checked" in reader.states(toggle)
     reader.focus(toggle)
@@ -339,14 +354,14 @@ def check_toggle(checks, reader, language):
         return [(when, on) for when, (kind, _, name, on) in reader.heard_since(heard)
                 if kind == "object:state-changed:checked" and name == language.dark]
 
-    held = Held(reader, "Return", changes)
+    held = Held(reader, key, changes)
     reader.wait_for("the change of dark mode told", changes)
     reader.wait_a_while(SETTLE)
     seen = changes()
     mode = stored_mode()
-    print(f"--- Return held {HOLD:.0f} s on {language.dark}: told {[bool(on) for _, on in seen]}, stored '{mode}'")
+    print(f"--- {key} held {HOLD:.0f} s on {language.dark}: told {[bool(on) for _, on in seen]}, stored '{mode}'")
     checks.expect(not held.acted_at and len(seen) == 1 and seen[0][0] > held.up and bool(seen[0][1]) != dark,
-                  f"{language.name}: {language.dark} held changed {len(seen)} times {held.during()}")
+                  f"{language.name}: {key} held on {language.dark} changed it {len(seen)} times {held.during()}")
     checks.expect(mode == ("light" if dark else "dark"), f"{language.name}: after {language.dark} held the stored "
                   f"mode is '{mode}'")
 
@@ -415,6 +430,94 @@ def check_picker(checks, reader, language, arrow):
                      choose, opening)
 
 
+def shown_at(reader, notice, since):
+    """When the reader was told that the notification `notice` showed (after the first `since` things
+    heard)."""
+    return max((at for i, (at, _) in reader.shown.items() if i >= since and reader.heard[i][1] == "notification"
+                and reader.heard[i][2].startswith(notice)), default=None)
+
+
+def notices(reader):
+    return [part.name for part in reader.walk(reader.app) if part.role == "notification"]
+
+
+def check_restore_escape(checks, reader, language):
+    """Escape held on a failed restore's notice, the restore view open: the notice goes at once (well
+    before its time is up), the view stays, the focus in the e-mail field; a new Escape leaves the
+    view, back on "Forgot password?"."""
+    reader.wait_for("no notice showing", lambda: not notices(reader), seconds=20)
+    forgot = reader.wait_for(language.forgot, lambda: reader.find("push button", language.forgot))
+    reader.focus(forgot)
+    xdotool("key", "Return")
+    email = reader.wait_for("the restore view", lambda: reader.find("text", language.email))
+    reader.type_into(reader.find("text", language.user), "demo")
+    reader.type_into(email, "nobody@example.invalid")
+    reader.focus(email)
+    heard = len(reader.heard)
+    xdotool("key", "Return")
+    reader.wait_for("the failed restore told", lambda: reader.told("notification", language.invalid_restore, heard))
+    told = shown_at(reader, language.invalid_restore, heard)
+    held = Held(reader, "Escape", lambda: reader.find("notification", language.invalid_restore) is None)
+    reader.wait_a_while(SETTLE)
+    email = reader.find("text", language.email)
+    gone = f"{held.acted_at - told:.1f} s after it showed" if held.acted_at and told else "not while the key was held"
+    print(f"--- Escape held {HOLD:.0f} s on '{language.invalid_restore}' in the restore view: the notice went {gone}; "
+          f"the view {'stays' if email else 'closed'}")
+    # The notice lasts 4 s: gone by Escape, not at the end of its time.
+    checks.expect(held.acted_at and told and held.acted_at - told < 3.5,
+                  f"{language.name}: Escape held left the restore notice showing ({gone})")
+    checks.expect(email is not None, f"{language.name}: Escape held on the restore notice also left the restore view")
+    if email is None:
+        return
+    checks.expect("focused" in reader.states(email), f"{language.name}: Escape held moved the focus off the e-mail")
+    xdotool("key", "Escape")
+    reader.wait_for(f"back on '{language.forgot}' after a new Escape", lambda: next(
+        (part for part in [reader.find("push button", language.forgot)] if part and "focused" in reader.states(part)),
+        None))
+
+
+def check_feedback_escape(checks, reader, language):
+    """Escape held in the feedback overlay, a notice underneath: while navigating it brings the panel
+    back and closes nothing; in the panel it closes the overlay and leaves the notice; a new Escape
+    dismisses the notice."""
+    reader.wait_for("no notice showing", lambda: not notices(reader), seconds=20)
+    package = reader.wait_for(language.package_page, lambda: reader.find("push button", language.package_page))
+    reader.focus(package)
+    heard = len(reader.heard)
+    xdotool("key", "Return")
+    reader.wait_for("the package page's notice", lambda: reader.told("notification", language.no_package_server,
+                                                                      heard))
+    button = reader.wait_for("Feedback", lambda: reader.find("push button", "Feedback"))
+    reader.focus(button)
+    xdotool("key", "Return")
+    reader.wait_for("the feedback panel", lambda: reader.find("push button", language.submit))
+    reader.press(reader.find("radio button", language.navigate))
+    reader.wait_for("navigating", lambda: reader.find("push button", language.submit) is None)
+
+    def notice_shows():
+        return reader.find("notification", language.no_package_server) is not None
+
+    Held(reader, "Escape", lambda: reader.find("push button", language.submit), seconds=2.0)
+    reader.wait_a_while(SETTLE / 2)
+    panel, notice = reader.find("push button", language.submit) is not None, notice_shows()
+    print(f"--- Escape held 2 s in the feedback overlay while navigating: the panel "
+          f"{'is back' if panel else 'is not back (the overlay closed)'}; the notice {'stays' if notice else 'went'}")
+    checks.expect(panel, f"{language.name}: Escape held while navigating closed the feedback overlay")
+    checks.expect(notice, f"{language.name}: Escape held while navigating dismissed the notice underneath")
+    if not panel:
+        return
+    Held(reader, "Escape", lambda: reader.find("push button", language.submit) is None, seconds=2.0)
+    reader.wait_a_while(SETTLE / 2)
+    closed, notice = reader.find("push button", language.submit) is None, notice_shows()
+    print(f"--- Escape held 2 s in the feedback panel: the overlay {'closed' if closed else 'stays'}; the notice "
+          f"{'stays' if notice else 'went'}")
+    checks.expect(closed, f"{language.name}: Escape held in the feedback panel left it open")
+    checks.expect(notice, f"{language.name}: Escape held in the feedback panel also dismissed the notice underneath")
+    if notice:
+        xdotool("key", "Escape")
+        reader.wait_for("the notice dismissed by a new Escape", lambda: not notice_shows(), seconds=5)
+
+
 def read(phase, listener, back_end_port, downloads):
     """The reader, in a process of its own: `phase` "first" logs in in Dutch and checks the runner
     page in Dutch and English; "again" logs in in English (the language stored by the first)."""
@@ -428,13 +531,16 @@ def read(phase, listener, back_end_port, downloads):
         if phase == "first":
             check_repeats(checks, reader, english)
             check_wrong_password(checks, reader, proxy, english, downloads)
+            check_restore_escape(checks, reader, english)
             check_picker(checks, reader, english, screen.UP)
             reader.wait_for("the login page in Dutch", lambda: reader.find("push button", dutch.login))
             check_wrong_password(checks, reader, proxy, dutch, downloads)
+            check_restore_escape(checks, reader, dutch)
             check_right_password(checks, reader, proxy, dutch, downloads)
             for language, other, arrow in ((dutch, english, screen.DOWN), (english, None, None)):
+                check_feedback_escape(checks, reader, language)
                 check_start(checks, reader, proxy, language, downloads)
-                check_toggle(checks, reader, language)
+                check_toggle(checks, reader, language, "Return" if language.dutch else "space")
                 check_feedback(checks, reader, language)
                 check_about(checks, reader, language)
                 if other:

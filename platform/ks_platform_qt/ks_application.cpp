@@ -7,10 +7,12 @@
 #include "ks_platform/uncaught.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QWindow>
 
 namespace ks
@@ -45,7 +47,24 @@ public:
     }
 };
 
+// Whether a shortcut fires again for each repeat of its key held down.
+bool takesRepeats(const QObject* shortcut)
+{
+    if (const auto* own = qobject_cast<const QShortcut*>(shortcut))
+        return own->autoRepeat();
+    if (const auto* action = qobject_cast<const QAction*>(shortcut))
+        return action->autoRepeat();
+    return true;
+}
+
 } // namespace
+
+struct KSApplication::Press
+{
+    std::uint32_t code = 0;
+    std::uint64_t timestamp = 0;
+    HeldKeys::Press delivery = HeldKeys::Press::asItIs;
+};
 
 KSApplication::KSApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -77,6 +96,7 @@ KSApplication::~KSApplication()
 void KSApplication::trackHeldKeys(std::function<bool(std::uint32_t)> isDown)
 {
     m_heldKeys = isDown ? std::make_unique<HeldKeys>(std::move(isDown)) : nullptr;
+    m_press.reset();
 }
 
 bool KSApplication::isUiThread()
@@ -86,15 +106,41 @@ bool KSApplication::isUiThread()
 
 bool KSApplication::notify(QObject* receiver, QEvent* event)
 {
-    // A key event from the window system goes to its window first, and from there to the widgets.
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && m_heldKeys && event->spontaneous()
-        && receiver->isWindowType())
-        return deliverKey(receiver, static_cast<QKeyEvent*>(event));
+    // A key event from the window system goes to its window first, and from there to the widgets. A
+    // press is offered to the shortcuts before that, as a shortcut override (to the window too).
+    if (m_heldKeys && event->spontaneous() && receiver->isWindowType()) {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            notePress(static_cast<const QKeyEvent*>(event));
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return deliverKey(receiver, static_cast<QKeyEvent*>(event));
+        default:
+            break;
+        }
+    }
+    // A repeat Qt did not find, on its way to a shortcut that takes none: taken, as Qt takes one it
+    // found itself, and the press goes no further.
+    if (event->type() == QEvent::Shortcut && m_press && m_press->delivery != HeldKeys::Press::asItIs
+        && !takesRepeats(receiver))
+        return true;
     return dispatch(receiver, event);
+}
+
+void KSApplication::notePress(const QKeyEvent* key)
+{
+    m_press.reset();
+    const std::uint32_t code = key->nativeScanCode();
+    if (code != 0)
+        m_press = std::make_unique<Press>(
+            Press{code, key->timestamp(), m_heldKeys->press(code, key->timestamp(), key->isAutoRepeat())});
 }
 
 bool KSApplication::deliverKey(QObject* window, QKeyEvent* key)
 {
+    // The press the shortcuts were offered, if this is it; the next key event ends it either way.
+    const std::unique_ptr<Press> noted = std::move(m_press);
     // Only the keyboard's own events carry the key's native code; made-up ones go as they are.
     const std::uint32_t code = key->nativeScanCode();
     if (code == 0)
@@ -103,7 +149,9 @@ bool KSApplication::deliverKey(QObject* window, QKeyEvent* key)
         m_heldKeys->release(code, key->timestamp(), key->isAutoRepeat());
         return dispatch(window, key);
     }
-    const HeldKeys::Press press = m_heldKeys->press(code, key->timestamp(), key->isAutoRepeat());
+    const HeldKeys::Press press = noted && noted->code == code && noted->timestamp == key->timestamp()
+        ? noted->delivery
+        : m_heldKeys->press(code, key->timestamp(), key->isAutoRepeat());
     if (press == HeldKeys::Press::asItIs)
         return dispatch(window, key);
     const QPointer<QObject> target(window);

@@ -38,7 +38,10 @@ class HeldKeys;
 // A key held down is one press wherever it goes: the keyboard's repeats of it reach the widgets
 // marked as repeats (isAutoRepeat()), each a repeat release and a repeat press as Qt tells them,
 // also where Qt misses them (X11, see HeldKeys), so that what acts once per press does, and a
-// field still types a held letter again.
+// field still types a held letter again. They are marked before anything else sees them, so the
+// copies that a screen reader's bridge hands on are marked too. A shortcut that takes no repeats
+// (QShortcut, QAction: autoRepeat() false) fires once for a held key, as Qt has it where it finds
+// the repeats itself.
 class KSApplication : public QApplication
 {
     Q_OBJECT
@@ -58,10 +61,17 @@ public:
     void trackHeldKeys(std::function<bool(std::uint32_t nativeScanCode)> isDown);
 
 private:
+    // A press as the window system sent it, and how it is to be delivered.
+    struct Press;
+
     bool dispatch(QObject* receiver, QEvent* event);
     bool deliverKey(QObject* window, QKeyEvent* key);
+    void notePress(const QKeyEvent* key);
 
     std::unique_ptr<HeldKeys> m_heldKeys;
+    // The press under way: Qt offers it to the shortcuts before it delivers it, and may deliver it
+    // not at all when a shortcut takes it.
+    std::unique_ptr<Press> m_press;
 };
 
 } // namespace ks

@@ -3,7 +3,9 @@
 #include "ks_platform/microtasks.h"
 
 #include "ks_testing/uncaught_capture.h"
+#include "ks_testing_qt/system_keyboard.h"
 
+#include <QAction>
 #include <QEventLoop>
 #include <QIcon>
 #include <QImage>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -19,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -100,34 +105,7 @@ protected:
     }
 };
 
-// The keys held down as the test's keyboard has them, followed by the application while a test runs.
-class Keyboard
-{
-public:
-    Keyboard()
-    {
-        application()->trackHeldKeys([this](std::uint32_t code) { return down.contains(code); });
-    }
-    ~Keyboard() { application()->trackHeldKeys({}); }
-
-    static ks::KSApplication* application() { return static_cast<ks::KSApplication*>(QCoreApplication::instance()); }
-
-    // A key event as the window system sends it to `window`, delivered before this returns.
-    static void send(QWidget* window,
-                     QEvent::Type type,
-                     std::uint64_t time,
-                     std::uint32_t code,
-                     bool repeat = false,
-                     Qt::Key key = Qt::Key_Return,
-                     const QString& text = QStringLiteral("\r"))
-    {
-        QWindowSystemInterface::handleExtendedKeyEvent(window->windowHandle(), static_cast<ulong>(time), type, key,
-                                                       Qt::NoModifier, code, 0, 0, text, repeat);
-        QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
-    }
-
-    std::set<std::uint32_t> down;
-};
+using Keyboard = ks::testing::SystemKeyboard;
 
 constexpr std::uint32_t kReturnCode = 36;
 
@@ -317,4 +295,58 @@ TEST(KSApplication, AKeyHeldIntoAnotherWindowStaysHeldAndOneReleasedElsewhereIsF
     ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
     Keyboard::send(&second, QEvent::KeyPress, 2000, kReturnCode);
     EXPECT_EQ(second.received, (std::vector<Received>{{'P', false, true, 1000}, {'P', false, true, 2000}}));
+}
+
+// A shortcut that takes no repeats (QShortcut, QAction) fires once for a key held down, however the
+// window system sends the repeats, as Qt has it where it finds them itself; one that takes them
+// fires at each. A new press fires it again.
+TEST(KSApplication, AShortcutThatTakesNoRepeatsFiresOnceForAHeldKey)
+{
+    KeyTaker window;
+    Keyboard keyboard;
+    QShortcut once(QKeySequence(Qt::Key_Escape), &window);
+    once.setAutoRepeat(false);
+    QAction action;
+    action.setShortcut(QKeySequence(Qt::Key_Return));
+    action.setAutoRepeat(false);
+    window.addAction(&action);
+    QShortcut each(QKeySequence(Qt::Key_Space), &window);
+    int fired[3] = {};
+    QObject::connect(&once, &QShortcut::activated, [&] { ++fired[0]; });
+    QObject::connect(&action, &QAction::triggered, [&] { ++fired[1]; });
+    QObject::connect(&each, &QShortcut::activated, [&] { ++fired[2]; });
+    for (const auto& [way, how] : ks::testing::kRepeatWays) {
+        SCOPED_TRACE(way);
+        std::fill(std::begin(fired), std::end(fired), 0);
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space})
+            keyboard.hold(key, 3, how);
+        EXPECT_EQ(std::vector<int>(std::begin(fired), std::end(fired)), (std::vector<int>{1, 1, 4}));
+        keyboard.click(Qt::Key_Escape);
+        EXPECT_EQ(fired[0], 2) << "pressed anew";
+    }
+    EXPECT_TRUE(std::none_of(window.received.begin(), window.received.end(), [](const Received& key) {
+        return key.kind == 'P';
+    })) << "the shortcuts took every press";
+}
+
+// While a screen reader listens to the keyboard, Qt's bridge takes the window system's key events
+// and delivers copies of its own after the reader had them: the copies of a held key's repeats
+// reach the control marked as repeats too, since they are marked before the bridge sees them.
+TEST(KSApplication, TheCopiesAScreenReadersBridgeDeliversOfAHeldKeysRepeatsAreRepeats)
+{
+    KeyTaker control;
+    Keyboard keyboard;
+    ks::testing::ScreenReaderBridge bridge;
+    // The bridge's copies: made up, without a time stamp.
+    const Received press{'P', false, false, 0}, repeatRelease{'R', true, false, 0}, repeatPress{'P', true, false, 0},
+        release{'R', false, false, 0};
+    for (const auto& [way, how] : ks::testing::kRepeatWays) {
+        SCOPED_TRACE(way);
+        control.received.clear();
+        keyboard.hold(Qt::Key_Return, 2, how);
+        const bool releaseMarked = how != ks::testing::SystemKeyboard::Repeats::unmarkedPairs;
+        const Received firstRelease = releaseMarked ? repeatRelease : Received{'R', false, false, 0};
+        EXPECT_EQ(control.received,
+                  (std::vector<Received>{press, firstRelease, repeatPress, firstRelease, repeatPress, release}));
+    }
 }

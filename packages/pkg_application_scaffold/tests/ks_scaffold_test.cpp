@@ -16,6 +16,7 @@
 #include "ks_testing_qt/fake_timers.h"
 #include "ks_testing_qt/keys.h"
 #include "ks_testing_qt/screen_reader_events.h"
+#include "ks_testing_qt/system_keyboard.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
@@ -27,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 using namespace std::chrono_literals;
 using ks::KSNoticeArea;
@@ -245,21 +248,23 @@ TEST_F(NoticeFocusTest, EscapeDismissesTheNoticeOnShowAndLeavesTheFocusWhereItIs
     press(Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_EQ(noticeText(), "b") << "Shift+Escape is not Escape";
 
-    // Held down, Escape dismisses one notice, whether or not Qt marks its repeats as such; a while
-    // after the Escape before, as a finger presses again.
-    QTest::qWait(80);
-    ks::testing::hold(Qt::Key_Escape, 3);
-    EXPECT_EQ(noticeText(), "c");
-    const auto send = [](QEvent::Type type, unsigned long at) {
-        QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier);
-        event.setTimestamp(at);
-        QApplication::sendEvent(QApplication::focusWidget(), &event);
-    };
-    send(QEvent::KeyPress, 5000);
-    send(QEvent::KeyRelease, 5660);
-    send(QEvent::KeyPress, 5660);
-    send(QEvent::KeyRelease, 5700);
-    EXPECT_EQ(noticeText(), "d");
+    // Held down, Escape dismisses one notice, however the window system sends its repeats, also
+    // while a screen reader's bridge hands the keys on.
+    ks::testing::SystemKeyboard keyboard;
+    for (const bool reader : {false, true}) {
+        std::optional<ks::testing::ScreenReaderBridge> bridge;
+        if (reader)
+            bridge.emplace();
+        for (const auto& [way, how] : ks::testing::kRepeatWays) {
+            SCOPED_TRACE(std::string(way) + (reader ? ", a screen reader listening" : ""));
+            KSScaffold::clearNotices(page);
+            for (const char* text : {"first", "second", "third"})
+                KSScaffold::showNotice(page, QString::fromLatin1(text), std::nullopt, 15s);
+            keyboard.hold(Qt::Key_Escape, 3, how);
+            EXPECT_EQ(noticeText(), "second");
+            EXPECT_EQ(QApplication::focusWidget(), low);
+        }
+    }
 
     // A control that uses Escape keeps it.
     class UsesEscape : public QPushButton
@@ -283,7 +288,7 @@ TEST_F(NoticeFocusTest, EscapeDismissesTheNoticeOnShowAndLeavesTheFocusWhereItIs
     own->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Escape);
     EXPECT_EQ(own->escapes, 1);
-    EXPECT_EQ(noticeText(), "d");
+    EXPECT_EQ(noticeText(), "second");
 }
 
 TEST_F(ScaffoldTest, AToastEntersWithItsAnimationAndLeavesAfterItsTime)

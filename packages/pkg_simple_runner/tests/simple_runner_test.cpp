@@ -49,6 +49,7 @@
 #include "ks_testing/temp_home.h"
 #include "ks_testing/uncaught_capture.h"
 #include "ks_testing_qt/keys.h"
+#include "ks_testing_qt/system_keyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <thread>
 
 using namespace ks;
@@ -622,6 +625,36 @@ TEST_F(FeedbackOverlayOnTheRunnerPage, EscapeOrFeedbackBringsThePanelBack)
     press(Qt::Key_Escape);
     EXPECT_FALSE(overlay->isOpen());
     EXPECT_EQ(QApplication::focusWidget(), feedback());
+}
+
+// Escape held down does one thing: while navigating it brings the panel back, and its repeats close
+// neither the overlay nor a notice underneath, however the window system sends them, also while a
+// screen reader's bridge hands the keys on. Each new press does the next thing.
+TEST_F(FeedbackOverlayOnTheRunnerPage, EscapeHeldDownDoesOneThing)
+{
+    KSNoticeArea& notices = KSNoticeArea::of(window.get());
+    notices.showNotice(QStringLiteral("Ready..."), std::nullopt, std::chrono::minutes(1));
+    ks::testing::SystemKeyboard keyboard;
+    for (const bool reader : {false, true}) {
+        for (const auto& [way, how] : ks::testing::kRepeatWays) {
+            SCOPED_TRACE(std::string(way) + (reader ? ", a screen reader listening" : ""));
+            if (overlay->mode() != UserFeedbackOverlay::Mode::navigate)
+                navigate();
+            feedback()->setFocus(Qt::TabFocusReason);
+            std::optional<ks::testing::ScreenReaderBridge> bridge;
+            if (reader)
+                bridge.emplace();
+            keyboard.hold(Qt::Key_Escape, 3, how);
+            EXPECT_TRUE(panelHoldsTheFocus()) << "the focus on " << nameOf(QApplication::focusWidget());
+            EXPECT_NE(notices.currentNotice(), nullptr);
+        }
+    }
+
+    keyboard.click(Qt::Key_Escape);
+    EXPECT_FALSE(overlay->isOpen());
+    EXPECT_NE(notices.currentNotice(), nullptr);
+    keyboard.click(Qt::Key_Escape);
+    EXPECT_EQ(notices.currentNotice(), nullptr);
 }
 
 // At the window's own size and at the least it is laid out for, in English and in Dutch, the bar

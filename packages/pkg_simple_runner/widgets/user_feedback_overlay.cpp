@@ -609,9 +609,11 @@ void UserFeedbackOverlay::buildPanel()
     connect(m_closeButton, &QPushButton::clicked, this, [this] { close(); });
     connect(m_barCloseButton, &QPushButton::clicked, this, [this] { close(); });
     connect(m_submitButton, &QPushButton::clicked, this, [this] { submit(); });
-    // Escape closes from the panel; while navigating it brings the panel back (see eventFilter).
+    // Escape closes from the panel; while navigating it brings the panel back (see eventFilter). Held
+    // down, it does either once: its repeats would close the panel it brought back.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_panel);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape->setAutoRepeat(false);
     connect(escape, &QShortcut::activated, this, [this] { close(); });
     retranslate();
 }

@@ -31,6 +31,7 @@
 #include "ks_testing_qt/focus_trail.h"
 #include "ks_testing_qt/keys.h"
 #include "ks_testing_qt/screen_reader_events.h"
+#include "ks_testing_qt/system_keyboard.h"
 
 #include "ks_platform_qt/localizations.h"
 
@@ -42,6 +43,9 @@
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 using namespace ks;
 using namespace ks::testing;
@@ -725,7 +729,7 @@ TEST_F(LoginDialogTest, EscapeInTheRestoreViewGoesBackToForgotPasswordOnceNoNoti
     EXPECT_EQ(dialog->state().userName(), "jan");
 
     // Escape held down while a notice shows: the notice goes, and the repeats leave the view not,
-    // whether Qt marks them as repeats or they come as a release and a press at one time stamp.
+    // however the window system sends them, also while a screen reader's bridge hands the keys on.
     press(Qt::Key_Return);
     settleView();
     ASSERT_NE(dialog->emailInput(), nullptr);
@@ -734,30 +738,28 @@ TEST_F(LoginDialogTest, EscapeInTheRestoreViewGoesBackToForgotPasswordOnceNoNoti
         QTest::keyClick(dialog->emailInput()->lineEdit(), Qt::Key_Return);
         return settle() && notices.currentNotice() != nullptr;
     };
-    ASSERT_TRUE(failRestore());
-    // A while after the Escape before, as a finger presses again.
-    QTest::qWait(80);
-    hold(Qt::Key_Escape, 3);
-    EXPECT_EQ(notices.currentNotice(), nullptr);
-    ASSERT_NE(dialog->emailInput(), nullptr) << "a repeat marked as such left the view";
-
-    ASSERT_TRUE(failRestore());
-    const auto send = [](QEvent::Type type, unsigned long at) {
-        QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier);
-        event.setTimestamp(at);
-        QApplication::sendEvent(QApplication::focusWidget(), &event);
-    };
-    send(QEvent::KeyPress, 1000);
-    send(QEvent::KeyRelease, 1660);
-    send(QEvent::KeyPress, 1660);
-    send(QEvent::KeyRelease, 1700);
+    ks::testing::SystemKeyboard keyboard;
+    for (const bool reader : {false, true}) {
+        for (const auto& [way, how] : ks::testing::kRepeatWays) {
+            SCOPED_TRACE(std::string(way) + (reader ? ", a screen reader listening" : ""));
+            ASSERT_TRUE(failRestore());
+            {
+                std::optional<ks::testing::ScreenReaderBridge> bridge;
+                if (reader)
+                    bridge.emplace();
+                keyboard.hold(Qt::Key_Escape, 3, how);
+            }
+            settleView();
+            EXPECT_EQ(notices.currentNotice(), nullptr);
+            ASSERT_NE(dialog->emailInput(), nullptr) << "a repeat left the view";
+        }
+    }
+    // Pressed anew, Escape leaves it.
+    keyboard.click(Qt::Key_Escape);
     settleView();
-    EXPECT_EQ(notices.currentNotice(), nullptr);
-    EXPECT_NE(dialog->emailInput(), nullptr) << "a repeat at its release's time stamp left the view";
-    send(QEvent::KeyPress, 2500);
-    send(QEvent::KeyRelease, 2600);
-    settleView();
-    EXPECT_EQ(dialog->emailInput(), nullptr) << "a new press of Escape";
+    EXPECT_EQ(dialog->emailInput(), nullptr);
+    ASSERT_NE(dialog->forgotPasswordButton(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->forgotPasswordButton());
 }
 
 TEST_F(LoginDialogTest, AFailedLoginPutsTheFocusInTheFirstEmptyFieldElseSelectsThePassword)

@@ -7,7 +7,6 @@
 #include "pkg_core_ui/utils/ks_refresh.h"
 #include "pkg_core_ui/widgets/ks_accessible.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
-#include "pkg_core_ui/widgets/ks_held_keys.h"
 #include "pkg_themes/utils/theme.h"
 
 #include <QApplication>
@@ -335,7 +334,7 @@ bool KSNoticeArea::eventFilter(QObject* watched, QEvent* event)
         // that uses Escape keeps it (a tooltip shown with the focus hides first).
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            if (!KSHeldKeys::isRepeat(key)) {
+            if (!key->isAutoRepeat()) {
                 hideCurrent();
                 showNext();
             }

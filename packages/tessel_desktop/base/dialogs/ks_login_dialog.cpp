@@ -12,7 +12,6 @@
 #include "pkg_application_scaffold/widgets/scaffold/ks_scaffold.h"
 #include "pkg_core_ui/extensions/color_extension.h"
 #include "pkg_core_ui/utils/ks_refresh.h"
-#include "pkg_core_ui/widgets/ks_held_keys.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_locale/models/ks_locale_model.h"
 #include "pkg_locale/widgets/ks_locale_picker.h"
@@ -260,7 +259,7 @@ void KSLoginDialog::keyPressEvent(QKeyEvent* event)
     const bool escape = event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (escape && m_showsRestoreView && !KSNoticeArea::of(this).currentNotice()) {
         event->accept();
-        if (!KSHeldKeys::isRepeat(event))
+        if (!event->isAutoRepeat())
             cancelRestore();
         return;
     }
