@@ -19,6 +19,7 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -119,6 +120,24 @@ long long millisecondsOf(const timespec& time)
     return static_cast<long long>(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
 
+// How long a write waits for the lock on the file. The program's writers hold it for the moment of a
+// write; a lock held longer is another program's, which must not hold the window or the close.
+constexpr std::chrono::seconds kLockWait{3};
+
+// Takes the lock on the open file `fd`, waiting at most kLockWait; fails as the write of `key`.
+void lockForWrite(int fd, const QString& key, const QString& fileName)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
+            throw PreferenceNotStored(key, fileName, Reason::system,
+                                      {errno == EWOULDBLOCK ? EBUSY : errno, std::generic_category()});
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 // The file, open and locked against the other writers of this program (a flock, which goes with the
 // process, whatever becomes of it), or none when there is no file yet. The lock is on the file
 // that has the name once it is held: a writer may have replaced it meanwhile.
@@ -138,7 +157,7 @@ OpenFile openLocked(const QString& key, const QString& fileName, struct stat& st
         if (!S_ISREG(status.st_mode))
             throw PreferenceNotStored(key, fileName, Reason::system,
                                       {S_ISDIR(status.st_mode) ? EISDIR : EINVAL, std::generic_category()});
-        while (::flock(file.fd(), LOCK_EX) != 0 && errno == EINTR) { }
+        lockForWrite(file.fd(), key, fileName);
         struct stat named = {};
         if (::stat(path.constData(), &named) == 0 && named.st_dev == status.st_dev && named.st_ino == status.st_ino) {
             ::fstat(file.fd(), &status);

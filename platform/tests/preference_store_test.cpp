@@ -15,10 +15,12 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -497,6 +499,30 @@ TEST_F(PreferenceStoreTest, TwoProgramsWritingTheFileKeepEachOthersValues)
     ASSERT_EQ(::waitpid(other, &status, 0), other);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(bytesOf(file), "[General]\ntheme.mode=light\nuserlocale=nl_NL\n");
+}
+
+// A lock that another program holds on the file for longer than a write takes fails the write after
+// a while, naming the file busy, rather than holding the window (or its close) for ever; once the lock
+// is gone, the write goes ahead.
+TEST_F(PreferenceStoreTest, ALockHeldByAnotherProgramFailsTheWriteInsteadOfWaitingForEver)
+{
+    const fs::path file = rowFile("[General]\ntheme.mode=light\n");
+    const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    auto waited = std::async(std::launch::async, [] { return failureOf("theme.mode", "dark"); });
+    const bool answered = waited.wait_for(20s) == std::future_status::ready;
+    const std::string bytes = bytesOf(file);
+    // Let go of it before anything fails: a write still waiting then ends.
+    ::close(held);
+    ASSERT_TRUE(answered) << "the write still waits for the lock";
+    const std::optional<PreferenceNotStored> failure = waited.get();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->reason(), Reason::system);
+    EXPECT_EQ(failure->code(), std::error_code(EBUSY, std::generic_category()));
+    EXPECT_EQ(bytes, "[General]\ntheme.mode=light\n");
+    EXPECT_EQ(failureOf("theme.mode", "dark"), std::nullopt);
+    EXPECT_EQ(bytesOf(file), "[General]\ntheme.mode=dark\n");
 }
 
 // A file another program changed since this one wrote it is read again: the next write keeps the
