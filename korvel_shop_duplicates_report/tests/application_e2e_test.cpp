@@ -173,6 +173,27 @@ bool showsText(const QString& text)
     return false;
 }
 
+// The messages of the log's error lines, in order.
+std::vector<QString> errorLines()
+{
+    std::vector<QString> lines;
+    const ks::KSLogViewerStore& store = ks::WorkerRunnerModel::store();
+    for (std::size_t i = 0; i < store.size(); ++i) {
+        const ks::KSLogInfo entry = store.entry(i);
+        if (entry.severity() == ks::ErrorSeverity::error)
+            lines.push_back(QString::fromStdString(entry.message()));
+    }
+    return lines;
+}
+
+// Start, in either language, while it takes input; else null.
+QAbstractButton* startTakingInput()
+{
+    auto* button = named<QAbstractButton>("Start processing");
+    button = button ? button : named<QAbstractButton>("Start verwerking");
+    return button && button->isEnabled() ? button : nullptr;
+}
+
 // The about box while it is open.
 ks::KSAboutDialog* aboutDialog()
 {
@@ -814,26 +835,10 @@ TEST_F(ApplicationEndToEnd, ADownloadsFolderThatCannotBeMadeIsToldAndStartRunsOn
     const QString folder = QString::fromStdString(downloads().string());
     const QString english = "The Downloads folder " + folder + " cannot be made: it is a file, not a folder.";
     const QString dutch = "De map Downloads " + folder + " kan niet worden gemaakt: het is een bestand, geen map.";
-    const auto errorLines = [] {
-        std::vector<QString> lines;
-        const ks::KSLogViewerStore& store = ks::WorkerRunnerModel::store();
-        for (std::size_t i = 0; i < store.size(); ++i) {
-            const ks::KSLogInfo entry = store.entry(i);
-            if (entry.severity() == ks::ErrorSeverity::error)
-                lines.push_back(QString::fromStdString(entry.message()));
-        }
-        return lines;
+    const auto told = [](std::vector<QString> lines) {
+        return [lines] { return errorLines() == lines && showsText(lines.back()) && startTakingInput(); };
     };
-    // Start, in either language, while it takes input.
-    const auto start = []() -> QAbstractButton* {
-        auto* button = named<QAbstractButton>("Start processing");
-        button = button ? button : named<QAbstractButton>("Start verwerking");
-        return button && button->isEnabled() ? button : nullptr;
-    };
-    const auto told = [errorLines, start](std::vector<QString> lines) {
-        return [errorLines, start, lines] { return errorLines() == lines && showsText(lines.back()) && start(); };
-    };
-    const auto pressStart = [start] { QTest::mouseClick(start(), Qt::LeftButton); };
+    const auto pressStart = [] { QTest::mouseClick(startTakingInput(), Qt::LeftButton); };
     ks::testing::ScreenReaderEvents heard;
 
     Script script;
@@ -851,8 +856,8 @@ TEST_F(ApplicationEndToEnd, ADownloadsFolderThatCannotBeMadeIsToldAndStartRunsOn
         });
     // A run that ended and wrote its one report, a whole one (to its closing line, in either
     // language), into a Downloads folder.
-    const auto reportWritten = [start] {
-        if (!start() || named("Progress") || !std::filesystem::is_directory(downloads()))
+    const auto reportWritten = [] {
+        if (!startTakingInput() || named("Progress") || !std::filesystem::is_directory(downloads()))
             return false;
         const auto files = filesIn(downloads());
         const auto lines = files.size() == 1 ? readLines(files.front()) : std::vector<std::string>{};
@@ -868,10 +873,10 @@ TEST_F(ApplicationEndToEnd, ADownloadsFolderThatCannotBeMadeIsToldAndStartRunsOn
     const QString dutchLink = "De map Downloads " + folder + " kan niet worden gemaakt: het is een koppeling naar "
         + target + ", maar dat bestaat niet.";
     // The last error line of the log and the notice say `text`, and Start takes input again.
-    const auto toldLast = [errorLines, start](QString text) {
-        return [errorLines, start, text] {
+    const auto toldLast = [](QString text) {
+        return [text] {
             const auto lines = errorLines();
-            return !lines.empty() && lines.back() == text && showsText(text) && start();
+            return !lines.empty() && lines.back() == text && showsText(text) && startTakingInput();
         };
     };
     std::size_t requestsBefore = 0;
@@ -898,9 +903,9 @@ TEST_F(ApplicationEndToEnd, ADownloadsFolderThatCannotBeMadeIsToldAndStartRunsOn
               })
         .then("a link to nowhere told in Dutch", toldLast(dutchLink))
         .wait(300ms,
-              [noRequestSince, start] {
+              [noRequestSince] {
                   noRequestSince();
-                  ks::read<ks::KSLocaleModel>(start())->setLocale("en_US");
+                  ks::read<ks::KSLocaleModel>(startTakingInput())->setLocale("en_US");
               })
         .then(
             "Start in English", [] { return named<QAbstractButton>("Start processing") != nullptr; },
@@ -942,28 +947,13 @@ TEST_F(ApplicationEndToEnd, ADownloadsFolderThatTakesNoFileIsToldBeforeAnyReques
         + " cannot be written to: " + (readOnly ? "Read-only file system" : "Permission denied") + ".";
     const QString dutch = "In de map Downloads " + folder
         + " kan niet worden geschreven: " + (readOnly ? "Alleen-lezen bestandssysteem" : "Toegang geweigerd") + ".";
-    const auto errorLines = [] {
-        std::vector<QString> lines;
-        const ks::KSLogViewerStore& store = ks::WorkerRunnerModel::store();
-        for (std::size_t i = 0; i < store.size(); ++i) {
-            const ks::KSLogInfo entry = store.entry(i);
-            if (entry.severity() == ks::ErrorSeverity::error)
-                lines.push_back(QString::fromStdString(entry.message()));
-        }
-        return lines;
-    };
-    const auto start = []() -> QAbstractButton* {
-        auto* button = named<QAbstractButton>("Start processing");
-        button = button ? button : named<QAbstractButton>("Start verwerking");
-        return button && button->isEnabled() ? button : nullptr;
-    };
-    const auto told = [errorLines, start](std::vector<QString> lines) {
-        return [errorLines, start, lines] { return errorLines() == lines && showsText(lines.back()) && start(); };
+    const auto told = [](std::vector<QString> lines) {
+        return [lines] { return errorLines() == lines && showsText(lines.back()) && startTakingInput(); };
     };
     std::size_t requestsBefore = 0;
-    const auto pressStart = [&, start] {
+    const auto pressStart = [&] {
         requestsBefore = backEnd->requestCount();
-        QTest::mouseClick(start(), Qt::LeftButton);
+        QTest::mouseClick(startTakingInput(), Qt::LeftButton);
     };
     const auto noRequestSince = [&] {
         EXPECT_EQ(backEnd->requestCount(), requestsBefore) << "no request for a Start that cannot run";
@@ -978,9 +968,9 @@ TEST_F(ApplicationEndToEnd, ADownloadsFolderThatTakesNoFileIsToldBeforeAnyReques
             "told on the runner page", [told, english] { return onRunnerPage() && told({english})(); }, pressStart)
         .then("told again at Start", told({english, english}))
         .wait(300ms,
-              [noRequestSince, start] {
+              [noRequestSince] {
                   noRequestSince();
-                  ks::read<ks::KSLocaleModel>(start())->setLocale("nl_NL");
+                  ks::read<ks::KSLocaleModel>(startTakingInput())->setLocale("nl_NL");
               })
         .then(
             "Start in Dutch", [] { return named<QAbstractButton>("Start verwerking") != nullptr; }, pressStart)
@@ -992,8 +982,8 @@ TEST_F(ApplicationEndToEnd, ADownloadsFolderThatTakesNoFileIsToldBeforeAnyReques
                   unwritable.reset();
                   pressStart();
               })
-        .then("the report written", [start] {
-            if (!start() || named("Progress"))
+        .then("the report written", [] {
+            if (!startTakingInput() || named("Progress"))
                 return false;
             const auto files = filesIn(downloads());
             const auto lines = files.size() == 1 ? readLines(files.front()) : std::vector<std::string>{};
