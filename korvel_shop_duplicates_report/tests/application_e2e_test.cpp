@@ -62,6 +62,7 @@
 #include "ks_platform_qt/preference_store.h"
 #include "ks_testing/child_process.h"
 #include "ks_testing/file_faults.h"
+#include "ks_testing/files.h"
 #include "ks_testing/log_capture.h"
 #include "ks_testing/loopback_listener.h"
 #include "ks_testing/temp_home.h"
@@ -1030,7 +1031,7 @@ TEST_F(ApplicationEndToEnd, TheUsersOwnPreferenceFileKeepsItsOtherBytesAndStores
     const std::filesystem::path file = QSettings().fileName().toStdString();
     ASSERT_TRUE(file.string().starts_with(home().path().string())) << file;
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << "[General]\r\n; set by the desktop's tool\r\ntheme.mode = dark\r\n";
+    ks::testing::writeBytes(file, "[General]\r\n; set by the desktop's tool\r\ntheme.mode = dark\r\n");
     // The next test finds a fresh home again.
     const std::shared_ptr<void> restore(nullptr, [testFile, file](void*) {
         std::filesystem::remove(file);
@@ -1052,9 +1053,7 @@ TEST_F(ApplicationEndToEnd, TheUsersOwnPreferenceFileKeepsItsOtherBytesAndStores
     EXPECT_EQ(crashes.text(), "") << "no error of the program's own";
     EXPECT_EQ(atStart, ks::ThemeMode::dark);
     EXPECT_EQ(afterToggle, ks::ThemeMode::light);
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
-              "[General]\r\n; set by the desktop's tool\r\ntheme.mode = light\r\n");
+    EXPECT_EQ(ks::testing::readBytes(file), "[General]\r\n; set by the desktop's tool\r\ntheme.mode = light\r\n");
 }
 
 // A toggle pressed the moment before the window closes is in the file once the program has ended,
@@ -1064,7 +1063,7 @@ TEST_F(ApplicationEndToEnd, AToggleJustBeforeTheCloseIsStoredByTheTimeTheProgram
     ks::testing::TempDir dir;
     const std::filesystem::path file = dir.path() / "preferences.ini";
     const std::string note = "note=" + std::string(20 << 20, 'x') + "\n";
-    std::ofstream(file, std::ios::binary) << "[General]\ntheme.mode=light\nuserlocale=en_US\n" + note;
+    ks::testing::writeBytes(file, "[General]\ntheme.mode=light\nuserlocale=en_US\n" + note);
     const PreferenceFileInUse preferences(file);
     Script script;
     script.then(
@@ -1074,9 +1073,7 @@ TEST_F(ApplicationEndToEnd, AToggleJustBeforeTheCloseIsStoredByTheTimeTheProgram
             mainWindow()->close();
         });
     EXPECT_EQ(run(script), 0);
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {})
-                == "[General]\ntheme.mode=dark\nuserlocale=en_US\n" + note);
+    EXPECT_TRUE(ks::testing::readBytes(file) == "[General]\ntheme.mode=dark\nuserlocale=en_US\n" + note);
 }
 
 // A stored mode stored again at start into a file that cannot take it, before the window shows
@@ -1088,7 +1085,7 @@ TEST_F(ApplicationEndToEnd, AModeThatCannotBeStoredAgainAtStartIsToldOnceTheWind
     ks::testing::TempDir dir;
     const std::filesystem::path file = dir.path() / "preferences.ini";
     const std::string text = "[General]\ntheme.mode=system\nuserlocale=en_US\n[Broken\n";
-    std::ofstream(file, std::ios::binary) << text;
+    ks::testing::writeBytes(file, text);
     const PreferenceFileInUse preferences(file);
     std::optional<ks::ThemeMode> atStart;
     std::pair<QString, int> notice;
@@ -1106,8 +1103,7 @@ TEST_F(ApplicationEndToEnd, AModeThatCannotBeStoredAgainAtStartIsToldOnceTheWind
                   + QString::fromStdString(file.string())
                   + "\": it holds lines that cannot be read, so it is left as it is.");
     EXPECT_EQ(notice.second, 0);
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == text) << "the file changed";
+    EXPECT_TRUE(ks::testing::readBytes(file) == text) << "the file changed";
 }
 
 // Whatever the user's preference file holds, the real start-up brings the window up: with the
@@ -1127,7 +1123,7 @@ TEST_F(ApplicationEndToEnd, APreferenceFileThatCannotBeUsedLeavesTheDefaultsAndN
         std::size_t unusedMode;
     };
     const auto withText = [](std::string text) {
-        return [text](const std::filesystem::path& file) { std::ofstream(file, std::ios::binary) << text; };
+        return [text](const std::filesystem::path& file) { ks::testing::writeBytes(file, text); };
     };
     const Case cases[] = {
         {"none", [](const std::filesystem::path&) {}, true, true, 0},
@@ -1291,11 +1287,8 @@ TEST_F(ApplicationEndToEnd, StartToggleAndLanguageChoiceChangeTheirOwnValuesOfTh
         SCOPED_TRACE(c.name);
         ks::testing::TempDir dir;
         const std::filesystem::path file = dir.path() / "preferences.ini";
-        std::ofstream(file, std::ios::binary) << c.text;
-        const auto bytes = [&file] {
-            std::ifstream in(file, std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        };
+        ks::testing::writeBytes(file, c.text);
+        const auto bytes = [&file] { return ks::testing::readBytes(file); };
         const PreferenceFileInUse preferences(file);
         const CrashLines rowCrashes;
         ks::testing::LogCapture log;

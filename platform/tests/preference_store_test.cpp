@@ -4,6 +4,7 @@
 #include "ks_platform/exception.h"
 
 #include "ks_testing/file_faults.h"
+#include "ks_testing/files.h"
 #include "ks_testing/log_capture.h"
 #include "ks_testing/temp_home.h"
 
@@ -17,9 +18,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,6 +28,9 @@
 using ks::PreferenceNotStored;
 using ks::PreferenceStore;
 using ks::testing::FileStep;
+using ks::testing::namesIn;
+using ks::testing::readBytes;
+using ks::testing::writeBytes;
 using Reason = PreferenceNotStored::Reason;
 using namespace std::chrono_literals;
 
@@ -36,26 +38,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& file, const std::string& text)
-{
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::vector<std::string> entries(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 QString qPath(const fs::path& file)
 {
@@ -217,10 +199,10 @@ TEST_F(PreferenceStoreTest, AWriteChangesTheValueOfItsKeyAndKeepsEveryOtherByte)
         expected[c.key] = QString::fromUtf8(c.value);
         const auto failure = failureOf(c.key, c.value);
         ASSERT_FALSE(failure) << failure->message();
-        EXPECT_TRUE(bytesOf(file) == c.after) << bytesOf(file).substr(0, 200);
+        EXPECT_TRUE(readBytes(file) == c.after) << readBytes(file).substr(0, 200);
         EXPECT_TRUE(readByQt(file) == expected);
         EXPECT_EQ(PreferenceStore::value(c.key), QVariant(QString::fromUtf8(c.value)));
-        EXPECT_EQ(entries(dir.path()).size(), rows) << "nothing beside the files";
+        EXPECT_EQ(namesIn(dir.path()).size(), rows) << "nothing beside the files";
         if (c.before.size() > (1 << 20))
             continue; // a second write costs the same, and tells nothing new
         // And again, now over the program's own write.
@@ -261,7 +243,7 @@ TEST_F(PreferenceStoreTest, TheValuesTextIsTheOneQSettingsWrites)
         }
         rowFile("");
         ASSERT_FALSE(failureOf("theme.mode", value));
-        EXPECT_EQ(bytesOf(PreferenceStore::testFile().toStdString()), bytesOf(byQt));
+        EXPECT_EQ(readBytes(PreferenceStore::testFile().toStdString()), readBytes(byQt));
         EXPECT_EQ(PreferenceStore::value("theme.mode"), QVariant(value));
     }
 }
@@ -303,10 +285,10 @@ TEST_F(PreferenceStoreTest, AFileThatCannotTakeTheValueAsItIsMeantKeepsEveryByte
             EXPECT_EQ(failure->message(),
                       "Cannot store the preference \"theme.mode\" in " + file.string() + ": " + c.reasonText);
             PreferenceStore::reportUnsaved(std::make_exception_ptr(*failure));
-            EXPECT_TRUE(bytesOf(file) == c.text) << "the file changed";
+            EXPECT_TRUE(readBytes(file) == c.text) << "the file changed";
             EXPECT_EQ(PreferenceStore::value("theme.mode"), stored);
         }
-        for (const std::string& entry : entries(dir.path()))
+        for (const std::string& entry : namesIn(dir.path()))
             EXPECT_EQ(entry.rfind("row", 0), 0u) << "left beside it: " << entry;
         const auto told = log.lines("Preferences");
         EXPECT_EQ(std::count_if(told.begin(), told.end(),
@@ -324,7 +306,7 @@ TEST_F(PreferenceStoreTest, AValueTheFileHoldsWritesNothing)
     const fs::path file = rowFile(text);
     ::chmod(file.c_str(), 0444);
     EXPECT_FALSE(failureOf("theme.mode", "dark"));
-    EXPECT_TRUE(bytesOf(file) == text);
+    EXPECT_TRUE(readBytes(file) == text);
 }
 
 // The file is replaced whole, keeping what it is: its permissions, a link that leads to it. A file
@@ -338,8 +320,8 @@ TEST_F(PreferenceStoreTest, TheFileKeepsItsPermissionsAndItsLinkAndARefusalOfThe
     PreferenceStore::useTestFile(path("link.ini"));
     ASSERT_FALSE(failureOf("theme.mode", "dark"));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link.ini"));
-    EXPECT_EQ(bytesOf(kept / "prefs.ini"), "[General]\ntheme.mode=dark\n");
-    EXPECT_EQ(entries(kept), std::vector<std::string>{"prefs.ini"});
+    EXPECT_EQ(readBytes(kept / "prefs.ini"), "[General]\ntheme.mode=dark\n");
+    EXPECT_EQ(namesIn(kept), std::vector<std::string>{"prefs.ini"});
 
     const fs::path shared = rowFile("[General]\ntheme.mode=light\n");
     fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -352,13 +334,13 @@ TEST_F(PreferenceStoreTest, TheFileKeepsItsPermissionsAndItsLinkAndARefusalOfThe
     EXPECT_EQ(fs::status(readOnly).permissions(), fs::perms::owner_read | fs::perms::group_read);
     if (::geteuid() == 0) {
         EXPECT_FALSE(failure) << "the administrator may write it";
-        EXPECT_EQ(bytesOf(readOnly), "[General]\ntheme.mode=dark\n");
+        EXPECT_EQ(readBytes(readOnly), "[General]\ntheme.mode=dark\n");
         return;
     }
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->reason(), Reason::system);
     EXPECT_EQ(failure->code(), std::errc::permission_denied);
-    EXPECT_EQ(bytesOf(readOnly), "[General]\ntheme.mode=light\n");
+    EXPECT_EQ(readBytes(readOnly), "[General]\ntheme.mode=light\n");
 
     // A folder the user may not write into: the file cannot be replaced.
     const fs::path closed = dir.path() / "closed";
@@ -370,7 +352,7 @@ TEST_F(PreferenceStoreTest, TheFileKeepsItsPermissionsAndItsLinkAndARefusalOfThe
     fs::permissions(closed, fs::perms::owner_all);
     ASSERT_TRUE(inClosed);
     EXPECT_EQ(inClosed->code(), std::errc::permission_denied);
-    EXPECT_EQ(bytesOf(closed / "prefs.ini"), "[General]\ntheme.mode=light\n");
+    EXPECT_EQ(readBytes(closed / "prefs.ini"), "[General]\ntheme.mode=light\n");
 }
 
 TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenFailsNamingTheKeyTheFileAndTheSystemsReason)
@@ -419,12 +401,12 @@ TEST_F(PreferenceStoreTest, AWriteKilledAtAnyMomentLeavesTheFileWholeAndNothingA
             EXPECT_EXIT(PreferenceStore::setValue("theme.mode", "dark"), ::testing::KilledBySignal(SIGKILL), "")
                 << what;
             PreferenceStore::useWriteCalls(std::nullopt);
-            const std::string now = bytesOf(file);
+            const std::string now = readBytes(file);
             EXPECT_TRUE(now == before || now == after) << what << ": torn";
-            EXPECT_TRUE(entries(temporary.path()).empty()) << what;
+            EXPECT_TRUE(namesIn(temporary.path()).empty()) << what;
             // The next start reads the store first.
             PreferenceStore::value("theme.mode");
-            EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"prefs.ini"}) << what;
+            EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"prefs.ini"}) << what;
         }
     }
 }
@@ -437,7 +419,7 @@ TEST_F(PreferenceStoreTest, AWriteInTheBackgroundGivesWayToALaterOneAndReportsIt
     const fs::path file = rowFile("[General]\ntheme.mode=light\n");
     PreferenceStore::setValueInBackground("theme.mode", "dark");
     ASSERT_TRUE(PreferenceStore::waitForBackgroundWrites(10s));
-    EXPECT_EQ(bytesOf(file), "[General]\ntheme.mode=dark\n");
+    EXPECT_EQ(readBytes(file), "[General]\ntheme.mode=dark\n");
 
     // The pool's one thread held up until the later write is done.
     QThreadPool& pool = *QThreadPool::globalInstance();
@@ -451,7 +433,7 @@ TEST_F(PreferenceStoreTest, AWriteInTheBackgroundGivesWayToALaterOneAndReportsIt
     ASSERT_TRUE(PreferenceStore::waitForBackgroundWrites(10s));
     pool.waitForDone(10000);
     pool.setMaxThreadCount(threads);
-    EXPECT_EQ(bytesOf(file), "[General]\ntheme.mode=light\n");
+    EXPECT_EQ(readBytes(file), "[General]\ntheme.mode=light\n");
 
     const fs::path damaged = rowFile("[General]\ntheme.mode=light\n[Broken\n");
     std::vector<std::string> told;
@@ -466,7 +448,7 @@ TEST_F(PreferenceStoreTest, AWriteInTheBackgroundGivesWayToALaterOneAndReportsIt
     EXPECT_EQ(told,
               std::vector<std::string>{"Cannot store the preference \"theme.mode\" in " + damaged.string()
                                        + ": it holds lines that cannot be read, so it is left as it is"});
-    EXPECT_EQ(bytesOf(damaged), "[General]\ntheme.mode=light\n[Broken\n");
+    EXPECT_EQ(readBytes(damaged), "[General]\ntheme.mode=light\n[Broken\n");
 }
 
 // QSettings takes a file of the size and modification time it read as the one it read: writes of a
@@ -498,7 +480,7 @@ TEST_F(PreferenceStoreTest, TwoProgramsWritingTheFileKeepEachOthersValues)
     int status = 0;
     ASSERT_EQ(::waitpid(other, &status, 0), other);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(bytesOf(file), "[General]\ntheme.mode=light\nuserlocale=nl_NL\n");
+    EXPECT_EQ(readBytes(file), "[General]\ntheme.mode=light\nuserlocale=nl_NL\n");
 }
 
 // A lock that another program holds on the file for longer than a write takes fails the write after
@@ -512,7 +494,7 @@ TEST_F(PreferenceStoreTest, ALockHeldByAnotherProgramFailsTheWriteInsteadOfWaiti
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     auto waited = std::async(std::launch::async, [] { return failureOf("theme.mode", "dark"); });
     const bool answered = waited.wait_for(20s) == std::future_status::ready;
-    const std::string bytes = bytesOf(file);
+    const std::string bytes = readBytes(file);
     // Let go of it before anything fails: a write still waiting then ends.
     ::close(held);
     ASSERT_TRUE(answered) << "the write still waits for the lock";
@@ -522,7 +504,7 @@ TEST_F(PreferenceStoreTest, ALockHeldByAnotherProgramFailsTheWriteInsteadOfWaiti
     EXPECT_EQ(failure->code(), std::error_code(EBUSY, std::generic_category()));
     EXPECT_EQ(bytes, "[General]\ntheme.mode=light\n");
     EXPECT_EQ(failureOf("theme.mode", "dark"), std::nullopt);
-    EXPECT_EQ(bytesOf(file), "[General]\ntheme.mode=dark\n");
+    EXPECT_EQ(readBytes(file), "[General]\ntheme.mode=dark\n");
 }
 
 // A file another program changed since this one wrote it is read again: the next write keeps the
@@ -535,5 +517,5 @@ TEST_F(PreferenceStoreTest, AFileChangedSinceTheLastWriteIsReadAgain)
     writeBytes(other, "[General]\ntheme.mode=dark\nuserlocale=en_US\nwidth=1280\n");
     fs::rename(other, file);
     PreferenceStore::setValue("theme.mode", "light");
-    EXPECT_EQ(bytesOf(file), "[General]\ntheme.mode=light\nuserlocale=en_US\nwidth=1280\n");
+    EXPECT_EQ(readBytes(file), "[General]\ntheme.mode=light\nuserlocale=en_US\nwidth=1280\n");
 }

@@ -5,6 +5,7 @@
 
 #include "ks_testing/child_process.h"
 #include "ks_testing/file_faults.h"
+#include "ks_testing/files.h"
 #include "ks_testing/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -30,28 +30,13 @@
 using namespace std::string_literals;
 using ks::WholeFileCalls;
 using ks::testing::FileStep;
+using ks::testing::namesIn;
+using ks::testing::readBytes;
 
 namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::vector<std::string> entries(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string
 failureOf(const fs::path& path, std::string_view bytes, const WholeFileCalls& calls = WholeFileCalls::system())
@@ -106,10 +91,10 @@ TEST(WriteFileWhole, WritesExactlyTheBytesAndReplacesALongerFileKeepingItsPermis
         fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
         const std::string bytes = "a\nb\r\n\xc3\xa9\0z"s;
         ks::writeFileWhole(file, bytes, mode.calls);
-        EXPECT_EQ(readAll(file), bytes) << mode.name;
+        EXPECT_EQ(readBytes(file), bytes) << mode.name;
         ks::writeFileWhole(file, "", mode.calls);
-        EXPECT_EQ(readAll(file), "") << mode.name;
-        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"report.log"}) << mode.name;
+        EXPECT_EQ(readBytes(file), "") << mode.name;
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"report.log"}) << mode.name;
         EXPECT_EQ(fs::status(file).permissions(),
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
             << mode.name;
@@ -117,7 +102,7 @@ TEST(WriteFileWhole, WritesExactlyTheBytesAndReplacesALongerFileKeepingItsPermis
         // A read-only file stays so (it is made read-only once it has its name).
         fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
         ks::writeFileWhole(file, "read-only", mode.calls);
-        EXPECT_EQ(readAll(file), "read-only") << mode.name;
+        EXPECT_EQ(readBytes(file), "read-only") << mode.name;
         EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::group_read) << mode.name;
 
         // A new file gets what the user's file-creation mask allows.
@@ -149,10 +134,10 @@ TEST(WriteFileWhole, WritesThroughASymbolicLinkAndKeepsTheLink)
 
         EXPECT_TRUE(fs::is_symlink(link)) << mode.name;
         EXPECT_TRUE(fs::is_symlink(dangling)) << mode.name;
-        EXPECT_EQ(readAll(target), "the new report\n") << mode.name;
-        EXPECT_EQ(readAll(dir.path() / "kept" / "new.log"), "a new file\n") << mode.name;
-        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"kept", "new.log", "report.log"})) << mode.name;
-        EXPECT_EQ(entries(dir.path() / "kept"), (std::vector<std::string>{"new.log", "report.log"})) << mode.name;
+        EXPECT_EQ(readBytes(target), "the new report\n") << mode.name;
+        EXPECT_EQ(readBytes(dir.path() / "kept" / "new.log"), "a new file\n") << mode.name;
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"kept", "new.log", "report.log"})) << mode.name;
+        EXPECT_EQ(namesIn(dir.path() / "kept"), (std::vector<std::string>{"new.log", "report.log"})) << mode.name;
     }
 }
 
@@ -168,7 +153,7 @@ TEST(WriteFileWhole, AFailureNamesThePathAndTheReasonAndLeavesNothingBehind)
         const std::string overFolder = failureOf(dir.path() / "folder", "x", mode.calls);
         EXPECT_EQ(overFolder.rfind("Cannot write \"" + (dir.path() / "folder").string() + "\": ", 0), 0u)
             << mode.name << ": " << overFolder;
-        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"folder"}) << mode.name;
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"folder"}) << mode.name;
         EXPECT_TRUE(fs::is_empty(dir.path() / "folder")) << mode.name;
     }
 }
@@ -194,9 +179,9 @@ TEST(WriteFileWhole, AFailureAtAnyStepKeepsTheOlderFileAndLeavesNoTemporaryFile)
             EXPECT_EQ(failureOf(file, bytes, ks::testing::failingAt(step, error, mode.calls)),
                       "Cannot write \"" + file.string() + "\": " + std::generic_category().message(error))
                 << mode.name << ", " << toString(step);
-            EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"report.log"})
+            EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"report.log"})
                 << mode.name << ", " << toString(step);
-            EXPECT_TRUE(readAll(file) == (step == FileStep::folderSync ? bytes : "the older report\n"))
+            EXPECT_TRUE(readBytes(file) == (step == FileStep::folderSync ? bytes : "the older report\n"))
                 << mode.name << ", " << toString(step);
         }
     }
@@ -218,14 +203,14 @@ TEST(WriteFileWhole, AFailureAtAnyStepKeepsTheOlderFileAndLeavesNoTemporaryFile)
         EXPECT_EQ(failureOf(file, "the new report\n", calls),
                   "Cannot write \"" + file.string() + "\": " + std::generic_category().message(EPERM))
             << mode.name;
-        EXPECT_EQ(readAll(file), "the new report\n") << mode.name;
-        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"report.log"}) << mode.name;
+        EXPECT_EQ(readBytes(file), "the new report\n") << mode.name;
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"report.log"}) << mode.name;
     }
 
     // A file system that keeps nothing to sync for a folder says so with EINVAL: no failure.
     ks::testing::TempDir dir;
     ks::writeFileWhole(dir.path() / "report.log", "x", ks::testing::failingAt(FileStep::folderSync, EINVAL));
-    EXPECT_EQ(readAll(dir.path() / "report.log"), "x");
+    EXPECT_EQ(readBytes(dir.path() / "report.log"), "x");
 }
 
 // A process killed mid-write (kill -9, a crash, a power cut) leaves the older file as it was. An
@@ -269,15 +254,15 @@ TEST(WriteFileWhole, WhatAWriteKilledMidwayLeftIsGoneAfterTheNextWrite)
         EXPECT_EXIT(ks::writeFileWhole(file, std::string(100000, 'n'), ks::testing::killedAt(c.step, c.mode.calls)),
                     ::testing::KilledBySignal(SIGKILL), "")
             << what;
-        const std::vector<std::string> left = entries(dir.path());
+        const std::vector<std::string> left = namesIn(dir.path());
         ASSERT_EQ(left.size(), c.leavesTemporary ? 2u : 1u) << what;
         if (c.leavesTemporary) {
             EXPECT_TRUE(isTemporaryOf(left[0], earlier)) << left[0];
         }
 
         ks::writeFileWhole(dir.path() / later, "the next report\n", WholeFileCalls::system(), reportsOfItsForm);
-        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{earlier, later})) << what;
-        EXPECT_EQ(readAll(file), "the older report\n") << what;
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{earlier, later})) << what;
+        EXPECT_EQ(readBytes(file), "the older report\n") << what;
     }
 
     // Without a word from the caller, a write owns the temporaries of its own file only.
@@ -285,9 +270,9 @@ TEST(WriteFileWhole, WhatAWriteKilledMidwayLeftIsGoneAfterTheNextWrite)
     EXPECT_EXIT(ks::writeFileWhole(dir.path() / earlier, "x", ks::testing::killedAt(FileStep::firstWrite, named.calls)),
                 ::testing::KilledBySignal(SIGKILL), "");
     ks::writeFileWhole(dir.path() / later, "the next report\n");
-    EXPECT_EQ(entries(dir.path()).size(), 2u);
+    EXPECT_EQ(namesIn(dir.path()).size(), 2u);
     ks::writeFileWhole(dir.path() / earlier, "again\n");
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{earlier, later}));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{earlier, later}));
 }
 
 // The folders whose file systems the clean-up is tried on: the temporary folder's and, where the
@@ -446,10 +431,10 @@ TEST(WriteFileWhole, TheNextWriteRemovesOnlyTheTemporariesThatAKilledWriterOfIts
                     continue;
                 std::cout << "Left out: " << row.what << " (only root can give a file to another user).\n";
             }
-            const std::vector<std::string> before = entries(dir.path());
+            const std::vector<std::string> before = namesIn(dir.path());
 
             ks::writeFileWhole(dir.path() / report, "the report\n", mode.calls, reportsOfItsForm);
-            const std::vector<std::string> after = entries(dir.path());
+            const std::vector<std::string> after = namesIn(dir.path());
             for (const Row& row : rows) {
                 const bool present = std::find(before.begin(), before.end(), row.name) != before.end();
                 if (!present)
@@ -458,8 +443,8 @@ TEST(WriteFileWhole, TheNextWriteRemovesOnlyTheTemporariesThatAKilledWriterOfIts
                 EXPECT_EQ(left, row.outcome != removed) << row.what << ", " << where;
             }
             EXPECT_EQ(after.size(), before.size() + 1 - 2) << where << ": the report in, two temporaries out";
-            EXPECT_EQ(readAll(dir.path() / "second name.txt"), "someone's\n") << where;
-            EXPECT_EQ(readAll(dir.path() / "linked to.txt"), "someone's\n") << where;
+            EXPECT_EQ(readBytes(dir.path() / "second name.txt"), "someone's\n") << where;
+            EXPECT_EQ(readBytes(dir.path() / "linked to.txt"), "someone's\n") << where;
             for (const int watch : held.watches) {
                 char events[4096];
                 EXPECT_LT(::read(watch, events, sizeof events), 0) << "the FIFO was opened, " << where;
@@ -470,7 +455,7 @@ TEST(WriteFileWhole, TheNextWriteRemovesOnlyTheTemporariesThatAKilledWriterOfIts
             for (const int fd : held.fds)
                 ::close(fd);
             ks::writeFileWhole(dir.path() / report, "the report\n", mode.calls, reportsOfItsForm);
-            const std::vector<std::string> last = entries(dir.path());
+            const std::vector<std::string> last = namesIn(dir.path());
             for (const Row& row : rows) {
                 const bool wasLeft = std::find(after.begin(), after.end(), row.name) != after.end();
                 const bool left = std::find(last.begin(), last.end(), row.name) != last.end();
@@ -530,11 +515,11 @@ TEST(WriteFileWhole, TheCleanUpRemovesNoFileButTheOneItChecked)
             };
         }
         ks::writeFileWhole(dir.path() / "report.log", "the report\n", calls);
-        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{".report.log.ks-partial-Ab3xYz", "report.log"}))
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{".report.log.ks-partial-Ab3xYz", "report.log"}))
             << c.what;
         EXPECT_EQ(fs::symlink_status(temporary).type(), c.type) << c.what;
         if (c.type == fs::file_type::regular) {
-            EXPECT_EQ(readAll(temporary), "the user's notes\n") << c.what;
+            EXPECT_EQ(readBytes(temporary), "the user's notes\n") << c.what;
         }
     }
 }
@@ -557,8 +542,8 @@ TEST(WriteFileWhole, AnotherWriteIntoTheFolderLeavesAWriteUnderWayAlone)
             return real(from, to);
         };
         ks::writeFileWhole(file, "the new report\n", calls);
-        EXPECT_EQ(readAll(file), "the new report\n") << mode.name;
-        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"other.log", "report.log"})) << mode.name;
+        EXPECT_EQ(readBytes(file), "the new report\n") << mode.name;
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"other.log", "report.log"})) << mode.name;
     }
 
     ks::testing::TempDir dir;
@@ -572,8 +557,8 @@ TEST(WriteFileWhole, AnotherWriteIntoTheFolderLeavesAWriteUnderWayAlone)
     };
     ks::writeFileWhole(dir.path() / "report.log", "the report\n", calls);
     EXPECT_EQ(created, 2);
-    EXPECT_EQ(readAll(dir.path() / "report.log"), "the report\n");
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"report.log"});
+    EXPECT_EQ(readBytes(dir.path() / "report.log"), "the report\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"report.log"});
 }
 
 TEST(WriteFileWhole, OnAFullFileSystemFailsWithNoSpaceAndLeavesNothingBehind)
@@ -584,7 +569,7 @@ TEST(WriteFileWhole, OnAFullFileSystemFailsWithNoSpaceAndLeavesNothingBehind)
     const fs::path file = full.path() / "report.log";
     EXPECT_EQ(failureOf(file, std::string(5000, 'n')),
               "Cannot write \"" + file.string() + "\": No space left on device");
-    EXPECT_EQ(entries(full.path()), std::vector<std::string>{ks::testing::FullFileSystem::kFiller});
+    EXPECT_EQ(namesIn(full.path()), std::vector<std::string>{ks::testing::FullFileSystem::kFiller});
 }
 
 // The trial at Start makes the temporary the report's write would make, as it would, and takes it
@@ -609,8 +594,8 @@ TEST(CheckFileCanBeCreated, MakesTheWritesTemporaryAndLeavesTheFolderAsItWas)
             EXPECT_EQ(made[0], dir.path().string()) << "an unnamed file in the folder";
         else
             EXPECT_TRUE(isTemporaryOf(fs::path(made[0]).filename().string(), "report.log")) << made[0];
-        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"notes.txt", "report.log"})) << mode.name;
-        EXPECT_EQ(readAll(dir.path() / "report.log"), "an older report") << mode.name;
+        EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"notes.txt", "report.log"})) << mode.name;
+        EXPECT_EQ(readBytes(dir.path() / "report.log"), "an older report") << mode.name;
     }
 }
 
@@ -645,7 +630,7 @@ TEST(CheckFileCanBeCreated, FailsWhereTheWriteWouldWithItsReason)
         EXPECT_EQ(failureOf(file, "the report", mode.calls),
                   "Cannot write \"" + file.string() + "\": " + std::strerror(unwritable.error()))
             << "the write meets the same";
-        EXPECT_TRUE(entries(dir.path()).empty());
+        EXPECT_TRUE(namesIn(dir.path()).empty());
     }
 }
 
@@ -675,10 +660,10 @@ TEST(WriteFileWhole, PiecesOfAnOpenFileAreCopiedAndACheckOrAShortPartCallsTheWri
         ks::writeFileWhole(
             file,
             ks::WholeFileContent{pieces(static_cast<off_t>(before.size()) - to), 0666,
-                                 [&](int written) { seen = readAll("/proc/self/fd/" + std::to_string(written)); }},
+                                 [&](int written) { seen = readBytes("/proc/self/fd/" + std::to_string(written)); }},
             mode.calls);
         EXPECT_TRUE(seen == after) << mode.name;
-        EXPECT_TRUE(readAll(file) == after) << mode.name;
+        EXPECT_TRUE(readBytes(file) == after) << mode.name;
 
         const auto refused = [&](off_t tail, std::function<void(int)> check) {
             try {
@@ -696,7 +681,7 @@ TEST(WriteFileWhole, PiecesOfAnOpenFileAreCopiedAndACheckOrAShortPartCallsTheWri
         EXPECT_EQ(refused(static_cast<off_t>(after.size()) - to, [](int) { throw std::runtime_error("not as meant"); }),
                   "not as meant")
             << mode.name;
-        EXPECT_TRUE(readAll(file) == after) << mode.name;
-        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"prefs.ini"}) << mode.name;
+        EXPECT_TRUE(readBytes(file) == after) << mode.name;
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"prefs.ini"}) << mode.name;
     }
 }

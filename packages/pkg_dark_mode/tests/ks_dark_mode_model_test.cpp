@@ -7,6 +7,7 @@
 #include "ks_platform/microtasks.h"
 #include "ks_platform_qt/preference_store.h"
 
+#include "ks_testing/files.h"
 #include "ks_testing/log_capture.h"
 #include "ks_testing/temp_home.h"
 #include "ks_testing/uncaught_capture.h"
@@ -18,7 +19,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 using namespace ks;
@@ -63,13 +63,12 @@ protected:
     std::filesystem::path file(const std::string& name = "prefs") const { return dir.path() / (name + ".ini"); }
     void writeFile(const std::string& text, const std::string& name = "prefs") const
     {
-        std::ofstream(file(name), std::ios::binary) << text;
+        ks::testing::writeBytes(file(name), text);
     }
     std::string fileBytes(const std::string& name = "prefs") const
     {
         EXPECT_TRUE(PreferenceStore::waitForBackgroundWrites(10s));
-        std::ifstream in(file(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return ks::testing::readBytes(file(name));
     }
 
     ks::testing::TempDir dir;
