@@ -131,9 +131,12 @@ void lockForWrite(int fd, const QString& key, const QString& fileName)
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
-        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
-            throw PreferenceNotStored(key, fileName, Reason::system,
-                                      {errno == EWOULDBLOCK ? EBUSY : errno, std::generic_category()});
+        // A file system without such locks, or one that keeps them as record locks that a file open
+        // for reading cannot take (NFS), is written unlocked, as the reports are.
+        if (errno != EWOULDBLOCK)
+            return;
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw PreferenceNotStored(key, fileName, Reason::system, {EBUSY, std::generic_category()});
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -300,7 +303,8 @@ void writeIniValue(const QString& fileName, const QString& key, const QString& v
             throw PreferenceNotStored(key, fileName, Reason::system, error);
     }
 
-    // Read in pieces, and copied in pieces: a file of any size costs a buffer's room, not its own.
+    // Read in pieces, and copied in pieces: the edit itself costs a buffer's room, whatever the size
+    // of the file (QSettings, which reads the file before and after, holds it whole all the same).
     const qint64 size = exists ? status.st_size : 0;
     const IniFileEdit edit = exists ? iniFileEdit(FileSource(file.fd(), size, key, fileName), key, value)
                                     : iniFileEdit(QByteArrayView(), key, value);

@@ -5,7 +5,6 @@
 #include "ks_platform/exception.h"
 #include "ks_platform/logger.h"
 #include "ks_platform/microtasks.h"
-#include "ks_platform_qt/preference_store.h"
 
 #include <QPointer>
 #include <QString>
