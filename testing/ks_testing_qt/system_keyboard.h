@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
+#include <string>
 
 namespace ks::testing
 {
@@ -94,6 +97,13 @@ public:
     // Presses `key` and lets it up, a while after the key before.
     void click(Qt::Key key) { hold(key, 0, Repeats::pressesAlone); }
 
+    // Holds `key` down as hold() does, in each way the window system sends the repeats, first alone
+    // and then while a screen reader's bridge hands the keys on: `ready` before each hold, `check`
+    // after it, under a trace of the way. Stops at a fatal failure (wrap the call in
+    // ASSERT_NO_FATAL_FAILURE to end the test there).
+    inline void
+    holdEachWay(Qt::Key key, int repeats, const std::function<void()>& ready, const std::function<void()>& check);
+
     std::set<std::uint32_t> down;
 
 private:
@@ -134,5 +144,29 @@ protected:
         return true;
     }
 };
+
+void SystemKeyboard::holdEachWay(Qt::Key key,
+                                 int repeats,
+                                 const std::function<void()>& ready,
+                                 const std::function<void()>& check)
+{
+    for (const bool reader : {false, true}) {
+        for (const auto& [way, how] : kRepeatWays) {
+            SCOPED_TRACE(std::string(way) + (reader ? ", a screen reader listening" : ""));
+            ready();
+            if (::testing::Test::HasFatalFailure())
+                return;
+            {
+                std::optional<ScreenReaderBridge> bridge;
+                if (reader)
+                    bridge.emplace();
+                hold(key, repeats, how);
+            }
+            check();
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
 
 } // namespace ks::testing

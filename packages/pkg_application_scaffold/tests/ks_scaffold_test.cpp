@@ -29,7 +29,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 
 using namespace std::chrono_literals;
 using ks::KSNoticeArea;
@@ -251,20 +250,17 @@ TEST_F(NoticeFocusTest, EscapeDismissesTheNoticeOnShowAndLeavesTheFocusWhereItIs
     // Held down, Escape dismisses one notice, however the window system sends its repeats, also
     // while a screen reader's bridge hands the keys on.
     ks::testing::SystemKeyboard keyboard;
-    for (const bool reader : {false, true}) {
-        std::optional<ks::testing::ScreenReaderBridge> bridge;
-        if (reader)
-            bridge.emplace();
-        for (const auto& [way, how] : ks::testing::kRepeatWays) {
-            SCOPED_TRACE(std::string(way) + (reader ? ", a screen reader listening" : ""));
+    keyboard.holdEachWay(
+        Qt::Key_Escape, 3,
+        [&] {
             KSScaffold::clearNotices(page);
             for (const char* text : {"first", "second", "third"})
                 KSScaffold::showNotice(page, QString::fromLatin1(text), std::nullopt, 15s);
-            keyboard.hold(Qt::Key_Escape, 3, how);
+        },
+        [&] {
             EXPECT_EQ(noticeText(), "second");
             EXPECT_EQ(QApplication::focusWidget(), low);
-        }
-    }
+        });
 
     // A control that uses Escape keeps it.
     class UsesEscape : public QPushButton

@@ -70,15 +70,4 @@ NoticeRoot::NoticeRoot(bool withFeedbackData)
         .attachTo(this);
 }
 
-void NoticeRoot::clearNotices()
-{
-    ++clears;
-    notices.clear();
-}
-
-void NoticeRoot::showNotice(const QString& text, std::chrono::milliseconds duration, std::optional<QColor> background)
-{
-    notices.push_back({text, duration, background});
-}
-
 } // namespace ks::testing

@@ -3,10 +3,10 @@
 #include "pkg_simple_runner/vo/feedback_data.h"
 
 #include "pkg_core/vo/ks_build_version.h"
-#include "pkg_core_ui/navigation/notice_host.h"
 
 #include "ks_platform/smtp_sender.h"
 #include "ks_testing/smtp_test_peer.h"
+#include "ks_testing_qt/recorded_notices.h"
 
 #include <QStackedWidget>
 #include <QWidget>
@@ -39,26 +39,14 @@ SmtpServer deadServer();
 // The expected first line of a mail of this process.
 std::string expectedHeader();
 
-// A window's root as the feedback button needs it: it shows notices (recorded here), provides
+// A window's root as the feedback button needs it: it shows notices (recorded), provides
 // FeedbackData and the build version, and holds a navigator.
-class NoticeRoot : public QWidget, public NoticeHost
+class NoticeRoot : public QWidget, public RecordedNotices
 {
 public:
-    struct Notice
-    {
-        QString text;
-        std::chrono::milliseconds duration;
-        std::optional<QColor> background;
-    };
-
     explicit NoticeRoot(bool withFeedbackData = true);
 
-    void clearNotices() override;
-    void showNotice(const QString& text, std::chrono::milliseconds duration, std::optional<QColor> background) override;
-
     QStackedWidget* navigator() const { return m_navigator; }
-    std::vector<Notice> notices; // what is showing
-    int clears = 0;
 
 private:
     QStackedWidget* m_navigator;

@@ -635,20 +635,17 @@ TEST_F(FeedbackOverlayOnTheRunnerPage, EscapeHeldDownDoesOneThing)
     KSNoticeArea& notices = KSNoticeArea::of(window.get());
     notices.showNotice(QStringLiteral("Ready..."), std::nullopt, std::chrono::minutes(1));
     ks::testing::SystemKeyboard keyboard;
-    for (const bool reader : {false, true}) {
-        for (const auto& [way, how] : ks::testing::kRepeatWays) {
-            SCOPED_TRACE(std::string(way) + (reader ? ", a screen reader listening" : ""));
+    keyboard.holdEachWay(
+        Qt::Key_Escape, 3,
+        [&] {
             if (overlay->mode() != UserFeedbackOverlay::Mode::navigate)
                 navigate();
             feedback()->setFocus(Qt::TabFocusReason);
-            std::optional<ks::testing::ScreenReaderBridge> bridge;
-            if (reader)
-                bridge.emplace();
-            keyboard.hold(Qt::Key_Escape, 3, how);
+        },
+        [&] {
             EXPECT_TRUE(panelHoldsTheFocus()) << "the focus on " << nameOf(QApplication::focusWidget());
             EXPECT_NE(notices.currentNotice(), nullptr);
-        }
-    }
+        });
 
     keyboard.click(Qt::Key_Escape);
     EXPECT_FALSE(overlay->isOpen());

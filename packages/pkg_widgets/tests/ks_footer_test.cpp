@@ -19,7 +19,6 @@
 
 #include "pkg_core/vo/ks_build_version.h"
 #include "pkg_core_ui/extensions/color_extension.h"
-#include "pkg_core_ui/navigation/notice_host.h"
 #include "pkg_core_ui/widgets/ks_focus_mark.h"
 #include "pkg_icons/widgets/ks_icon.h"
 #include "pkg_state_management/ks_provider.h"
@@ -32,6 +31,7 @@
 
 #include "ks_testing_qt/keys.h"
 #include "ks_testing_qt/pictures.h"
+#include "ks_testing_qt/recorded_notices.h"
 #include "ks_testing_qt/screen_reader_events.h"
 
 #include <QAbstractButton>
@@ -292,54 +292,38 @@ TEST_F(FooterTest, AFooterGoneWhileTheVersionQueryWaitsStillRecordsTheUse)
 }
 
 // The window's notice area, as the frame's: records what it is asked to show.
-class RecordingNotices : public QWidget, public NoticeHost
+class RecordingNotices : public QWidget, public ks::testing::RecordedNotices
 {
 public:
-    struct Shown
-    {
-        QString text;
-        std::chrono::milliseconds duration;
-        std::optional<QColor> background;
-        bool operator==(const Shown&) const = default;
-    };
-
     RecordingNotices() { new QHBoxLayout(this); }
-
-    void clearNotices() override { shown.clear(); }
-    void showNotice(const QString& text, std::chrono::milliseconds duration, std::optional<QColor> background) override
-    {
-        shown.push_back({text, duration, background});
-    }
-
-    std::vector<Shown> shown;
 };
 
 TEST_F(FooterTest, WithoutPackageServerNothingIsAskedOrOpenedAndANoticeSaysWhy)
 {
     baseUrl = "";
     auto* footer = place(new KSBuildVersionText);
-    auto* notices = place(new RecordingNotices);
-    notices->shown.push_back({"Ready...", 15s, std::nullopt});
+    auto* host = place(new RecordingNotices);
+    host->notices.push_back({"Ready...", 15s, std::nullopt});
     auto* page = new KSDepotPage;
-    notices->layout()->addWidget(page);
+    host->layout()->addWidget(page);
     page->ensurePolished();
     ASSERT_TRUE(checkEnded(footer->depotVersion(), 0));
     QTest::mouseClick(page->findChild<KSInkWell*>(), Qt::LeftButton);
     EXPECT_EQ(depot.server.connectionCount(), 0u);
     EXPECT_TRUE(opened.empty());
     // In place of the notice on show, which would have kept it waiting.
-    using Shown = RecordingNotices::Shown;
-    EXPECT_EQ(notices->shown,
-              (std::vector<Shown>{
+    using Notice = RecordingNotices::Notice;
+    EXPECT_EQ(host->notices,
+              (std::vector<Notice>{
                   {"The package page cannot be opened: no package server is set for this build.", 15s, std::nullopt}}));
 
     root.findChild<Localizations*>()->setLocale(QLocale("nl_NL"));
     QApplication::processEvents();
     page->click();
-    EXPECT_EQ(notices->shown,
-              (std::vector<Shown>{{"De pakketpagina kan niet worden geopend: voor deze versie is geen "
-                                   "pakketserver ingesteld.",
-                                   15s, std::nullopt}}));
+    EXPECT_EQ(host->notices,
+              (std::vector<Notice>{{"De pakketpagina kan niet worden geopend: voor deze versie is geen "
+                                    "pakketserver ingesteld.",
+                                    15s, std::nullopt}}));
 }
 
 class FooterWithoutBuildVersionTest : public FooterTest

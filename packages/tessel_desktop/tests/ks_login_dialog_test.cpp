@@ -44,7 +44,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 using namespace ks;
@@ -738,22 +737,15 @@ TEST_F(LoginDialogTest, EscapeInTheRestoreViewGoesBackToForgotPasswordOnceNoNoti
         QTest::keyClick(dialog->emailInput()->lineEdit(), Qt::Key_Return);
         return settle() && notices.currentNotice() != nullptr;
     };
+    const auto ready = [&] { ASSERT_TRUE(failRestore()); };
+    const auto check = [&] {
+        settleView();
+        EXPECT_EQ(notices.currentNotice(), nullptr);
+        ASSERT_NE(dialog->emailInput(), nullptr) << "a repeat left the view";
+    };
     ks::testing::SystemKeyboard keyboard;
-    for (const bool reader : {false, true}) {
-        for (const auto& [way, how] : ks::testing::kRepeatWays) {
-            SCOPED_TRACE(std::string(way) + (reader ? ", a screen reader listening" : ""));
-            ASSERT_TRUE(failRestore());
-            {
-                std::optional<ks::testing::ScreenReaderBridge> bridge;
-                if (reader)
-                    bridge.emplace();
-                keyboard.hold(Qt::Key_Escape, 3, how);
-            }
-            settleView();
-            EXPECT_EQ(notices.currentNotice(), nullptr);
-            ASSERT_NE(dialog->emailInput(), nullptr) << "a repeat left the view";
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(keyboard.holdEachWay(Qt::Key_Escape, 3, ready, check));
+
     // Pressed anew, Escape leaves it.
     keyboard.click(Qt::Key_Escape);
     settleView();
