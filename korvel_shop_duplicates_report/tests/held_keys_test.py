@@ -25,52 +25,35 @@ import configparser
 import glob
 import os
 import shutil
-import signal
 import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_reader_test as screen  # noqa: E402  the X screen, the buses and the reader
 
-from screen_reader_test import Failure, WAIT, SKIPPED  # noqa: E402
+from screen_reader_test import Failure, WAIT  # noqa: E402
 
 HOLD = 3.0  # seconds a key is held down: the repeats begin well within it
 WHOLE = 360  # seconds, for the whole test
 SETTLE = 2.5  # seconds after a key came up in which a late second action would show
 LOOK = 0.3  # seconds between two looks at the program while a key is held
-READ = "--read"
 
 
 # A request as the proxy saw it come from the program: when, and which service it asked.
 Request = collections.namedtuple("Request", "time kind")
 
 
-class RequestLog:
-    """Stands between the program and the back-end and notes each request the program sends: the
-    service it asks (the login, the API level, the back-end's operations), never the rest of the
-    path, which holds the user name and password."""
+class RequestLog(screen.Proxy):
+    """The screen-reader test's proxy between the program and the back-end, noting each request the
+    program sends: the service it asks (the login, the API level, the back-end's operations), never
+    the rest of the path, which holds the user name and password."""
 
     def __init__(self, listener, back_end_port):
-        self.listener = listener
-        self.back_end_port = back_end_port
-        self.lock = threading.Lock()
         self.log = []
-        threading.Thread(target=self.accept, daemon=True).start()
-
-    def accept(self):
-        while True:
-            try:
-                program, _ = self.listener.accept()
-                back_end = socket.create_connection(("127.0.0.1", self.back_end_port), timeout=WAIT)
-                back_end.settimeout(None)
-            except OSError:
-                continue
-            threading.Thread(target=self.requests, args=(program, back_end), daemon=True).start()
-            threading.Thread(target=self.pass_on, args=(back_end, program), daemon=True).start()
+        super().__init__(listener, back_end_port)
 
     @staticmethod
     def kind(target):
@@ -79,52 +62,32 @@ class RequestLog:
                 return kind
         return target.split("/")[1] if "/" in target else target
 
-    def requests(self, program, back_end):
-        """Passes on what the program sends, noting each request as its head arrives."""
+    def watcher(self):
+        """Notes each request on a connection as its head arrives."""
         pending = b""
         body_left = 0
-        try:
-            while True:
-                data = program.recv(65536)
-                if not data:
-                    break
-                back_end.sendall(data)
-                pending += data
-                while True:
-                    if body_left:
-                        taken = min(body_left, len(pending))
-                        pending, body_left = pending[taken:], body_left - taken
-                        if body_left:
-                            break
-                    end = pending.find(b"\r\n\r\n")
-                    if end < 0:
-                        break
-                    head, pending = pending[:end].decode("latin-1"), pending[end + 4:]
-                    lines = head.split("\r\n")
-                    target = lines[0].split(" ")[1] if len(lines[0].split(" ")) > 1 else ""
-                    with self.lock:
-                        self.log.append(Request(time.monotonic(), self.kind(target)))
-                    body_left = next((int(line.split(":", 1)[1]) for line in lines[1:]
-                                      if line.lower().startswith("content-length:")), 0)
-        except OSError:
-            pass
-        finally:
-            for end in (program, back_end):
-                close(end)
 
-    @staticmethod
-    def pass_on(source, target):
-        try:
+        def note(data):
+            nonlocal pending, body_left
+            pending += data
             while True:
-                data = source.recv(65536)
-                if not data:
+                if body_left:
+                    taken = min(body_left, len(pending))
+                    pending, body_left = pending[taken:], body_left - taken
+                    if body_left:
+                        break
+                end = pending.find(b"\r\n\r\n")
+                if end < 0:
                     break
-                target.sendall(data)
-        except OSError:
-            pass
-        finally:
-            for end in (source, target):
-                close(end)
+                head, pending = pending[:end].decode("latin-1"), pending[end + 4:]
+                lines = head.split("\r\n")
+                target = lines[0].split(" ")[1] if len(lines[0].split(" ")) > 1 else ""
+                with self.lock:
+                    self.log.append(Request(time.monotonic(), self.kind(target)))
+                body_left = next((int(line.split(":", 1)[1]) for line in lines[1:]
+                                  if line.lower().startswith("content-length:")), 0)
+
+        return note
 
     def since(self, start, kind):
         """The requests of `kind` noted after the first `start` ones."""
@@ -134,14 +97,6 @@ class RequestLog:
     def count(self):
         with self.lock:
             return len(self.log)
-
-
-def close(end):
-    try:
-        end.shutdown(socket.SHUT_RDWR)
-    except OSError:
-        pass
-    end.close()
 
 
 class Reader(screen.Reader):
@@ -565,27 +520,17 @@ def run(executable, stub, fixture):
     machine = screen.Machine(folder)
     failed = False
     try:
-        environment = screen.private_environment(folder)
-        environment["DISPLAY"] = machine.x_screen(environment)
-        environment["DBUS_SESSION_BUS_ADDRESS"] = machine.dbus_session(environment)
-        machine.accessibility_bus(environment)
-        back_end = machine.back_end(stub, fixture, environment)
+        environment, back_end = machine.desktop(stub, fixture)
         downloads = os.path.join(environment["HOME"], "Downloads")
         listener = socket.create_server(("127.0.0.1", 0))
         with listener, open(log_file, "wb") as log:
             rest = f"http://127.0.0.1:{listener.getsockname()[1]}"
             for phase in ("first", "again"):
-                program = machine.start([executable, "--rest", rest], stdout=log, stderr=subprocess.STDOUT,
-                                        env=dict(environment, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                                                 LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8"))
+                program = machine.program(executable, rest, log, environment)
                 sys.stdout.flush()
-                reader = machine.start([sys.executable, "-u", os.path.abspath(__file__), READ, phase,
-                                        str(listener.fileno()), back_end.rsplit(":", 1)[1], downloads],
-                                       env=environment, pass_fds=(listener.fileno(),))
-                try:
-                    code = reader.wait(max(deadline - time.monotonic(), 0))
-                except subprocess.TimeoutExpired:
-                    raise Failure(f"the test took longer than {WHOLE} s")
+                reader = machine.reader(__file__, [phase, str(listener.fileno()), back_end.rsplit(":", 1)[1],
+                                                   downloads], listener, environment)
+                code = screen.reader_ended(reader, deadline, WHOLE)
                 if program.poll() is not None:
                     raise Failure(f"the program ended with {screen.describe_end(program.returncode)}")
                 if code != 0:
@@ -608,24 +553,5 @@ def run(executable, stub, fixture):
     return 1
 
 
-def main():
-    if sys.argv[1:2] == [READ]:
-        return read(*sys.argv[2:])
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    missing = screen.missing_prerequisites() + ([] if shutil.which("xdotool") else ["xdotool"])
-    if missing:
-        print("SKIPPED: this machine lacks " + ", ".join(missing) + " (scripts/setup installs them)")
-        return SKIPPED
-
-    def stopped(number, _):
-        raise Failure(f"stopped by {signal.Signals(number).name}")
-
-    for number in screen.STOPPING:
-        signal.signal(number, stopped)
-    return run(*sys.argv[1:])
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(screen.main(__doc__, read, run, ["xdotool"]))

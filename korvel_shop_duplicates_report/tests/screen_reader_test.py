@@ -214,6 +214,28 @@ class Machine:
                              stderr=subprocess.DEVNULL)
         return "http://127.0.0.1:" + self.read_line(process.stdout.fileno(), "tessel_stub", process)
 
+    def desktop(self, stub, fixture):
+        """Starts the X screen, the buses and the stand-in back-end in an environment of the test's
+        own, and returns that environment and the back-end's address."""
+        environment = private_environment(self.folder)
+        environment["DISPLAY"] = self.x_screen(environment)
+        environment["DBUS_SESSION_BUS_ADDRESS"] = self.dbus_session(environment)
+        self.accessibility_bus(environment)
+        return environment, self.back_end(stub, fixture, environment)
+
+    def program(self, executable, rest, log, environment):
+        """Starts the program on the X screen, with Qt's accessibility bridge on, in English, talking
+        to the back-end at `rest`, its output into `log`."""
+        return self.start([executable, "--rest", rest], stdout=log, stderr=subprocess.STDOUT, env=dict(
+            environment, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LANG="en_US.UTF-8",
+            LC_ALL="en_US.UTF-8"))
+
+    def reader(self, script, arguments, listener, environment):
+        """Starts `script` again as the reader (READ, then `arguments`), which accepts the program's
+        connections to the back-end on `listener`."""
+        return self.start([sys.executable, "-u", os.path.abspath(script), READ, *arguments], env=environment,
+                          pass_fds=(listener.fileno(),))
+
     def end(self):
         signal.pthread_sigmask(signal.SIG_BLOCK, STOPPING)  # the ending itself is not cut short
         for process in reversed(self.processes):
@@ -250,6 +272,15 @@ def collect():
 
 def describe_end(code):
     return f"signal {signal.Signals(-code).name}" if code < 0 else f"code {code}"
+
+
+def reader_ended(reader, deadline, whole):
+    """The reader's exit code, once it ended: by `deadline` (time.monotonic), else the test failed for
+    taking longer than `whole` seconds."""
+    try:
+        return reader.wait(max(deadline - time.monotonic(), 0))
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the test took longer than {whole} s")
 
 
 def private_environment(folder):
@@ -475,7 +506,13 @@ class Proxy:
             threading.Thread(target=self.pump, args=(program, back_end, True), daemon=True).start()
             threading.Thread(target=self.pump, args=(back_end, program, False), daemon=True).start()
 
+    def watcher(self):
+        """What is handed each piece the program sends on a new connection, once passed on: nothing
+        here."""
+        return None
+
     def pump(self, source, target, from_program):
+        note = self.watcher() if from_program else None
         try:
             while True:
                 data = source.recv(65536)
@@ -491,6 +528,8 @@ class Proxy:
                         break
                     time.sleep(hold)
                 target.sendall(data)
+                if note:
+                    note(data)
         except OSError:
             pass
         finally:
@@ -591,11 +630,7 @@ def run(program, stub, fixture):
     started = None
     orca = None
     try:
-        environment = private_environment(folder)
-        environment["DISPLAY"] = machine.x_screen(environment)
-        environment["DBUS_SESSION_BUS_ADDRESS"] = machine.dbus_session(environment)
-        machine.accessibility_bus(environment)
-        back_end = machine.back_end(stub, fixture, environment)
+        environment, back_end = machine.desktop(stub, fixture)
         # Orca listens before the program starts, as on a user's desktop.
         orca = orca_speech.Orca(machine, folder, environment)
         orca.start()
@@ -603,17 +638,11 @@ def run(program, stub, fixture):
         listener = socket.create_server(("127.0.0.1", 0))
         with listener, open(log_file, "wb") as log:
             rest = f"http://127.0.0.1:{listener.getsockname()[1]}"
-            started = machine.start([program, "--rest", rest], stdout=log, stderr=subprocess.STDOUT, env=dict(
-                environment, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LANG="en_US.UTF-8",
-                LC_ALL="en_US.UTF-8"))
+            started = machine.program(program, rest, log, environment)
             sys.stdout.flush()
-            reader = machine.start([sys.executable, "-u", os.path.abspath(__file__), READ, str(listener.fileno()),
-                                    back_end.rsplit(":", 1)[1], orca.debug_file], env=environment,
-                                   pass_fds=(listener.fileno(),))
-        try:
-            code = reader.wait(max(deadline - time.monotonic(), 0))
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the test took longer than {WHOLE} s")
+            reader = machine.reader(__file__, [str(listener.fileno()), back_end.rsplit(":", 1)[1], orca.debug_file],
+                                    listener, environment)
+        code = reader_ended(reader, deadline, WHOLE)
         if code == 0:
             return 0
         if code < 0:
@@ -1475,13 +1504,16 @@ def check_log_keys(checks, reader, speech, language, newest):
     checks.expect(count <= 80, f"the log gives readers {count} lines, more than its view shows")
 
 
-def main():
+def main(usage, read, run, programs=()):
+    """What a test on the X screen does when started: as the reader (READ first), `read` with the
+    arguments after it; else, given PROGRAM TESSEL_STUB FIXTURE, `run` with them, skipped when the
+    machine lacks what the test needs (also `programs`), and failed when a signal stops it."""
     if sys.argv[1:2] == [READ]:
         return read(*sys.argv[2:])
     if len(sys.argv) != 4:
-        print(__doc__)
+        print(usage)
         return 2
-    missing = missing_prerequisites()
+    missing = missing_prerequisites() + [program for program in programs if not shutil.which(program)]
     if missing:
         print("SKIPPED: this machine lacks " + ", ".join(missing) + " (scripts/setup installs them)")
         return SKIPPED
@@ -1495,4 +1527,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, read, run))

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -75,6 +76,17 @@ public:
             return event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification
                 && event.name.startsWith(text);
         });
+    }
+
+    // The names of the notifications the reader was told of as they showed, in turn.
+    QStringList notificationsShown() const
+    {
+        QStringList names;
+        for (const Event& event : m_events) {
+            if (event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification)
+                names << event.name;
+        }
+        return names;
     }
 
     // The names of the notifications that show in the tree of `window` now, as a reader finds them.

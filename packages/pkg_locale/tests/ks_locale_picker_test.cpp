@@ -165,14 +165,15 @@ TEST_F(KSLocalePickerTest, ScreenReadersReadTheLanguageInUseAndHearTheNewOne)
         EXPECT_TRUE(QTest::qWaitFor([&heard, &words] { return heard.announced(words); }, 5000));
     }
     // A change that no pick made (another window, the start-up) is not told.
-    const auto told = std::count_if(heard.events().begin(), heard.events().end(),
-                                    [](const auto& event) { return event.role == QAccessible::Notification; });
+    const auto notificationEvents = [&heard] {
+        return std::count_if(heard.events().begin(), heard.events().end(),
+                             [](const auto& event) { return event.role == QAccessible::Notification; });
+    };
+    const auto told = notificationEvents();
     model->setLocale("en_US");
     Microtasks::drain();
     EXPECT_EQ(value().first, "English");
-    EXPECT_EQ(std::count_if(heard.events().begin(), heard.events().end(),
-                            [](const auto& event) { return event.role == QAccessible::Notification; }),
-              told);
+    EXPECT_EQ(notificationEvents(), told);
 }
 
 // The window renames every control as it switches its language, a burst of news in which a reader
@@ -198,12 +199,7 @@ TEST_F(KSLocalePickerTest, TheLanguagePickedIsToldAfterTheWindowSwitched)
     ASSERT_NE(renamed, events.end()) << "the picker is renamed with the switch";
     EXPECT_LT(renamed, told);
     QTest::qWait(static_cast<int>(KSLocalePicker::kPickedToldAtTheLatest.count()) + 100);
-    EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                            [](const auto& event) {
-                                return event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification;
-                            }),
-              1)
-        << "told once";
+    EXPECT_EQ(heard.notificationsShown().size(), 1) << "told once";
 }
 
 TEST_F(KSLocalePickerTest, APickSwitchesTheLocaleAndStoresItEachTime)

@@ -130,39 +130,32 @@ TEST(WorkerProgress, ReadersAreToldWhatEachBarCountsAtAReadersPace)
     auto* card = new WorkerProgress(&window);
     card->setTimers(timers.factory());
     window.show();
-    const auto told = [&heard] {
-        QStringList names;
-        for (const auto& event : heard.events())
-            if (event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification)
-                names << event.name;
-        return names;
-    };
     // Nothing counted yet.
     card->setProgress(1, 1, 1, 1, std::nullopt);
-    EXPECT_EQ(told(), QStringList());
+    EXPECT_EQ(heard.notificationsShown(), QStringList());
 
     card->setProgress(12, 3, 20, 5, std::string("a.pdf"));
     QStringList expected{"Overall progress: 3 of 12, 25 percent. Step progress: 5 of 20, 25 percent"};
-    EXPECT_EQ(told(), expected);
+    EXPECT_EQ(heard.notificationsShown(), expected);
     card->setProgress(12, 4, 20, 6, std::string("b.pdf"));
     card->setProgress(12, 4, 20, 7, std::string("c.pdf"));
-    EXPECT_EQ(told(), expected) << "not before its time";
+    EXPECT_EQ(heard.notificationsShown(), expected) << "not before its time";
     timers.advance(WorkerProgress::kSpokenEvery - std::chrono::milliseconds(1));
-    EXPECT_EQ(told(), expected);
+    EXPECT_EQ(heard.notificationsShown(), expected);
     timers.advance(std::chrono::milliseconds(1));
     expected << "Overall progress: 4 of 12, 33 percent. Step progress: 7 of 20, 35 percent";
-    EXPECT_EQ(told(), expected) << "the latest, once its time came";
+    EXPECT_EQ(heard.notificationsShown(), expected) << "the latest, once its time came";
     timers.advance(WorkerProgress::kSpokenEvery * 3);
-    EXPECT_EQ(told(), expected) << "nothing changed, nothing told";
+    EXPECT_EQ(heard.notificationsShown(), expected) << "nothing changed, nothing told";
 
     // A step too long to count on the card: its share alone; no step: the overall count alone.
     card->setProgress(12, 5, 5000, 2000, std::nullopt);
     expected << "Overall progress: 5 of 12, 41 percent. Step progress: 40 percent";
-    EXPECT_EQ(told(), expected);
+    EXPECT_EQ(heard.notificationsShown(), expected);
     timers.advance(WorkerProgress::kSpokenEvery);
     card->setProgress(12, 6, 0, 0, std::nullopt);
     expected << "Overall progress: 6 of 12, 50 percent";
-    EXPECT_EQ(told(), expected);
+    EXPECT_EQ(heard.notificationsShown(), expected);
 
     // A new step, named as the trail shows it, is told at once, whatever the pace; within it, the
     // pace holds.
@@ -170,23 +163,23 @@ TEST(WorkerProgress, ReadersAreToldWhatEachBarCountsAtAReadersPace)
     card->setStepReader([&step] { return step; });
     card->setProgress(6, 1, 0, 0, std::nullopt);
     expected << "Validate. Overall progress: 1 of 6, 16 percent";
-    EXPECT_EQ(told(), expected);
+    EXPECT_EQ(heard.notificationsShown(), expected);
     card->setProgress(6, 2, 0, 0, std::nullopt);
-    EXPECT_EQ(told(), expected);
+    EXPECT_EQ(heard.notificationsShown(), expected);
 
     // Hidden between runs, nothing is told; shown again, the next run is told from its start, at
     // once.
     card->hide();
     card->setProgress(12, 7, 0, 0, std::nullopt);
     timers.advance(std::chrono::milliseconds(1));
-    EXPECT_EQ(told(), expected);
+    EXPECT_EQ(heard.notificationsShown(), expected);
     scope->setLocale(QLocale("nl_NL"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     step = "Metadata";
     card->setProgress(4, 1, 8, 2, std::nullopt);
     card->show();
     expected << "Metadata. Totale voortgang: 1 van 4, 25 procent. Voortgang van de stap: 2 van 8, 25 procent";
-    EXPECT_EQ(told(), expected);
+    EXPECT_EQ(heard.notificationsShown(), expected);
 
     const bool valuesTold = std::any_of(heard.events().begin(), heard.events().end(),
                                         [](const auto& event) { return event.type == QAccessible::ValueChanged; });

@@ -140,6 +140,22 @@ protected:
 
     std::filesystem::path reportFile() const { return home.downloads() / "report.log"; }
 
+    // The runner page set up in the shown window over the controller made last, whose timers of what
+    // a run leaves after its end are fake.
+    struct RunnerPage
+    {
+        explicit RunnerPage(WorkerRunnerControllerTest& test)
+            : page(test.host->context())
+        {
+            test.controller->setTimerFactory(timers.factory());
+            test.host->window().show();
+            page.setUp();
+        }
+
+        FakeTimers timers;
+        SimpleRunnerPageController page;
+    };
+
     TempHome home;
     ScopedTimeZone zone{"UTC"};
     TestClock clock{startTime()};
@@ -535,11 +551,7 @@ TEST_F(WorkerRunnerControllerTest, EveryFailedRunEndsAlikeAndAReaderHearsItFaile
                                           : "Processing is aborted, output may be incomplete (or removed)!";
         fileCalls = c.calls;
         make(c.job, QLocale(c.locale));
-        FakeTimers timers;
-        controller->setTimerFactory(timers.factory());
-        host->window().show();
-        SimpleRunnerPageController page(host->context());
-        page.setUp();
+        RunnerPage shown(*this);
         ScreenReaderEvents heard;
         // Whether the reader had heard of the failure when the run was said to be ready.
         std::optional<bool> heardBeforeReady;
@@ -579,10 +591,10 @@ TEST_F(WorkerRunnerControllerTest, EveryFailedRunEndsAlikeAndAReaderHearsItFaile
             const auto names = ScreenReaderEvents::notificationsIn(&host->window());
             return std::count(names.begin(), names.end(), aborted);
         };
-        timers.advance(KSAccessible::kAnnouncementKept - 1ms);
+        shown.timers.advance(KSAccessible::kAnnouncementKept - 1ms);
         QApplication::processEvents();
         EXPECT_EQ(told(), 1) << row << ": still in the window, named, for a reader that is behind";
-        timers.advance(1ms);
+        shown.timers.advance(1ms);
         EXPECT_TRUE(waitUntil([&] { return told() == 0; })) << row << ": gone after its time";
         ready.cancel();
         controller.reset();
@@ -618,11 +630,7 @@ TEST_F(WorkerRunnerControllerTest, EveryCompletedRunTellsAReaderItsOutcomeAndIts
     };
     for (const Case& c : cases) {
         make([&](WorkerParameters& parameters, ks::StopToken) { c.job(parameters.sendPort()); }, QLocale(c.locale));
-        FakeTimers timers;
-        controller->setTimerFactory(timers.factory());
-        host->window().show();
-        SimpleRunnerPageController page(host->context());
-        page.setUp();
+        RunnerPage shown(*this);
         ScreenReaderEvents heard;
         // What the reader had been told of the run's end when the run was said to be ready.
         std::optional<std::vector<std::string>> toldBeforeReady;

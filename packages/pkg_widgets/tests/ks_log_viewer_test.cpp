@@ -25,9 +25,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 using ks::ErrorSeverity;
@@ -65,6 +67,33 @@ int pixelsNear(const QImage& image, const QRect& area, const QColor& color)
     return count;
 }
 
+// The log's colours as they show on `ground`: itself where it reads, else the nearest shade that
+// does. Red for the time and an error's message, amber for a warning's, blue for an info's.
+struct Inks
+{
+    QColor red;
+    QColor amber;
+    QColor blue;
+};
+
+Inks inksOn(const QColor& ground)
+{
+    return {ks::readableOn(QColor::fromRgba(0xFFDC3545), ground, ks::kTextContrast),
+            ks::readableOn(QColor::fromRgba(0xFFFFC107), ground, ks::kTextContrast),
+            ks::readableOn(QColor::fromRgba(0xFF2196F3), ground, ks::kTextContrast)};
+}
+
+// What a reader was told had the focus among the log's lines, in turn.
+std::vector<std::string> focusedLines(const ks::testing::ScreenReaderEvents& heard)
+{
+    std::vector<std::string> found;
+    for (const auto& event : heard.events()) {
+        if (event.type == QAccessible::Focus && event.role == QAccessible::ListItem)
+            found.push_back(event.name.toStdString());
+    }
+    return found;
+}
+
 class LogViewerTest : public ::testing::Test
 {
 protected:
@@ -87,6 +116,22 @@ protected:
         settle();
     }
 
+    // An error, a warning and an info line, each message a row of one letter.
+    void addOneOfEachKind()
+    {
+        store.actions().add(KSLogInfo(ErrorSeverity::error, "EEEEEEEEEEEEEEEEEEEE"));
+        store.actions().add(KSLogInfo(ErrorSeverity::warning, "WWWWWWWWWWWWWWWWWWWW"));
+        store.actions().add(KSLogInfo(ErrorSeverity::info, "IIIIIIIIIIIIIIIIIIII"));
+        settle();
+    }
+
+    // Whether the viewer's window became the active one, where its list can take the focus.
+    static bool activated(KSLogViewer& viewer)
+    {
+        viewer.activateWindow();
+        return QTest::qWaitForWindowActive(&viewer);
+    }
+
     static std::vector<std::string> messages(const KSLogViewer& viewer)
     {
         std::vector<std::string> result;
@@ -99,22 +144,16 @@ protected:
 TEST_F(LogViewerTest, ShowsTimeAndMessageColouredBySeverityWithTheTimeAlwaysRed)
 {
     auto viewer = makeViewer(kAll);
-    store.actions().add(KSLogInfo(ErrorSeverity::error, "EEEEEEEEEEEEEEEEEEEE"));
-    store.actions().add(KSLogInfo(ErrorSeverity::warning, "WWWWWWWWWWWWWWWWWWWW"));
-    store.actions().add(KSLogInfo(ErrorSeverity::info, "IIIIIIIIIIIIIIIIIIII"));
-    settle();
+    addOneOfEachKind();
     const ks::KSLogViewerList& list = *viewer->list();
     ASSERT_EQ(list.rowCount(), 3);
     EXPECT_EQ(list.entry(0).message(), "EEEEEEEEEEEEEEEEEEEE");
     EXPECT_EQ(list.entry(0).time().size(), std::string("yyyy-mm-dd hh:mm:ss.mmm").size());
 
     const QImage image = list.viewport()->grab().toImage();
-    // Each colour as it shows on the ground: itself where it reads, else the nearest shade that
-    // does (on the light grey of the log all three turn darker).
+    // Each colour as it shows on the ground (on the light grey of the log all three turn darker).
     const QColor ground = ks::KSFocusMark::groundOf(&list);
-    const QColor red = ks::readableOn(QColor::fromRgba(0xFFDC3545), ground, ks::kTextContrast);
-    const QColor amber = ks::readableOn(QColor::fromRgba(0xFFFFC107), ground, ks::kTextContrast);
-    const QColor blue = ks::readableOn(QColor::fromRgba(0xFF2196F3), ground, ks::kTextContrast);
+    const auto [red, amber, blue] = inksOn(ground);
     for (const QColor& colour : {red, amber, blue})
         EXPECT_GE(ks::contrastRatio(colour, ground), 4.5) << colour.name().toStdString();
     const struct
@@ -144,9 +183,9 @@ TEST_F(LogViewerTest, BoldEntriesShowTheirMessageBoldAndTheirTimeNormal)
     settle();
     const ks::KSLogViewerList& list = *viewer->list();
     const QImage image = list.viewport()->grab().toImage();
-    const QColor ground = ks::KSFocusMark::groundOf(&list);
-    const QColor red = ks::readableOn(QColor::fromRgba(0xFFDC3545), ground, ks::kTextContrast);
-    const QColor blue = ks::readableOn(QColor::fromRgba(0xFF2196F3), ground, ks::kTextContrast);
+    const Inks inks = inksOn(ks::KSFocusMark::groundOf(&list));
+    const QColor red = inks.red;
+    const QColor blue = inks.blue;
     auto ink = [&](int row, bool message) {
         const QRect rect = list.rowRect(row);
         const QRect cell = message
@@ -315,8 +354,7 @@ TEST_F(LogViewerTest, TheKeysWalkTheLinesPassingOverTheSeparators)
     store.actions().add(KSLogInfo(ErrorSeverity::info, "."));
     settle();
     ks::KSLogViewerList& list = *viewer->list();
-    viewer->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
+    ASSERT_TRUE(activated(*viewer));
     // Tab brings the focus: the newest line (not the "." after it), following.
     list.setFocus(Qt::TabFocusReason);
     const auto current = [&list] { return list.entry(list.currentRow()).message(); };
@@ -373,22 +411,13 @@ TEST_F(LogViewerTest, ReadersHearTheCurrentLineAsTheFocusedItem)
     auto viewer = makeViewer(kAll);
     add(30);
     ks::KSLogViewerList& list = *viewer->list();
-    viewer->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
+    ASSERT_TRUE(activated(*viewer));
     list.clearFocus();
     ks::testing::ScreenReaderEvents heard;
-    const auto focusedItems = [&heard] {
-        std::vector<std::string> found;
-        for (const auto& event : heard.events()) {
-            if (event.type == QAccessible::Focus && event.role == QAccessible::ListItem)
-                found.push_back(event.name.toStdString());
-        }
-        return found;
-    };
     const auto name = [&list](int row) { return list.entry(row).time() + ", " + list.entry(row).message(); };
     list.setFocus(Qt::TabFocusReason);
     settle();
-    ASSERT_EQ(focusedItems(), std::vector<std::string>{name(29)});
+    ASSERT_EQ(focusedLines(heard), std::vector<std::string>{name(29)});
     const auto firstFocus = std::find_if(heard.events().begin(), heard.events().end(),
                                          [](const auto& event) { return event.type == QAccessible::Focus; });
     EXPECT_EQ(firstFocus->role, QAccessible::List) << "the list first, then its line";
@@ -401,13 +430,13 @@ TEST_F(LogViewerTest, ReadersHearTheCurrentLineAsTheFocusedItem)
     ks::testing::press(Qt::Key_Down);
     ks::testing::press(Qt::Key_Up);
     ks::testing::press(Qt::Key_Up);
-    EXPECT_EQ(focusedItems(), (std::vector<std::string>{name(29), name(28), name(27)}));
+    EXPECT_EQ(focusedLines(heard), (std::vector<std::string>{name(29), name(28), name(27)}));
     EXPECT_FALSE(log->child(log->indexOfChild(log->focusChild()) + 1)->state().focused);
 
     // Held down, a key moves the line on and on: the reader hears the first move, then where it
     // stopped once the key comes up.
     ks::testing::hold(Qt::Key_Up, 5);
-    EXPECT_EQ(focusedItems(), (std::vector<std::string>{name(29), name(28), name(27), name(26), name(21)}));
+    EXPECT_EQ(focusedLines(heard), (std::vector<std::string>{name(29), name(28), name(27), name(26), name(21)}));
 }
 
 // Lines that arrive do not move a current line that does not follow, nor, while the list has the
@@ -419,16 +448,11 @@ TEST_F(LogViewerTest, ArrivingLinesMoveOnlyAFollowingLineAndReadersHearWhereItSt
     add(60);
     ks::KSLogViewerList& list = *viewer->list();
     QScrollBar* bar = viewer->scrollContainer()->verticalController();
-    viewer->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
+    ASSERT_TRUE(activated(*viewer));
     list.clearFocus();
     timers.advance(1s);
     ks::testing::ScreenReaderEvents heard;
-    const auto told = [&heard] {
-        return std::count_if(heard.events().begin(), heard.events().end(), [](const auto& event) {
-            return event.type == QAccessible::Focus && event.role == QAccessible::ListItem;
-        });
-    };
+    const auto told = [&heard] { return std::ssize(focusedLines(heard)); };
     list.setFocus(Qt::TabFocusReason);
     settle();
     ks::testing::press(Qt::Key_Up);
@@ -528,18 +552,13 @@ TEST_F(LogViewerTest, AClickMakesTheLineClickedTheCurrentOne)
 TEST_F(LogViewerTest, TheCurrentLineIsOutlinedWhileTheListHasTheFocus)
 {
     auto viewer = makeViewer(kAll);
-    store.actions().add(KSLogInfo(ErrorSeverity::error, "EEEEEEEEEEEEEEEEEEEE"));
-    store.actions().add(KSLogInfo(ErrorSeverity::warning, "WWWWWWWWWWWWWWWWWWWW"));
-    store.actions().add(KSLogInfo(ErrorSeverity::info, "IIIIIIIIIIIIIIIIIIII"));
-    settle();
+    addOneOfEachKind();
     ks::KSLogViewerList& list = *viewer->list();
-    viewer->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
+    ASSERT_TRUE(activated(*viewer));
     const QColor ground = ks::KSFocusMark::groundOf(&list);
     const QColor mark = list.currentMarkColor();
-    for (const QColor& ink : {ks::readableOn(QColor::fromRgba(0xFFDC3545), ground, ks::kTextContrast),
-                              ks::readableOn(QColor::fromRgba(0xFFFFC107), ground, ks::kTextContrast),
-                              ks::readableOn(QColor::fromRgba(0xFF2196F3), ground, ks::kTextContrast), ground})
+    const Inks inks = inksOn(ground);
+    for (const QColor& ink : {inks.red, inks.amber, inks.blue, ground})
         EXPECT_GE(ks::contrastRatio(mark, ink), 3.0) << ink.name().toStdString();
 
     list.setFocus(Qt::TabFocusReason);
