@@ -1,7 +1,5 @@
 #pragma once
 
-// Header only; tests that include it link pkg_core_ui.
-
 #include "pkg_core_ui/navigation/notice_host.h"
 
 #include <QColor>
